@@ -1,0 +1,8 @@
+#include "fx/FxCompData.h"
+
+void FxCompData::createParamMap()
+{
+    ids.clearQuick();
+}
+
+void FxCompData::setParamVal (const juce::String&, float) {}

@@ -1,0 +1,8 @@
+#include "fx/FxGshiftData.h"
+
+void FxGshiftData::createParamMap()
+{
+    ids.clearQuick();
+}
+
+void FxGshiftData::setParamVal (const juce::String&, float) {}

@@ -1,0 +1,8 @@
+#include "fx/FxPhaserData.h"
+
+void FxPhaserData::createParamMap()
+{
+    ids.clearQuick();
+}
+
+void FxPhaserData::setParamVal (const juce::String&, float) {}

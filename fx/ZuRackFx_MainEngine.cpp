@@ -1,0 +1,20 @@
+#include "fx/ZuRackFx_MainEngine.h"
+
+ZuRackFx_MainEngine::ZuRackFx_MainEngine (FxChainData& chain, FxCompData&, FxSvfData&, EqData&, FxFormantData&,
+                                          FxFshiftData&, FxGshiftData&, FxLofiData&, FxClipData&, FxPhaserData&,
+                                          FxChorusData&, FxFlangerData&, FxTrePanData&, FxCombData&, FxDualCombData&,
+                                          FxEnvShaperData&, FxDelayData&, FxRevDelayData&, FxModDelayData&,
+                                          FxReverbData&, FxPitchVerbData&, FxLofiDelayData&, FxOdDistData&,
+                                          FxGrainDelayData&, FxUtilData&, FxGateData&, TriggeredScope& s)
+    : chainData (chain), scope (s)
+{
+}
+
+void ZuRackFx_MainEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
+{
+    spec = newSpec;
+}
+
+void ZuRackFx_MainEngine::process (juce::dsp::AudioBlock<float>&) noexcept {}
+
+void ZuRackFx_MainEngine::clearDelayLineBuf() {}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "model/MidiFxDataModelBase.h"
+
+/** Parameter mirror of its family. The field set and the ID list grow with the engine
+    that reads them; until then the model owns no IDs. */
+class MidiFxArpData : public MidiFxDataModelBase
+{
+public:
+    MidiFxArpData() = default;
+
+    void createParamMap() override;
+    void setParamVal (const juce::String& id, float value) override;
+};

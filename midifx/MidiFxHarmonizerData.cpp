@@ -1,0 +1,8 @@
+#include "midifx/MidiFxHarmonizerData.h"
+
+void MidiFxHarmonizerData::createParamMap()
+{
+    ids.clearQuick();
+}
+
+void MidiFxHarmonizerData::setParamVal (const juce::String&, float) {}

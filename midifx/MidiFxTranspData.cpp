@@ -1,0 +1,8 @@
+#include "midifx/MidiFxTranspData.h"
+
+void MidiFxTranspData::createParamMap()
+{
+    ids.clearQuick();
+}
+
+void MidiFxTranspData::setParamVal (const juce::String&, float) {}

@@ -1,0 +1,8 @@
+#include "midifx/MidiFxVeloData.h"
+
+void MidiFxVeloData::createParamMap()
+{
+    ids.clearQuick();
+}
+
+void MidiFxVeloData::setParamVal (const juce::String&, float) {}

@@ -1,0 +1,6 @@
+#include "midifx/NoteHandler.h"
+
+NoteHandler::NoteHandler()
+{
+    soundingNotes.reserve (64);
+}

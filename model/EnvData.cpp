@@ -1,0 +1,8 @@
+#include "model/EnvData.h"
+
+void EnvData::createParamMap()
+{
+    ids.clearQuick();
+}
+
+void EnvData::setParamVal (const juce::String&, float) {}

@@ -1,0 +1,8 @@
+#include "model/MacroData.h"
+
+void MacroData::createParamMap()
+{
+    ids.clearQuick();
+}
+
+void MacroData::setParamVal (const juce::String&, float) {}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <juce_data_structures/juce_data_structures.h>
+
+/** Base of the MIDI-effect data models. The first ID of every list is the unit's power
+    switch; `unitTree` carries the unit's state for single-unit presets. */
+class MidiFxDataModelBase
+{
+public:
+    virtual ~MidiFxDataModelBase() = default;
+
+    virtual void createParamMap() = 0;
+    virtual bool isContain (const juce::String& id, float value);
+    virtual void setParamVal (const juce::String& id, float value) = 0;
+    virtual void updateModActiveStates (int) {}
+
+    /** Writes the model's current values into `unitTree`. */
+    virtual void updateVtState() {}
+
+    /** A deep copy of `unitTree`, brought up to date first, for saving a unit preset. */
+    juce::ValueTree getVtForSaveingPreset();
+
+    bool unitOn = true;                 // the unit's engine skips its processing while false
+    juce::StringArray ids;
+    juce::ValueTree unitTree;
+    juce::CriticalSection modelLock;
+};

@@ -1,0 +1,192 @@
+#include "plugin/ZuParamBase.h"
+
+#include <cmath>
+
+ZuParamBase::ZuParamBase (juce::AudioProcessor& processor)
+    : parameters (processor, &undoManager, "VANTOR", createParameterLayout())
+{
+    audioFxParamSet.addRange ({ 1126, 1912 });
+    audioFxParamSet.addRange ({ 1913, 1914 });
+    midiFxParamSet.addRange ({ 569, 1126 });
+    midiFxParamSet.addRange ({ 1912, 1913 });
+    bottomWindowParamSet.addRange ({ 568, 569 });
+}
+
+ZuParamBase::~ZuParamBase()
+{
+    for (const auto& id : paramIds)
+        if (id.isNotEmpty())
+            parameters.removeParameterListener (id, this);
+}
+
+juce::AudioProcessorValueTreeState::ParameterLayout ZuParamBase::createParameterLayout()
+{
+    using Parameter = juce::AudioProcessorValueTreeState::Parameter;
+    using Attributes = juce::AudioProcessorValueTreeStateParameterAttributes;
+
+    static constexpr const char* groupIds[]   = { "global", "synth", "midifx", "audiofx", "modulator" };
+    static constexpr const char* groupNames[] = { "Global", "Synth", "MidiFX", "AudioFX", "Modulator" };
+
+    std::unique_ptr<juce::AudioProcessorParameterGroup> groups[5];
+    for (int g = 0; g < 5; ++g)
+        groups[g] = std::make_unique<juce::AudioProcessorParameterGroup> (groupIds[g], groupNames[g], " | ");
+
+    for (int i = 0; i < Vantor_ParamProfile::numParams; ++i)
+    {
+        const auto attributes = Attributes().withDiscrete (profile.discreteIndices.contains (i))
+                                            .withAutomatable (! profile.notAutomatableIndices.contains (i));
+
+        auto param = std::make_unique<Parameter> (juce::ParameterID { profile.getParamID (i), 1 },
+                                                  profile.getParamName (i),
+                                                  profile.getValRange (i),
+                                                  profile.getDefVal (i),
+                                                  attributes);
+
+        const int group = profile.paramGroups[i];
+        groups[juce::isPositiveAndBelow (group, 5) ? group : 0]->addChild (std::move (param));
+    }
+
+    juce::AudioProcessorValueTreeState::ParameterLayout layout;
+    for (auto& g : groups)
+        layout.add (std::move (g));
+
+    return layout;
+}
+
+void ZuParamBase::preparePlugin()
+{
+    const int n = Vantor_ParamProfile::numParams;
+
+    while (paramIds.size() < n)
+        paramIds.add ({});
+    paramIds.removeRange (n, paramIds.size() - n);
+
+    for (int i = 0; i < n; ++i)
+    {
+        const auto id = profile.getParamID (i);
+        parameters.addParameterListener (id, this);
+        paramIds.set (i, id);
+        parameterChanged (id, profile.getDefVal (i));
+    }
+
+    fxRackTree.removeAllChildren (nullptr);
+    fxRackTree = juce::ValueTree ("fxrack_master");
+    setRackTreeDefaults();
+
+    veloCurveTree.removeAllChildren (nullptr);
+    veloCurveTree = juce::ValueTree ("velocurve");
+    for (int k = 0; k < 2; ++k)
+    {
+        juce::ValueTree point ("point1");
+        point.setProperty ("xfactor", (double) k, nullptr);
+        point.setProperty ("yfactor", 1.0 - k, nullptr);
+        point.setProperty ("breakflag", true, nullptr);
+        veloCurveTree.addChild (point, k, nullptr);
+    }
+    veloCurveTree.setProperty ("tablestr", juce::var(), nullptr);
+
+    scaleTree.removeAllChildren (nullptr);
+    scaleTree = juce::ValueTree ("scale");
+    scaleTree.setProperty ("scale_map", juce::var(), nullptr);
+
+    midiFxTree.removeAllChildren (nullptr);
+    midiFxTree = juce::ValueTree ("midifx");
+    setMidiFxTreeDefaults();
+    parameters.state.addChild (midiFxTree, 0, nullptr);
+
+    uiStateTree = juce::ValueTree ("uistate");
+    for (auto* key : { "macrobutton_mode1", "macrobutton_mode2", "bottompanel_lock", "pddisposcindex" })
+        uiStateTree.setProperty (key, 0, nullptr);
+
+    presetNamePathTree = juce::ValueTree ("presetNamePath");
+    presetNamePathTree.setProperty ("preset_n", "Init", nullptr);
+    presetNamePathTree.setProperty ("preset_p", juce::var(), nullptr);
+    parameters.state.appendChild (presetNamePathTree, nullptr);
+}
+
+void ZuParamBase::setRackTreeDefaults()
+{
+    fxRackTree.setProperty ("viewposfactorx", 0.0, nullptr);
+    fxRackTree.setProperty ("fx_order", juce::var(), nullptr);
+    fxRackTree.setProperty ("audiofx_lock", 0, nullptr);
+}
+
+void ZuParamBase::setMidiFxTreeDefaults()
+{
+    midiFxTree.setProperty ("midifx_order", "MIDIFX:", nullptr);
+    midiFxTree.setProperty ("viewposfactorx", 0.0, nullptr);
+    midiFxTree.setProperty ("midifx_lock", 0, nullptr);
+    midiFxTree.setProperty ("midifx_scalelabel", "Scale", nullptr);
+}
+
+void ZuParamBase::initializeAllParamValues()
+{
+    const juce::ScopedLock sl (stateLock);
+
+    for (int k = 1; k <= 4; ++k)
+        uiStateTree.setProperty ("macroname" + juce::String (k), "-----", nullptr);
+
+    setRackTreeDefaults();
+
+    setMidiFxTreeDefaults();
+
+    for (int i = 0; i < Vantor_ParamProfile::numParams; ++i)
+        setValueToValueTree (i, profile.getDefVal (i));
+
+    initPresetName();
+}
+
+void ZuParamBase::getValueFromValueTree (float& out, int index) const
+{
+    if (auto* raw = parameters.getRawParameterValue (paramIds[index]))
+        out = raw->load();
+}
+
+void ZuParamBase::setValueToValueTree (int index, float value)
+{
+    auto* param = parameters.getParameter (paramIds[index]);
+    if (param == nullptr)
+        return;
+
+    if (! std::isfinite (value))
+        value = profile.getDefVal (index);
+
+    const auto& range = param->getNormalisableRange();
+    param->setValueNotifyingHost (juce::jlimit (0.0f, 1.0f, range.convertTo0to1 (juce::jlimit (range.start, range.end, value))));
+}
+
+double ZuParamBase::getVersionFromString (const juce::String& text)
+{
+    juce::StringArray tokens;
+    tokens.addTokens (text, ".", "\"");
+
+    // 10^-(len + 1), computed as the stored versions were computed, so that old state
+    // documents compare equal.
+    auto scaleFor = [] (const juce::String& token)
+    {
+        return std::exp (-(double) (juce::jmax (token.length(), 1) + 1) * 2.302585092994046);
+    };
+
+    if (tokens.size() == 3)
+        return tokens[0].getIntValue() + 0.1 * tokens[1].getIntValue() + tokens[2].getIntValue() * scaleFor (tokens[2]);
+
+    if (tokens.size() == 2)
+        return tokens[0].getIntValue() + tokens[1].getIntValue() * scaleFor (tokens[1]);
+
+    return 1.0;
+}
+
+void ZuParamBase::setNewTransaction()
+{
+    undoManager.beginNewTransaction();
+}
+
+bool ZuParamBase::undo()
+{
+    return undoManager.canUndo() && undoManager.undo();
+}
+
+bool ZuParamBase::redo()
+{
+    return undoManager.canRedo() && undoManager.redo();
+}

@@ -1,0 +1,36 @@
+# Shared by test.sh and demo.sh: installs the Debian packages the build needs (only when
+# some are missing) and configures the one build folder both scripts use.
+
+VANTOR_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+VANTOR_BUILD="${VANTOR_BUILD:-$VANTOR_ROOT/build}"
+VANTOR_JOBS="${VANTOR_JOBS:-$(nproc)}"
+
+VANTOR_BUILD_PACKAGES=(
+    build-essential cmake pkg-config ccache
+    juce-modules-source juce-tools fst-dev
+    libasound2-dev libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev
+    libxcomposite-dev libfreetype-dev libfontconfig1-dev libflac-dev libvorbis-dev libogg-dev
+    libgtest-dev googletest libbenchmark-dev
+)
+VANTOR_TEST_PACKAGES=( xvfb xauth openbox )
+
+vantor_install_packages ()
+{
+    local missing=()
+    for p in "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+
+    echo "Installing Debian packages: ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+vantor_configure ()
+{
+    export CCACHE_SLOPPINESS=time_macros,include_file_mtime,include_file_ctime
+    cmake -S "$VANTOR_ROOT" -B "$VANTOR_BUILD" -DCMAKE_BUILD_TYPE=Release "$@"
+}
