@@ -1,0 +1,275 @@
+# One end-to-end case per run: cmake -DCASE=<name> -DHOST=... -DPLUGIN=... -P E2eCases.cmake
+# Every run of the host is echoed with its exit status and output, so a failing case shows
+# what the host said.
+cmake_minimum_required(VERSION 3.22)
+
+file(REMOVE_RECURSE ${WORK_DIR})
+file(MAKE_DIRECTORY ${WORK_DIR})
+
+# run_host(<prefix> SUCCEEDS|FAILS|USAGE <host arguments>...)
+# Runs the host and requires exit status 0, 1 (refused) or 2 (bad command line); a crash or
+# any other status fails the case. Sets <prefix>_out (stdout) and <prefix>_err (stderr).
+function(run_host prefix outcome)
+    set(expected_SUCCEEDS 0)
+    set(expected_FAILS 1)
+    set(expected_USAGE 2)
+    set(want ${expected_${outcome}})
+
+    execute_process(COMMAND ${HOST_LAUNCHER} ${HOST} ${ARGN}
+        RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 500)
+
+    string(LENGTH "${out}" out_length)
+    if(out_length GREATER 4000)
+        string(SUBSTRING "${out}" 0 4000 shown)
+        set(shown "${shown}\n... (${out_length} characters)")
+    else()
+        set(shown "${out}")
+    endif()
+    message(STATUS "vantor-render ${ARGN}\n  exit: ${rc}\n  stdout:\n${shown}\n  stderr:\n${err}")
+
+    if(NOT "${rc}" STREQUAL "${want}")
+        message(FATAL_ERROR "expected exit status ${want}, got '${rc}'")
+    endif()
+
+    set(${prefix}_out "${out}" PARENT_SCOPE)
+    set(${prefix}_err "${err}" PARENT_SCOPE)
+endfunction()
+
+# expect_lines(<text> <line>...): each line must appear as a whole line of the text.
+function(expect_lines text)
+    foreach(line IN LISTS ARGN)
+        string(FIND "\n${text}" "\n${line}\n" at)
+        if(at EQUAL -1)
+            message(FATAL_ERROR "missing output line '${line}'")
+        endif()
+    endforeach()
+endfunction()
+
+# expect_match(<text> <regex>): the text is searched with a newline in front, so "\nkey="
+# also finds the first line.
+function(expect_match text regex)
+    if(NOT "\n${text}" MATCHES "${regex}")
+        message(FATAL_ERROR "output does not match '${regex}'")
+    endif()
+endfunction()
+
+function(expect_no_match text regex)
+    if("\n${text}" MATCHES "${regex}")
+        message(FATAL_ERROR "output unexpectedly matches '${regex}'")
+    endif()
+endfunction()
+
+function(expect_file_size path bytes)
+    if(NOT EXISTS "${path}")
+        message(FATAL_ERROR "'${path}' was not written")
+    endif()
+    file(SIZE "${path}" size)
+    if(NOT size EQUAL bytes)
+        message(FATAL_ERROR "'${path}' has ${size} bytes, expected ${bytes}")
+    endif()
+endfunction()
+
+# A WAV file of the host: 58 header bytes, then 8 bytes per stereo float frame.
+function(expect_wav path frames)
+    math(EXPR bytes "58 + ${frames} * 8")
+    expect_file_size("${path}" ${bytes})
+endfunction()
+
+function(expect_level_lines text)
+    if(EXPECT_SILENCE)
+        expect_lines("${text}" "peak_left=0.000000" "peak_right=0.000000" "rms_left=0.000000" "rms_right=0.000000")
+    else()
+        expect_no_match("${text}" "\npeak_left=0\\.000000\n")
+        expect_no_match("${text}" "\npeak_right=0\\.000000\n")
+    endif()
+endfunction()
+
+# param_index(<var> <name>): the index of the parameter with that name, from --list-params.
+function(param_index var name)
+    if(NOT DEFINED list_params_output)
+        execute_process(COMMAND ${HOST} ${PLUGIN} --list-params
+            RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
+        if(NOT rc EQUAL 0)
+            message(FATAL_ERROR "--list-params failed (${rc}): ${err}")
+        endif()
+        set(list_params_output "${out}" PARENT_SCOPE)
+    else()
+        set(out "${list_params_output}")
+    endif()
+    if(NOT "\n${out}" MATCHES "\nparam\\.([0-9]+)=[^\t\n]*\t${name}\t")
+        message(FATAL_ERROR "no parameter named '${name}'")
+    endif()
+    message(STATUS "parameter '${name}' has index ${CMAKE_MATCH_1}")
+    set(${var} ${CMAKE_MATCH_1} PARENT_SCOPE)
+endfunction()
+
+if(CASE MATCHES "^(parameters_read_back|state_round_trip|garbage_chunk_is_survived)$")
+    param_index(C "${CONTINUOUS_PARAM}")
+    param_index(S "${STEPPED_PARAM}")
+endif()
+
+if(CASE STREQUAL "identity")
+    run_host(r SUCCEEDS ${PLUGIN} --info)
+    expect_lines("${r_out}"
+        "unique_id=Zu43"
+        "unique_id_number=1517630515"
+        "version=66560"
+        "vendor_version=66560"
+        "num_inputs=0"
+        "num_outputs=2"
+        "num_params=2239"
+        "has_editor=1"
+        "is_synth=1"
+        "program_chunks=1"
+        "can_replacing=1"
+        "effect_name=VANTOR"
+        "vendor=Vornik"
+        "plug_category=2"
+        "vst_version=2400"
+        "can_do.receiveVstEvents=1"
+        "can_do.receiveVstMidiEvent=1")
+    expect_match("${r_out}" "\nmidi_input_channels=[0-9]+\n")
+    expect_match("${r_out}" "\ntail_size=-?[0-9]+\n")
+
+elseif(CASE STREQUAL "raw_opcode")
+    # effGetTailSize by number: the synth's tail never ends.
+    run_host(r SUCCEEDS ${PLUGIN} --opcode 52)
+    expect_lines("${r_out}" "opcode.52=2147483647")
+
+elseif(CASE STREQUAL "render_notes")
+    run_host(r SUCCEEDS ${PLUGIN} --rate 44100 --block 256 --tempo 140 --play --seconds 1.5
+        --notes "60@0:0.5:100,64@0.25:0.5:90,67@0.5:0.25:80,60@0.5:0.5:127"
+        --out ${WORK_DIR}/notes.wav)
+    expect_lines("${r_out}" "frames=66150" "non_finite=0" "midi_events_sent=8")
+    expect_level_lines("${r_out}")
+    expect_wav(${WORK_DIR}/notes.wav 66150)
+
+    # An odd block size with a note on frame 17, the first of the second block; without
+    # --seconds the render runs to the last note-off (0.75 s = frame 36000 at 48 kHz) plus
+    # one second.
+    run_host(r SUCCEEDS ${PLUGIN} --block 17
+        --notes "48@0:0.25:100,50@0.000354:0.25:100,52@0.5:0.25:100" --out ${WORK_DIR}/odd.wav)
+    expect_lines("${r_out}" "frames=84001" "non_finite=0" "midi_events_sent=6")
+    expect_wav(${WORK_DIR}/odd.wav 84001)
+
+elseif(CASE STREQUAL "render_midi_file")
+    # two_notes.mid: four events, the last at 0.9 s (frame 43200 at 48 kHz), plus one second.
+    run_host(r SUCCEEDS ${PLUGIN} --midi ${DATA_DIR}/two_notes.mid --out ${WORK_DIR}/midi.wav)
+    expect_lines("${r_out}" "midi_file_events=4" "midi_events_sent=4" "frames=91201" "non_finite=0")
+    expect_level_lines("${r_out}")
+    expect_wav(${WORK_DIR}/midi.wav 91201)
+
+elseif(CASE STREQUAL "parameters_read_back")
+    # A short render between setting and reading back: processing must not move them.
+    run_host(r SUCCEEDS ${PLUGIN} --set ${C}=0.25 --set ${S}=0.37 --notes "60@0:0.05:100" --seconds 0.1
+        --get ${C} --get ${S})
+    expect_lines("${r_out}" "get.${C}=0.250000" "get.${S}=0.375000" "non_finite=0")
+
+    # The extremes are kept exactly.
+    run_host(r SUCCEEDS ${PLUGIN} --set ${C}=1 --set ${S}=0 --get ${C} --get ${S})
+    expect_lines("${r_out}" "get.${C}=1.000000" "get.${S}=0.000000")
+
+    run_host(r SUCCEEDS ${PLUGIN} --list-params)
+    expect_lines("${r_out}" "params=2239")
+    string(REGEX MATCHALL "\nparam\\.[0-9]+=[0-9.]+\t[^\t\n]+\t" rows "\n${r_out}")
+    list(LENGTH rows count)
+    if(NOT count EQUAL 2239)
+        message(FATAL_ERROR "expected 2239 named parameter rows, found ${count}")
+    endif()
+
+elseif(CASE STREQUAL "state_round_trip")
+    run_host(a SUCCEEDS ${PLUGIN} --set ${C}=0.25 --state-out ${WORK_DIR}/a.bin)
+    expect_match("${a_out}" "\nstate_out_bytes=[1-9][0-9]*\n")
+
+    # Restored in a fresh instance, then changed further and saved again.
+    run_host(b SUCCEEDS ${PLUGIN} --state-in ${WORK_DIR}/a.bin --set ${S}=0.37 --get ${C} --get ${S}
+        --state-out ${WORK_DIR}/b.bin)
+    expect_lines("${b_out}" "get.${C}=0.250000" "get.${S}=0.375000")
+
+    # A third instance sees both changes, also after rendering.
+    run_host(c SUCCEEDS ${PLUGIN} --state-in ${WORK_DIR}/b.bin --notes "60@0:0.05:100" --get ${C} --get ${S})
+    expect_lines("${c_out}" "get.${C}=0.250000" "get.${S}=0.375000" "non_finite=0")
+
+    # Restoring and saving without a change gives the same bytes back.
+    run_host(d SUCCEEDS ${PLUGIN} --state-in ${WORK_DIR}/a.bin --state-out ${WORK_DIR}/a2.bin)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK_DIR}/a.bin ${WORK_DIR}/a2.bin
+        RESULT_VARIABLE same)
+    if(NOT same EQUAL 0)
+        message(FATAL_ERROR "the chunk changed on a restore/save round trip")
+    endif()
+
+elseif(CASE STREQUAL "garbage_chunk_is_survived")
+    # Bytes that are no state at all: the plug-in must keep working with its state unchanged.
+    run_host(r SUCCEEDS ${PLUGIN} --state-in ${DATA_DIR}/two_notes.mid --get ${C}
+        --notes "60@0:0.1:100" --seconds 0.2)
+    expect_lines("${r_out}" "get.${C}=0.000000" "non_finite=0")
+
+elseif(CASE STREQUAL "cycles")
+    run_host(r SUCCEEDS ${PLUGIN} --cycles 20 --notes "60@0:0.01:100")
+    expect_lines("${r_out}" "cycles_completed=20")
+
+elseif(CASE STREQUAL "refuse_missing_plugin")
+    run_host(r FAILS ${WORK_DIR}/no-such-plugin.so --info)
+    expect_match("${r_err}" "cannot load plug-in .*No such file")
+
+elseif(CASE STREQUAL "refuse_not_a_shared_object")
+    run_host(r FAILS ${DATA_DIR}/two_notes.mid --info)
+    expect_match("${r_err}" "not a shared object")
+
+elseif(CASE STREQUAL "refuse_not_a_vst_plugin")
+    run_host(r FAILS /lib/x86_64-linux-gnu/libm.so.6 --info)
+    expect_match("${r_err}" "no VSTPluginMain or main entry point")
+
+elseif(CASE STREQUAL "refuse_null_effect")
+    run_host(r FAILS ${NULL_EFFECT} --info)
+    expect_match("${r_err}" "returned no AEffect")
+
+elseif(CASE STREQUAL "refuse_bad_magic")
+    run_host(r FAILS ${BAD_MAGIC} --info)
+    expect_match("${r_err}" "wrong magic")
+
+elseif(CASE STREQUAL "refuse_unreadable_midi")
+    run_host(r FAILS ${PLUGIN} --midi ${WORK_DIR}/missing.mid --out ${WORK_DIR}/x.wav)
+    expect_match("${r_err}" "cannot read MIDI file")
+    if(EXISTS ${WORK_DIR}/x.wav)
+        message(FATAL_ERROR "a WAV file was written despite the error")
+    endif()
+
+elseif(CASE STREQUAL "refuse_malformed_midi")
+    run_host(r FAILS ${PLUGIN} --midi ${CMAKE_CURRENT_LIST_FILE})
+    expect_match("${r_err}" "malformed MIDI file")
+
+elseif(CASE STREQUAL "refuse_unreadable_chunk")
+    run_host(r FAILS ${PLUGIN} --state-in ${WORK_DIR}/missing.bin)
+    expect_match("${r_err}" "cannot read state chunk file")
+
+    file(WRITE ${WORK_DIR}/empty.bin "")
+    run_host(r FAILS ${PLUGIN} --state-in ${WORK_DIR}/empty.bin)
+    expect_match("${r_err}" "state chunk file .* is empty")
+
+elseif(CASE STREQUAL "refuse_bad_parameter_index")
+    run_host(r FAILS ${PLUGIN} --set 2239=0.5)
+    expect_match("${r_err}" "parameter index 2239 is out of range")
+    run_host(r FAILS ${PLUGIN} --get 100000)
+    expect_match("${r_err}" "out of range")
+
+elseif(CASE STREQUAL "refuse_bad_arguments")
+    run_host(r USAGE)
+    expect_match("${r_err}" "no plug-in given")
+    run_host(r USAGE ${PLUGIN} --bogus)
+    expect_match("${r_err}" "unknown option")
+    run_host(r USAGE ${PLUGIN} --set 0=1.5)
+    run_host(r USAGE ${PLUGIN} --notes "60@0:1")
+    run_host(r USAGE ${PLUGIN} --rate fast)
+    run_host(r SUCCEEDS --help)
+    expect_match("${r_out}" "--state-in FILE")
+
+elseif(CASE STREQUAL "editor")
+    set(HOST_LAUNCHER ${XVFB_RUN} -a)
+    run_host(r SUCCEEDS ${PLUGIN} --editor)
+    expect_match("${r_out}" "\neditor_width=[1-9][0-9]*\n")
+    expect_match("${r_out}" "\neditor_height=[1-9][0-9]*\n")
+
+else()
+    message(FATAL_ERROR "unknown case '${CASE}'")
+endif()

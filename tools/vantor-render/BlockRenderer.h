@@ -1,0 +1,54 @@
+#pragma once
+
+#include "tools/vantor-render/MidiEventQueue.h"
+#include "tools/vantor-render/Vst2Plugin.h"
+#include "tools/vantor-render/WavWriter.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace vantor::render
+{
+/** Level figures of one rendered channel. */
+struct ChannelStats
+{
+    double peak = 0.0;              // largest finite |sample|, linear
+    double sumOfSquares = 0.0;      // of the finite samples
+    std::int64_t frames = 0;        // samples looked at
+    std::int64_t nonFinite = 0;     // NaN or infinite samples
+
+    double rms() const noexcept;    // linear
+};
+
+/** Drives a resumed plug-in block by block: hands it the MIDI events due in each block,
+    calls processReplacing on silent inputs, moves the transport and collects the stereo
+    output (a mono plug-in feeds both sides) into an optional WAV file and level figures. */
+class BlockRenderer
+{
+public:
+    explicit BlockRenderer (Vst2Plugin& plugin);
+
+    /** Renders numFrames more frames; events are taken from the queue as they fall due. */
+    void render (MidiEventQueue& events, std::int64_t numFrames, WavWriter* out);
+
+    const ChannelStats& left() const noexcept { return stats[0]; }
+    const ChannelStats& right() const noexcept { return stats[1]; }
+
+    /** Non-finite samples on any of the plug-in's outputs, not only the two written. */
+    std::int64_t nonFiniteSamples() const noexcept { return nonFiniteAnyOutput; }
+
+    std::int64_t eventsSent() const noexcept { return numEventsSent; }
+    std::int64_t framesRendered() const noexcept { return position; }
+
+private:
+    void resizeBuffers();
+
+    Vst2Plugin& plugin;
+    std::vector<std::vector<float>> inputBuffers, outputBuffers;
+    std::vector<float*> inputPointers, outputPointers;
+    ChannelStats stats[2];
+    std::int64_t nonFiniteAnyOutput = 0;
+    std::int64_t numEventsSent = 0;
+    std::int64_t position = 0;
+};
+} // namespace vantor::render

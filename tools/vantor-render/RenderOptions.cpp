@@ -1,0 +1,194 @@
+#include "tools/vantor-render/RenderOptions.h"
+
+#include "tools/vantor-render/NoteListParser.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <type_traits>
+
+namespace vantor::render
+{
+namespace
+{
+template <typename T>
+std::string toText (T value)
+{
+    if constexpr (std::is_floating_point_v<T>)
+    {
+        char text[32];
+        std::snprintf (text, sizeof (text), "%g", static_cast<double> (value));
+        return text;
+    }
+    else
+    {
+        return std::to_string (value);
+    }
+}
+
+template <typename T>
+T parseNumber (std::string_view option, std::string_view text, T lowest, T highest)
+{
+    T value {};
+    const auto* end = text.data() + text.size();
+    const auto result = std::from_chars (text.data(), end, value);
+
+    if (text.empty() || result.ec != std::errc() || result.ptr != end)
+        throw UsageError (std::string (option) + ": '" + std::string (text) + "' is not a number");
+
+    if constexpr (std::is_floating_point_v<T>)
+        if (! std::isfinite (value))
+            throw UsageError (std::string (option) + ": '" + std::string (text) + "' is not a finite number");
+
+    if (value < lowest || value > highest)
+        throw UsageError (std::string (option) + ": " + std::string (text) + " is outside "
+                          + toText (lowest) + " .. " + toText (highest));
+
+    return value;
+}
+} // namespace
+
+RenderOptions parseRenderOptions (std::span<const std::string_view> args)
+{
+    RenderOptions o;
+    bool opcodeArgs = false;
+
+    for (std::size_t i = 0; i < args.size(); ++i)
+    {
+        const auto arg = args[i];
+
+        auto valueOf = [&]() -> std::string_view
+        {
+            if (i + 1 >= args.size())
+                throw UsageError (std::string (arg) + " needs a value");
+            return args[++i];
+        };
+
+        auto fileOf = [&] (std::string& target)
+        {
+            target = std::string (valueOf());
+            if (target.empty())
+                throw UsageError (std::string (arg) + " needs a file name");
+        };
+
+        if (arg == "--help" || arg == "-h")           o.help = true;
+        else if (arg == "--info")                     o.info = true;
+        else if (arg == "--list-params")              o.listParams = true;
+        else if (arg == "--opcode")                   o.opcode = parseNumber<int> (arg, valueOf(), 0, 1 << 30);
+        else if (arg == "--index")                  { o.opcodeIndex = parseNumber<int> (arg, valueOf(), -(1 << 30), 1 << 30); opcodeArgs = true; }
+        else if (arg == "--value")                  { o.opcodeValue = parseNumber<std::int64_t> (arg, valueOf(), INT64_MIN, INT64_MAX); opcodeArgs = true; }
+        else if (arg == "--rate")                     o.sampleRate = parseNumber<int> (arg, valueOf(), 8000, 384000);
+        else if (arg == "--block")                    o.blockSize = parseNumber<int> (arg, valueOf(), 1, 16384);
+        else if (arg == "--state-in")                 fileOf (o.stateIn);
+        else if (arg == "--state-out")                fileOf (o.stateOut);
+        else if (arg == "--midi")                     fileOf (o.midiFile);
+        else if (arg == "--out")                      fileOf (o.outFile);
+        else if (arg == "--tempo")                    o.tempo = parseNumber<double> (arg, valueOf(), 1.0, 999.0);
+        else if (arg == "--play")                     o.play = true;
+        else if (arg == "--seconds")                  o.seconds = parseNumber<double> (arg, valueOf(), 0.001, maxTimelineSeconds);
+        else if (arg == "--cycles")                   o.cycles = parseNumber<int> (arg, valueOf(), 1, 100000);
+        else if (arg == "--editor")                   o.editor = true;
+        else if (arg == "--get")                      o.gets.push_back (parseNumber<int> (arg, valueOf(), 0, 1 << 30));
+        else if (arg == "--set")
+        {
+            const auto text = valueOf();
+            const auto eq = text.find ('=');
+
+            if (eq == std::string_view::npos)
+                throw UsageError ("--set: expected INDEX=VALUE, got '" + std::string (text) + "'");
+
+            o.sets.emplace_back (parseNumber<int> (arg, text.substr (0, eq), 0, 1 << 30),
+                                 parseNumber<float> (arg, text.substr (eq + 1), 0.0f, 1.0f));
+        }
+        else if (arg == "--notes")
+        {
+            try
+            {
+                o.notes = parseNoteList (valueOf());
+                o.hasNotes = true;
+            }
+            catch (const std::invalid_argument& e)
+            {
+                throw UsageError (std::string ("--notes: ") + e.what());
+            }
+        }
+        else if (arg.starts_with ("-") && arg.size() > 1)
+            throw UsageError ("unknown option '" + std::string (arg) + "'");
+        else if (o.pluginPath.empty())
+        {
+            o.pluginPath = std::string (arg);
+            if (o.pluginPath.empty())
+                throw UsageError ("the plug-in path is empty");
+        }
+        else
+            throw UsageError ("more than one plug-in given: '" + o.pluginPath + "' and '" + std::string (arg) + "'");
+    }
+
+    if (o.help)
+        return o;
+
+    if (o.pluginPath.empty())
+        throw UsageError ("no plug-in given");
+
+    if (opcodeArgs && ! o.opcode)
+        throw UsageError ("--index and --value belong to --opcode");
+
+    // The host opens and closes the plug-in itself; doing either twice would break it.
+    if (o.opcode && (*o.opcode == 0 || *o.opcode == 1))
+        throw UsageError ("--opcode: effOpen (0) and effClose (1) are sent by the host itself");
+
+    if (! o.midiFile.empty() && o.hasNotes)
+        throw UsageError ("give either --midi or --notes, not both");
+
+    if (o.cycles > 0 && (o.info || o.listParams || o.opcode || ! o.stateIn.empty() || ! o.stateOut.empty()
+                         || ! o.sets.empty() || ! o.gets.empty() || ! o.outFile.empty() || o.seconds || o.editor))
+        throw UsageError ("--cycles runs on its own; it takes only --rate, --block, --midi, --notes, --tempo and --play");
+
+    return o;
+}
+
+std::string renderUsage()
+{
+    return R"(Usage: vantor-render PLUGIN.so [options]
+
+Loads a VST 2.4 plug-in, optionally renders MIDI through it, and reports on it.
+Output lines are key=value. Exit status: 0 success, 1 failure, 2 bad command line.
+
+Queries
+  --info               identity and capabilities (unique ID, version, I/O, flags, names,
+                       category, VST version, tail size, MIDI channels, canDo answers)
+  --opcode N           send dispatcher opcode N and print opcode.N=<return value>
+    --index I          its index argument (default 0)
+    --value V          its value argument (default 0); ptr is a zeroed 64 KiB buffer
+  --list-params        print param.<index>=<value><TAB><name><TAB><display> for every parameter
+
+Set-up
+  --rate HZ            sample rate, 8000..384000 (default 48000)
+  --block N            block size in samples, 1..16384 (default 512)
+  --state-in FILE      restore a state chunk (bank) before anything else is set
+  --set INDEX=VALUE    set a parameter to a normalised value 0..1 (repeatable)
+  --get INDEX          at the end, print get.<index>=<value> and get.<index>.display=<text>
+                       (repeatable)
+  --state-out FILE     at the end, write the plug-in's state chunk (bank)
+
+Rendering (done when --out, --seconds, --midi or --notes is given)
+  --midi FILE          play a standard MIDI file (format 0 or 1)
+  --notes LIST         play notes key@start:duration:velocity, comma-separated; times in
+                       seconds, e.g. 60@0:1.0:100,64@0.5:1.0:100
+  --tempo BPM          host tempo, 1..999 (default 120); the time signature is 4/4
+  --play               report the host transport as playing
+  --seconds S          render length (default: last MIDI event plus 1 second)
+  --out FILE           write the output as a 32-bit float stereo WAV file
+                       Prints frames, peak/RMS per channel, non_finite (any NaN or Inf
+                       sample fails the run), MIDI events sent and received.
+
+Robustness
+  --cycles N           load, open, prepare, process a few blocks, close and unload N times,
+                       then print cycles_completed=N
+  --editor             open the editor in an X11 window for a moment, then close it and
+                       print its rectangle (needs DISPLAY)
+  --help               this text
+)";
+}
+} // namespace vantor::render

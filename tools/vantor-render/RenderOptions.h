@@ -1,0 +1,66 @@
+#pragma once
+
+#include "tools/vantor-render/TimedMidiEvent.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace vantor::render
+{
+/** A command line the host cannot act on; main reports it with the usage hint. */
+struct UsageError : std::runtime_error
+{
+    using std::runtime_error::runtime_error;
+};
+
+/** Everything the command line asks of one run of the host. */
+struct RenderOptions
+{
+    std::string pluginPath;                          // the plug-in's .so
+
+    bool help = false;                               // print usage and stop
+    bool info = false;                               // identity and capability lines
+    bool listParams = false;                         // every parameter's name, display, value
+    std::optional<int> opcode;                       // raw dispatcher query
+    int opcodeIndex = 0;                             // its index argument
+    std::int64_t opcodeValue = 0;                    // its value argument
+
+    int sampleRate = 48000;                          // Hz
+    int blockSize = 512;                             // samples
+
+    std::string stateIn;                             // chunk file restored before rendering
+    std::string stateOut;                            // chunk file written at the end
+    std::vector<std::pair<int, float>> sets;         // parameter index, normalised value 0..1
+    std::vector<int> gets;                           // parameters read back at the end
+
+    std::string midiFile;                            // standard MIDI file to play
+    std::vector<TimedMidiEvent> notes;               // parsed --notes list
+    bool hasNotes = false;                           // --notes was given
+    double tempo = 120.0;                            // host tempo, BPM
+    bool play = false;                               // transport reported as playing
+    std::optional<double> seconds;                   // render length, seconds
+    std::string outFile;                             // WAV file to write
+
+    int cycles = 0;                                  // load/unload repetitions, 0 = off
+    bool editor = false;                             // open the editor in an X11 window
+
+    /** True when audio is to be rendered in this run. */
+    bool wantsRender() const noexcept
+    {
+        return ! outFile.empty() || seconds.has_value() || ! midiFile.empty() || hasNotes;
+    }
+};
+
+/** Reads the arguments after the program name. Throws UsageError for anything malformed,
+    out of range or contradictory. */
+RenderOptions parseRenderOptions (std::span<const std::string_view> args);
+
+/** The --help text. */
+std::string renderUsage();
+} // namespace vantor::render

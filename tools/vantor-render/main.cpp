@@ -1,0 +1,363 @@
+// vantor-render: a small command-line VST 2.4 host that loads a plug-in, reports on it,
+// renders MIDI through it into a WAV file and round-trips its state. Run with --help.
+
+#include "tools/vantor-render/BlockRenderer.h"
+#include "tools/vantor-render/MidiEventQueue.h"
+#include "tools/vantor-render/MidiFileReader.h"
+#include "tools/vantor-render/RenderOptions.h"
+#include "tools/vantor-render/Vst2Plugin.h"
+#include "tools/vantor-render/WavWriter.h"
+
+#if VANTOR_RENDER_HAS_X11
+ #include "tools/vantor-render/EditorWindow.h"
+#endif
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using namespace vantor::render;
+
+namespace
+{
+constexpr std::size_t maxChunkFileBytes = 256u * 1024u * 1024u;
+constexpr double defaultTailSeconds = 1.0;
+constexpr int blocksPerCycle = 8;
+constexpr double editorSeconds = 1.0;
+
+using FilePtr = std::unique_ptr<std::FILE, int (*) (std::FILE*)>;
+
+std::vector<std::uint8_t> readChunkFile (const std::string& path)
+{
+    FilePtr f (std::fopen (path.c_str(), "rb"), &std::fclose);
+
+    if (f == nullptr)
+        throw std::runtime_error ("cannot read state chunk file '" + path + "': " + std::strerror (errno));
+
+    std::vector<std::uint8_t> bytes;
+    std::uint8_t buffer[65536];
+
+    while (true)
+    {
+        const auto n = std::fread (buffer, 1, sizeof (buffer), f.get());
+        bytes.insert (bytes.end(), buffer, buffer + n);
+
+        if (bytes.size() > maxChunkFileBytes)
+            throw std::runtime_error ("state chunk file '" + path + "' is larger than 256 MiB");
+
+        if (n < sizeof (buffer))
+            break;
+    }
+
+    if (std::ferror (f.get()))
+        throw std::runtime_error ("cannot read state chunk file '" + path + "': read error");
+
+    if (bytes.empty())
+        throw std::runtime_error ("state chunk file '" + path + "' is empty");
+
+    return bytes;
+}
+
+void writeChunkFile (const std::string& path, const std::vector<std::uint8_t>& bytes)
+{
+    auto* f = std::fopen (path.c_str(), "wb");
+
+    if (f == nullptr)
+        throw std::runtime_error ("cannot write state chunk file '" + path + "': " + std::strerror (errno));
+
+    const bool written = std::fwrite (bytes.data(), 1, bytes.size(), f) == bytes.size();
+
+    if (std::fclose (f) != 0 || ! written)
+        throw std::runtime_error ("cannot write state chunk file '" + path + "': " + std::strerror (errno));
+}
+
+/** Keeps one key=value per line whatever the plug-in puts in its strings. */
+std::string printable (std::string s)
+{
+    for (auto& c : s)
+        if (static_cast<unsigned char> (c) < 0x20 || c == 0x7f)
+            c = '?';
+    return s;
+}
+
+std::string fourCharacters (std::int32_t id)
+{
+    std::string s;
+
+    for (int shift = 24; shift >= 0; shift -= 8)
+    {
+        const auto c = static_cast<char> ((static_cast<std::uint32_t> (id) >> shift) & 0xff);
+        s += (c >= 0x20 && c < 0x7f) ? c : '.';
+    }
+
+    return s;
+}
+
+const char* categoryName (std::intptr_t category)
+{
+    static constexpr const char* names[] { "unknown", "effect", "synth", "analysis", "mastering", "spatializer",
+                                           "roomfx", "surroundfx", "restoration", "offline", "shell", "generator" };
+    return category >= 0 && category < static_cast<std::intptr_t> (std::size (names)) ? names[category] : "invalid";
+}
+
+void printInfo (Vst2Plugin& plugin)
+{
+    auto& e = plugin.effect();
+    const auto flag = [&] (int bit) { return (e.flags & bit) != 0 ? 1 : 0; };
+
+    std::printf ("unique_id=%s\n", fourCharacters (e.uniqueID).c_str());
+    std::printf ("unique_id_number=%d\n", e.uniqueID);
+    std::printf ("vendor_version=%lld\n", static_cast<long long> (plugin.dispatch (vst2::effGetVendorVersion)));
+    std::printf ("version=%d\n", e.version);
+    std::printf ("num_inputs=%d\n", e.numInputs);
+    std::printf ("num_outputs=%d\n", e.numOutputs);
+    std::printf ("num_params=%d\n", e.numParams);
+    std::printf ("num_programs=%d\n", e.numPrograms);
+    std::printf ("flags=0x%x\n", static_cast<unsigned> (e.flags));
+    std::printf ("has_editor=%d\n", flag (vst2::effFlagsHasEditor));
+    std::printf ("is_synth=%d\n", flag (vst2::effFlagsIsSynth));
+    std::printf ("program_chunks=%d\n", flag (vst2::effFlagsProgramChunks));
+    std::printf ("can_replacing=%d\n", flag (vst2::effFlagsCanReplacing));
+    std::printf ("can_double_replacing=%d\n", flag (vst2::effFlagsCanDoubleReplacing));
+    std::printf ("effect_name=%s\n", printable (plugin.dispatchString (vst2::effGetEffectName)).c_str());
+    std::printf ("vendor=%s\n", printable (plugin.dispatchString (vst2::effGetVendorString)).c_str());
+    std::printf ("product=%s\n", printable (plugin.dispatchString (vst2::effGetProductString)).c_str());
+
+    const auto category = plugin.dispatch (vst2::effGetPlugCategory);
+    std::printf ("plug_category=%lld\n", static_cast<long long> (category));
+    std::printf ("plug_category_name=%s\n", categoryName (category));
+    std::printf ("vst_version=%lld\n", static_cast<long long> (plugin.dispatch (vst2::effGetVstVersion)));
+    std::printf ("tail_size=%lld\n", static_cast<long long> (plugin.dispatch (vst2::effGetTailSize)));
+    std::printf ("midi_input_channels=%lld\n", static_cast<long long> (plugin.dispatch (vst2::effGetNumMidiInputChannels)));
+    std::printf ("midi_output_channels=%lld\n", static_cast<long long> (plugin.dispatch (vst2::effGetNumMidiOutputChannels)));
+
+    for (const char* question : { "receiveVstEvents", "receiveVstMidiEvent", "sendVstEvents", "sendVstMidiEvent" })
+    {
+        char text[64] {};
+        std::snprintf (text, sizeof (text), "%s", question);
+        std::printf ("can_do.%s=%lld\n", question, static_cast<long long> (plugin.dispatch (vst2::effCanDo, 0, 0, text)));
+    }
+}
+
+void checkParameterIndex (Vst2Plugin& plugin, int index)
+{
+    if (index >= plugin.effect().numParams)
+        throw std::runtime_error ("parameter index " + std::to_string (index) + " is out of range (the plug-in has "
+                                  + std::to_string (plugin.effect().numParams) + " parameters)");
+}
+
+void printParameter (Vst2Plugin& plugin, int index)
+{
+    auto& e = plugin.effect();
+    std::printf ("param.%d=%.6f\t%s\t%s\n", index, static_cast<double> (e.getParameter (&e, index)),
+                 printable (plugin.dispatchString (vst2::effGetParamName, index)).c_str(),
+                 printable (plugin.dispatchString (vst2::effGetParamDisplay, index)).c_str());
+}
+
+void printStats (const BlockRenderer& r, const Vst2Plugin& plugin)
+{
+    std::printf ("frames=%lld\n", static_cast<long long> (r.framesRendered()));
+    std::printf ("peak_left=%.6f\n", r.left().peak);
+    std::printf ("peak_right=%.6f\n", r.right().peak);
+    std::printf ("rms_left=%.6f\n", r.left().rms());
+    std::printf ("rms_right=%.6f\n", r.right().rms());
+    std::printf ("non_finite=%lld\n", static_cast<long long> (r.nonFiniteSamples()));
+    std::printf ("midi_events_sent=%lld\n", static_cast<long long> (r.eventsSent()));
+    std::printf ("midi_out_events=%lld\n", static_cast<long long> (plugin.midiEventsFromPlugin()));
+}
+
+void failOnNonFinite (const BlockRenderer& r)
+{
+    if (r.nonFiniteSamples() > 0)
+        throw std::runtime_error ("the plug-in produced " + std::to_string (r.nonFiniteSamples())
+                                  + " non-finite (NaN or infinite) samples");
+}
+
+void preparePlugin (Vst2Plugin& plugin, const RenderOptions& o)
+{
+    plugin.prepare (o.sampleRate, o.blockSize);
+    plugin.transport().configure (o.sampleRate, o.tempo, o.play);
+}
+
+int runCycles (const RenderOptions& o, const std::vector<TimedMidiEvent>& events)
+{
+    MidiEventQueue queue (events, o.sampleRate);
+
+    for (int cycle = 1; cycle <= o.cycles; ++cycle)
+    {
+        try
+        {
+            Vst2Plugin plugin (o.pluginPath);
+            preparePlugin (plugin, o);
+            plugin.resume();
+
+            BlockRenderer renderer (plugin);
+            queue.rewind();
+            renderer.render (queue, static_cast<std::int64_t> (blocksPerCycle) * o.blockSize, nullptr);
+            plugin.suspend();
+            failOnNonFinite (renderer);
+        }
+        catch (const std::exception& e)
+        {
+            throw std::runtime_error ("cycle " + std::to_string (cycle) + ": " + e.what());
+        }
+    }
+
+    std::printf ("cycles_completed=%d\n", o.cycles);
+    return 0;
+}
+
+int run (const RenderOptions& o)
+{
+    // Input files are read first, so that a bad one fails before the plug-in is loaded.
+    auto events = o.notes;
+
+    if (! o.midiFile.empty())
+    {
+        auto midi = readMidiFile (o.midiFile);
+        std::printf ("midi_file_events=%zu\n", midi.events.size());
+        events = std::move (midi.events);
+    }
+
+    std::vector<std::uint8_t> stateIn;
+
+    if (! o.stateIn.empty())
+        stateIn = readChunkFile (o.stateIn);
+
+    if (o.cycles > 0)
+        return runCycles (o, events);
+
+    Vst2Plugin plugin (o.pluginPath);
+    preparePlugin (plugin, o);
+
+    if (o.info)
+        printInfo (plugin);
+
+    if (o.opcode)
+    {
+        std::vector<char> scratch (65536, 0);
+        const auto result = plugin.dispatch (*o.opcode, o.opcodeIndex, static_cast<std::intptr_t> (o.opcodeValue),
+                                             scratch.data());
+        std::printf ("opcode.%d=%lld\n", *o.opcode, static_cast<long long> (result));
+    }
+
+    if (! stateIn.empty())
+    {
+        if ((plugin.effect().flags & vst2::effFlagsProgramChunks) == 0)
+            throw std::runtime_error ("the plug-in does not keep its state in chunks");
+
+        plugin.setChunk (stateIn);
+        std::printf ("state_in_bytes=%zu\n", stateIn.size());
+    }
+
+    for (const auto& [index, value] : o.sets)
+    {
+        checkParameterIndex (plugin, index);
+        plugin.effect().setParameter (&plugin.effect(), index, value);
+    }
+
+    for (const auto index : o.gets)
+        checkParameterIndex (plugin, index);
+
+    if (o.listParams)
+    {
+        std::printf ("params=%d\n", plugin.effect().numParams);
+
+        for (int i = 0; i < plugin.effect().numParams; ++i)
+            printParameter (plugin, i);
+    }
+
+    if (o.wantsRender())
+    {
+        MidiEventQueue queue (std::move (events), o.sampleRate);
+        const auto frames = o.seconds ? std::llround (*o.seconds * o.sampleRate)
+                                      : queue.endFrame() + std::llround (defaultTailSeconds * o.sampleRate);
+
+        std::unique_ptr<WavWriter> wav;
+
+        if (! o.outFile.empty())
+            wav = std::make_unique<WavWriter> (o.outFile, o.sampleRate, 2);
+
+        plugin.resume();
+        BlockRenderer renderer (plugin);
+        renderer.render (queue, frames, wav.get());
+        plugin.suspend();
+
+        if (wav != nullptr)
+            wav->finish();
+
+        printStats (renderer, plugin);
+        failOnNonFinite (renderer);
+    }
+
+    if (o.editor)
+    {
+#if VANTOR_RENDER_HAS_X11
+        const auto rect = showEditorBriefly (plugin, editorSeconds);
+        std::printf ("editor_rect=%d,%d,%d,%d\n", rect.left, rect.top, rect.right, rect.bottom);
+        std::printf ("editor_width=%d\n", rect.width());
+        std::printf ("editor_height=%d\n", rect.height());
+        std::printf ("editor_x_errors=%d\n", rect.xErrors);
+#else
+        throw std::runtime_error ("this build of the host has no X11 support for --editor");
+#endif
+    }
+
+    for (const auto index : o.gets)
+    {
+        auto& e = plugin.effect();
+        std::printf ("get.%d=%.6f\n", index, static_cast<double> (e.getParameter (&e, index)));
+        std::printf ("get.%d.display=%s\n", index, printable (plugin.dispatchString (vst2::effGetParamDisplay, index)).c_str());
+    }
+
+    if (! o.stateOut.empty())
+    {
+        const auto chunk = plugin.getChunk();
+        writeChunkFile (o.stateOut, chunk);
+        std::printf ("state_out_bytes=%zu\n", chunk.size());
+    }
+
+    return 0;
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    // Line by line, so that the lines before a plug-in crash still reach a test's log.
+    std::setvbuf (stdout, nullptr, _IOLBF, 0);
+
+    std::vector<std::string_view> args (argv + 1, argv + argc);
+    RenderOptions options;
+
+    try
+    {
+        options = parseRenderOptions (args);
+    }
+    catch (const UsageError& e)
+    {
+        std::fprintf (stderr, "vantor-render: %s\nRun 'vantor-render --help' for the options.\n", e.what());
+        return 2;
+    }
+
+    if (options.help)
+    {
+        std::fputs (renderUsage().c_str(), stdout);
+        return 0;
+    }
+
+    try
+    {
+        return run (options);
+    }
+    catch (const std::exception& e)
+    {
+        std::fflush (stdout);
+        std::fprintf (stderr, "vantor-render: error: %s\n", e.what());
+        return 1;
+    }
+}
