@@ -1,8 +1,9 @@
 #include "fx/FxClipData.h"
+#include "plugin/Vantor_ParamProfile.h"
 
 void FxClipData::createParamMap()
 {
-    ids.clearQuick();
+    ids = Vantor_ParamProfile::idsWithPrefixes ({ "fx_clip_" });
 }
 
 void FxClipData::setParamVal (const juce::String&, float) {}

@@ -1,8 +1,9 @@
 #include "fx/FxDelayData.h"
+#include "plugin/Vantor_ParamProfile.h"
 
 void FxDelayData::createParamMap()
 {
-    ids.clearQuick();
+    ids = Vantor_ParamProfile::idsWithPrefixes ({ "fx_delay_" });
 }
 
 void FxDelayData::setParamVal (const juce::String&, float) {}

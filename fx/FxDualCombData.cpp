@@ -1,8 +1,9 @@
 #include "fx/FxDualCombData.h"
+#include "plugin/Vantor_ParamProfile.h"
 
 void FxDualCombData::createParamMap()
 {
-    ids.clearQuick();
+    ids = Vantor_ParamProfile::idsWithPrefixes ({ "fx_dualcomb_" });
 }
 
 void FxDualCombData::setParamVal (const juce::String&, float) {}

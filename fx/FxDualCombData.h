@@ -2,8 +2,8 @@
 
 #include "model/FxDataModelBase.h"
 
-/** Parameter mirror of its family. The field set and the ID list grow with the engine
-    that reads them; until then the model owns no IDs. */
+/** Parameter mirror of its family: it owns every catalogue row of the family. The fields
+    come with the engine that reads them. */
 class FxDualCombData : public FxDataModelBase
 {
 public:

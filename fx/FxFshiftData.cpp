@@ -1,8 +1,9 @@
 #include "fx/FxFshiftData.h"
+#include "plugin/Vantor_ParamProfile.h"
 
 void FxFshiftData::createParamMap()
 {
-    ids.clearQuick();
+    ids = Vantor_ParamProfile::idsWithPrefixes ({ "fx_freqshift_" });
 }
 
 void FxFshiftData::setParamVal (const juce::String&, float) {}

@@ -1,8 +1,9 @@
 #include "fx/FxGrainDelayData.h"
+#include "plugin/Vantor_ParamProfile.h"
 
 void FxGrainDelayData::createParamMap()
 {
-    ids.clearQuick();
+    ids = Vantor_ParamProfile::idsWithPrefixes ({ "fx_graindelay_" });
 }
 
 void FxGrainDelayData::setParamVal (const juce::String&, float) {}

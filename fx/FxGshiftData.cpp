@@ -1,8 +1,9 @@
 #include "fx/FxGshiftData.h"
+#include "plugin/Vantor_ParamProfile.h"
 
 void FxGshiftData::createParamMap()
 {
-    ids.clearQuick();
+    ids = Vantor_ParamProfile::idsWithPrefixes ({ "fx_grainshift_" });
 }
 
 void FxGshiftData::setParamVal (const juce::String&, float) {}

@@ -1,8 +1,9 @@
 #include "fx/FxLofiDelayData.h"
+#include "plugin/Vantor_ParamProfile.h"
 
 void FxLofiDelayData::createParamMap()
 {
-    ids.clearQuick();
+    ids = Vantor_ParamProfile::idsWithPrefixes ({ "fx_lofidelay_" });
 }
 
 void FxLofiDelayData::setParamVal (const juce::String&, float) {}

@@ -1,8 +1,9 @@
 #include "fx/FxOdDistData.h"
+#include "plugin/Vantor_ParamProfile.h"
 
 void FxOdDistData::createParamMap()
 {
-    ids.clearQuick();
+    ids = Vantor_ParamProfile::idsWithPrefixes ({ "fx_oddist_" });
 }
 
 void FxOdDistData::setParamVal (const juce::String&, float) {}

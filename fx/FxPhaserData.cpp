@@ -1,8 +1,9 @@
 #include "fx/FxPhaserData.h"
+#include "plugin/Vantor_ParamProfile.h"
 
 void FxPhaserData::createParamMap()
 {
-    ids.clearQuick();
+    ids = Vantor_ParamProfile::idsWithPrefixes ({ "fx_phaser_" });
 }
 
 void FxPhaserData::setParamVal (const juce::String&, float) {}

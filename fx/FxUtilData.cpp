@@ -1,8 +1,9 @@
 #include "fx/FxUtilData.h"
+#include "plugin/Vantor_ParamProfile.h"
 
 void FxUtilData::createParamMap()
 {
-    ids.clearQuick();
+    ids = Vantor_ParamProfile::idsWithPrefixes ({ "fx_utility_" });
 }
 
 void FxUtilData::setParamVal (const juce::String&, float) {}

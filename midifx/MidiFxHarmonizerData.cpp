@@ -1,8 +1,9 @@
 #include "midifx/MidiFxHarmonizerData.h"
+#include "plugin/Vantor_ParamProfile.h"
 
 void MidiFxHarmonizerData::createParamMap()
 {
-    ids.clearQuick();
+    ids = Vantor_ParamProfile::idsWithPrefixes ({ "fx_harm_" });
 }
 
 void MidiFxHarmonizerData::setParamVal (const juce::String&, float) {}

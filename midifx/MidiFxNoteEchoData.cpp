@@ -1,8 +1,9 @@
 #include "midifx/MidiFxNoteEchoData.h"
+#include "plugin/Vantor_ParamProfile.h"
 
 void MidiFxNoteEchoData::createParamMap()
 {
-    ids.clearQuick();
+    ids = Vantor_ParamProfile::idsWithPrefixes ({ "fx_necho_" });
 }
 
 void MidiFxNoteEchoData::setParamVal (const juce::String&, float) {}

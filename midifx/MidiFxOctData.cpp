@@ -1,8 +1,9 @@
 #include "midifx/MidiFxOctData.h"
+#include "plugin/Vantor_ParamProfile.h"
 
 void MidiFxOctData::createParamMap()
 {
-    ids.clearQuick();
+    ids = Vantor_ParamProfile::idsWithPrefixes ({ "fx_oct_" });
 }
 
 void MidiFxOctData::setParamVal (const juce::String&, float) {}

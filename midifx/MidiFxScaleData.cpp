@@ -1,4 +1,5 @@
 #include "midifx/MidiFxScaleData.h"
+#include "plugin/Vantor_ParamProfile.h"
 
 MidiFxScaleData::MidiFxScaleData (juce::ValueTree scaleTree)
     : scaleVt (scaleTree)
@@ -14,7 +15,7 @@ MidiFxScaleData::~MidiFxScaleData()
 
 void MidiFxScaleData::createParamMap()
 {
-    ids.clearQuick();
+    ids = Vantor_ParamProfile::idsWithPrefixes ({ "fx_scale_" });
 }
 
 void MidiFxScaleData::setParamVal (const juce::String&, float) {}

@@ -1,8 +1,9 @@
 #include "midifx/MidiFxTranspData.h"
+#include "plugin/Vantor_ParamProfile.h"
 
 void MidiFxTranspData::createParamMap()
 {
-    ids.clearQuick();
+    ids = Vantor_ParamProfile::idsWithPrefixes ({ "fx_tp_" });
 }
 
 void MidiFxTranspData::setParamVal (const juce::String&, float) {}

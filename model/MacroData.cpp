@@ -1,8 +1,21 @@
 #include "model/MacroData.h"
+#include "model/ZuValueConvert.h"
 
 void MacroData::createParamMap()
 {
     ids.clearQuick();
+
+    for (int n = 1; n <= 4; ++n)
+        ids.add ("macro" + juce::String (n));
 }
 
-void MacroData::setParamVal (const juce::String&, float) {}
+void MacroData::setParamVal (const juce::String& id, float value)
+{
+    const int p = ids.indexOf (id);
+
+    if (p < 0 || p >= 4 || ! vantor::isStorable (value))
+        return;
+
+    float* const macros[] = { &macro1, &macro2, &macro3, &macro4 };
+    *macros[p] = value;
+}

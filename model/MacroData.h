@@ -2,13 +2,22 @@
 
 #include "model/ZuDataModelBase.h"
 
-/** Parameter mirror of its family. The field set and the ID list grow with the engine
-    that reads them; until then the model owns no IDs. */
+/** Parameter mirror of the four macro controls MACRO1-4, read by the synthesiser's macro
+    engine and the macro panel. */
 class MacroData : public ZuDataModelBase
 {
 public:
     MacroData() = default;
 
+    /** Clears `ids` and lists macro1 to macro4. */
     void createParamMap() override;
+
+    /** Stores the value unchanged into the macro of the ID; an unlisted ID or a non-finite
+        value changes nothing. */
     void setParamVal (const juce::String& id, float value) override;
+
+    float macro1 = 0.0f;    // -1..1
+    float macro2 = 0.0f;    // -1..1
+    float macro3 = 0.0f;    // 0..1
+    float macro4 = 0.0f;    // 0..1
 };

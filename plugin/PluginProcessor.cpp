@@ -12,12 +12,20 @@ constexpr int userWaveLength = 2049;     // 2,048 samples and a guard copy of th
 // Processor timer ids.
 enum TimerId
 {
+    midiFxOrderTimer = 0,
     tweakTimer = 2,
     undoTimer = 4,
     startupTimer = 10,
     modDisplayPollTimer = 12,
-    modDisplayStartTimer = 14
+    modDisplayStartTimer = 14,
+    followUpPollTimer = 23       // picks up follow-ups requested off the message thread
 };
+
+template <typename Model>
+auto offerTo (Model& model)
+{
+    return [&model] (const juce::String& id, float value) { return model.isContain (id, value); };
+}
 
 /** An audio block of `channels` x `samples` floats in fresh zeroed heap storage. */
 juce::dsp::AudioBlock<float> allocateBlock (juce::HeapBlock<char>& storage, size_t channels, size_t samples)
@@ -82,6 +90,7 @@ VantorAudioProcessor::VantorAudioProcessor()
         arpMasterTree.addChild (unit, u - 1, nullptr);
     }
 
+    routingTable = buildRoutingTable();
     createParamMap();
 
     for (int i = 0; i < numVoices; ++i)
@@ -106,6 +115,7 @@ VantorAudioProcessor::VantorAudioProcessor()
 
     startTimer (modDisplayStartTimer, 1000);
     startTimer (startupTimer, 2000);
+    startTimer (followUpPollTimer, 10);
 
     for (int k = 0; k < 4; ++k)
     {
@@ -123,34 +133,39 @@ VantorAudioProcessor::~VantorAudioProcessor()
 
     for (int id = 0; id <= 14; ++id)
         stopTimer (id);
+    stopTimer (followUpPollTimer);
 
     midiFxTree.removeListener (this);
 }
 
+std::vector<VantorAudioProcessor::ModelRoute> VantorAudioProcessor::buildRoutingTable()
+{
+    std::vector<ModelRoute> table;
+    auto add = [&table] (auto& model)
+    {
+        table.push_back ({ [&model] { model.createParamMap(); }, offerTo (model) });
+    };
+
+    add (synthGlobalData); add (oscData); add (filterData); add (envData); add (lfoData);
+    add (stepSeqData); add (sahData); add (mathData); add (macroData);
+
+    add (midiFxOctData); add (midiFxHarmonizerData); add (midiFxNoteChanceData); add (midiFxNoteEchoData);
+    add (midiFxScaleData); add (midiFxTranspData); add (midiFxVeloData); add (midiFxArpData);
+
+    add (fxCompData); add (fxSvfData); add (eqData); add (fxFormantData); add (fxFshiftData); add (fxGshiftData);
+    add (fxLofiData); add (fxClipData); add (fxPhaserData); add (fxChorusData); add (fxFlangerData);
+    add (fxTrePanData); add (fxCombData); add (fxDualCombData); add (fxEnvShaperData); add (fxDelayData);
+    add (fxRevDelayData); add (fxModDelayData); add (fxReverbData); add (fxPitchVerbData); add (fxLofiDelayData);
+    add (fxOdDistData); add (fxGrainDelayData); add (fxUtilData); add (fxGateData);
+
+    jassert (table.size() == 42);
+    return table;
+}
+
 void VantorAudioProcessor::createParamMap()
 {
-    synthGlobalData.createParamMap();
-    oscData.createParamMap();
-    filterData.createParamMap();
-    envData.createParamMap();
-    lfoData.createParamMap();
-    stepSeqData.createParamMap();
-    sahData.createParamMap();
-    mathData.createParamMap();
-    macroData.createParamMap();
-
-    for (auto* m : std::initializer_list<MidiFxDataModelBase*> { &midiFxOctData, &midiFxHarmonizerData, &midiFxNoteChanceData,
-                                                                 &midiFxNoteEchoData, &midiFxScaleData, &midiFxTranspData,
-                                                                 &midiFxVeloData, &midiFxArpData })
-        m->createParamMap();
-
-    for (auto* m : std::initializer_list<FxDataModelBase*> { &fxCompData, &fxSvfData, &eqData, &fxFormantData, &fxFshiftData,
-                                                             &fxGshiftData, &fxLofiData, &fxClipData, &fxPhaserData,
-                                                             &fxChorusData, &fxFlangerData, &fxTrePanData, &fxCombData,
-                                                             &fxDualCombData, &fxEnvShaperData, &fxDelayData, &fxRevDelayData,
-                                                             &fxModDelayData, &fxReverbData, &fxPitchVerbData, &fxLofiDelayData,
-                                                             &fxOdDistData, &fxGrainDelayData, &fxUtilData, &fxGateData })
-        m->createParamMap();
+    for (auto& route : routingTable)
+        route.createParamMap();
 }
 
 void VantorAudioProcessor::parameterChanged (const juce::String& id, float value)
@@ -163,48 +178,24 @@ void VantorAudioProcessor::parameterChanged (const juce::String& id, float value
         value = index >= 0 ? profile.getDefVal (index) : 0.0f;
     }
 
-    // Synth models: the processor tests ownership on the lists itself.
-    auto ownedBy = [&id] (const juce::StringArray& ids) { return ids.contains (id); };
+    // The first model that owns the ID takes the value; no later model sees it.
+    size_t owner = 0;
+    while (owner < routingTable.size() && ! routingTable[owner].offer (id, value))
+        ++owner;
 
-    bool taken = false;
-    if (ownedBy (synthGlobalData.ids))
+    bool bumpCounter = false;
+
+    if (owner == 0)   // SynthGlobalData
     {
-        synthGlobalData.setParamVal (id, value);
-        taken = true;
-
         if (id == "synth_voicenumb" || id == "synth_voicemode")
             voiceStatePending = true;
         else if (id == "settings_modsrc1" || id == "settings_modsrc2")
         {
             (id == "settings_modsrc1" ? clearPressurePending : clearModWheelPending) = true;
-            changeCounterValue = (changeCounterValue.toString().getIntValue() + 1) % 9000;
+            bumpCounter = true;
         }
     }
-    else if (ownedBy (oscData.ids))        { oscData.setParamVal (id, value); taken = true; }
-    else if (ownedBy (filterData.ids))     { filterData.setParamVal (id, value); taken = true; }
-    else if (ownedBy (envData.ids))        { envData.setParamVal (id, value); taken = true; }
-    else if (ownedBy (lfoData.ids))        { lfoData.setParamVal (id, value); taken = true; }
-    else if (ownedBy (stepSeqData.ids))    { stepSeqData.setParamVal (id, value); taken = true; }
-    else if (ownedBy (sahData.ids))        { sahData.setParamVal (id, value); taken = true; }
-    else
-    {
-        taken = mathData.isContain (id, value) || macroData.isContain (id, value);
-
-        for (auto* m : std::initializer_list<MidiFxDataModelBase*> { &midiFxOctData, &midiFxHarmonizerData, &midiFxNoteChanceData,
-                                                                     &midiFxNoteEchoData, &midiFxScaleData, &midiFxTranspData,
-                                                                     &midiFxVeloData, &midiFxArpData })
-            taken = taken || m->isContain (id, value);
-
-        for (auto* m : std::initializer_list<FxDataModelBase*> { &fxCompData, &fxSvfData, &eqData, &fxFormantData, &fxFshiftData,
-                                                                 &fxGshiftData, &fxLofiData, &fxClipData, &fxPhaserData,
-                                                                 &fxChorusData, &fxFlangerData, &fxTrePanData, &fxCombData,
-                                                                 &fxDualCombData, &fxEnvShaperData, &fxDelayData, &fxRevDelayData,
-                                                                 &fxModDelayData, &fxReverbData, &fxPitchVerbData, &fxLofiDelayData,
-                                                                 &fxOdDistData, &fxGrainDelayData, &fxUtilData, &fxGateData })
-            taken = taken || m->isContain (id, value);
-    }
-
-    if (! taken)
+    else if (owner == routingTable.size())
     {
         if (id == "byp_audiofx")
         {
@@ -220,14 +211,89 @@ void VantorAudioProcessor::parameterChanged (const juce::String& id, float value
         }
     }
 
-    if (! stateLoading && paramsReady)
+    requestChangeFollowUps (bumpCounter);
+}
+
+void VantorAudioProcessor::requestChangeFollowUps (bool bumpCounter)
+{
+    const bool wantTimers = ! stateLoading && paramsReady;
+
+    if (juce::MessageManager::existsAndIsCurrentThread())
     {
-        startTimer (tweakTimer, 300);
-        startTimer (undoTimer, 30);
+        if (bumpCounter)
+            bumpChangeCounter();
+
+        if (wantTimers)
+        {
+            startTimer (tweakTimer, 300);
+            startTimer (undoTimer, 30);
+        }
+        return;
+    }
+
+    if (bumpCounter)
+        pendingCounterBumps.fetch_add (1, std::memory_order_release);
+
+    if (wantTimers)
+        followUpRequest.store (true, std::memory_order_release);
+}
+
+void VantorAudioProcessor::bumpChangeCounter()
+{
+    changeCounterValue = (changeCounterValue.toString().getIntValue() + 1) % 9000;
+}
+
+bool VantorAudioProcessor::getCurModUniBiState (juce::String name)
+{
+    static const std::pair<const char*, const char*> switches[] = {
+        { "LFO1", "lfo1_bipolar" }, { "LFO2", "lfo2_bipolar" }, { "SAH", "sah_bipolar" },
+        { "SEQMENV1", "stepseqmenv1_bipolar" }, { "SEQMENV2", "stepseqmenv2_bipolar" }, { "SEQMENV3", "stepseqmenv3_bipolar" },
+    };
+
+    for (auto [modulator, paramId] : switches)
+    {
+        if (name == modulator)
+        {
+            float v = 0.0f;
+            getValueFromValueTree (v, profile.getParamIndexFromString (paramId));
+            return v > 0.0f;
+        }
+    }
+    return false;
+}
+
+bool VantorAudioProcessor::getModSrcPolarity (int slot)
+{
+    auto switchOn = [this] (const char* paramId)
+    {
+        float v = 0.0f;
+        getValueFromValueTree (v, profile.getParamIndexFromString (paramId));
+        return v > 0.5f;
+    };
+
+    switch (slot)
+    {
+        case 0: case 4: case 5: case 6:  return true;                  // PB, KT, A, R
+        case 7:  return switchOn ("lfo1_bipolar");
+        case 8:  return switchOn ("lfo2_bipolar");
+        case 9:  return switchOn ("sah_bipolar");
+        case 10: return switchOn ("stepseqmenv1_bipolar");
+        case 11: return switchOn ("stepseqmenv2_bipolar");
+        case 12: return switchOn ("stepseqmenv3_bipolar");
+        case 17: case 18: case 19: case 20: return true;              // MATH1-2, MACRO1-2
+        default: return false;                                         // MW, PS, V, ENV1-4, MACRO3-4, none
     }
 }
 
-void VantorAudioProcessor::valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) {}
+void VantorAudioProcessor::valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier& property)
+{
+    static const juce::Identifier scaleMapId ("scale_map"), midiFxOrderId ("midifx_order");
+
+    if (property == scaleMapId)
+        midiFxScaleData.setNewScaleWithString (scaleTree.getProperty (scaleMapId).toString());
+    else if (property == midiFxOrderId && midiFxTree.hasProperty (midiFxOrderId))
+        startTimer (midiFxOrderTimer, 10);
+}
 
 void VantorAudioProcessor::setPresetName (juce::String name)
 {
@@ -251,11 +317,26 @@ void VantorAudioProcessor::initPresetName()
 
 void VantorAudioProcessor::timerCallback (int timerID)
 {
-    if (timerID != modDisplayPollTimer)
+    if (timerID != modDisplayPollTimer && timerID != followUpPollTimer)
         stopTimer (timerID);
 
     switch (timerID)
     {
+        case midiFxOrderTimer:
+            midiFxValue = midiFxTree.getProperty ("midifx_order");
+            break;
+
+        case followUpPollTimer:
+            for (int bumps = pendingCounterBumps.exchange (0, std::memory_order_acquire); bumps > 0; --bumps)
+                bumpChangeCounter();
+
+            if (followUpRequest.exchange (false, std::memory_order_acquire))
+            {
+                startTimer (tweakTimer, 300);
+                startTimer (undoTimer, 30);
+            }
+            break;
+
         case undoTimer:
             setNewTransaction();
             break;
@@ -270,12 +351,18 @@ void VantorAudioProcessor::timerCallback (int timerID)
             break;
 
         case modDisplayPollTimer:
-            if (modDisplayRequest)
+        {
+            // Every change flag is consumed, so one redraw answers all of them.
+            const bool stepSeqChanged = stepSeqData.modDisplayChanged.exchange (false);
+            const bool sahChanged = sahData.modDisplayChanged.exchange (false);
+
+            if (modDisplayRequest || stepSeqChanged || sahChanged)
             {
                 modDisplayRequest = false;
                 modDisplayValue = ! (bool) modDisplayValue.getValue();
             }
             break;
+        }
 
         default:
             break;

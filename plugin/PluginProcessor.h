@@ -57,7 +57,9 @@
 #include "gui/ZuPresetDataBaseData.h"
 #include "gui/fx/TriggeredScope.h"
 
+#include <atomic>
 #include <deque>
+#include <functional>
 
 /** The one object the host creates per plug-in instance. It owns, by value and for its
     whole life, every engine and data model; builds them in a fixed order; runs the block
@@ -114,8 +116,14 @@ public:
     void setStateInformation (const void* data, int sizeInBytes) override;
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
-    /** Every data model builds its list of parameter IDs. */
+    /** Every data model builds its list of parameter IDs, in routing order. */
     void createParamMap();
+
+    /** Whether the named modulator ("LFO1", "LFO2", "SAH", "SEQMENV1".."SEQMENV3") runs bipolar. */
+    bool getCurModUniBiState (juce::String modulatorName);
+
+    /** Whether modulation source number `slot` + 1 (1..23) currently runs bipolar. */
+    bool getModSrcPolarity (int slot);
 
     //== members, in construction order
     MTSClient* mtsClient;
@@ -215,6 +223,26 @@ public:
 private:
     /** Applies a pending voice count and voice mode; under the processing lock. */
     void updateVoiceState();
+
+    /** One entry of the routing table: a data model's list building and ownership test. */
+    struct ModelRoute
+    {
+        std::function<void()> createParamMap;
+        std::function<bool (const juce::String&, float)> offer;
+    };
+
+    /** The 42 parameter-backed data models in the order the listener offers them an ID. */
+    std::vector<ModelRoute> buildRoutingTable();
+
+    /** Starts the tweak and undo timers, or hands the request to the message thread when a
+        change arrives on another thread (timers and values must not be touched there). */
+    void requestChangeFollowUps (bool bumpChangeCounter);
+
+    void bumpChangeCounter();
+
+    std::vector<ModelRoute> routingTable;
+    std::atomic<bool> followUpRequest { false };     // tweak and undo timers wanted
+    std::atomic<int> pendingCounterBumps { 0 };      // changeCounterValue raises not yet applied
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VantorAudioProcessor)
 };

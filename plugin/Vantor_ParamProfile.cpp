@@ -1,6 +1,10 @@
 #include "plugin/Vantor_ParamProfile.h"
 #include "plugin/params/ParamRow.h"
 
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
 namespace
 {
 using vantor::ParamRow;
@@ -91,6 +95,24 @@ juce::NormalisableRange<float> Vantor_ParamProfile::getValRange (int index) cons
 float Vantor_ParamProfile::getDefVal (int index) const                { jassert (juce::isPositiveAndBelow (index, numParams)); return defVals[index]; }
 float Vantor_ParamProfile::getMinVal (int index) const                { return getValRange (index).start; }
 float Vantor_ParamProfile::getMaxVal (int index) const                { return getValRange (index).end; }
+
+juce::StringArray Vantor_ParamProfile::idsWithPrefixes (std::initializer_list<const char*> prefixes)
+{
+    std::vector<const ParamRow*> family;
+    forEachRow ([&] (const ParamRow& r)
+    {
+        for (auto* prefix : prefixes)
+            if (std::string_view (r.id).starts_with (prefix))
+                family.push_back (&r);
+    });
+
+    std::sort (family.begin(), family.end(), [] (auto* a, auto* b) { return a->index < b->index; });
+
+    juce::StringArray result;
+    for (auto* r : family)
+        result.add (r->id);
+    return result;
+}
 
 int Vantor_ParamProfile::getParamIndexFromString (const juce::String& id) const
 {

@@ -24,6 +24,10 @@ public:
     float getMinVal (int index) const;
     float getMaxVal (int index) const;
 
+    /** The IDs of every row that starts with one of the prefixes, in table order. Reads the
+        row data directly, so a data model can list its family without a profile instance. */
+    static juce::StringArray idsWithPrefixes (std::initializer_list<const char*> prefixes);
+
     /** Index of the first row whose ID equals `id` exactly, or -1. */
     int getParamIndexFromString (const juce::String& id) const;
 

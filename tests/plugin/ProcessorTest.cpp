@@ -65,7 +65,9 @@ TEST_F (ProcessorTest, ConstructionBuildsTheEngineGraph)
     EXPECT_GE (p.noteHandler.soundingNotes.capacity(), 64u);
     EXPECT_EQ (p.processSpec.sampleRate, 1000.0);
     EXPECT_EQ (p.processSpec.maximumBlockSize, 8u);
-    EXPECT_EQ ((int) p.changeCounterValue.getValue(), -1);
+    // The counter starts at -1 and the initial pass over the defaults raises it once for
+    // each of the two source-choice rows.
+    EXPECT_EQ ((int) p.changeCounterValue.getValue(), 1);
 
     for (int k = 0; k < 4; ++k)
     {
