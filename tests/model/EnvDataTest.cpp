@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "tests/model/CatalogueDefaults.h"
 
 namespace
 {
@@ -67,13 +68,7 @@ TEST_F (EnvDataTest, ListsTwentyThreeIdsPerEnvelopeInDecodingOrder)
 
 TEST_F (EnvDataTest, CatalogueDefaultsFillEveryField)
 {
-    const Vantor_ParamProfile profile;
-    for (const auto& id : m.ids)
-    {
-        const int index = profile.getParamIndexFromString (id);
-        ASSERT_GE (index, 0) << id;   // every listed ID has a catalogue row
-        m.setParamVal (id, profile.getDefVal (index));
-    }
+    EXPECT_TRUE (vantor::test::passCatalogueDefaults (m).isEmpty());   // every listed ID has a catalogue row
 
     for (size_t n = 0; n < m.envelopes.size(); ++n)
     {

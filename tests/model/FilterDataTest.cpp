@@ -10,6 +10,7 @@
 #include <thread>
 #include <utility>
 #include <vector>
+#include "tests/model/CatalogueDefaults.h"
 
 namespace
 {
@@ -161,13 +162,7 @@ TEST_F (FilterDataTest, ConstructionValues)
 
 TEST_F (FilterDataTest, CatalogueDefaultsFillEveryField)
 {
-    const Vantor_ParamProfile profile;
-    for (const auto& id : m.ids)
-    {
-        const int index = profile.getParamIndexFromString (id);
-        ASSERT_GE (index, 0) << id;   // every listed ID has a catalogue row
-        m.setParamVal (id, profile.getDefVal (index));
-    }
+    EXPECT_TRUE (vantor::test::passCatalogueDefaults (m).isEmpty());   // every listed ID has a catalogue row
 
     auto expected = fieldsOf (FilterData {});
     expected["1.type"] = 1;   expected["1.pole"] = 2; expected["1.envsrc"] = 1; expected["1.cf"] = 1.0;

@@ -6,6 +6,7 @@
 #include <limits>
 #include <map>
 #include <string>
+#include "tests/model/CatalogueDefaults.h"
 
 namespace
 {
@@ -34,22 +35,7 @@ struct LfoDataTest : ::testing::Test
 {
     LfoDataTest() { m.createParamMap(); }
 
-    // Offers the catalogue default of every listed ID, as the processor does at start-up;
-    // returns the listed IDs that have no catalogue row.
-    juce::StringArray passCatalogueDefaults()
-    {
-        static const Vantor_ParamProfile profile;
-        juce::StringArray rowless;
-        for (const auto& id : m.ids)
-        {
-            const int index = profile.getParamIndexFromString (id);
-            if (index < 0)
-                rowless.add (id);
-            else
-                m.setParamVal (id, profile.getDefVal (index));
-        }
-        return rowless;
-    }
+    juce::StringArray passCatalogueDefaults() { return vantor::test::passCatalogueDefaults (m); }
 
     LfoData m;
 };

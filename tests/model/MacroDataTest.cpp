@@ -5,6 +5,7 @@
 
 #include <array>
 #include <limits>
+#include "tests/model/CatalogueDefaults.h"
 
 namespace
 {
@@ -18,13 +19,7 @@ TEST (MacroData, ListsFourIdsAndStartsFromCatalogueDefaults)
     m.createParamMap();
     EXPECT_EQ (m.ids, (juce::StringArray { "macro1", "macro2", "macro3", "macro4" }));
 
-    const Vantor_ParamProfile profile;
-    for (const auto& id : m.ids)
-    {
-        const int index = profile.getParamIndexFromString (id);
-        ASSERT_GE (index, 0) << id;
-        m.setParamVal (id, profile.getDefVal (index));
-    }
+    EXPECT_TRUE (vantor::test::passCatalogueDefaults (m).isEmpty());   // every listed ID has a catalogue row
     EXPECT_EQ (macrosOf (m), (std::array<float, 4> {}));
 }
 

@@ -6,6 +6,7 @@
 #include <limits>
 #include <utility>
 #include <vector>
+#include "tests/model/CatalogueDefaults.h"
 
 namespace
 {
@@ -25,13 +26,7 @@ TEST_F (MathDataTest, ListsEightIdsInDecodingOrder)
 
 TEST_F (MathDataTest, CatalogueDefaultsLeaveBothUnitsIdle)
 {
-    const Vantor_ParamProfile profile;
-    for (const auto& id : m.ids)
-    {
-        const int index = profile.getParamIndexFromString (id);
-        ASSERT_GE (index, 0) << id;
-        m.setParamVal (id, profile.getDefVal (index));
-    }
+    EXPECT_TRUE (vantor::test::passCatalogueDefaults (m).isEmpty());   // every listed ID has a catalogue row
 
     for (const auto& u : m.mathUnits)
     {

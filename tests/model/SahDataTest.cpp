@@ -6,6 +6,7 @@
 #include <limits>
 #include <map>
 #include <string>
+#include "tests/model/CatalogueDefaults.h"
 
 namespace
 {
@@ -24,20 +25,7 @@ struct SahDataTest : ::testing::Test
 {
     SahDataTest() { m.createParamMap(); }
 
-    juce::StringArray passCatalogueDefaults()
-    {
-        static const Vantor_ParamProfile profile;
-        juce::StringArray rowless;
-        for (const auto& id : m.ids)
-        {
-            const int index = profile.getParamIndexFromString (id);
-            if (index < 0)
-                rowless.add (id);
-            else
-                m.setParamVal (id, profile.getDefVal (index));
-        }
-        return rowless;
-    }
+    juce::StringArray passCatalogueDefaults() { return vantor::test::passCatalogueDefaults (m); }
 
     SahData m;
 };

@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "tests/model/CatalogueDefaults.h"
 
 namespace
 {
@@ -59,20 +60,7 @@ struct StepSeqDataTest : ::testing::Test
 {
     StepSeqDataTest() { m.createParamMap(); }
 
-    juce::StringArray passCatalogueDefaults()
-    {
-        static const Vantor_ParamProfile profile;
-        juce::StringArray rowless;
-        for (const auto& id : m.ids)
-        {
-            const int index = profile.getParamIndexFromString (id);
-            if (index < 0)
-                rowless.add (id);
-            else
-                m.setParamVal (id, profile.getDefVal (index));
-        }
-        return rowless;
-    }
+    juce::StringArray passCatalogueDefaults() { return vantor::test::passCatalogueDefaults (m); }
 
     StepSeqData m;
 };

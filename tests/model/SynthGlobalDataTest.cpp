@@ -12,28 +12,20 @@
 #include <set>
 #include <string>
 #include <vector>
+#include "tests/model/CatalogueDefaults.h"
 
 namespace
 {
 using Target = SynthGlobalData::ModTarget;
 
-const Vantor_ParamProfile& catalogue()
-{
-    static const Vantor_ParamProfile profile;
-    return profile;
-}
+using vantor::test::catalogue;
 
 const char* const placeholderId = "vec_osc1_phlinkdummy";
 
 /** Offers every catalogue default of the model's IDs, as the processor does at start-up. */
 void pushDefaults (SynthGlobalData& m)
 {
-    for (const auto& id : m.ids)
-    {
-        const int row = catalogue().getParamIndexFromString (id);
-        if (row >= 0)
-            m.setParamVal (id, catalogue().getDefVal (row));
-    }
+    vantor::test::passCatalogueDefaults (m);
 }
 
 //==============================================================================
