@@ -415,6 +415,11 @@ void VantorAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
 
     const juce::ScopedLock sl (processLock);
 
+    if (buffer.getNumChannels() != 2)
+        return;
+
+    waveTableBuilder.rebuildChangedTables (waveImportBuffer);
+
     buffer.clear();
 
     // Nothing sounds yet, and nothing is passed back to the host unless MIDI output is on.

@@ -5,6 +5,7 @@
 
 #include "model/SynthGlobalData.h"
 #include "model/OscData.h"
+#include "model/ZuWaveTableBuilder.h"
 #include "model/FilterData.h"
 #include "model/EnvData.h"
 #include "model/LfoData.h"
@@ -217,8 +218,8 @@ public:
     int userWaveLevels = 20;
     std::array<juce::HeapBlock<char>, 4> userWaveStorage;
     std::array<juce::dsp::AudioBlock<float>, 4> userWaveBlocks;
-    juce::AudioBuffer<double> waveImportBuffer;
-    int importWaveIndex = 0;
+    juce::AudioBuffer<double> waveImportBuffer;          // source cycles while a rebuild runs
+    ZuWaveTableBuilder waveTableBuilder { oscData };     // band-limits changed user wavetables
 
 private:
     /** Applies a pending voice count and voice mode; under the processing lock. */

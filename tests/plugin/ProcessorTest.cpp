@@ -270,3 +270,27 @@ TEST (ProcessorLifecycle, EditorOpensAndClosesRepeatedly)
     }
 }
 } // namespace
+
+namespace
+{
+TEST (ProcessorBlockPath, AChangedUserWavetableIsBandLimitedByTheNextBlock)
+{
+    VantorAudioProcessor p;
+    p.setRateAndBufferSizeDetails (48000.0, 128);
+    p.prepareToPlay (48000.0, 128);
+
+    std::array<double, 2048> saw {};
+    for (size_t i = 0; i < saw.size(); ++i)
+        saw[i] = 1.0 - 2.0 * (double) i / 2048.0;
+    p.oscData.setWavetableData (saw, 2);
+    EXPECT_EQ (p.oscData.userWaves[2].numTables, 0);
+
+    juce::AudioBuffer<float> buffer (2, 128);
+    juce::MidiBuffer midi;
+    p.processBlock (buffer, midi);
+
+    EXPECT_EQ (p.oscData.userWaves[2].numTables, 10);
+    EXPECT_FALSE (p.oscData.anyRebuildPending.load());
+    EXPECT_NE (p.oscData.userWaveUnits[2].getSample (0, 1), 0.0f);
+}
+} // namespace
