@@ -3,7 +3,7 @@
 
 void MidiFxOctData::createParamMap()
 {
-    ids = Vantor_ParamProfile::idsWithPrefixes ({ "fx_oct_" });
+    ids = Vantor_ParamProfile::idsWithPrefixes ({ "fx_oct" });
 }
 
 void MidiFxOctData::setParamVal (const juce::String&, float) {}

@@ -3,7 +3,7 @@
 
 void MidiFxTranspData::createParamMap()
 {
-    ids = Vantor_ParamProfile::idsWithPrefixes ({ "fx_tp_" });
+    ids = Vantor_ParamProfile::idsWithPrefixes ({ "fx_tp" });
 }
 
 void MidiFxTranspData::setParamVal (const juce::String&, float) {}

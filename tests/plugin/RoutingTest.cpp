@@ -138,3 +138,47 @@ TEST_F (RoutingTest, EffectModelsOwnExactlyTheirFamilies)
     EXPECT_EQ (p.midiFxArpData.ids[0], "fx_arp_onoff");
 }
 } // namespace
+
+namespace
+{
+TEST (RoutingCoverage, EveryRowHasOneOwnerExceptTheProcessorsAndTheEditorsOwn)
+{
+    VantorAudioProcessor p;
+    const std::vector<const juce::StringArray*> lists {
+        &p.synthGlobalData.ids, &p.oscData.ids, &p.filterData.ids, &p.envData.ids, &p.lfoData.ids,
+        &p.stepSeqData.ids, &p.sahData.ids, &p.mathData.ids, &p.macroData.ids,
+        &p.midiFxOctData.ids, &p.midiFxHarmonizerData.ids, &p.midiFxNoteChanceData.ids, &p.midiFxNoteEchoData.ids,
+        &p.midiFxScaleData.ids, &p.midiFxTranspData.ids, &p.midiFxVeloData.ids, &p.midiFxArpData.ids,
+        &p.fxCompData.ids, &p.fxSvfData.ids, &p.eqData.ids, &p.fxFormantData.ids, &p.fxFshiftData.ids,
+        &p.fxGshiftData.ids, &p.fxLofiData.ids, &p.fxClipData.ids, &p.fxPhaserData.ids, &p.fxChorusData.ids,
+        &p.fxFlangerData.ids, &p.fxTrePanData.ids, &p.fxCombData.ids, &p.fxDualCombData.ids,
+        &p.fxEnvShaperData.ids, &p.fxDelayData.ids, &p.fxRevDelayData.ids, &p.fxModDelayData.ids,
+        &p.fxReverbData.ids, &p.fxPitchVerbData.ids, &p.fxLofiDelayData.ids, &p.fxOdDistData.ids,
+        &p.fxGrainDelayData.ids, &p.fxUtilData.ids, &p.fxGateData.ids,
+    };
+
+    juce::StringArray unowned, shared;
+    for (int i = 0; i < Vantor_ParamProfile::numParams; ++i)
+    {
+        const auto id = p.profile.getParamID (i);
+        int owners = 0;
+        for (auto* ids : lists)
+            owners += ids->contains (id) ? 1 : 0;
+        if (owners == 0) unowned.add (id);
+        if (owners > 1)  shared.add (id);
+    }
+
+    // The unit modes are kept by the global model, which comes first in the routing order;
+    // the step-sequencer model lists them too but never receives them.
+    EXPECT_EQ (shared, juce::StringArray ({ "stepseqmenv1_mode", "stepseqmenv2_mode", "stepseqmenv3_mode" }));
+
+    // Editor-only rows, the envelope loop and type rows, the scope unit, the two rack
+    // bypasses the processor handles itself, and the placeholder row.
+    const juce::StringArray expectedUnowned {
+        "envdispmode", "synth_master_mastermathmacro", "bottomwndw_sel", "fx_scope_onoff", "fx_scope_zoom",
+        "byp_midifx", "byp_audiofx", "synth_ampenv_loop", "synth_modenv1_loop", "synth_modenv2_loop",
+        "synth_modenv3_loop", "synth_ampenv_type", "synth_modenv1_type", "synth_modenv2_type",
+        "synth_modenv3_type", "dummy" };
+    EXPECT_EQ (unowned, expectedUnowned) << unowned.joinIntoString (" ");
+}
+} // namespace
