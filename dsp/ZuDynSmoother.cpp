@@ -1,0 +1,90 @@
+#include "dsp/ZuDynSmoother.h"
+#include <cmath>
+
+namespace zu::zudsp
+{
+
+template <typename T>
+void ZuDynSmoother<T>::prepare (juce::dsp::ProcessSpec spec) noexcept
+{
+    const auto rate = static_cast<T> (spec.sampleRate);
+
+    if (rate != sampleRate && rate > T (0))
+    {
+        sampleRate = rate;
+        invSampleRate = T (1) / rate;
+    }
+
+    calcCoef();
+    reset();
+}
+
+template <typename T>
+void ZuDynSmoother<T>::reset() noexcept
+{
+    stage1[0] = stage1[1] = stage2[0] = stage2[1] = T (0);
+}
+
+template <typename T>
+void ZuDynSmoother<T>::calcCoef() noexcept
+{
+    const T w = juce::MathConstants<T>::pi * baseFreqHz * invSampleRate;
+
+    // Bilinear pre-warp of the corner. The tangent turns negative beyond half the sample
+    // rate, which would make the stages diverge, so the range is closed at both ends.
+    if (! (w > T (0)))
+    {
+        coef = T (0);
+        return;
+    }
+
+    if (w >= juce::MathConstants<T>::halfPi)
+    {
+        coef = T (1);
+        return;
+    }
+
+    const double t = std::tan (static_cast<double> (w));
+    coef = static_cast<T> (2.0 * t / (t + 1.0));
+}
+
+template <typename T>
+void ZuDynSmoother<T>::setState (T value, int channel) noexcept
+{
+    if (channel == 0 || channel == 1)
+        stage1[channel] = stage2[channel] = value;
+}
+
+template <typename T>
+void ZuDynSmoother<T>::process (juce::dsp::AudioBlock<T>& block) noexcept
+{
+    const auto numChannels = std::min<size_t> (block.getNumChannels(), 2);
+    const auto numSamples = block.getNumSamples();
+
+    for (size_t c = 0; c < numChannels; ++c)
+    {
+        T* data = block.getChannelPointer (c);
+
+        for (size_t i = 0; i < numSamples; ++i)
+            data[i] = processSample (data[i], static_cast<int> (c));
+    }
+}
+
+template <typename T>
+void ZuDynSmoother<T>::process (juce::dsp::AudioBlock<T>& block, std::array<T, 2>& firstStage, std::array<T, 2>& secondStage) noexcept
+{
+    stage1[0] = firstStage[0];
+    stage1[1] = firstStage[1];
+    stage2[0] = secondStage[0];
+    stage2[1] = secondStage[1];
+
+    process (block);
+
+    firstStage = { stage1[0], stage1[1] };
+    secondStage = { stage2[0], stage2[1] };
+}
+
+template class ZuDynSmoother<float>;
+template class ZuDynSmoother<double>;
+
+} // namespace zu::zudsp

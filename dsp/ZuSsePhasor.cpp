@@ -1,0 +1,4 @@
+#include "dsp/ZuSsePhasor.h"
+
+template class ZuSsePhasor<float>;
+template class ZuSsePhasor<double>;
