@@ -14,6 +14,6 @@ cp "$plugin" "$HOME/.vst/VANTOR.so"
 echo "Installed $HOME/.vst/VANTOR.so"
 
 out="${1:-$VANTOR_ROOT/demo.wav}"
-"$VANTOR_BUILD/tools/vantor-render/vantor-render" --plugin "$HOME/.vst/VANTOR.so" \
+"$VANTOR_BUILD/tools/vantor-render/vantor-render" "$HOME/.vst/VANTOR.so" \
     --midi "$VANTOR_ROOT/resources/demo/demo.mid" --tempo 110 --play --out "$out"
 echo "Rendered $out"

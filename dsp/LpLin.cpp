@@ -1,4 +1,5 @@
 #include "dsp/LpLin.h"
+#include "dsp/BlockLoops.h"
 #include <cmath>
 
 template <typename T>
@@ -18,7 +19,7 @@ void LpLin<T>::prepare (const juce::dsp::ProcessSpec& spec)
 template <typename T>
 void LpLin<T>::reset()
 {
-    ic1eq[0] = ic1eq[1] = ic2eq[0] = ic2eq[1] = T (0);
+    core.reset();
 }
 
 template <typename T>
@@ -30,26 +31,16 @@ void LpLin<T>::calcCoef() noexcept
     const T g = std::tan (hz * juce::MathConstants<T>::pi * invSampleRate);
     const T k = T (1) / (q > T (0.01) ? q : T (0.01));
 
-    a1 = T (1) / ((k + g) * g + T (1));
-    a2 = a1 * g;
-    a3 = g * a2;
+    core.setCoefficients (g, k);
     outGain = T (1);
 }
 
 template <typename T>
 void LpLin<T>::process (const juce::dsp::ProcessContextReplacing<T>& context)
 {
-    auto& block = context.getOutputBlock();
-    const auto numChannels = std::min<size_t> (block.getNumChannels(), 2);
-    const auto numSamples = block.getNumSamples();
-
-    for (size_t c = 0; c < numChannels; ++c)
-    {
-        T* data = block.getChannelPointer (c);
-
-        for (size_t i = 0; i < numSamples; ++i)
-            data[i] = processSample (data[i], static_cast<int> (c));
-    }
+    const auto& block = context.getOutputBlock();
+    zu::zudsp::processInPlace (block, 2, block.getNumSamples(),
+                               [this] (T x, int channel) noexcept { return processSample (x, channel); });
 }
 
 template class LpLin<float>;

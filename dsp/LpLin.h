@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/TptCore.h"
 #include <juce_dsp/juce_dsp.h>
 
 /** Two-pole low-pass on a two-integrator state-variable core, two channels, with a cutoff
@@ -28,24 +29,14 @@ public:
     void calcCoef() noexcept;
 
     /** One filtered sample of channel 0 or 1. */
-    T processSample (T x, int channel) noexcept
-    {
-        const T diff = x - ic2eq[channel];
-        const T band = a1 * ic1eq[channel] + a2 * diff;
-        const T low = ic2eq[channel] + a2 * ic1eq[channel] + a3 * diff;
-        ic1eq[channel] = T (2) * band - ic1eq[channel];
-        ic2eq[channel] = T (2) * low - ic2eq[channel];
-        return outGain * low;
-    }
+    T processSample (T x, int channel) noexcept         { return outGain * core.step (x, channel).low; }
 
 private:
     T sampleRate = T (44100);
     T invSampleRate = T (1) / T (44100);
     T cutoff = T (12000);
     T q = T (0.70710677);
-    T ic1eq[2] = { T (0), T (0) };
-    T ic2eq[2] = { T (0), T (0) };
-    T a1 = T (0), a2 = T (0), a3 = T (0);
+    zu::zudsp::TptCore<T> core;
     T outGain = T (0);
 };
 

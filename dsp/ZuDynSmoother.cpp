@@ -1,4 +1,5 @@
 #include "dsp/ZuDynSmoother.h"
+#include "dsp/BlockLoops.h"
 #include <cmath>
 
 namespace zu::zudsp
@@ -58,16 +59,8 @@ void ZuDynSmoother<T>::setState (T value, int channel) noexcept
 template <typename T>
 void ZuDynSmoother<T>::process (juce::dsp::AudioBlock<T>& block) noexcept
 {
-    const auto numChannels = std::min<size_t> (block.getNumChannels(), 2);
-    const auto numSamples = block.getNumSamples();
-
-    for (size_t c = 0; c < numChannels; ++c)
-    {
-        T* data = block.getChannelPointer (c);
-
-        for (size_t i = 0; i < numSamples; ++i)
-            data[i] = processSample (data[i], static_cast<int> (c));
-    }
+    processInPlace (block, 2, block.getNumSamples(),
+                    [this] (T x, int channel) noexcept { return processSample (x, channel); });
 }
 
 template <typename T>

@@ -31,7 +31,7 @@ void ZuHighShelf<T>::setSampleRate (T hz) noexcept
 template <typename T>
 void ZuHighShelf<T>::reset() noexcept
 {
-    ic1eq[0] = ic1eq[1] = ic2eq[0] = ic2eq[1] = T (0);
+    core.reset();
 }
 
 template <typename T>
@@ -46,9 +46,7 @@ void ZuHighShelf<T>::updateCoef() noexcept
     // A zero or negative q would make k infinite and the states not-a-number.
     const T k = T (1) / (q > T (0.01) ? q : T (0.01));
 
-    a1 = T (1) / (T (1) + g * (g + k));
-    a2 = g * a1;
-    a3 = g * a2;
+    core.setCoefficients (g, k);
 
     m0 = std::exp (gainDB * T (0.025) * T (4.6051702));
     m1 = k * A * A;

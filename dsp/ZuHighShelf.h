@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/TptCore.h"
 #include <juce_dsp/juce_dsp.h>
 
 /** High-shelving filter on a two-integrator state-variable core, two channels.
@@ -35,12 +36,8 @@ public:
     /** One filtered sample of channel 0 or 1. */
     T processSample (T x, int channel) noexcept
     {
-        const T diff = x - ic2eq[channel];
-        const T band = a1 * ic1eq[channel] + a2 * diff;
-        const T low = ic2eq[channel] + a2 * ic1eq[channel] + a3 * diff;
-        ic1eq[channel] = T (2) * band - ic1eq[channel];
-        ic2eq[channel] = T (2) * low - ic2eq[channel];
-        return m0 * x + m1 * band + m2 * low;
+        const auto out = core.step (x, channel);
+        return m0 * x + m1 * out.band + m2 * out.low;
     }
 
 private:
@@ -48,9 +45,7 @@ private:
 
     T sampleRate = T (44100);
     T invSampleRate = T (0);
-    T ic1eq[2] = { T (0), T (0) };
-    T ic2eq[2] = { T (0), T (0) };
-    T a1 = T (0), a2 = T (0), a3 = T (0);
+    zu::zudsp::TptCore<T> core;
     T m0 = T (0), m1 = T (0), m2 = T (0);
     T gainDB = T (0);
     T freqHz = T (12000);

@@ -1,4 +1,5 @@
 #include "dsp/ZuLookupTable.h"
+#include "dsp/BlockLoops.h"
 
 namespace zu::zudsp
 {
@@ -67,10 +68,8 @@ T ZuLookupTable<T>::get (T position) const noexcept
 template <typename T>
 void ZuLookupTable<T>::processBlock (juce::dsp::AudioBlock<T>& block, int numSamples) noexcept
 {
-    T* data = block.getChannelPointer (0);
-
-    for (int i = 0; i < numSamples; ++i)
-        data[i] = getUnchecked (data[i]);
+    processInPlace (block, 1, static_cast<size_t> (std::max (numSamples, 0)),
+                    [this] (T x, int) noexcept { return getUnchecked (x); });
 }
 
 template class ZuLookupTable<float>;

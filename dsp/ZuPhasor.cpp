@@ -6,29 +6,8 @@ namespace zu::zudsp
 template <typename T>
 void ZuPhasor<T>::prepare (const juce::dsp::ProcessSpec& spec)
 {
-    const int n = juce::jlimit (16, 4096, static_cast<int> (spec.maximumBlockSize));
-    const auto rate = static_cast<T> (spec.sampleRate);
-    sampleRate = rate > T (1000) ? rate : T (1000);
-    frequency.reset (static_cast<int> (static_cast<double> (sampleRate) * 0.01));
-    invSampleRate = T (1) / sampleRate;
-    phaseBuffer.resize (n);
-    curPhasePos = T (0);
-    initialized = true;
-    samplesPerBeat = sampleRate * T (60) / bpm;
-}
-
-template <typename T>
-void ZuPhasor<T>::setBpm (T newBpm) noexcept
-{
-    bpm = newBpm > T (10) ? newBpm : T (10);
-    updateSamplesPerBeat();
-}
-
-template <typename T>
-void ZuPhasor<T>::setFrequency (T hz) noexcept
-{
-    if (std::isfinite (hz))
-        frequency.setTargetValue (std::abs (hz));
+    phaseBuffer.resize (juce::jlimit (16, 4096, static_cast<int> (spec.maximumBlockSize)));
+    this->prepareClock (spec, 0.01);
 }
 
 template <typename T>
@@ -39,38 +18,10 @@ void ZuPhasor<T>::setFrequencyWithoutSmooth (T hz) noexcept
 }
 
 template <typename T>
-void ZuPhasor<T>::setPhaseOffset (T offset) noexcept
-{
-    if (offset == phaseOffset)
-        return;
-
-    if (offset > T (0.9999))
-        offset = T (0.9999);
-    if (! (offset >= T (0)))
-        offset = T (0);
-
-    phaseOffset = offset;
-}
-
-template <typename T>
 T ZuPhasor<T>::getNonOffsetCurPhasePos() const noexcept
 {
     const T p = curPhasePos - phaseOffset;
     return p < T (0) ? p + T (1) : p;
-}
-
-template <typename T>
-bool ZuPhasor<T>::hostPhase (double ppq, T& phase) const noexcept
-{
-    const double cycles = ppq * static_cast<double> (samplesPerBeat)
-                          * static_cast<double> (invSampleRate * frequency.getTargetValue());
-    if (! std::isfinite (cycles))
-        return false;
-
-    phase = static_cast<T> (cycles - std::floor (cycles));
-    if (phase >= T (1))   // a fraction just below 1 may round up to 1
-        phase = T (0);
-    return true;
 }
 
 template <typename T>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/PhasorClock.h"
 #include <juce_dsp/juce_dsp.h>
 #include <atomic>
 #include <cmath>
@@ -17,9 +18,10 @@ namespace zu::zudsp
     process accepts blocks of any length; while a frequency ramp runs it renders through its
     scratch buffer (the prepared maximum block size, limited to 16 ... 4096 values) in pieces
     of that size. Only prepare allocates. The width may be set from another thread; every
-    other call belongs to the owner's audio thread. */
+    other call belongs to the owner's audio thread. Tempo, sync, frequency target, offset
+    and position come from PhasorClock, which the SIMD phasor shares. */
 template <typename T>
-class ZuPhasor
+class ZuPhasor : public PhasorClock<T>
 {
 public:
     ZuPhasor() noexcept = default;
@@ -29,37 +31,11 @@ public:
     void prepare (const juce::dsp::ProcessSpec& spec);
     /** Restarts the phase at 0; a running frequency ramp continues. */
     void reset() noexcept                               { curPhasePos = T (0); }
-    bool isInitialized() const noexcept                 { return initialized; }
 
-    /** Host tempo in beats per minute, at least 10. */
-    void setBpm (T newBpm) noexcept;
-    T getBpm() const noexcept                           { return bpm; }
-    void updateSamplesPerBeat() noexcept                { samplesPerBeat = T (60) * sampleRate / bpm; }
-    /** Samples per beat at the current tempo and rate. */
-    T getSamplesPerBeat() const noexcept                { return samplesPerBeat; }
-
-    /** Tempo sync switch, on above 0.5. */
-    void setSyncedState (T value) noexcept              { syncedState = value > T (0.5); }
-    bool getSyncedState() const noexcept                { return syncedState; }
-
-    /** Frequency target in Hz, taken by magnitude, reached over 10 ms; non-finite values are ignored. */
-    void setFrequency (T hz) noexcept;
     /** Frequency in Hz, taken by magnitude, applied at once. */
     void setFrequencyWithoutSmooth (T hz) noexcept;
-    /** The frequency target in Hz. */
-    T getFrequency() const noexcept                     { return frequency.getTargetValue(); }
-    /** Phase increment per sample at the target frequency (cycles per sample). */
-    T getPhaseIncFactor() const noexcept                { return invSampleRate * frequency.getTargetValue(); }
-
-    /** Phase offset in cycles added to every output sample, limited to [0, 0.9999]. */
-    void setPhaseOffset (T offset) noexcept;
-    T getPhaseOffset() const noexcept                   { return phaseOffset; }
-    /** Running phase, without the offset. */
-    T getCurPhasePos() const noexcept                   { return curPhasePos; }
     /** Running phase minus the offset, wrapped into [0, 1). */
     T getNonOffsetCurPhasePos() const noexcept;
-    /** Moves the running phase (cycles, expected in [0, 1)); neither wrapped nor limited. */
-    void setPos (T pos) noexcept                        { curPhasePos = pos; }
 
     /** Stereo width 0..1 mapped to a phase shift of half a cycle at most; thread-safe. */
     void setWidth (T w) noexcept                        { width.exchange (T (0.5) * w); }
@@ -89,19 +65,16 @@ private:
         const T r = x - static_cast<T> (static_cast<long long> (x));
         return r < T (0) ? r + T (1) : r;
     }
-    bool hostPhase (double ppq, T& phase) const noexcept;
     void writeChannels (const T* source, T* left, T* right, int numSamples, T w) noexcept;
 
-    bool syncedState = false;
-    bool initialized = false;
+    using PhasorClock<T>::syncedState;
+    using PhasorClock<T>::frequency;
+    using PhasorClock<T>::invSampleRate;
+    using PhasorClock<T>::curPhasePos;
+    using PhasorClock<T>::phaseOffset;
+    using PhasorClock<T>::hostPhase;
+
     juce::Array<T> phaseBuffer;
-    juce::SmoothedValue<T, juce::ValueSmoothingTypes::Linear> frequency { T (0.1) };
-    T sampleRate = T (48000);
-    T invSampleRate = T (1) / T (48000);
-    T samplesPerBeat = T (24000);
-    T bpm = T (120);
-    T curPhasePos = T (0);
-    T phaseOffset = T (0);
     std::atomic<T> width { T (0) };
 };
 

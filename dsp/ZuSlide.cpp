@@ -1,4 +1,5 @@
 #include "dsp/ZuSlide.h"
+#include "dsp/BlockLoops.h"
 
 namespace zu::zudsp
 {
@@ -6,11 +7,8 @@ namespace zu::zudsp
 template <typename T>
 void ZuSlide<T>::processBlock (juce::dsp::AudioBlock<T>& block, int numSamples) noexcept
 {
-    const auto numChannels = std::min<size_t> (block.getNumChannels(), 2);
-
-    for (size_t c = 0; c < numChannels; ++c)
+    forEachChannel (block, 2, [&] (T* data, int c) noexcept
     {
-        T* data = block.getChannelPointer (c);
         T y = state[c];
 
         for (int i = 0; i < numSamples; ++i)
@@ -21,7 +19,7 @@ void ZuSlide<T>::processBlock (juce::dsp::AudioBlock<T>& block, int numSamples) 
         }
 
         state[c] = y;
-    }
+    });
 
     for (auto& s : state)
         if (s >= T (-1e-8) && s <= T (1e-8))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/PhasorClock.h"
 #include "dsp/SseLanes.h"
 #include <juce_dsp/juce_dsp.h>
 #include <cmath>
@@ -16,9 +17,11 @@
     stereo form whose second channel is shifted by a width.
 
     Blocks are generated in place from their start sample; any block length is accepted, the
-    phasor owns no buffer. Allocates nothing; every call belongs to the owner's audio thread. */
+    phasor owns no buffer. Allocates nothing; every call belongs to the owner's audio thread.
+    Tempo, sync, frequency target, offset and position come from PhasorClock, which the
+    sample-by-sample phasor shares. */
 template <typename T>
-class ZuSsePhasor
+class ZuSsePhasor : public zu::zudsp::PhasorClock<T>
 {
 public:
     ZuSsePhasor() noexcept;
@@ -28,35 +31,8 @@ public:
     void prepare (const juce::dsp::ProcessSpec& spec) noexcept;
     /** Restarts the phase at 0 and ends any frequency ramp; offset, sync, one-shot and width stay. */
     void reset() noexcept;
-    bool isInitialized() const noexcept                 { return initialized; }
-
-    /** Host tempo in beats per minute, at least 10. */
-    void setBpm (T newBpm) noexcept;
-    T getBpm() const noexcept                           { return bpm; }
-    void updateSamplesPerBeat() noexcept                { samplesPerBeat = T (60) * sampleRate / bpm; }
-    /** Samples per beat at the current tempo and rate. */
-    T getSamplesPerBeat() const noexcept                { return samplesPerBeat; }
-
-    /** Tempo sync switch, on above 0.5; only syncToHost reads it. */
-    void setSyncedState (T value) noexcept              { syncedState = value > T (0.5); }
-    bool getSyncedState() const noexcept                { return syncedState; }
     /** One-shot: the phase stops just below 1 instead of wrapping (process only). */
     void setOneshotState (bool shouldBeOneshot) noexcept { oneshotState = shouldBeOneshot; }
-
-    /** Frequency target in Hz, taken by magnitude; non-finite values are ignored. */
-    void setFrequency (T hz) noexcept;
-    /** The frequency target in Hz (not the ramp's current position). */
-    T getFrequency() const noexcept                     { return frequency.getTargetValue(); }
-    /** Phase increment per sample at the target frequency (cycles per sample). */
-    T getPhaseIncFactor() const noexcept                { return invSampleRate * frequency.getTargetValue(); }
-
-    /** Phase offset in cycles added to every output sample, limited to [0, 0.9999]. */
-    void setPhaseOffset (T offset) noexcept;
-    T getPhaseOffset() const noexcept                   { return phaseOffset; }
-    /** Running phase reached, without the offset. */
-    T getCurPhasePos() const noexcept                   { return curPhasePos; }
-    /** Moves the running phase (cycles, expected in [0, 1)); neither wrapped nor limited. */
-    void setPos (T pos) noexcept                        { curPhasePos = pos; }
 
     /** Stereo width 0..1 mapped to a phase shift of half a cycle at most. */
     void setWidth (T w) noexcept                        { width = T (0.5) * w; }
@@ -82,16 +58,14 @@ private:
     static T wrapPhase (T x) noexcept                   { return x - std::floor (x); }
     static T oneshotLimit() noexcept                    { return static_cast<T> (0.9999f); }
 
-    bool syncedState = false;
-    bool initialized = false;
+    using Clock = zu::zudsp::PhasorClock<T>;
+    using Clock::syncedState;
+    using Clock::frequency;
+    using Clock::invSampleRate;
+    using Clock::curPhasePos;
+    using Clock::phaseOffset;
+
     bool oneshotState = false;
-    juce::SmoothedValue<T, juce::ValueSmoothingTypes::Linear> frequency { T (0.1) };
-    T sampleRate = T (48000);
-    T invSampleRate = T (1) / T (48000);
-    T samplesPerBeat = T (24000);
-    T bpm = T (120);
-    T curPhasePos = T (0);
-    T phaseOffset = T (0);
     T width = T (0);
 };
 
@@ -102,13 +76,7 @@ ZuSsePhasor<T>::ZuSsePhasor() noexcept = default;
 template <typename T>
 void ZuSsePhasor<T>::prepare (const juce::dsp::ProcessSpec& spec) noexcept
 {
-    const auto rate = static_cast<T> (spec.sampleRate);
-    sampleRate = rate > T (1000) ? rate : T (1000);
-    invSampleRate = T (1) / sampleRate;
-    samplesPerBeat = sampleRate * T (60) / bpm;
-    frequency.reset (static_cast<int> (static_cast<double> (sampleRate) * 0.0003));
-    curPhasePos = T (0);
-    initialized = true;
+    this->prepareClock (spec, 0.0003);
 }
 
 template <typename T>
@@ -119,46 +87,11 @@ void ZuSsePhasor<T>::reset() noexcept
 }
 
 template <typename T>
-void ZuSsePhasor<T>::setBpm (T newBpm) noexcept
-{
-    bpm = newBpm > T (10) ? newBpm : T (10);
-    updateSamplesPerBeat();
-}
-
-template <typename T>
-void ZuSsePhasor<T>::setFrequency (T hz) noexcept
-{
-    if (std::isfinite (hz))
-        frequency.setTargetValue (std::abs (hz));
-}
-
-template <typename T>
-void ZuSsePhasor<T>::setPhaseOffset (T offset) noexcept
-{
-    if (offset == phaseOffset)
-        return;
-
-    if (offset > T (0.9999))
-        offset = T (0.9999);
-    if (! (offset >= T (0)))
-        offset = T (0);
-
-    phaseOffset = offset;
-}
-
-template <typename T>
 void ZuSsePhasor<T>::syncToHost (double ppq) noexcept
 {
-    if (! syncedState)
-        return;
-
-    const double cycles = (ppq * static_cast<double> (samplesPerBeat))
-                          * static_cast<double> (invSampleRate * frequency.getTargetValue());
-    if (! std::isfinite (cycles))
-        return;
-
-    auto phase = static_cast<T> (cycles - std::floor (cycles));
-    curPhasePos = phase < T (1) ? phase : T (0);   // a fraction just below 1 may round up to 1
+    T phase;
+    if (syncedState && this->hostPhase (ppq, phase))
+        curPhasePos = phase;
 }
 
 template <typename T>

@@ -1,4 +1,5 @@
 #include "dsp/ZuSwinger.h"
+#include "dsp/BlockLoops.h"
 #include <cmath>
 
 namespace zu::zudsp
@@ -94,10 +95,8 @@ T ZuSwinger<T>::processSample (T phase) const noexcept
 template <typename T>
 void ZuSwinger<T>::processBlock (juce::dsp::AudioBlock<T>& block, int numSamples) noexcept
 {
-    T* data = block.getChannelPointer (0);
-
-    for (int i = 0; i < numSamples; ++i)
-        data[i] = processSample (data[i]);
+    processInPlace (block, 1, static_cast<size_t> (std::max (numSamples, 0)),
+                    [this] (T x, int) noexcept { return processSample (x); });
 }
 
 template class ZuSwinger<float>;

@@ -1,29 +1,16 @@
 #include "dsp/zu_dsp.h"
+#include "tests/dsp/DspTestHelpers.h"
 
 #include <gtest/gtest.h>
 #include <cmath>
 
 using namespace zu::zudsp;
-
-namespace
-{
-template <typename T>
-struct Buffer
-{
-    Buffer (int numChannels, int numSamples) : block (storage, (size_t) numChannels, (size_t) numSamples) { block.clear(); }
-
-    juce::HeapBlock<char> storage;
-    juce::dsp::AudioBlock<T> block;
-};
-} // namespace
+using vantor::test::Buffer;
 
 template <typename T>
-class ZuDspUtilitiesTest : public ::testing::Test
-{
-};
+using ZuDspUtilitiesTest = vantor::test::SampleTypeTest<T>;
 
-using SampleTypes = ::testing::Types<float, double>;
-TYPED_TEST_SUITE (ZuDspUtilitiesTest, SampleTypes);
+TYPED_TEST_SUITE (ZuDspUtilitiesTest, vantor::test::SampleTypes);
 
 //==============================================================================
 TYPED_TEST (ZuDspUtilitiesTest, SlideLagsAStepByItsTimeConstant)

@@ -1,35 +1,18 @@
 #include "dsp/ZuPhasor.h"
+#include "tests/dsp/DspTestHelpers.h"
 
 #include <gtest/gtest.h>
 #include <cmath>
 #include <vector>
 
 using zu::zudsp::ZuPhasor;
-
-namespace
-{
-juce::dsp::ProcessSpec specAt (double rate, int maxBlock = 512)
-{
-    return { rate, (juce::uint32) maxBlock, 2 };
-}
+using vantor::test::Buffer;
+using vantor::test::specAt;
 
 template <typename T>
-struct Buffer
-{
-    Buffer (int numChannels, int numSamples) : block (storage, (size_t) numChannels, (size_t) numSamples) { block.clear(); }
+using ZuPhasorTest = vantor::test::SampleTypeTest<T>;
 
-    juce::HeapBlock<char> storage;
-    juce::dsp::AudioBlock<T> block;
-};
-} // namespace
-
-template <typename T>
-class ZuPhasorTest : public ::testing::Test
-{
-};
-
-using SampleTypes = ::testing::Types<float, double>;
-TYPED_TEST_SUITE (ZuPhasorTest, SampleTypes);
+TYPED_TEST_SUITE (ZuPhasorTest, vantor::test::SampleTypes);
 
 TYPED_TEST (ZuPhasorTest, FirstSampleIsTheEntryPhaseAndWrapsAreReported)
 {

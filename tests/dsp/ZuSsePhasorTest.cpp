@@ -1,17 +1,14 @@
 #include "dsp/ZuSsePhasor.h"
+#include "tests/dsp/DspTestHelpers.h"
 
 #include <gtest/gtest.h>
 #include <cmath>
 #include <vector>
 
+using vantor::test::specAt;
+
 namespace
 {
-template <typename T>
-juce::dsp::ProcessSpec specAt (double rate)
-{
-    return { rate, 512, 2 };
-}
-
 /** Distance of two phases on the circle, so 0.99999 and 0.00001 count as close. */
 double phaseDistance (double a, double b)
 {
@@ -27,36 +24,31 @@ constexpr double tolerance()
 
 /** A padded buffer whose first output sample lies on a 16-byte boundary, or one float off it. */
 template <typename T>
-struct TestBuffer
+struct TestBuffer : vantor::test::Buffer<T>
 {
     TestBuffer (int numChannels, int numSamples, bool misaligned)
-        : block (storage, (size_t) numChannels, (size_t) numSamples + 8)
+        : vantor::test::Buffer<T> (numChannels, numSamples + 8),
+          view (this->block.getSubBlock (misaligned ? 1 : 0, (size_t) numSamples))
     {
-        block.clear();
-        view = block.getSubBlock (misaligned ? 1 : 0, (size_t) numSamples);
     }
 
     T at (int channel, int i) const { return view.getSample (channel, i); }
 
-    juce::HeapBlock<char> storage;
-    juce::dsp::AudioBlock<T> block, view;
+    juce::dsp::AudioBlock<T> view;
 };
 } // namespace
 
 template <typename T>
-class ZuSsePhasorTest : public ::testing::Test
-{
-};
+using ZuSsePhasorTest = vantor::test::SampleTypeTest<T>;
 
-using SampleTypes = ::testing::Types<float, double>;
-TYPED_TEST_SUITE (ZuSsePhasorTest, SampleTypes);
+TYPED_TEST_SUITE (ZuSsePhasorTest, vantor::test::SampleTypes);
 
 TYPED_TEST (ZuSsePhasorTest, OneHertzRunsOneCyclePerSecondStartingOneIncrementIn)
 {
     using T = TypeParam;
     ZuSsePhasor<T> phasor;
     phasor.setFrequency (T (1));
-    phasor.prepare (specAt<T> (48000.0));
+    phasor.prepare (specAt (48000.0));
 
     TestBuffer<T> buffer (1, 480, false);
     phasor.process (buffer.view, 480);
@@ -82,7 +74,7 @@ TYPED_TEST (ZuSsePhasorTest, FrequencyChangeSpreadsOverOneStepPerBlock)
     {
         SCOPED_TRACE (rc.sampleRate);
         ZuSsePhasor<T> phasor;
-        phasor.prepare (specAt<T> (rc.sampleRate));
+        phasor.prepare (specAt (rc.sampleRate));
         phasor.setFrequency (T (2));
         EXPECT_EQ (phasor.getFrequency(), T (2));
 
@@ -127,7 +119,7 @@ TYPED_TEST (ZuSsePhasorTest, SettersLimitTheirInput)
     EXPECT_EQ (phasor.getBpm(), T (10));
 
     phasor.setFrequency (T (1));
-    phasor.prepare (specAt<T> (500.0));
+    phasor.prepare (specAt (500.0));
     EXPECT_NEAR (phasor.getPhaseIncFactor(), 1.0 / 1000.0, 1.0e-9);
 }
 
@@ -136,7 +128,7 @@ TYPED_TEST (ZuSsePhasorTest, SyncPlacesThePhaseOnTheHostTimelineOnlyWhenSynced)
     using T = TypeParam;
     ZuSsePhasor<T> phasor;
     phasor.setFrequency (T (1));
-    phasor.prepare (specAt<T> (48000.0));
+    phasor.prepare (specAt (48000.0));
     phasor.setBpm (T (120));
     phasor.setPos (T (0.7));
 
@@ -179,7 +171,7 @@ TYPED_TEST (ZuSsePhasorTest, EveryModeMatchesTheRampFormulaWhateverTheAlignment)
                                                  << " size " << size << " misaligned " << misaligned);
                 ZuSsePhasor<T> phasor;
                 phasor.setFrequency (T (mode.frequency));
-                phasor.prepare (specAt<T> (48000.0));
+                phasor.prepare (specAt (48000.0));
                 phasor.setOneshotState (mode.oneshot);
                 phasor.setPhaseOffset (T (mode.offset));
 
@@ -224,7 +216,7 @@ TYPED_TEST (ZuSsePhasorTest, OneshotHoldsBelowTheTopShiftedByTheOffset)
     using T = TypeParam;
     ZuSsePhasor<T> phasor;
     phasor.setFrequency (T (1000));
-    phasor.prepare (specAt<T> (48000.0));
+    phasor.prepare (specAt (48000.0));
     phasor.setOneshotState (true);
     phasor.setPhaseOffset (T (0.5));
 
@@ -246,7 +238,7 @@ TYPED_TEST (ZuSsePhasorTest, StereoShiftsTheSecondChannelByTheWidth)
     using T = TypeParam;
     ZuSsePhasor<T> phasor;
     phasor.setFrequency (T (300));
-    phasor.prepare (specAt<T> (48000.0));
+    phasor.prepare (specAt (48000.0));
     phasor.setOneshotState (true);   // has no effect on the stereo form
     phasor.setWidth (T (0.5));
     ASSERT_EQ (phasor.getWidth(), T (0.25));
