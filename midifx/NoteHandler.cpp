@@ -1,6 +1,85 @@
 #include "midifx/NoteHandler.h"
+#include <algorithm>
 
 NoteHandler::NoteHandler()
 {
     soundingNotes.reserve (64);
+    releasedPitches.reserve (128);
+}
+
+void NoteHandler::removeReleased()
+{
+    soundingNotes.erase (std::remove_if (soundingNotes.begin(), soundingNotes.end(),
+                                         [] (const TrigNoteData& t) { return t.released; }),
+                         soundingNotes.end());
+}
+
+void NoteHandler::processNoteOnOff (juce::MidiBuffer& midiOut, std::vector<NoteEventRecord>& noteEvents,
+                                    const std::vector<std::pair<int, int>>&, int numSamples)
+{
+    using namespace NoteEvent;
+
+    const int channel = (midiChannel >= 1 && midiChannel <= 16) ? midiChannel : 1;
+    const int last = std::max (numSamples - 1, 0);
+    releasedPitches.clear();
+
+    for (auto& record : noteEvents)
+    {
+        const int recordKey = std::get<key> (record);
+        const int recordPitch = std::get<pitch> (record);
+        const int id = std::get<noteId> (record);
+        int pos = juce::jlimit (0, last, std::get<offset> (record));
+
+        if (! std::get<noteOn> (record))
+        {
+            for (auto& t : soundingNotes)
+            {
+                if (t.key != recordKey || t.pitch < 0 || t.pitch > 127
+                    || std::find (releasedPitches.begin(), releasedPitches.end(), t.pitch) != releasedPitches.end())
+                    continue;
+
+                if (releasedPitches.size() < releasedPitches.capacity())
+                    releasedPitches.push_back (t.pitch);
+                midiOut.addEvent (juce::MidiMessage::noteOff (channel, t.pitch), pos);
+                t.released = true;
+            }
+            removeReleased();
+            continue;
+        }
+
+        removeReleased();
+
+        if (recordPitch < 0 || recordPitch > 127)
+            continue;
+
+        if (std::get<velocity> (record) <= 0.0f)
+        {
+            for (auto& t : soundingNotes)
+                if (t.noteId == id)
+                    t.released = true;
+            continue;
+        }
+
+        if (recordPitch != recordKey)
+            for (auto& t : soundingNotes)
+                if (t.noteId == id)
+                    t.pitch = recordPitch;
+
+        // A pitch already sounding for another note is ended just before the new one starts.
+        for (auto& t : soundingNotes)
+        {
+            if (t.pitch == recordPitch && t.noteId != id)
+            {
+                midiOut.addEvent (juce::MidiMessage::noteOff (channel, recordPitch), juce::jlimit (0, last, pos - 10));
+                pos += 10;
+                t.released = true;
+                break;
+            }
+        }
+
+        midiOut.addEvent (juce::MidiMessage::noteOn (channel, recordPitch, juce::jlimit (0.0f, 1.0f, std::get<velocity> (record))),
+                          std::min (pos, last));
+    }
+
+    removeReleased();
 }

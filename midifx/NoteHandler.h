@@ -1,15 +1,43 @@
 #pragma once
 
 #include "midifx/TrigNoteData.h"
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <tuple>
+#include <utility>
 #include <vector>
 
-/** Turns the MIDI-effect chain's final note events into note messages for the synthesiser. */
+/** One note-on or note-off of a block as it travels through the MIDI-effect chain:
+    key (0..127, negative = skip), pitch, velocity (0..1), flag, sample offset in the block,
+    note id (-1 until assigned), note on. */
+using NoteEventRecord = std::tuple<int, int, float, bool, int, int, bool>;
+
+namespace NoteEvent
+{
+enum Field { key = 0, pitch, velocity, flag, offset, noteId, noteOn };
+}
+
+/** A key held at the input and the id of its latest note-on: (key, note id). */
+using HeldKeyPair = std::tuple<int, int>;
+
+/** Turns the MIDI-effect chain's final note events into note messages for the synthesiser.
+    It tracks which pitch every held input key sounds, so that a key's note-off ends exactly
+    the pitch its note-on started and two notes never overlap on one pitch. */
 class NoteHandler
 {
 public:
     NoteHandler();
 
-    int midiChannel = 1;                     // 1..16
-    int noteIdCounter = 0;
+    /** Writes the records, in order, as note-on and note-off messages into `midiOut` at their
+        offsets clamped into the block. `generatedNotes` is not read. Allocates nothing. */
+    void processNoteOnOff (juce::MidiBuffer& midiOut, std::vector<NoteEventRecord>& noteEvents,
+                           const std::vector<std::pair<int, int>>& generatedNotes, int numSamples);
+
+    int midiChannel = 1;                     // 1..16; anything else sends on channel 1
+    int noteIdCounter = 0;                   // id of the latest note-on, 0..16,382
     std::vector<TrigNoteData> soundingNotes; // 64 entries reserved up front
+
+private:
+    void removeReleased();
+
+    std::vector<int> releasedPitches;        // pitches already ended in one call
 };

@@ -8,6 +8,9 @@
 namespace
 {
 constexpr int userWaveLength = 2049;     // 2,048 samples and a guard copy of the first
+constexpr double initialHostBpm = 5.123456789;   // matches no host tempo, so the first one counts
+constexpr int maxNoteId = 16382;         // note ids run 1..16,382, then 0
+constexpr int maxDeferredEvents = 1024;  // events of skipped blocks kept besides note-offs
 
 // Processor timer ids.
 enum TimerId
@@ -17,7 +20,10 @@ enum TimerId
     undoTimer = 4,
     startupTimer = 10,
     modDisplayPollTimer = 12,
+    wheelDisplayTimer = 13,
     modDisplayStartTimer = 14,
+    learnedCcTimer = 18,
+    learnSaveTimer = 19,
     followUpPollTimer = 23       // picks up follow-ups requested off the message thread
 };
 
@@ -108,10 +114,16 @@ VantorAudioProcessor::VantorAudioProcessor()
     noteIdKeys.clear();
     noteHandler.midiChannel = 1;
 
+    // Room for everything the block path grows, so that playing never allocates.
+    noteEvents.reserve (maxNoteEvents);
+    noteIdKeys.reserve (maxHeldKeys);
+    noteHandler.soundingNotes.reserve (maxSoundingNotes);
+
     midiFxTree.addListener (this);
 
     pitchWheelQueue.clear();
     modWheelQueue.clear();
+    learnedCcQueue.clear();
 
     startTimer (modDisplayStartTimer, 1000);
     startTimer (startupTimer, 2000);
@@ -335,6 +347,27 @@ void VantorAudioProcessor::timerCallback (int timerID)
                 startTimer (tweakTimer, 300);
                 startTimer (undoTimer, 30);
             }
+
+            // Timers the block path asked for.
+            if (wheelDisplayTimerRequest.exchange (false, std::memory_order_acquire))
+                startTimer (wheelDisplayTimer, 5);
+            if (learnedCcTimerRequest.exchange (false, std::memory_order_acquire))
+                startTimer (learnedCcTimer, 2);
+            if (learnSaveTimerRequest.exchange (false, std::memory_order_acquire))
+                startTimer (learnSaveTimer, 50);
+            break;
+
+        case wheelDisplayTimer:
+            if (auto* editor = getActiveEditor())
+                editor->postCommandMessage (0);
+            break;
+
+        case learnedCcTimer:
+            applyLearnedControllers();
+            break;
+
+        case learnSaveTimer:
+            updateAndSaveSettingFile();
             break;
 
         case undoTimer:
@@ -375,55 +408,500 @@ void VantorAudioProcessor::updateVoiceState()
     voiceStatePending = false;
 
     float count = 0.0f, mode = 0.0f;
-    getValueFromValueTree (count, profile.getParamIndexFromString ("synth_voicenumb"));
-    getValueFromValueTree (mode, profile.getParamIndexFromString ("synth_voicemode"));
+    getValueFromValueTree (count, voiceNumbIndex);
+    getValueFromValueTree (mode, voiceModeIndex);
 
-    synth.voicePoolSize = juce::jlimit (1, numVoices, (int) count + 2 + 4);
-    synth.setVoiceMode ((int) mode);
+    const int voiceMode = (int) mode;
+
+    synth.reset();
+    // Poly keeps four spare voices for the fading tails of voices that were taken over;
+    // mono and legato need one sounding voice and the same spares.
+    synth.voiceCount = voiceMode <= 0 ? juce::jlimit (1, numVoices, (int) count + 6) : 5;
+    synth.setVoiceMode (voiceMode);
 }
 
 void VantorAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
-    if (sampleRate == processSpec.sampleRate && (juce::uint32) samplesPerBlock == processSpec.maximumBlockSize)
+    const auto maxBlock = (juce::uint32) juce::jmax (1, samplesPerBlock);
+
+    // The constructor's 1000 Hz and 8 samples are only a sentinel: a host that asks for
+    // exactly those still gets a full first preparation.
+    if (prepared && sampleRate == processSpec.sampleRate && maxBlock == processSpec.maximumBlockSize)
         return;
 
     const juce::ScopedLock sl (processLock);
 
-    processSpec = { sampleRate, (juce::uint32) samplesPerBlock, 2 };
+    // Voice DSP always runs stereo, whatever the host's channel count.
+    processSpec = { sampleRate, maxBlock, 2 };
 
-    globalModBlock = allocateBlock (globalModStorage, 11, (size_t) samplesPerBlock);
+    if (waveImportBuffer.getNumChannels() != 4 || waveImportBuffer.getNumSamples() != 2048)
+        waveImportBuffer.setSize (4, 2048, false, false, true);
+
+    globalModBlock = allocateBlock (globalModStorage, 11, maxBlock);
     constSrcBlock  = allocateBlock (constSrcStorage, 1, 7);
-    fxModBlock     = allocateBlock (fxModStorage, 16, (size_t) samplesPerBlock);
+    fxModBlock     = allocateBlock (fxModStorage, 16, maxBlock);
 
     fxRackEngine.prepare (processSpec);
+
     synth.prepare (processSpec);
+    synth.setCurrentPlaybackSampleRate (sampleRate);
+    synth.setNoteStealingEnabled (true);
+    synth.setSharedBlocks (globalModBlock, constSrcBlock, fxModBlock);
+
+    for (int i = 0; i < numVoices; ++i)
+    {
+        if (auto* voice = dynamic_cast<VantorVoice*> (synth.getVoice (i)))
+        {
+            voice->prepare (processSpec);
+            voice->setSharedBlocks (globalModBlock, constSrcBlock);
+            voice->setUserWaveBlocks (userWaveBlocks);
+        }
+    }
+
     midiFxEngine.prepare (processSpec);
+
+    samplesPerBeat = lastHostBpm > 0.0 ? sampleRate / (lastHostBpm / 60.0) : sampleRate / 2.0;
+    if (lastHostBpm != initialHostBpm)
+        beatsPerSample = 1.0 / (60.0 / juce::jmax (lastHostBpm, 5.0) * juce::jmax (sampleRate, 8000.0));
+
+    noteIdKeys.clear();
+    synth.checkAndMakeOffActiveVoices();
+    synth.reset();
+    keyboardState.reset();
+    noteHandler.soundingNotes.clear();
+    noteHandler.noteIdCounter = 0;
+    midiFxEngine.reset();
 
     for (auto& g : presetFadeGains)
     {
         g.reset (sampleRate, 0.08);
         g.setCurrentAndTargetValue (1.0f);
     }
+
+    // Everything the block path fills is sized here, so that a block allocates nothing.
+    for (auto* buffer : { &synthMidi, &chunkMidi, &hostMidiOut, &deferredMidi })
+        buffer->ensureSize ((size_t) midiBufferBytes);
+    generatedNotesCopy.reserve (midiFxEngine.generatedNotes.capacity());
+    endedNotes.reserve (256);
+
+    prepared = true;
 }
 
 void VantorAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
-    juce::ScopedNoDenormals noDenormals;
+    const int numSamples = buffer.getNumSamples();
 
     if (voiceStatePending)
         updateVoiceState();
 
     const juce::ScopedLock sl (processLock);
 
-    if (buffer.getNumChannels() != 2)
+    // A voice configuration that arrived since is applied here, under the held lock, rather
+    // than costing the block.
+    if (voiceStatePending)
+        updateVoiceState();
+
+    if (buffer.getNumChannels() != 2 || numSamples <= 0 || ! prepared)
+    {
+        // Nothing is rendered, but nothing is lost either: the block's events wait for the next
+        // block (a note-off always, other events while there is room), and the host never gets
+        // its own input echoed back.
+        for (const auto metadata : midi)
+        {
+            const auto message = metadata.getMessage();
+            if (message.isNoteOff() || deferredMidi.getNumEvents() < maxDeferredEvents)
+                deferredMidi.addEvent (message, 0);
+        }
+        midi.clear();
+
+        if (! prepared && buffer.getNumChannels() == 2)
+            buffer.clear();
         return;
+    }
+
+    juce::ScopedNoDenormals noDenormals;
 
     waveTableBuilder.rebuildChangedTables (waveImportBuffer);
 
-    buffer.clear();
+    if (synthGlobalData.latencyChanged)
+    {
+        synthGlobalData.latencyChanged = false;
+        setLatencySamples (juce::jmax (0, synthGlobalData.latencySamples));
+    }
 
-    // Nothing sounds yet, and nothing is passed back to the host unless MIDI output is on.
+    buffer.clear();
+    hostMidiOut.clear();
+
+    // A host block longer than prepared is processed in prepared-size stretches; each takes
+    // the host events of its own span.
+    const int maxChunk = (int) processSpec.maximumBlockSize;
+    for (int chunkStart = 0; chunkStart < numSamples; chunkStart += maxChunk)
+    {
+        const int chunkLength = juce::jmin (maxChunk, numSamples - chunkStart);
+
+        chunkMidi.clear();
+        if (chunkStart == 0 && ! deferredMidi.isEmpty())
+        {
+            chunkMidi.addEvents (deferredMidi, 0, -1, 0);
+            deferredMidi.clear();
+        }
+        chunkMidi.addEvents (midi, chunkStart, chunkLength, -chunkStart);
+
+        juce::AudioBuffer<float> stretch (buffer.getArrayOfWritePointers(), 2, chunkStart, chunkLength);
+        processChunk (stretch, chunkMidi, chunkLength, chunkStart);
+    }
+
+    // The host receives exactly what the synthesiser received, when MIDI output is on.
     midi.clear();
+    if (synthGlobalData.midioutonoff)
+        midi.addEvents (hostMidiOut, 0, -1, 0);
+}
+
+void VantorAudioProcessor::processChunk (juce::AudioBuffer<float>& audio, juce::MidiBuffer& hostMidi,
+                                         int numSamples, int chunkStart)
+{
+    updateTransport (numSamples, chunkStart);
+
+    // Only the newest wheel position the editor queued is sent.
+    float wheel = 0.0f;
+    if (modWheelQueue.takeLatest (wheel))
+        hostMidi.addEvent (juce::MidiMessage::controllerEvent (1, 1, juce::jlimit (0, 127, (int) std::nearbyint (wheel))), 0);
+    if (pitchWheelQueue.takeLatest (wheel))
+        hostMidi.addEvent (juce::MidiMessage::pitchWheel (1, juce::jlimit (0, 16383, (int) wheel)), 0);
+
+    noteEvents.clear();
+    synthMidi.clear();
+
+    keyboardState.processNextMidiBuffer (hostMidi, 0, numSamples, true);
+    processMidiInput (hostMidi, synthMidi, numSamples);
+    hostMidi.clear();
+
+    if (resetPending)
+    {
+        resetPending = false;
+        noteIdKeys.clear();
+        noteHandler.soundingNotes.clear();
+        noteHandler.noteIdCounter = 0;
+        synth.reset();
+        midiFxEngine.processHoldNotesOff (synthMidi, 1, numSamples);
+        midiFxEngine.reset();
+        keyboardState.reset();
+    }
+    else
+    {
+        completeNoteEvents();
+        midiFxEngine.processBlock (hostMidi, synthMidi, noteHandler, noteEvents, noteIdKeys, 1, samplesPerBeat, numSamples);
+        generatedNotesCopy.assign (midiFxEngine.generatedNotes.begin(), midiFxEngine.generatedNotes.end());
+        noteHandler.processNoteOnOff (synthMidi, noteEvents, generatedNotesCopy, numSamples);
+        endedNotes.clear();
+        midiFxEngine.processNoteOff (synthMidi, noteEvents, endedNotes, noteIdKeys, 1, numSamples);
+    }
+
+    if (clearPressurePending)
+    {
+        clearPressurePending = false;
+        synth.clearChannelPressureSrcVal();
+    }
+    if (clearModWheelPending)
+    {
+        clearModWheelPending = false;
+        synth.clearModWheelSrcVal();
+    }
+
+    synth.renderNextBlock (audio, synthMidi, 0, numSamples);
+
+    synthGlobalData.transportStarted = false;
+
+    applyPresetFade (audio, numSamples);
+
+    for (int ch = 0; ch < audio.getNumChannels(); ++ch)
+        juce::FloatVectorOperations::clip (audio.getWritePointer (ch), audio.getReadPointer (ch), -30.0f, 30.0f, numSamples);
+
+    if (synthGlobalData.midioutonoff)
+        hostMidiOut.addEvents (synthMidi, 0, numSamples, chunkStart);
+
+    // With no key held anywhere, a voice still marked key-down has lost its note-off: release
+    // it, unless a MIDI effect keeps playing notes on its own.
+    if (noteIdKeys.empty() && noteHandler.soundingNotes.empty()
+        && ! midiFxEngine.arpHoldsNotes() && ! midiFxEngine.noteEchoHasPending())
+    {
+        synth.checkAndMakeOffActiveVoices();
+        keyboardState.reset();
+    }
+}
+
+void VantorAudioProcessor::applyPresetFade (juce::AudioBuffer<float>& audio, int numSamples)
+{
+    auto& left = presetFadeGains[0];
+    auto& right = presetFadeGains[1];
+
+    if (left.isSmoothing())
+    {
+        left.applyGain (audio.getWritePointer (0), numSamples);
+        right.applyGain (audio.getWritePointer (1), numSamples);
+    }
+    else if (left.getTargetValue() < 1.0e-5f)
+    {
+        audio.clear (0, numSamples);
+    }
+}
+
+void VantorAudioProcessor::updateTransport (int numSamples, int chunkStart)
+{
+    if (numSamples <= 0 || wrapperType == wrapperType_Standalone)
+        return;
+
+    auto* hostPlayHead = getPlayHead();
+    if (hostPlayHead == nullptr)
+        return;
+
+    const auto position = hostPlayHead->getPosition();
+    if (! position.hasValue())
+        return;
+
+    const double rate = processSpec.sampleRate;
+    synthGlobalData.loopEndInBlock = false;
+
+    // A tempo of 0, below 0 or not finite is no tempo: the last valid one stays.
+    if (const auto bpm = position->getBpm(); bpm.hasValue() && std::isfinite (*bpm) && *bpm > 0.0 && *bpm != lastHostBpm)
+    {
+        lastHostBpm = *bpm;
+        samplesPerBeat = 60.0 / juce::jmax (lastHostBpm, 10.0) * rate;
+        beatsPerSample = 1.0 / (60.0 / juce::jmax (lastHostBpm, 5.0) * juce::jmax (rate, 8000.0));
+        midiFxEngine.setBpm ((double) (float) lastHostBpm);
+
+        const auto tempo = (float) lastHostBpm;
+        synthGlobalData.bpm = tempo;
+        for (FxDataModelBase* model : { (FxDataModelBase*) &fxDelayData, (FxDataModelBase*) &fxRevDelayData,
+                                        (FxDataModelBase*) &fxModDelayData, (FxDataModelBase*) &fxLofiDelayData,
+                                        (FxDataModelBase*) &fxGrainDelayData, (FxDataModelBase*) &fxTrePanData })
+        {
+            model->bpm = tempo;
+            model->invBpm = 1.0f / juce::jmax (tempo, 1.0f);
+        }
+    }
+
+    const bool looping = position->getIsLooping();
+    if (looping)
+    {
+        if (const auto loop = position->getLoopPoints(); loop.hasValue())
+        {
+            loopEndPpq = loop->ppqEnd;
+            loopStartPpq = juce::jmin (loop->ppqStart, loopEndPpq);
+        }
+    }
+
+    if (position->getIsPlaying())
+    {
+        // A host that leaves out the position keeps the previous one; a later stretch of a long
+        // host block starts that many samples further on.
+        double ppq = position->getPpqPosition().orFallback (hostPpq);
+        if (std::isfinite (ppq))
+            ppq += chunkStart * beatsPerSample;
+        else
+            ppq = hostPpq;
+
+        const bool insideLoop = looping && loopStartPpq <= ppq && ppq < loopEndPpq;
+
+        wasPlaying = true;
+        hostPpq = ppq;
+
+        if (restartPending)
+        {
+            restartPending = false;
+            fxRackEngine.clearDelayLineBuf();
+            synthGlobalData.transportStarted = true;
+        }
+
+        if (insideLoop && ppq != 0.0)
+            synthGlobalData.loopEndInBlock
+                = (loopEndPpq - ppq - juce::jmax (lastHostBpm, 10.0) * numSamples / (60.0 * rate)) < 0.05;
+
+        if (ppq >= 0.0 && trePanSyncPending)
+            trePanSyncPending = false;
+
+        synthGlobalData.hostPpqPosition = (float) ppq;
+    }
+    else
+    {
+        wasPlaying = false;
+
+        // The processor's own position runs on while the host is stopped.
+        hostPpq = std::fmod (numSamples * beatsPerSample + hostPpq, 4098.0);
+        trePanSyncPending = true;
+        restartPending = true;
+        synthGlobalData.hostPpqPosition = (float) hostPpq;
+    }
+}
+
+void VantorAudioProcessor::processMidiInput (const juce::MidiBuffer& midiIn, juce::MidiBuffer& midiOut, int numSamples)
+{
+    bool controllerQueued = false;
+    const int lastSample = juce::jmax (numSamples - 1, 0);
+
+    for (const auto metadata : midiIn)
+    {
+        const auto message = metadata.getMessage();
+        const int pos = juce::jmax (0, metadata.samplePosition);
+        const int channel = message.getChannel() > 0 ? message.getChannel() : 1;
+
+        if (message.isNoteOff())      // also a note-on of velocity 0
+        {
+            const int key = message.getNoteNumber();
+            int id = -1;
+            for (auto it = noteIdKeys.begin(); it != noteIdKeys.end();)
+            {
+                if (std::get<0> (*it) == key)
+                {
+                    id = std::get<1> (*it);
+                    it = noteIdKeys.erase (it);
+                }
+                else
+                    ++it;
+            }
+            noteEvents.emplace_back (key, key, 0.0f, false, pos, id, false);
+        }
+        else if (message.isNoteOn())
+        {
+            const int key = message.getNoteNumber();
+            int onsetPos = pos;
+
+            // A key that is still down ends its old note just before the new one starts.
+            for (auto it = noteIdKeys.begin(); it != noteIdKeys.end();)
+            {
+                if (std::get<0> (*it) == key)
+                {
+                    noteEvents.emplace_back (key, key, 0.0f, false, juce::jmax (pos - 1, 0), std::get<1> (*it), false);
+                    it = noteIdKeys.erase (it);
+                    onsetPos = juce::jmin (pos + 1, lastSample);
+                }
+                else
+                    ++it;
+            }
+
+            noteIdKeys.emplace_back (key, 0);
+            noteEvents.emplace_back (key, key, message.getVelocity() * 0.007874016f, false, onsetPos, -1, true);
+        }
+        else if (message.isPitchWheel())
+        {
+            midiOut.addEvent (juce::MidiMessage::pitchWheel (channel, message.getPitchWheelValue()), pos);
+            pitchWheelDisplayPending = true;
+            pitchWheelDisplayValue = message.getPitchWheelValue();
+        }
+        else if (message.isController())
+        {
+            const int number = message.getControllerNumber();
+            const int value = message.getControllerValue();
+
+            // A malformed controller number outside the 128 map slots is dropped whole.
+            if (number < 0 || number > 127)
+                continue;
+
+            if (midiLearnArmed)
+            {
+                midiMap[(size_t) number] = midiLearnTarget;
+                midiLearnArmed = false;
+                learnSaveTimerRequest.store (true, std::memory_order_release);
+                continue;
+            }
+
+            learnedCcQueue.push ({ midiMap[(size_t) number], juce::jmin (value * 0.0078741f, 1.0f) });
+            controllerQueued = true;
+
+            if (number == 1)
+            {
+                if (synthGlobalData.settings_modsrc2 == 0)
+                {
+                    modWheelDisplayPending = true;
+                    modWheelDisplayValue = value;
+                    midiOut.addEvent (juce::MidiMessage::controllerEvent (channel, 1, value), pos);
+                }
+            }
+            else
+            {
+                midiOut.addEvent (juce::MidiMessage::controllerEvent (channel, number, value), pos);
+            }
+
+            if (message.isSustainPedalOn() || message.isSustainPedalOff())
+                midiOut.addEvent (message, pos);
+        }
+        else if (message.isChannelPressure())
+        {
+            if (synthGlobalData.settings_modsrc1 == 0)
+                midiOut.addEvent (juce::MidiMessage::channelPressureChange (channel, message.getChannelPressureValue()), pos);
+        }
+        else if (message.isAftertouch())
+        {
+            if (synthGlobalData.settings_modsrc1 == 0)
+                midiOut.addEvent (juce::MidiMessage::aftertouchChange (channel, message.getNoteNumber(), message.getAfterTouchValue()), pos);
+        }
+    }
+
+    if (modWheelDisplayPending || pitchWheelDisplayPending)
+        wheelDisplayTimerRequest.store (true, std::memory_order_release);
+    if (controllerQueued)
+        learnedCcTimerRequest.store (true, std::memory_order_release);
+}
+
+void VantorAudioProcessor::completeNoteEvents()
+{
+    using namespace NoteEvent;
+
+    for (auto& record : noteEvents)
+    {
+        const int recordKey = std::get<key> (record);
+        if (recordKey < 0)
+            continue;
+
+        if (! std::get<noteOn> (record))
+        {
+            for (const auto& held : noteHandler.soundingNotes)
+            {
+                if (held.key == recordKey)
+                {
+                    std::get<noteId> (record) = held.noteId;
+                    std::get<pitch> (record) = held.pitch;
+                    break;
+                }
+            }
+            continue;
+        }
+
+        int id = noteHandler.noteIdCounter + 1;
+        if (id > maxNoteId)
+            id = 0;
+        noteHandler.noteIdCounter = id;
+        std::get<noteId> (record) = id;
+        noteHandler.soundingNotes.emplace_back (recordKey, recordKey, std::get<velocity> (record),
+                                                std::get<flag> (record) ? 1 : 0, 1, id);
+    }
+
+    for (const auto& record : noteEvents)
+        if (std::get<noteOn> (record) && std::get<key> (record) >= 0)
+            for (auto& [heldKey, heldId] : noteIdKeys)
+                if (heldKey == std::get<key> (record))
+                    heldId = std::get<noteId> (record);
+}
+
+void VantorAudioProcessor::applyLearnedControllers()
+{
+    const juce::ScopedLock sl (processLock);
+
+    for (auto n = learnedCcQueue.size(); n > 0; --n)
+    {
+        const auto [id, value] = learnedCcQueue.front();
+        learnedCcQueue.pop();
+
+        if (id.isEmpty())
+            continue;
+
+        const int index = profile.getParamIndexFromString (id);
+        if (index < 0)
+            continue;
+
+        const float start = profile.getMinVal (index), end = profile.getMaxVal (index);
+        setValueToValueTree (index, start + (end - start) * value);
+    }
 }
 
 juce::AudioProcessorEditor* VantorAudioProcessor::createEditor()

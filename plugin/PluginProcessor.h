@@ -53,13 +53,14 @@
 #include "fx/FxGateData.h"
 #include "fx/ZuRackFx_MainEngine.h"
 
+#include "plugin/ZuFixedRing.h"
+#include "plugin/ZuWheelQueue.h"
 #include "synth/MTSClient.h"
 #include "synth/VantorSynthesiser.h"
 #include "gui/ZuPresetDataBaseData.h"
 #include "gui/fx/TriggeredScope.h"
 
 #include <atomic>
-#include <deque>
 #include <functional>
 
 /** The one object the host creates per plug-in instance. It owns, by value and for its
@@ -133,8 +134,8 @@ public:
     juce::MidiKeyboardState keyboardState;
     bool voiceStatePending = false;
     bool resetPending = false;
-    bool transportWasPlaying = false;
-    bool transportJumped = false;
+    bool trePanSyncPending = false;                     // the tremolo/panner is owed a start position
+    bool restartPending = false;                        // the next start of playback clears the delay lines
     int numVoices = 20;
     juce::dsp::ProcessSpec processSpec { 1000.0, 8, 0 };
 
@@ -189,14 +190,18 @@ public:
     TriggeredScope scope { &scopeThread };
 
     // host position and tempo bookkeeping of the block path
-    double lastSeenTempo = 5.123456789;
-    double samplesPerBeat = 0.0, lastPpqPosition = 0.0, lastLoopStart = 0.0, lastLoopEnd = 0.0, lastBarStart = 0.0;
-    bool lastLooping = false;
+    double loopStartPpq = 0.0;                          // host loop start, beats; never above loopEndPpq
+    double loopEndPpq = 0.0;                            // host loop end, beats
+    double beatsPerSample = 0.0;                        // at the last seen tempo, for the free-running position
+    double hostPpq = 0.0;                               // beat position of the current block
+    double lastHostBpm = 5.123456789;                   // last valid host tempo; the sentinel matches no host
+    double samplesPerBeat = 0.0;                        // at the last seen tempo
+    bool wasPlaying = false;                            // the host played in the last block with a position
 
     NoteHandler noteHandler;
-    std::vector<int> noteEvents;
+    std::vector<NoteEventRecord> noteEvents;            // the block's note events, in arrival order
     ZuMidiFX_MainEngine midiFxEngine;
-    std::vector<std::pair<int, int>> noteIdKeys;        // (note id, key) kept across blocks
+    std::vector<HeldKeyPair> noteIdKeys;                // (key, note id) of held keys, kept across blocks
     bool modDisplayRequest = false;
     juce::Value modDisplayValue;
     juce::Value changeCounterValue;
@@ -207,11 +212,12 @@ public:
     juce::dsp::AudioBlock<float> constSrcBlock;         // 7 values
     juce::dsp::AudioBlock<float> fxModBlock;            // 16 channels
 
-    std::deque<float> pitchWheelQueue, modWheelQueue;
+    ZuWheelQueue pitchWheelQueue, modWheelQueue;        // editor wheel positions: 0..16,383 and 0..127
     bool pitchWheelDisplayPending = false, modWheelDisplayPending = false;
     int pitchWheelDisplayValue = 0, modWheelDisplayValue = 0;
     bool clearPressurePending = false, clearModWheelPending = false;
-    std::deque<std::pair<juce::String, float>> learnedCcQueue;
+    static constexpr size_t learnedCcCapacity = 1024;
+    ZuFixedRing<std::pair<juce::String, float>, learnedCcCapacity> learnedCcQueue; // (parameter ID, 0..1)
     std::unique_ptr<juce::XmlElement> pendingPreset;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> presetFadeGains[2];
     juce::CriticalSection processLock;
@@ -221,9 +227,34 @@ public:
     juce::AudioBuffer<double> waveImportBuffer;          // source cycles while a rebuild runs
     ZuWaveTableBuilder waveTableBuilder { oscData };     // band-limits changed user wavetables
 
-private:
+    /** Turns the block's MIDI into note-event records and held keys, and copies controllers,
+        wheel and pressure into `midiOut`. Audio thread, under the processing lock. */
+    void processMidiInput (const juce::MidiBuffer& midiIn, juce::MidiBuffer& midiOut, int numSamples);
+
     /** Applies a pending voice count and voice mode; under the processing lock. */
     void updateVoiceState();
+
+    /** Capacities reserved for the lists the block path grows, so that it never allocates. */
+    static constexpr size_t maxNoteEvents = 2048, maxHeldKeys = 512, maxSoundingNotes = 512;
+    static constexpr int midiBufferBytes = 32768;
+
+private:
+    /** One stretch of at most the prepared block size: MIDI in, MIDI effects, synthesiser,
+        fade and clip. `chunkStart` is its offset in the host block, for the transport and the
+        MIDI sent back to the host. */
+    void processChunk (juce::AudioBuffer<float>& audio, juce::MidiBuffer& hostMidi, int numSamples, int chunkStart);
+
+    /** Reads tempo, loop and position from the host and hands them on (a stretch that starts
+        `chunkStart` samples into the host block). */
+    void updateTransport (int numSamples, int chunkStart);
+
+    /** Gives the block's note-on records their ids and the note handler its new entries. */
+    void completeNoteEvents();
+
+    void applyPresetFade (juce::AudioBuffer<float>& audio, int numSamples);
+
+    /** Applies the learned controller moves queued by the block path; message thread. */
+    void applyLearnedControllers();
 
     /** One entry of the routing table: a data model's list building and ownership test. */
     struct ModelRoute
@@ -243,6 +274,19 @@ private:
 
     std::vector<ModelRoute> routingTable;
     std::atomic<bool> followUpRequest { false };     // tweak and undo timers wanted
+    // Timers the block path wants started; the message-thread poll starts them, so the audio
+    // thread never touches the timer list.
+    std::atomic<bool> wheelDisplayTimerRequest { false }, learnedCcTimerRequest { false }, learnSaveTimerRequest { false };
+
+    bool prepared = false;                              // set by the first full preparation
+    const int voiceNumbIndex = profile.getParamIndexFromString ("synth_voicenumb");   // looked up once:
+    const int voiceModeIndex = profile.getParamIndexFromString ("synth_voicemode");   // no text on the audio thread
+    juce::MidiBuffer synthMidi;                         // the synthesiser's MIDI of one stretch
+    juce::MidiBuffer chunkMidi;                         // host MIDI of one stretch, offsets from its start
+    juce::MidiBuffer hostMidiOut;                       // MIDI for the host, offsets in the host block
+    juce::MidiBuffer deferredMidi;                      // events of a skipped block, played at the next one
+    std::vector<std::pair<int, int>> generatedNotesCopy;
+    std::vector<std::pair<int, int>> endedNotes;
     std::atomic<int> pendingCounterBumps { 0 };      // changeCounterValue raises not yet applied
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VantorAudioProcessor)

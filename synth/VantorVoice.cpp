@@ -1,22 +1,427 @@
 #include "synth/VantorVoice.h"
 
+#include "model/SynthGlobalData.h"
+#include "synth/MTSClient.h"
+#include "synth/VantorSynthesiser.h"
+#include "synth/ZuModSig.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+juce::dsp::AudioBlock<float> allocateBlock (juce::HeapBlock<char>& memory, size_t channels, size_t samples)
+{
+    juce::dsp::AudioBlock<float> block (memory, channels, samples, 16);
+    block.clear();
+    return block;
+}
+
+double retuningRatio (MTSClient* client, int note) noexcept
+{
+    if (client == nullptr)
+        return 1.0;
+
+    const double r = MTS_RetuningAsRatio (client, (char) note, (char) -1);
+    return std::isfinite (r) && r > 0.0 ? r : 1.0;
+}
+
+/** Oscillator sections 0..5; any other value runs no oscillator. */
+constexpr bool sectionUsesTestOscillator (int section) noexcept { return section >= 0 && section <= 5; }
+
+constexpr float outputScale = 0.8f;     // headroom for twenty voices summed
+constexpr float tinyState = 1.0e-15f;   // DC-blocker states below this are flushed to 0
+} // namespace
+
 VantorVoice::VantorVoice (int index, VantorSynthesiser& s, SynthGlobalData& g, OscData& o, FilterData& f,
-                          EnvData& e, LfoData& l, StepSeqData& st, SahData& sah, MathData& m, MTSClient* t)
-    : voiceIndex (index), synth (s), globalData (g), oscData (o), filterData (f), envData (e),
-      lfoData (l), stepSeqData (st), sahData (sah), mathData (m), tuning (t)
+                          EnvData& e, LfoData& l, StepSeqData& st, SahData& sahData, MathData& m, MTSClient* t)
+    : voiceIndex (index), synth (s), globalData (g), oscData (o), lfoData (l), tuning (t),
+      envEngine (e, g, index),
+      twoOscSection { Vantor_Synth_OscEngine2 (o), Vantor_Synth_OscEngine2 (o), Vantor_Synth_OscEngine2 (o) },
+      sharedSub (o),
+      filterHandler (f, g, index),
+      lfo1 (l, g, 0, index), lfo2 (l, g, 1, index),
+      stepSeq1 (st, g, 0, index), stepSeq2 (st, g, 1, index), stepSeq3 (st, g, 2, index),
+      mpe1 (st, g, 0, index), mpe2 (st, g, 1, index), mpe3 (st, g, 2, index),
+      sah (sahData, g, 0, index),
+      math (m, g, 0, index),
+      voiceEngines { &lfo1, &lfo2, &sah, &stepSeq1, &stepSeq2, &stepSeq3, &mpe1, &mpe2, &mpe3, &math }
 {
+    glideSmoother.setCurrentAndTargetValue (0.0f);
+    polyPressureSmoother.setCurrentAndTargetValue (-1.0f);
 }
 
-void VantorVoice::prepare (const juce::dsp::ProcessSpec& spec)
+void VantorVoice::prepare (const juce::dsp::ProcessSpec& hostSpec)
 {
+    // The voice always renders a stereo pair; a mono or multichannel host only changes
+    // how many of its channels the pair is added into.
+    spec = { hostSpec.sampleRate > 0.0 ? hostSpec.sampleRate : 44100.0,
+             juce::jmax ((juce::uint32) 1, hostSpec.maximumBlockSize), 2 };
     setCurrentPlaybackSampleRate (spec.sampleRate);
+    vibratoPhasor.prepare (spec);
+
+    const auto maxBlock = (size_t) spec.maximumBlockSize;
+    laneBlockA   = allocateBlock (laneAMemory, 8, maxBlock);
+    oscBlock     = allocateBlock (oscMemory, 10, maxBlock);
+    modBlock     = allocateBlock (modMemory, numModChannels, maxBlock);
+    mixBlock     = allocateBlock (mixMemory, 4, maxBlock);
+    noiseWork    = allocateBlock (noiseWorkMemory, 4, maxBlock);
+    laneBlockB   = allocateBlock (laneBMemory, 8, maxBlock);
+    vibratoBlock = allocateBlock (vibratoMemory, 1, maxBlock);
+    sourceRow    = allocateBlock (sourceRowMemory, 1, numSourceValues);
+    scratchPairA = allocateBlock (scratchAMemory, 2, maxBlock);
+    scratchPairB = allocateBlock (scratchBMemory, 2, maxBlock);
+
+    const int smoothingSteps = (int) std::floor (0.0001 * spec.sampleRate);
+    glideSmoother.reset (smoothingSteps);
+    glideSmoother.setCurrentAndTargetValue (glideSmoother.getTargetValue());
+
+    noiseGen.prepare (spec);
+    filterHandler.prepare (spec);
+    envEngine.prepare (spec);
+
+    for (auto* engine : { &twoOscSection[0], &twoOscSection[1], &twoOscSection[2], &sharedSub })
+    {
+        engine->prepare (spec);
+        engine->setScratchBlocks (scratchPairA, scratchPairB);
+    }
+
+    for (auto* engine : voiceEngines)
+        engine->prepare (spec);
+
+    polyPressureSmoother.reset (smoothingSteps);
+    polyPressureSmoother.setCurrentAndTargetValue (polyPressureSmoother.getTargetValue());
 }
 
-void VantorVoice::startNote (int, float, juce::SynthesiserSound*, int) {}
+void VantorVoice::setSharedBlocks (juce::dsp::AudioBlock<float> globalMod, juce::dsp::AudioBlock<float> sources) noexcept
+{
+    globalModBlock = globalMod;
+    noteSourceRow = sources;
+}
 
-void VantorVoice::stopNote (float, bool)
+void VantorVoice::setUserWaveBlocks (const std::array<juce::dsp::AudioBlock<float>, 4>& waveBlocks) noexcept
+{
+    for (size_t k = 0; k < wavetables.size(); ++k)
+        wavetables[k].setTables (waveBlocks[k]);
+}
+
+//==============================================================================
+void VantorVoice::startNote (int note, float velocity, juce::SynthesiserSound*, int)
+{
+    tuningRatio = retuningRatio (tuning, note);
+    currentNote = note;
+    envDisplayPending = true;
+    serial = synth.noteOnSerial;
+
+    for (size_t k = 0; k < noteStartSources.size(); ++k)
+        noteStartSources[k] = (noteSourceRow.getNumChannels() > 0 && noteSourceRow.getNumSamples() > k)
+                                  ? noteSourceRow.getSample (0, (int) k) : 0.0f;
+
+    if (voiceMode == 2 && synth.legatoActive)
+        legatoStart (note, velocity);
+    else
+        normalStart (note, velocity);
+}
+
+void VantorVoice::normalStart (int note, float velocity)
+{
+    dcBlocker.x1.fill (0.0f);
+    dcBlocker.y1.fill (0.0f);
+
+    envEngine.reset();
+    envEngine.startNote (velocity);
+
+    for (auto* engine : voiceEngines)
+        engine->startNote (-1);
+
+    sectionMode = globalData.oscmode;
+    const auto lastNote = (float) synth.lastNote;
+
+    if (sectionUsesTestOscillator (sectionMode))
+        for (int k = 0; k < 3; ++k)
+            twoOscSection[(size_t) k].startNote (globalData, (float) note, lastNote, velocity, tuningRatio, k);
+
+    noiseGen.startNote (globalData);
+    filterHandler.reset();
+    filterHandler.startNote (globalData, note, velocity);
+    glideLatchPending = true;
+}
+
+void VantorVoice::legatoStart (int note, float velocity)
+{
+    sectionMode = globalData.oscmode;
+    const auto lastNote = (float) synth.lastNote;
+
+    if (sectionUsesTestOscillator (sectionMode))
+        for (int k = 0; k < 3; ++k)
+            twoOscSection[(size_t) k].startNoteChange (globalData, (float) note, lastNote, velocity, tuningRatio, k);
+}
+
+void VantorVoice::stopNote (float, bool allowTailOff)
+{
+    // A legato voice keeps sounding while any key is held; the next note moves it.
+    if (voiceMode == 2 && synth.legatoActive)
+        return;
+
+    envEngine.stopNote (allowTailOff);
+
+    for (auto* engine : { &mpe1, &mpe2, &mpe3 })
+        engine->stopNote (-1);
+
+    if (allowTailOff)
+    {
+        tailOff = 1.0;
+    }
+    else
+    {
+        tailOff = 0.0;
+        clearCurrentNote();
+        filterHandler.reset();
+    }
+}
+
+//==============================================================================
+void VantorVoice::renderNextBlock (juce::AudioBuffer<float>& buffer, int startSample, int numSamples)
+{
+    // Every block is sized for the prepared maximum; a longer request is rendered in pieces.
+    const int maxBlock = (int) spec.maximumBlockSize;
+
+    if (numSamples <= 0 || modBlock.getNumChannels() == 0)
+    {
+        renderChunk (buffer, startSample, 0);
+        return;
+    }
+
+    for (int done = 0; done < numSamples; done += maxBlock)
+        renderChunk (buffer, startSample + done, juce::jmin (maxBlock, numSamples - done));
+}
+
+void VantorVoice::renderChunk (juce::AudioBuffer<float>& buffer, int startSample, int n)
+{
+    const bool active = ! envEngine.isAmpEnvIdle();
+    const bool prepared = modBlock.getNumChannels() > 0;
+    auto mod = prepared ? modBlock.getSubBlock (0, (size_t) juce::jmax (n, 0)) : modBlock;
+
+    if (n > 0 && prepared && (active || voiceIndex == globalData.currentVoiceIndex))
+        updateModulationUnits (mod, n);
+
+    if (! active)
+    {
+        endVoice();
+        return;
+    }
+
+    if (n <= 0 || ! prepared)
+        return;
+
+    refreshSourceRow();
+
+    auto envBlock = mod.getSubsetChannelBlock (6, 4);
+    envEngine.process (envBlock, mod, sourceRow, 0, n);
+
+    auto mathView = mod.getSubsetChannelBlock (10, 2);
+    math.processBlock (mathView, sourceRow, mod, 0.0f, true, -1, false, n);
+
+    auto mix = mixBlock.getSubBlock (0, (size_t) n);
+    mix.clear();
+
+    if (glideLatchPending)
+        latchGlideTime (mod, n);
+
+    tuningRatio = retuningRatio (tuning, currentNote);
+
+    runSection (mod, n);
+
+    if (sectionMode != 4)
+    {
+        auto noisePair = oscBlock.getSubsetChannelBlock (6, 2).getSubBlock (0, (size_t) n);
+        auto work = noiseWork.getSubBlock (0, (size_t) n);
+        noiseGen.processBlk (noisePair, mod, sourceRow, work, globalData, 0, n);
+    }
+
+    auto sources = oscBlock.getSubsetChannelBlock (0, 8).getSubBlock (0, (size_t) n);
+    filterHandler.process (sources, mix, envBlock, mod, sourceRow, currentNote, 0, n);
+
+    // DC blocker, then the amplifier envelope and the output scale.
+    const auto* ampEnv = envBlock.getChannelPointer (0);
+
+    for (size_t c = 0; c < 2; ++c)
+    {
+        auto* x = mix.getChannelPointer (c);
+        float x1 = dcBlocker.x1[c], y1 = dcBlocker.y1[c];
+        const float coef = dcBlocker.coef[c];
+
+        for (int i = 0; i < n; ++i)
+        {
+            const float in = x[i];
+            const float y = in - x1 + coef * y1;
+            x1 = in;
+            y1 = y;
+            x[i] = y;
+        }
+
+        dcBlocker.x1[c] = std::abs (x1) < tinyState ? 0.0f : x1;
+        dcBlocker.y1[c] = std::abs (y1) < tinyState ? 0.0f : y1;
+
+        // The plucked strings will carry their own decay; the test oscillator that stands
+        // in for them does not, so every section is shaped by the amplifier envelope.
+        juce::FloatVectorOperations::multiply (x, ampEnv, n);
+
+        juce::FloatVectorOperations::multiply (x, outputScale, n);
+    }
+
+    const int channels = juce::jmin (buffer.getNumChannels(), 2);
+    const int room = juce::jmin (n, buffer.getNumSamples() - startSample);
+
+    for (int c = 0; c < channels && room > 0; ++c)
+        buffer.addFrom (c, startSample, mix.getChannelPointer ((size_t) c), room);
+
+    if (tailOff > 0.0 && envEngine.isAmpEnvIdle())
+    {
+        tailOff = 0.0;
+        clearCurrentNote();
+        currentNote = -1;
+    }
+}
+
+void VantorVoice::endVoice() noexcept
 {
     clearCurrentNote();
+    currentNote = -1;
+    polyPressureValue = -1.0f;
+    polyPressureSmoother.setCurrentAndTargetValue (-1.0f);
+
+    if (envDisplayPending && voiceIndex == globalData.currentVoiceIndex)
+    {
+        envDisplayPending = false;
+        for (auto slot : envDisplaySlots)
+            globalData.srcDisplayValues[(size_t) slot] = 0.0f;
+    }
 }
 
-void VantorVoice::renderNextBlock (juce::AudioBuffer<float>&, int, int) {}
+void VantorVoice::updateModulationUnits (juce::dsp::AudioBlock<float>& mod, int n)
+{
+    const auto samples = (size_t) n;
+
+    for (auto unit : engineOrder)
+    {
+        const auto channel = (size_t) unit;
+        auto out = mod.getSingleChannelBlock (channel);
+
+        if (globalData.engineMonoFlags[channel])
+        {
+            if (channel < globalModBlock.getNumChannels() && globalModBlock.getNumSamples() >= samples)
+                out.copyFrom (globalModBlock.getSingleChannelBlock (channel).getSubBlock (0, samples));
+            else
+                out.clear();
+            continue;
+        }
+
+        Vantor_ModEngineBase* engine = nullptr;
+
+        switch (unit)
+        {
+            case 0: engine = &lfo1; break;
+            case 1: engine = &lfo2; break;
+            case 2: engine = &sah; break;
+            default:
+            {
+                const auto seq = (size_t) (unit - 3);
+                const bool stepMode = globalData.stepseqmenv_mode[seq] == 0;
+                static_assert (std::tuple_size_v<decltype (voiceEngines)> == 10);
+                engine = stepMode ? voiceEngines[3 + seq] : voiceEngines[6 + seq];
+                break;
+            }
+        }
+
+        engine->processBlock (out, 0.0f, true, unit >= 3 ? -1 : 0, false, n);
+    }
+
+    // Macros are always shared: global channels 6-9 become voice channels 12-15.
+    for (size_t k = 0; k < 4; ++k)
+    {
+        auto out = mod.getSingleChannelBlock (12 + k);
+
+        if (6 + k < globalModBlock.getNumChannels() && globalModBlock.getNumSamples() >= samples)
+            out.copyFrom (globalModBlock.getSingleChannelBlock (6 + k).getSubBlock (0, samples));
+        else
+            out.clear();
+    }
+}
+
+void VantorVoice::refreshSourceRow() noexcept
+{
+    auto* row = sourceRow.getChannelPointer (0);
+    const bool haveShared = noteSourceRow.getNumChannels() > 0 && noteSourceRow.getNumSamples() >= (size_t) numSourceValues;
+
+    for (int k = 0; k < numSourceValues; ++k)
+    {
+        const float shared = haveShared ? noteSourceRow.getSample (0, k) : 0.0f;
+        // Velocity, key track, alternate and random may stay as they were at this note's start.
+        row[k] = (k >= 3 && globalData.settings_modsrcmpstate[k] == 1) ? noteStartSources[(size_t) k] : shared;
+    }
+
+    if (polyPressureSmoother.isSmoothing())
+        row[2] = std::max (polyPressureSmoother.getNextValue(), 0.0f);
+    else if (polyPressureSmoother.getTargetValue() >= 0.0f)
+        row[2] = polyPressureSmoother.getTargetValue();
+}
+
+void VantorVoice::latchGlideTime (juce::dsp::AudioBlock<float>& mod, int n) noexcept
+{
+    glideLatchPending = false;
+
+    const auto& port = globalData.synth_port;
+    float g = port.value;
+
+    if (port.modActive)
+    {
+        const float m = getModSig (mod, sourceRow, port.modsrc[0], scurve->calcModDep (port.moddep[0]),
+                                   port.modsrc[1], scurve->calcModDep (port.moddep[1]), n, -1);
+        g = std::clamp (g + m, 1.0e-8f, 1.0f);
+    }
+
+    if (g != glideSmoother.getTargetValue())
+        glideSmoother.setTargetValue (g);
+
+    if (g < 0.00001f)
+        glideSmoother.setCurrentAndTargetValue (0.0f);
+}
+
+void VantorVoice::runSection (juce::dsp::AudioBlock<float>& mod, int n) noexcept
+{
+    const float glide = glideSmoother.getTargetValue();
+    const auto samples = (size_t) n;
+    auto pair = [this, samples] (size_t first) { return oscBlock.getSubsetChannelBlock (first, 2).getSubBlock (0, samples); };
+    auto aux8 = oscBlock.getSingleChannelBlock (8).getSubBlock (0, samples);
+    auto aux9 = oscBlock.getSingleChannelBlock (9).getSubBlock (0, samples);
+    auto laneA = laneBlockA.getSubBlock (0, samples);
+    auto laneB = laneBlockB.getSubBlock (0, samples);
+    auto vibrato = vibratoBlock.getSubBlock (0, samples);
+
+    switch (sectionMode)
+    {
+        // Until their own engines exist, every section sounds through the test oscillators
+        // of the first section, so a patch stays audible in any oscillator mode.
+        case 0: case 1: case 2: case 3: case 4: case 5:
+        {
+            std::array<juce::dsp::AudioBlock<float>, 3> pairs { pair (0), pair (2), pair (4) };
+            const std::array<bool, 3> synchronised { false, globalData.synth_oscsync, false };
+
+            for (int k = 0; k < 3; ++k)
+            {
+                auto& engine = twoOscSection[(size_t) k];
+                engine.tuningRatio = tuningRatio;
+                engine.process (pairs[(size_t) k], laneA, aux8, aux9, mod, sourceRow, laneB, vibrato, vibratoPhasor,
+                                globalData, glide, 0, n, k, synchronised[(size_t) k], k == 2);
+            }
+            break;
+        }
+
+        default:
+            // Sections whose engines are not built yet render nothing; clear what the
+            // filter reads so no earlier note's samples leak through.
+            oscBlock.getSubsetChannelBlock (0, 8).getSubBlock (0, samples).clear();
+            break;
+    }
+}

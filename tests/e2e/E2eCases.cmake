@@ -159,6 +159,29 @@ elseif(CASE STREQUAL "render_midi_file")
     expect_level_lines("${r_out}")
     expect_wav(${WORK_DIR}/midi.wav 91201)
 
+elseif(CASE STREQUAL "midi_voices_and_envelopes")
+    # Plays a MIDI file of three overlapping notes and checks on the rendered audio that each
+    # note adds a voice, and that attack and release take the times the envelope is set to:
+    # attack 0.2 (about 133 ms), release 0.3 (about 285 ms), full sustain.
+    param_index(ATK "Synth AmpEnv Atk")
+    param_index(REL "Synth AmpEnv Rel")
+    param_index(SUS "Synth AmpEnv Sus")
+    execute_process(COMMAND ${VOICE_CHECK} write-midi ${WORK_DIR}/three_notes.mid RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0)
+        message(FATAL_ERROR "could not write the MIDI file")
+    endif()
+
+    run_host(r SUCCEEDS ${PLUGIN} --block 256 --set ${ATK}=0.2 --set ${REL}=0.3 --set ${SUS}=1
+        --midi ${WORK_DIR}/three_notes.mid --seconds 3.0 --out ${WORK_DIR}/three_notes.wav)
+    expect_lines("${r_out}" "midi_file_events=6" "midi_events_sent=6" "frames=144000" "non_finite=0")
+
+    execute_process(COMMAND ${VOICE_CHECK} check ${WORK_DIR}/three_notes.wav
+        RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    message(STATUS "${out}${err}")
+    if(NOT rc EQUAL 0)
+        message(FATAL_ERROR "the rendered audio does not show the expected voices and envelope")
+    endif()
+
 elseif(CASE STREQUAL "parameters_read_back")
     # A short render between setting and reading back: processing must not move them.
     run_host(r SUCCEEDS ${PLUGIN} --set ${C}=0.25 --set ${S}=0.37 --notes "60@0:0.05:100" --seconds 0.1

@@ -252,7 +252,7 @@ TEST (ProcessorLifecycle, ManyInstancesComeAndGoCleanly)
         midi.addEvent (juce::MidiMessage::noteOn (1, 60, 0.8f), 0);
         buffer.setSample (0, 0, 1.0f);
         p->processBlock (buffer, midi);
-        EXPECT_EQ (buffer.getMagnitude (0, 256), 0.0f);   // silent until the voices sound
+        EXPECT_GT (buffer.getMagnitude (0, 256), 0.0f);   // the note sounds in its first block
 
         EXPECT_TRUE (p->scopeThread.isThreadRunning());
     }

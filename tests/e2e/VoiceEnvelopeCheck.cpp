@@ -1,0 +1,169 @@
+// Helper of the end-to-end case that plays a MIDI file: writes the file, then measures the
+// rendered WAV for the number of sounding voices and the envelope timing.
+//
+//   voice_envelope_check write-midi FILE
+//   voice_envelope_check check FILE.wav
+//
+// The MIDI file (120 BPM, 480 ticks per beat) plays key 60 at 0 s, key 64 at 0.5 s and key 67
+// at 1 s, and releases all three at 2 s. The render uses an amplifier attack of about 133 ms
+// and a release of about 285 ms. Exit status 0 when every check holds, 1 otherwise.
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr double noteOffSeconds = 2.0;
+constexpr double releaseSeconds = 0.2854;
+
+void put32 (std::vector<unsigned char>& out, std::uint32_t v)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back ((unsigned char) (v >> shift));
+}
+
+int writeMidi (const char* path)
+{
+    std::vector<unsigned char> track;
+    auto event = [&track] (std::uint32_t delta, std::initializer_list<unsigned char> bytes)
+    {
+        // Variable-length delta time.
+        unsigned char buf[4];
+        int n = 0;
+        buf[n++] = (unsigned char) (delta & 0x7f);
+        while ((delta >>= 7) > 0)
+            buf[n++] = (unsigned char) ((delta & 0x7f) | 0x80);
+        while (n > 0)
+            track.push_back (buf[--n]);
+        track.insert (track.end(), bytes);
+    };
+
+    event (0, { 0xff, 0x51, 0x03, 0x07, 0xa1, 0x20 });     // 500,000 us per beat: 120 BPM
+    event (0, { 0x90, 60, 100 });
+    event (480, { 0x90, 64, 100 });                       // 0.5 s
+    event (480, { 0x90, 67, 100 });                       // 1.0 s
+    event (960, { 0x80, 60, 0 });                         // 2.0 s
+    event (0, { 0x80, 64, 0 });
+    event (0, { 0x80, 67, 0 });
+    event (0, { 0xff, 0x2f, 0x00 });
+
+    std::vector<unsigned char> file { 'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xe0, 'M', 'T', 'r', 'k' };
+    put32 (file, (std::uint32_t) track.size());
+    file.insert (file.end(), track.begin(), track.end());
+
+    std::ofstream out (path, std::ios::binary);
+    out.write (reinterpret_cast<const char*> (file.data()), (std::streamsize) file.size());
+    return out ? 0 : 1;
+}
+
+struct Wav
+{
+    int rate = 0;
+    std::vector<float> left, right;
+};
+
+bool readWav (const char* path, Wav& wav)
+{
+    std::ifstream in (path, std::ios::binary);
+    std::vector<unsigned char> bytes ((std::istreambuf_iterator<char> (in)), std::istreambuf_iterator<char>());
+    if (bytes.size() < 12 || std::memcmp (bytes.data(), "RIFF", 4) != 0 || std::memcmp (bytes.data() + 8, "WAVE", 4) != 0)
+        return false;
+
+    auto u32 = [&bytes] (size_t at) { std::uint32_t v; std::memcpy (&v, bytes.data() + at, 4); return v; };
+    int channels = 0;
+
+    for (size_t at = 12; at + 8 <= bytes.size();)
+    {
+        const auto size = u32 (at + 4);
+        if (std::memcmp (bytes.data() + at, "fmt ", 4) == 0 && size >= 16)
+        {
+            channels = bytes[at + 10] | (bytes[at + 11] << 8);
+            wav.rate = (int) u32 (at + 12);
+        }
+        else if (std::memcmp (bytes.data() + at, "data", 4) == 0 && channels == 2)
+        {
+            const size_t frames = std::min<size_t> (size, bytes.size() - at - 8) / 8;
+            for (size_t f = 0; f < frames; ++f)
+            {
+                float l, r;
+                std::memcpy (&l, bytes.data() + at + 8 + f * 8, 4);
+                std::memcpy (&r, bytes.data() + at + 12 + f * 8, 4);
+                wav.left.push_back (l);
+                wav.right.push_back (r);
+            }
+            return wav.rate > 0;
+        }
+        at += 8 + size + (size & 1);
+    }
+    return false;
+}
+
+int failures = 0;
+
+void expect (bool ok, const std::string& what)
+{
+    std::printf ("%s: %s\n", ok ? "ok" : "FAILED", what.c_str());
+    if (! ok)
+        ++failures;
+}
+
+int check (const char* path)
+{
+    Wav wav;
+    if (! readWav (path, wav))
+    {
+        std::printf ("FAILED: cannot read %s as a stereo float WAV\n", path);
+        return 1;
+    }
+
+    auto span = [&wav] (double from, double to, bool peakOnly)
+    {
+        const auto a = (size_t) std::lround (from * wav.rate);
+        const auto b = std::min (wav.left.size(), (size_t) std::lround (to * wav.rate));
+        double sum = 0.0, peak = 0.0;
+        for (size_t i = a; i < b; ++i)
+        {
+            const double s = 0.5 * (wav.left[i] + wav.right[i]);
+            sum += s * s;
+            peak = std::max (peak, (double) std::max (std::abs (wav.left[i]), std::abs (wav.right[i])));
+        }
+        return peakOnly ? peak : (b > a ? std::sqrt (sum / (double) (b - a)) : 0.0);
+    };
+    auto rms = [&span] (double a, double b) { return span (a, b, false); };
+    auto peak = [&span] (double a, double b) { return span (a, b, true); };
+
+    const double onset = rms (0.0, 0.02), one = rms (0.25, 0.45), two = rms (0.75, 0.95), three = rms (1.25, 1.95);
+    std::printf ("rms_onset=%f rms_one_voice=%f rms_two_voices=%f rms_three_voices=%f\n", onset, one, two, three);
+
+    expect (one > 1.0e-3, "one held note is audible");
+    expect (onset < 0.6 * one, "the attack is still rising over the first 20 ms");
+    expect (std::abs (rms (0.2, 0.3) - rms (0.35, 0.45)) < 0.1 * one, "the first note has reached its sustain by 0.2 s");
+    expect (two > 1.2 * one && two < 1.6 * one, "a second held note adds a voice");
+    expect (three > 1.1 * two && three < 1.4 * two, "a third held note adds a voice");
+
+    const double tailStart = rms (noteOffSeconds + 0.01, noteOffSeconds + 0.05);
+    expect (tailStart > 0.05 * three, "the release tail follows the note-offs");
+    expect (tailStart < three, "the release starts falling at the note-offs");
+    expect (peak (noteOffSeconds + releaseSeconds + 0.1, (double) wav.left.size() / wav.rate) < 1.0e-4,
+            "every voice has ended after the release time");
+
+    std::printf ("failures=%d\n", failures);
+    return failures == 0 ? 0 : 1;
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    if (argc == 3 && std::strcmp (argv[1], "write-midi") == 0)
+        return writeMidi (argv[2]);
+    if (argc == 3 && std::strcmp (argv[1], "check") == 0)
+        return check (argv[2]);
+
+    std::fprintf (stderr, "usage: voice_envelope_check write-midi FILE | check FILE.wav\n");
+    return 2;
+}

@@ -1,0 +1,86 @@
+// The block path must not touch the heap once prepared. Global operator new is replaced for
+// the whole test program; it only forwards to malloc, and counts while a test thread asks it to.
+#include <gtest/gtest.h>
+#include "plugin/PluginProcessor.h"
+
+#include <cstdlib>
+#include <new>
+
+namespace
+{
+thread_local bool countingAllocations = false;
+thread_local long allocationCount = 0;
+}
+
+void* operator new (std::size_t size)
+{
+    if (countingAllocations)
+        ++allocationCount;
+    if (void* p = std::malloc (size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+
+void operator delete (void* p) noexcept                 { std::free (p); }
+void operator delete (void* p, std::size_t) noexcept    { std::free (p); }
+
+namespace
+{
+TEST (ProcessorAllocation, ABusyBlockPathAllocatesNothing)
+{
+    constexpr int blockSize = 256;
+    VantorAudioProcessor p;
+    p.setRateAndBufferSizeDetails (48000.0, blockSize);
+    p.prepareToPlay (48000.0, blockSize);
+    p.setValueToValueTree (p.profile.getParamIndexFromString ("midioutonoff"), 1.0f);
+
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+    midi.ensureSize (16384);
+
+    juce::Random random (42);
+    auto setParam = [&p] (const char* id, float v) { p.setValueToValueTree (p.profile.getParamIndexFromString (id), v); };
+
+    // Warm up: the first blocks build the user wavetables and apply the voice configuration.
+    for (int i = 0; i < 4; ++i)
+        p.processBlock (buffer, midi);
+
+    long allocations = 0;
+    for (int blockIndex = 0; blockIndex < 400; ++blockIndex)
+    {
+        // Automation between blocks, as a host would send it.
+        if (blockIndex % 50 == 10)  setParam ("synth_voicemode", (float) ((blockIndex / 50) % 3));
+        if (blockIndex % 50 == 20)  setParam ("synth_voicenumb", (float) random.nextInt (15));
+        if (blockIndex % 25 == 5)   setParam ("synth_masterboost", (float) (blockIndex / 25 % 2));
+        if (blockIndex % 7 == 0)    setParam ("synth_mastervol", random.nextFloat());
+        if (blockIndex % 60 == 30)  setParam ("settings_modsrc2", (float) (blockIndex / 60 % 2));
+        if (blockIndex % 3 == 0)    p.modWheelQueue.push ((float) random.nextInt (128));
+        if (blockIndex % 5 == 0)    p.pitchWheelQueue.push ((float) random.nextInt (16384));
+        if (blockIndex == 200)      p.resetPending = true;
+
+        midi.clear();
+        for (int e = 0; e < 12; ++e)
+        {
+            const int pos = random.nextInt (blockSize);
+            const int key = 36 + random.nextInt (48);
+            switch (random.nextInt (8))
+            {
+                case 0: case 1: midi.addEvent (juce::MidiMessage::noteOn (1, key, (juce::uint8) (1 + random.nextInt (127))), pos); break;
+                case 2: case 3: midi.addEvent (juce::MidiMessage::noteOff (1, key), pos); break;
+                case 4: midi.addEvent (juce::MidiMessage::controllerEvent (1, random.nextInt (128), random.nextInt (128)), pos); break;
+                case 5: midi.addEvent (juce::MidiMessage::pitchWheel (1, random.nextInt (16384)), pos); break;
+                case 6: midi.addEvent (juce::MidiMessage::channelPressureChange (1, random.nextInt (128)), pos); break;
+                default: midi.addEvent (juce::MidiMessage::controllerEvent (1, 64, random.nextBool() ? 127 : 0), pos); break;
+            }
+        }
+
+        countingAllocations = true;
+        allocationCount = 0;
+        p.processBlock (buffer, midi);
+        countingAllocations = false;
+        allocations += allocationCount;
+    }
+
+    EXPECT_EQ (allocations, 0);
+}
+} // namespace

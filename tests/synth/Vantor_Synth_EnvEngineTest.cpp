@@ -1,0 +1,242 @@
+#include "model/EnvData.h"
+#include "model/SynthGlobalData.h"
+#include "synth/Vantor_Synth_EnvEngine.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace
+{
+/** One envelope engine over its own four-channel envelope block and an empty modulation
+    block, with every envelope set to the same stage parameters. */
+struct EnvFixture
+{
+    explicit EnvFixture (double rate = 48000.0, int maxBlock = 512)
+        : engine (envData, globalData, 3), envMemory (4 * (size_t) maxBlock), modMemory (16 * (size_t) maxBlock),
+          rowMemory (7, 0.0f), blockSize (maxBlock)
+    {
+        for (size_t c = 0; c < 4; ++c)
+            envPtrs[c] = envMemory.data() + c * (size_t) maxBlock;
+        for (size_t c = 0; c < 16; ++c)
+            modPtrs[c] = modMemory.data() + c * (size_t) maxBlock;
+        rowPtr[0] = rowMemory.data();
+
+        envBlock = { envPtrs, 4, (size_t) maxBlock };
+        modBlock = { modPtrs, 16, (size_t) maxBlock };
+        row = { rowPtr, 1, 7 };
+
+        setAll (0.0f, 0.5f, 1.0f, 0.2f);
+        engine.prepare ({ rate, (juce::uint32) maxBlock, 2 });
+    }
+
+    void setAll (float atk, float dec, float sus, float rel)
+    {
+        for (auto& r : envData.envelopes)
+        {
+            r.atk = atk;
+            r.dec = dec;
+            r.sus = sus;
+            r.rel = rel;
+        }
+    }
+
+    /** Renders n samples and returns ENV1's output. */
+    std::vector<float> render (int n)
+    {
+        auto sub = envBlock.getSubBlock (0, (size_t) n);
+        engine.process (sub, modBlock, row, 0, n);
+        return { envPtrs[0], envPtrs[0] + n };
+    }
+
+    EnvData envData;
+    SynthGlobalData globalData;
+    Vantor_Synth_EnvEngine engine;
+    std::vector<float> envMemory, modMemory, rowMemory;
+    float* envPtrs[4] {};
+    float* modPtrs[16] {};
+    float* rowPtr[1] {};
+    juce::dsp::AudioBlock<float> envBlock, modBlock, row;
+    int blockSize;
+};
+} // namespace
+
+TEST (Vantor_Synth_EnvEngine, TimeAndShapeCurvesMatchTheirWorkedValues)
+{
+    EXPECT_NEAR (ZuADSR_base::normalisedToSeconds (0.0f), 0.0005f, 1e-7f);
+    EXPECT_NEAR (ZuADSR_base::normalisedToSeconds (0.2f), 0.1333f, 1e-4f);
+    EXPECT_NEAR (ZuADSR_base::normalisedToSeconds (0.5f), 1.0425f, 1e-4f);
+    EXPECT_NEAR (ZuADSR_base::normalisedToSeconds (1.0f), 20.0f, 1e-4f);
+
+    EXPECT_NEAR (ZuADSR_base::shapeToTargetRatio (0.0f), 2.0f, 0.01f);
+    EXPECT_NEAR (ZuADSR_base::shapeToTargetRatio (0.5f), 0.3656f, 1e-3f);
+    EXPECT_NEAR (ZuADSR_base::shapeToTargetRatio (0.9999f), 0.0001f, 1e-4f);
+    EXPECT_FLOAT_EQ (ZuADSR_base::shapeToTargetRatio (1.0f), 0.015135031f);
+
+    EXPECT_FLOAT_EQ (ZuADSR_base::calcCoef (0.0f, 0.3f), 0.0f);
+}
+
+TEST (Vantor_Synth_EnvEngine, ShortestAttackPeaksWithinTwentyFiveSamplesThenDecays)
+{
+    EnvFixture f;
+    f.setAll (0.0f, 0.3f, 0.5f, 0.2f);
+    f.engine.startNote (1.0f);
+
+    const auto out = f.render (64);
+    int peakAt = -1;
+    for (int i = 0; i < 64 && peakAt < 0; ++i)
+        if (out[(size_t) i] >= 1.0f)
+            peakAt = i;
+
+    ASSERT_GE (peakAt, 0);
+    EXPECT_LE (peakAt, 25);
+    EXPECT_LT (out.back(), 1.0f);
+    EXPECT_EQ (f.engine.envStages[0], 2);
+}
+
+TEST (Vantor_Synth_EnvEngine, DecayTowardsFullSustainSwitchesToSustainWithinMargin)
+{
+    EnvFixture f;
+    f.setAll (0.0f, 0.5f, 1.0f, 0.2f);
+    f.engine.startNote (1.0f);
+    f.render (64);
+
+    EXPECT_EQ (f.engine.envStages[0], 3);
+    EXPECT_FLOAT_EQ (f.engine.envLevels[0], 1.0f);
+}
+
+TEST (Vantor_Synth_EnvEngine, VelocityScalesOnlyWhenSensitive)
+{
+    for (const float sensitivity : { 0.0f, 1.0f })
+    {
+        EnvFixture f;
+        f.envData.envelopes[0].vel = sensitivity;
+        f.engine.startNote (0.5f);
+        const auto out = f.render (256);   // attack 0, sustain 1: settled at the top
+
+        EXPECT_FLOAT_EQ (out.back(), sensitivity > 0.0f ? 0.5f : 1.0f) << "vel " << sensitivity;
+    }
+}
+
+TEST (Vantor_Synth_EnvEngine, StopRequestsOnAnIdleEnvelope)
+{
+    EnvFixture f;
+    f.engine.stopNote (true);
+    EXPECT_EQ (f.engine.envStages[0], 0);
+
+    f.engine.stopNote (false);
+    EXPECT_EQ (f.engine.envStages[0], 4);
+    EXPECT_FALSE (f.engine.isAmpEnvQuickReleasing());
+
+    const auto out = f.render (1);
+    EXPECT_EQ (out[0], 0.0f);
+    EXPECT_TRUE (f.engine.isAmpEnvIdle());
+}
+
+TEST (Vantor_Synth_EnvEngine, QuickReleaseFallsStraightToZeroIn50ms)
+{
+    EnvFixture f (44100.0, 4096);
+    f.setAll (0.0f, 0.0f, 0.8f, 0.9f);
+    f.engine.startNote (1.0f);
+    f.render (4096);
+    ASSERT_EQ (f.engine.envStages[0], 3);
+
+    f.engine.stopNote (false);
+    EXPECT_TRUE (f.engine.isAmpEnvQuickReleasing());
+
+    const auto out = f.render (2300);
+    const float step = 0.8f * 20.0f / 44100.0f;
+    EXPECT_NEAR (out[0], 0.8f - step, 1e-5f);
+    EXPECT_NEAR (out[1000], 0.8f - 1001.0f * step, 1e-4f);
+    EXPECT_GT (out[2200], 0.0f);
+    EXPECT_EQ (out[2206], 0.0f);
+
+    // Idle only at the end of the block in which the level fell below 0.0005.
+    EXPECT_TRUE (f.engine.isAmpEnvIdle());
+    EXPECT_FALSE (f.engine.isAmpEnvQuickReleasing());
+}
+
+TEST (Vantor_Synth_EnvEngine, QuickReleaseBelow8kHzUses8kHzScale)
+{
+    EnvFixture f (4000.0, 1024);
+    f.engine.startNote (1.0f);
+    f.render (64);
+    f.engine.stopNote (false);
+
+    // 20 / 8000 of the level per sample: 400 samples, 100 ms at 4 kHz.
+    const auto out = f.render (420);
+    EXPECT_GT (out[390], 0.0f);
+    EXPECT_EQ (out[405], 0.0f);
+}
+
+TEST (Vantor_Synth_EnvEngine, ReleaseTimeChangeTakesEffectNextBlock)
+{
+    auto levelAfterRelease = [] (bool changeMidway)
+    {
+        EnvFixture f;
+        f.setAll (0.0f, 0.5f, 1.0f, 0.5f);
+        f.engine.startNote (1.0f);
+        f.render (256);
+        f.engine.stopNote (true);
+        f.render (256);
+        if (changeMidway)
+            f.envData.envelopes[0].rel = 0.1f;
+        f.render (256);
+        return f.engine.envLevels[0];
+    };
+
+    EXPECT_LT (levelAfterRelease (true), levelAfterRelease (false) - 0.1f);
+}
+
+TEST (Vantor_Synth_EnvEngine, ReleaseEndsIdleAndTracksReleaseSeconds)
+{
+    EnvFixture f;
+    f.setAll (0.0f, 0.5f, 1.0f, 0.2f);   // release 0.133 s
+    f.engine.startNote (1.0f);
+    f.render (256);
+    f.engine.stopNote (true);
+    EXPECT_EQ (f.engine.envStages[0], 4);
+
+    int blocks = 0;
+    while (! f.engine.isAmpEnvIdle() && blocks < 200)
+    {
+        f.render (256);
+        ++blocks;
+    }
+
+    EXPECT_NEAR (f.engine.getAmpReleaseSeconds(), 0.1333f, 1e-3f);
+    // The target-ratio curve ends a little before or after the nominal time.
+    EXPECT_GT (blocks * 256, (int) (0.05 * 48000));
+    EXPECT_LT (blocks * 256, (int) (0.4 * 48000));
+}
+
+TEST (Vantor_Synth_EnvEngine, SustainModulationFollowsSignalMaximum)
+{
+    EnvFixture f;
+    f.setAll (0.0f, 0.0f, 0.2f, 0.2f);
+    auto& r = f.envData.envelopes[0];
+    r.sus_modsrc1 = 8;          // LFO1
+    r.sus_moddep1 = 1.0f;
+    r.sus_modActive = true;
+    juce::FloatVectorOperations::fill (f.modPtrs[0], 0.5f, f.blockSize);
+
+    f.engine.startNote (1.0f);
+    const auto out = f.render (256);
+
+    EXPECT_NEAR (out.back(), 0.7f, 1e-5f);   // depth curve of 1 is 1
+}
+
+TEST (Vantor_Synth_EnvEngine, TrackedVoicePublishesFirstSamples)
+{
+    EnvFixture f;
+    f.globalData.currentVoiceIndex = 3;
+    f.engine.startNote (1.0f);
+    f.render (32);
+    EXPECT_FLOAT_EQ (f.globalData.srcDisplayValues[13], f.envPtrs[0][0]);
+    EXPECT_GT (f.globalData.srcDisplayValues[16], 0.0f);
+
+    EnvFixture other;
+    other.globalData.currentVoiceIndex = 2;
+    other.engine.startNote (1.0f);
+    other.render (32);
+    EXPECT_EQ (other.globalData.srcDisplayValues[13], 0.0f);
+}
