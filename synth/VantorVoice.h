@@ -46,8 +46,8 @@ public:
                  SahData& sahData, MathData& mathData, MTSClient* tuning);
     ~VantorVoice() override = default;
 
-    /** Sizes every block and engine for the spec's maximum block size; the voice always
-        runs in stereo, whatever channel count the spec gives. The only allocating call. */
+    /** Sizes every block and engine for the processing spec's maximum block size; the voice always
+        runs in stereo, whatever channel count the processing spec gives. The only allocating call. */
     void prepare (const juce::dsp::ProcessSpec& spec);
 
     /** Views of the synthesiser's shared blocks: the global modulation block (11 channels:
