@@ -11,4 +11,6 @@ public:
 
     void createParamMap() override;
     void setParamVal (const juce::String& id, float value) override;
+
+    double hostPosition = -1.0;             // beats: >= 0 asks the unit to align its phase there; -1 none
 };

@@ -15,6 +15,12 @@ void ZuRackFx_MainEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
     spec = newSpec;
 }
 
+void ZuRackFx_MainEngine::setSharedBlocks (juce::dsp::AudioBlock<float> effectModBlock, juce::dsp::AudioBlock<float> constSourceRow)
+{
+    fxModBlock = effectModBlock;
+    constSrcBlock = constSourceRow;
+}
+
 void ZuRackFx_MainEngine::process (juce::dsp::AudioBlock<float>&) noexcept {}
 
 void ZuRackFx_MainEngine::clearDelayLineBuf() {}

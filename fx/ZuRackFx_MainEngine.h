@@ -24,11 +24,17 @@ public:
                          TriggeredScope&);
 
     void prepare (const juce::dsp::ProcessSpec& spec);
+
+    /** The processor's effect modulation block (16 channels) and constant-source row (7
+        values); units copy these views when they are created. */
+    void setSharedBlocks (juce::dsp::AudioBlock<float> effectModBlock, juce::dsp::AudioBlock<float> constSourceRow);
     void process (juce::dsp::AudioBlock<float>& block) noexcept;
     void clearDelayLineBuf();
 
     bool bypassed = false;              // from byp_audiofx
     bool resetRequest = false;          // reset every unit once while bypassed
+    juce::dsp::AudioBlock<float> fxModBlock;      // 16 channels
+    juce::dsp::AudioBlock<float> constSrcBlock;   // 7 values
 
     FxChainData& chainData;
     TriggeredScope& scope;

@@ -442,6 +442,7 @@ void VantorAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock
     fxModBlock     = allocateBlock (fxModStorage, 16, maxBlock);
 
     fxRackEngine.prepare (processSpec);
+    fxRackEngine.setSharedBlocks (fxModBlock, constSrcBlock);
 
     synth.prepare (processSpec);
     synth.setCurrentPlaybackSampleRate (sampleRate);
@@ -718,19 +719,41 @@ void VantorAudioProcessor::updateTransport (int numSamples, int chunkStart)
                 = (loopEndPpq - ppq - juce::jmax (lastHostBpm, 10.0) * numSamples / (60.0 * rate)) < 0.05;
 
         if (ppq >= 0.0 && trePanSyncPending)
+        {
             trePanSyncPending = false;
+            fxTrePanData.hostPosition = ppq;
+        }
+        else
+        {
+            fxTrePanData.hostPosition = -1.0;
+        }
 
         synthGlobalData.hostPpqPosition = (float) ppq;
+
+        // Near the loop end the arpeggiator keeps its position, so it does not jump in the
+        // last few blocks before the host wraps.
+        if (! (insideLoop && loopEndPpq <= ppq + 5.0 * numSamples * beatsPerSample))
+            midiFxArpData.hostPpqPosition = (float) ppq;
     }
     else
     {
-        wasPlaying = false;
+        if (wasPlaying)
+        {
+            wasPlaying = false;
+            midiFxArpData.transportStopped[0] = midiFxArpData.transportStopped[1] = true;
+        }
 
         // The processor's own position runs on while the host is stopped.
         hostPpq = std::fmod (numSamples * beatsPerSample + hostPpq, 4098.0);
         trePanSyncPending = true;
         restartPending = true;
+        fxTrePanData.hostPosition = -1.0;
         synthGlobalData.hostPpqPosition = (float) hostPpq;
+
+        const double reportedPpq = position->getPpqPosition().orFallback (hostPpq);
+        const bool insideLoop = looping && loopStartPpq <= reportedPpq && reportedPpq < loopEndPpq;
+        if (! (insideLoop && loopEndPpq <= -1.0 + 5.0 * numSamples * beatsPerSample))
+            midiFxArpData.hostPpqPosition = -1.0f;
     }
 }
 

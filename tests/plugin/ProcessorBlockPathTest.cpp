@@ -280,3 +280,18 @@ TEST_F (BlockPathTest, OutputStaysFiniteAndWithinTheClipUnderAHeavyChord)
     }
 }
 } // namespace
+
+namespace
+{
+TEST (ProcessorPreparation, TheRackGetsTheSharedBlocks)
+{
+    VantorAudioProcessor p;
+    p.setRateAndBufferSizeDetails (44100.0, 300);
+    p.prepareToPlay (44100.0, 300);
+
+    EXPECT_EQ (p.fxRackEngine.fxModBlock.getNumChannels(), 16u);
+    EXPECT_EQ (p.fxRackEngine.fxModBlock.getNumSamples(), 300u);
+    EXPECT_EQ (p.fxRackEngine.fxModBlock.getChannelPointer (0), p.fxModBlock.getChannelPointer (0));
+    EXPECT_EQ (p.fxRackEngine.constSrcBlock.getNumSamples(), 7u);
+}
+} // namespace

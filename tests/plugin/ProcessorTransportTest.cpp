@@ -160,3 +160,38 @@ TEST_F (TransportTest, LaterStretchesOfALongHostBlockStartFurtherOn)
     EXPECT_NEAR (p.hostPpq, 8.0 + 768.0 / 24000.0, 1.0e-12);
 }
 } // namespace
+
+namespace
+{
+TEST_F (TransportTest, ArpeggiatorAndTremoloFollowTheTransport)
+{
+    start (48000.0, 512);
+    head.info.setBpm (120.0);
+
+    play (4.0);
+    EXPECT_FLOAT_EQ (p.midiFxArpData.hostPpqPosition, 4.0f);
+    EXPECT_EQ (p.fxTrePanData.hostPosition, -1.0) << "no stop has been seen yet";
+
+    play (4.0, false);
+    EXPECT_TRUE (p.midiFxArpData.transportStopped[0] && p.midiFxArpData.transportStopped[1]);
+    EXPECT_FLOAT_EQ (p.midiFxArpData.hostPpqPosition, -1.0f);
+    EXPECT_EQ (p.fxTrePanData.hostPosition, -1.0);
+
+    p.midiFxArpData.transportStopped[0] = p.midiFxArpData.transportStopped[1] = false;
+    play (4.0, false);
+    EXPECT_FALSE (p.midiFxArpData.transportStopped[0]) << "raised once per stop";
+
+    play (8.0);
+    EXPECT_EQ (p.fxTrePanData.hostPosition, 8.0) << "the tremolo aligns once after a start";
+    play (8.5);
+    EXPECT_EQ (p.fxTrePanData.hostPosition, -1.0);
+
+    // In the last blocks before a loop end the arpeggiator keeps its position.
+    head.info.setIsLooping (true);
+    head.info.setLoopPoints (juce::AudioPlayHead::LoopPoints { 0.0, 16.0 });
+    play (12.0);
+    EXPECT_FLOAT_EQ (p.midiFxArpData.hostPpqPosition, 12.0f);
+    play (15.99);
+    EXPECT_FLOAT_EQ (p.midiFxArpData.hostPpqPosition, 12.0f);
+}
+} // namespace
