@@ -33,7 +33,7 @@ public:
     float sah_lev = 1.0f;           // level 0..1
     bool sah_retrig = false;        // restart on note start
 
-    juce::Value displayValue;       // latest held value 0..1 for the S&H display; void until the engine runs
+    std::atomic<float> displayValue { 0.0f };   // latest S&H output 0..1 for the display; written on the audio thread
 
     /** Raised when the bipolar switch is stored: the modulation slots show their source's polarity.
         Processor timer 12 clears it and refreshes the modulation displays. */

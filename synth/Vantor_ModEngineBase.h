@@ -1,6 +1,9 @@
 #pragma once
 
+#include "synth/zuWavetableHandler.h"
 #include <juce_dsp/juce_dsp.h>
+
+class SynthGlobalData;
 
 /** Common shape of the modulation-source engines (LFO, sample-and-hold, step sequencer,
     multi-point envelope, math, macro). The synthesiser owns one shared instance per unit and
@@ -45,12 +48,53 @@ public:
 
     /** Rate in Hz of a tempo-synced unit: `value` 0..1 picks a note length from 16 bars
         (0) to a sixty-fourth (1); `type` 1 triplet, 2 dotted, other straight. A value
-        outside 0..1 gives 1 Hz; a tempo of 0 or below is treated as 10 BPM. */
+        outside 0..1 (or not a number) gives 1 Hz; a tempo of 0 or below is treated as 10 BPM. */
     static float getSyncedLfoRate (float value, int type, float bpm) noexcept;
+
+    /** Samples a retriggered unit waits before it starts: 10 x d^6 seconds (up to 10 s) for a
+        delay amount d in 0..1, rounded; 0 for d up to 0.0001. Out-of-range amounts are clamped. */
+    static int retriggerDelaySamples (float amount, double sampleRate) noexcept;
 
     juce::dsp::ProcessSpec spec { 10000.0, 10, 2 };    // last spec given to prepare
     float bpm = 120.0f;                                 // tempo stored by setBpm, BPM
     const int unitIndex;                                // unit of the data model served
     const int voiceIndex;                               // owning voice, 0 for the synthesiser's
     juce::Random random;                                // random source of the engines that need one
+    juce::SharedResourcePointer<zuWavetableHandler> wavetableHandler;   // waveform shapes for table building
+
+protected:
+    /** Linear fade-in after a retriggered note start, applied sample by sample on top of the
+        unit's signal; the rest of the block in which the ramp ends is scaled by its end gain 1.
+        While no ramp runs the signal passes untouched. */
+    struct FadeIn
+    {
+        /** Arms the ramp for a fade amount f in 0..1: trunc(10 x f^6 x rate) samples from 0 to 1
+            (up to 10 s). An amount up to 0.0001, or one too short for a single sample, arms no
+            ramp. Out-of-range amounts are clamped. */
+        void start (float amount, double sampleRate) noexcept;
+        /** Settles a pending ramp at its end value (after a sample-rate change). */
+        void settle() noexcept                          { counter = 0; gain = target; }
+        /** Multiplies n samples by the ramp; does nothing when no ramp is running. */
+        void apply (float* samples, int n) noexcept;
+
+        float gain = 0.0f;      // current gain
+        float target = 0.0f;    // gain at the end of the ramp
+        float step = 0.0f;      // gain increment per sample
+        int counter = 0;        // samples left in the ramp
+    };
+
+    /** Whether this instance feeds the editor's displays this block: a unit in mono trigger
+        mode (`trigMode` > 0) or a synthesiser in mono or legato mode runs one instance, which
+        publishes; otherwise only the instance of the voice allocated last does. */
+    bool displayRuleHolds (int trigMode, const SynthGlobalData& globalData) const noexcept;
+
+    /** True when `ppq` is a host position (0 or above) that differs from the one taken last,
+        which it then becomes. A host block split into sub-blocks hands the same position to
+        each of them; locking to it again would throw the phase back to the block start. */
+    bool takeNewHostPosition (float ppq) noexcept;
+    /** Makes the next host position count as new. */
+    void forgetHostPosition() noexcept                  { lastHostPosition = -1.0f; }
+
+private:
+    float lastHostPosition = -1.0f;                     // host position taken last, quarter notes
 };

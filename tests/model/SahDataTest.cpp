@@ -44,7 +44,7 @@ TEST_F (SahDataTest, ConstructionValuesThenCatalogueDefaults)
     EXPECT_TRUE (fresh.sah_onoff);
     EXPECT_EQ (fresh.sah_offset, 0.5f);
     EXPECT_EQ (fresh.sah_lev, 1.0f);
-    EXPECT_TRUE (fresh.displayValue.getValue().isVoid());
+    EXPECT_EQ (fresh.displayValue.load(), 0.0f);
     EXPECT_FALSE (fresh.modDisplayChanged);
 
     EXPECT_TRUE (passCatalogueDefaults().isEmpty());   // every listed ID has a catalogue row

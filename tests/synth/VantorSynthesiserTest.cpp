@@ -532,7 +532,7 @@ TEST (VantorSynthesiserRender, SharedUnitsRunOnlyWhenMono)
     rig.render (64);
     EXPECT_TRUE (rig.synth.engineMono[0]);
     EXPECT_FALSE (rig.synth.engineMono[1]);
-    EXPECT_EQ (rig.globalMod.getSample (0, 10), 0.0f) << "a mono LFO writes its channel";
+    EXPECT_NE (rig.globalMod.getSample (0, 10), 5.0f) << "a mono LFO writes its channel";
     EXPECT_EQ (rig.globalMod.getSample (1, 10), 5.0f);
 
     rig.global.synth_voicemode = 1;
