@@ -1,0 +1,365 @@
+#include "synth/Vantor_Synth_FilterEngine.h"
+
+#include "model/FilterData.h"
+#include "model/SynthGlobalData.h"
+#include "synth/ZuModSig.h"
+
+#include <cmath>
+
+namespace
+{
+using Mode = LadderFilterX2<float>::Mode;
+
+constexpr float minNormalisedCutoff = 1.0e-8f;
+constexpr float keyTrackPerSemitone = 0.00833333f;   // 120 semitones span the whole cutoff range
+constexpr float envelopeAmountScale = 1.08f;
+constexpr float cutoffMoveThreshold = 1.0e-4f;       // below this a block keeps one cutoff
+constexpr float smootherFlushLevel = 1.0e-8f;
+
+void clipBlock (float* x, int n) noexcept
+{
+    juce::FloatVectorOperations::clip (x, x, minNormalisedCutoff, 1.0f, n);
+}
+} // namespace
+
+//==============================================================================
+void Vantor_Synth_FilterEngine::Ramp::retarget (float newTarget) noexcept
+{
+    if (newTarget == target)
+        return;
+
+    if (length <= 0)
+    {
+        jumpTo (newTarget);
+        return;
+    }
+
+    target = newTarget;
+    steps = length;
+    step = (newTarget - current) / (float) length;
+}
+
+float Vantor_Synth_FilterEngine::Ramp::advance() noexcept
+{
+    if (steps > 0)
+    {
+        --steps;
+        current = steps == 0 ? target : current + step;
+    }
+
+    return current;
+}
+
+//==============================================================================
+Vantor_Synth_FilterEngine::Vantor_Synth_FilterEngine (FilterData& f, SynthGlobalData& g, int voice, int filter)
+    : voiceIndex (voice), filterIndex (juce::jlimit (0, 1, filter)), filterData (f), globalData (g)
+{
+    fillCutoffTable (maxCutoffHz);
+}
+
+void Vantor_Synth_FilterEngine::fillCutoffTable (float topHz)
+{
+    const float logRatio = std::log (topHz / minCutoffHz);
+    cutoffTable.initialise ([logRatio] (float x) { return minCutoffHz * std::exp (logRatio * x); }, 0.0f, 1.0f, 512);
+}
+
+void Vantor_Synth_FilterEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
+{
+    // The audio path is always one stereo pair, whatever the voice's channel count.
+    spec = { newSpec.sampleRate, juce::jmax ((juce::uint32) 1, newSpec.maximumBlockSize), 2 };
+    const double fs = spec.sampleRate;
+
+    // The ladder always sees the upsampled stream, so its cutoff mapping follows that rate at
+    // every host rate.
+    const double ladderRate = getLadderSampleRate();
+
+    cutoffSignal.setSize (1, (int) spec.maximumBlockSize);
+    cutoffSignal.clear();
+
+    const float fsf = juce::jmax ((float) fs, 1000.0f);
+    const double t = std::tan ((double) (1036.7256f / fsf));
+    cutoffSmoothCoef = (float) (t / (1.0 + t));
+
+    ladder.prepare ({ ladderRate, spec.maximumBlockSize, spec.numChannels });
+    ladder.setMode (Mode::lowPass24);
+    ladder.setCutoffFrequencyHz (19900.0f);
+    ladder.setResonance (0.001f);
+    ladder.setDrive (1.0f);
+
+    using OS = juce::dsp::Oversampling<float>;
+    audioOversampler = std::make_unique<OS> ((size_t) spec.numChannels, 1, OS::filterHalfBandPolyphaseIIR, false, false);
+    audioOversampler->initProcessing ((size_t) spec.maximumBlockSize);
+    cutoffOversampler = std::make_unique<OS> ((size_t) 1, 1, OS::filterHalfBandPolyphaseIIR, false, false);
+    cutoffOversampler->initProcessing ((size_t) spec.maximumBlockSize);
+
+    resoRamp.jumpTo (resoRamp.target);
+    driveRamp.jumpTo (driveRamp.target);
+    resoRamp.length = (int) std::floor (0.0003 * fs);
+    driveRamp.length = (int) std::floor (0.0001 * fs);
+
+    fillCutoffTable (juce::jlimit (8000.0f, maxCutoffHz, (float) (fs * 0.5)));
+}
+
+void Vantor_Synth_FilterEngine::reset() noexcept
+{
+    ladder.reset();
+    cutoffSmoothState.fill (0.0f);
+    if (audioOversampler != nullptr)
+        audioOversampler->reset();
+    forceUpdate = true;
+    prevDisplayCutoff = -1.0f;
+    lastCutoffInput = -1.0f;
+}
+
+void Vantor_Synth_FilterEngine::startNote() noexcept
+{
+    const auto& f = filterData.filter[(size_t) filterIndex];
+
+    cutoffSmoothState.fill (juce::jlimit (0.0f, 1.0f, f.synth_filterN_cf + filterData.synth_filter_cflink));
+    ladder.setDrive (1.0f + 4.0f * f.synth_filterN_drive);
+    resoRamp.jumpTo (f.synth_filterN_reso);
+
+    {
+        // The display averages from where it stands; when the editor holds the record at this
+        // moment, start from the unmodulated cutoff instead of waiting.
+        const juce::ScopedTryLock sl (filterData.displayLock);
+        prevDisplayCutoff = sl.isLocked() ? std::get<1> (f.displayState)
+                                          : juce::jlimit (0.0f, 1.0f, f.synth_filterN_cf + filterData.synth_filter_cflink);
+    }
+
+    lastCutoffInput = -1.0f;
+    forceUpdate = true;
+}
+
+void Vantor_Synth_FilterEngine::newPresetLoaded() noexcept
+{
+    resoRamp.jumpTo (filterData.filter[(size_t) filterIndex].synth_filterN_reso);
+}
+
+float Vantor_Synth_FilterEngine::getLatencySamples() const noexcept
+{
+    return audioOversampler != nullptr ? audioOversampler->getLatencyInSamples() : 0.0f;
+}
+
+float Vantor_Synth_FilterEngine::cutoffHzOf (float normalised) const noexcept
+{
+    return juce::jlimit (minCutoffHz, maxCutoffHz, cutoffTable (normalised));
+}
+
+//==============================================================================
+void Vantor_Synth_FilterEngine::updateFiltState() noexcept
+{
+    const auto& f = filterData.filter[(size_t) filterIndex];
+
+    modeCode = FilterData::modeCodeOf (f.synth_filterN_type, f.synth_filterN_pole);
+
+    // Display codes 1-3 are low-pass 12/18/24 dB, 4 band-pass, 5-7 high-pass 12/18/24 dB.
+    static constexpr Mode modes[] = { Mode::off, Mode::lowPass12, Mode::lowPass18, Mode::lowPass24, Mode::bandPass12,
+                                      Mode::highPass12, Mode::highPass18, Mode::highPass24 };
+    ladder.setMode (modes[juce::jlimit (0, 7, modeCode)]);
+
+    driveRamp.retarget (1.0f + 4.0f * f.synth_filterN_drive);
+    ladder.setDrive (driveRamp.steps > 0 ? driveRamp.advance() : driveRamp.target);
+}
+
+void Vantor_Synth_FilterEngine::getCfRawVal (juce::dsp::AudioBlock<float>& envelope, juce::dsp::AudioBlock<float>& modBlock,
+                                             juce::dsp::AudioBlock<float>& sourceRow, float keyOffset, int n) noexcept
+{
+    const auto& f = filterData.filter[(size_t) filterIndex];
+    auto& sc = *scurve;
+
+    float* cutoff = cutoffSignal.getWritePointer (0);
+    juce::dsp::AudioBlock<float> signal (cutoffSignal.getArrayOfWritePointers(), 1, (size_t) n);
+
+    juce::FloatVectorOperations::fill (cutoff, f.synth_filterN_cf, n);
+
+    if (f.synth_filterN_cf_modActive)
+    {
+        const std::array<int, 3> sources { f.synth_filterN_cf_modsrc1, f.synth_filterN_cf_modsrc2, f.synth_filterN_cf_modsrc3 };
+        const std::array<float, 3> depths { f.synth_filterN_cf_moddep1, f.synth_filterN_cf_moddep2, f.synth_filterN_cf_moddep3 };
+
+        for (size_t k = 0; k < 3; ++k)
+            if (f.synth_filterN_cf_slotActive[k] && sources[k] > 0)
+                addModSig (signal, sourceRow, modBlock, sources[k], sc.calcModDep (depths[k]));
+    }
+
+    juce::FloatVectorOperations::add (cutoff, filterData.synth_filter_cflink + keyOffset, n);
+
+    if (filterData.synth_filter_cflink_modActive)
+    {
+        const std::array<int, 2> sources { filterData.synth_filter_cflink_modsrc1, filterData.synth_filter_cflink_modsrc2 };
+        const std::array<float, 2> depths { filterData.synth_filter_cflink_moddep1, filterData.synth_filter_cflink_moddep2 };
+
+        for (size_t k = 0; k < 2; ++k)
+            if (filterData.synth_filter_cflink_slotActive[k] && sources[k] > 0)
+                addModSig (signal, sourceRow, modBlock, sources[k], sc.calcModDep (depths[k]));
+    }
+
+    clipBlock (cutoff, n);
+
+    float amount = tables->table[VantorTables::signedCutoffCurve] (f.synth_filterN_modenv);
+    if (f.synth_filterN_modenv_modActive)
+        amount = juce::jlimit (-1.0f, 1.0f,
+                               amount + getModSig (modBlock, sourceRow,
+                                                   f.synth_filterN_modenv_modsrc1, sc.calcModDep (f.synth_filterN_modenv_moddep1),
+                                                   f.synth_filterN_modenv_modsrc2, sc.calcModDep (f.synth_filterN_modenv_moddep2),
+                                                   n, -1));
+
+    if (amount != 0.0f && envelope.getNumChannels() > 0)
+    {
+        const int envLength = juce::jmin (n, (int) envelope.getNumSamples());
+        juce::FloatVectorOperations::addWithMultiply (cutoff, envelope.getChannelPointer (0), amount * envelopeAmountScale, envLength);
+        clipBlock (cutoff, n);
+    }
+
+    float reso = f.synth_filterN_reso;
+    if (f.synth_filterN_reso_modActive)
+        reso = juce::jlimit (1.0e-7f, 1.0f,
+                             reso + getModSig (modBlock, sourceRow,
+                                               f.synth_filterN_reso_modsrc1, sc.calcModDep (f.synth_filterN_reso_moddep1),
+                                               f.synth_filterN_reso_modsrc2, sc.calcModDep (f.synth_filterN_reso_moddep2),
+                                               n, -1));
+    resoRamp.retarget (reso);
+}
+
+void Vantor_Synth_FilterEngine::stepResonance() noexcept
+{
+    ladder.setResonance (scurve->calcModDep5 (resoRamp.advance()));
+}
+
+void Vantor_Synth_FilterEngine::filterUpsampled (juce::dsp::AudioBlock<float>& block, int numSamples) noexcept
+{
+    if (ladder.getMode() == Mode::off)
+        return;
+
+    if (ladder.isDirty())
+    {
+        ladder.updateCoefs();
+        ladder.clearDirty();
+    }
+
+    ladder.processLoopSSE (block, numSamples);
+}
+
+//==============================================================================
+void Vantor_Synth_FilterEngine::process (juce::dsp::AudioBlock<float>& pair, juce::dsp::AudioBlock<float>& envelope,
+                                         juce::dsp::AudioBlock<float>& modBlock, juce::dsp::AudioBlock<float>& sourceRow,
+                                         int note, int, int numSamples) noexcept
+{
+    const int n = juce::jmin (numSamples, (int) pair.getNumSamples(), cutoffSignal.getNumSamples());
+    if (n <= 0 || pair.getNumChannels() < 2 || audioOversampler == nullptr)
+        return;
+
+    const auto& f = filterData.filter[(size_t) filterIndex];
+
+    // 1. Key tracking, type and drive, cutoff signal.
+    const float keyOffset = f.synth_filterN_key > 0.0f ? (float) (note - 64) * keyTrackPerSemitone * f.synth_filterN_key : 0.0f;
+    updateFiltState();
+    getCfRawVal (envelope, modBlock, sourceRow, keyOffset, n);
+
+    const float* cutoff = cutoffSignal.getReadPointer (0);
+
+    // 2. Upsampled, smoothed cutoff.
+    juce::dsp::AudioBlock<float> signal (cutoffSignal.getArrayOfWritePointers(), 1, (size_t) n);
+    auto smoothed = cutoffOversampler->processSamplesUp (juce::dsp::AudioBlock<const float> (signal));
+    const int upLength = (int) smoothed.getNumSamples();
+    {
+        float* x = smoothed.getChannelPointer (0);
+        float s = cutoffSmoothState[0];
+        const float g = cutoffSmoothCoef;
+
+        for (int i = 0; i < upLength; ++i)
+        {
+            const float v = (x[i] - s) * g;
+            const float y = s + v;
+            s = y + v;
+            x[i] = y;
+        }
+
+        cutoffSmoothState[0] = s;
+        for (auto& state : cutoffSmoothState)
+            if (std::abs (state) <= smootherFlushLevel)
+                state = 0.0f;
+    }
+
+    // 3. Upsampled audio.
+    auto stereo = pair.getSubsetChannelBlock (0, 2).getSubBlock (0, (size_t) n);
+    auto upPair = audioOversampler->processSamplesUp (juce::dsp::AudioBlock<const float> (stereo));
+
+    // 4-5. How far the cutoff moves this block; the block's first cutoff.
+    const auto range = juce::FloatVectorOperations::findMinAndMax (cutoff, n);
+    setLadderCutoff (cutoff[0]);
+
+    if (range.getLength() > cutoffMoveThreshold || forceUpdate)
+    {
+        // 6. A moving cutoff is applied every chunk, from the smoothed signal.
+        const float* smoothedCutoff = smoothed.getChannelPointer (0);
+
+        for (int start = 0; start < upLength; start += chunkSize)
+        {
+            const int length = juce::jmin (chunkSize, upLength - start);
+            const float v = smoothedCutoff[juce::jmin (start, upLength - 1)];
+
+            if (v != lastCutoffInput || forceUpdate)
+            {
+                lastCutoffInput = v;
+                setLadderCutoff (v);
+
+                if (resoRamp.steps > 0)
+                    stepResonance();
+                else if (forceUpdate)
+                    ladder.setResonance (scurve->calcModDep5 (resoRamp.target));
+            }
+            else if (resoRamp.steps > 0)
+            {
+                stepResonance();
+            }
+
+            auto chunk = upPair.getSubBlock ((size_t) start, (size_t) length);
+            filterUpsampled (chunk, length);
+        }
+    }
+    else
+    {
+        // 7. A still cutoff: one call for the whole block.
+        if (resoRamp.steps > 0)
+            stepResonance();
+
+        filterUpsampled (upPair, upLength);
+    }
+
+    // 8. Back to the host rate.
+    audioOversampler->processSamplesDown (stereo);
+
+    // 9. Display.
+    publishDisplay (cutoff[n - 1]);
+    forceUpdate = false;
+}
+
+void Vantor_Synth_FilterEngine::publishDisplay (float lastCutoff) noexcept
+{
+    const int followed = globalData.currentVoiceIndex;
+    if (followed != voiceIndex && followed != -1)
+        return;
+
+    const auto position = (float) (((double) prevDisplayCutoff + (double) lastCutoff) * 0.5);
+    auto& f = filterData.filter[(size_t) filterIndex];
+
+    {
+        // Never wait for the display: when it holds the lock, this block's values are skipped.
+        const juce::ScopedTryLock sl (filterData.displayLock);
+
+        if (sl.isLocked() && f.synth_filterN_type != 0)
+        {
+            const FilterData::DisplayState next { modeCode, position, resoRamp.current, filterIndex };
+
+            if (next != f.displayState)
+            {
+                f.displayState = next;
+                filterData.displayChanged = true;
+            }
+        }
+    }
+
+    prevDisplayCutoff = position;
+}

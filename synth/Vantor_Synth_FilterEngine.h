@@ -1,0 +1,117 @@
+#pragma once
+
+#include "dsp/Scurve.h"
+#include "dsp/VantorTables.h"
+#include "synth/LadderFilterX2.h"
+
+#include <juce_dsp/juce_dsp.h>
+#include <array>
+#include <memory>
+
+class FilterData;
+class SynthGlobalData;
+
+/** One of the voice's two filters. Each block it turns its filter's parameters, the voice's
+    modulation, key tracking and the chosen envelope into a normalised cutoff signal, maps it
+    to 20 Hz .. 22 kHz (20 * 1100^x, topped at half the host rate but never below 8 kHz), and
+    runs the ladder at twice the host rate over the stereo pair it is given.
+
+    The cutoff signal is upsampled with the audio and smoothed by a one-pole; while it moves
+    the ladder's cutoff is stepped every 64 upsampled samples, otherwise the block is filtered
+    in one call. Resonance and drive changes move in short linear ramps. The engine of the voice
+    the editor follows publishes its mode, cutoff and resonance for the filter display.
+
+    Audio thread only; `prepare` allocates everything, `process` allocates nothing and never
+    waits on the display lock. */
+class Vantor_Synth_FilterEngine
+{
+public:
+    /** A straight-line move of a value toward a target over a fixed number of steps. */
+    struct Ramp
+    {
+        float current = 0.0f;   // value now
+        float target = 0.0f;    // value the ramp ends at
+        int steps = 0;          // steps left
+        float step = 0.0f;      // change per step
+        int length = 0;         // steps of a whole move; 0 or less jumps
+
+        /** Starts a move from the current value when `newTarget` differs from the target. */
+        void retarget (float newTarget) noexcept;
+        /** One step of a running move; the last step lands exactly on the target. */
+        float advance() noexcept;
+        /** Stops any move and sits at `value`. */
+        void jumpTo (float value) noexcept              { current = target = value; steps = 0; }
+    };
+
+    static constexpr int chunkSize = 64;            // upsampled samples per cutoff update
+    static constexpr float maxCutoffHz = 22000.0f;  // top of the cutoff range, Hz
+    static constexpr float minCutoffHz = 20.0f;     // bottom of the cutoff range, Hz
+
+    Vantor_Synth_FilterEngine (FilterData& filterData, SynthGlobalData& globalData, int voiceIndex, int filterIndex);
+
+    /** Sizes the cutoff buffer and both oversamplers for the processing spec's maximum block and runs the
+        ladder at twice the processing spec's rate. The audio path is always a stereo pair. */
+    void prepare (const juce::dsp::ProcessSpec& spec);
+    /** Clears the ladder, the cutoff smoother and the audio oversampler; the next block sets
+        cutoff and resonance from scratch. */
+    void reset() noexcept;
+    /** Note start: the smoother starts at the unmodulated cutoff, drive and resonance take
+        their parameter values at once. */
+    void startNote() noexcept;
+    /** A preset was loaded: the resonance ramp sits at the stored value. */
+    void newPresetLoaded() noexcept;
+
+    /** Filters `pair` (two channels) in place over numSamples samples. `envelope` is the one
+        envelope channel this filter follows; `modBlock` and `sourceRow` are the voice's
+        modulation signals and constant sources; `note` is the MIDI note for key tracking. */
+    void process (juce::dsp::AudioBlock<float>& pair, juce::dsp::AudioBlock<float>& envelope,
+                  juce::dsp::AudioBlock<float>& modBlock, juce::dsp::AudioBlock<float>& sourceRow,
+                  int note, int, int numSamples) noexcept;
+
+    /** Delay of the oversampling round trip at the host rate, samples (fractional). */
+    float getLatencySamples() const noexcept;
+    /** Rate the ladder runs at, Hz: always twice the host rate. */
+    double getLadderSampleRate() const noexcept         { return 2.0 * spec.sampleRate; }
+    /** Cutoff in Hz of a normalised cutoff, as the engine applies it (clamped to 0..1). */
+    float cutoffHzOf (float normalised) const noexcept;
+    /** The normalised cutoff signal of the last block, host rate (valid up to its length). */
+    const float* getCutoffSignal() const noexcept       { return cutoffSignal.getReadPointer (0); }
+    const LadderFilterX2<float>& getLadder() const noexcept { return ladder; }
+    const Ramp& getResonanceRamp() const noexcept       { return resoRamp; }
+    const Ramp& getDriveRamp() const noexcept           { return driveRamp; }
+    /** Display code of the current type and slope (see FilterData::DisplayState). */
+    int getModeCode() const noexcept                    { return modeCode; }
+
+private:
+    juce::SharedResourcePointer<Scurve> scurve;
+    juce::SharedResourcePointer<VantorTables> tables;
+    juce::dsp::ProcessSpec spec { 44100.0, 512, 2 };
+    const int voiceIndex;
+    const int filterIndex;
+
+    LadderFilterX2<float> ladder;
+    juce::AudioBuffer<float> cutoffSignal;
+    std::unique_ptr<juce::dsp::Oversampling<float>> cutoffOversampler, audioOversampler;
+    std::array<float, 2> cutoffSmoothState {};
+    float cutoffSmoothCoef = 0.0f;
+    juce::dsp::LookupTableTransform<float> cutoffTable;
+    Ramp resoRamp, driveRamp { 1.0f, 1.0f, 0, 0.0f, 0 };
+    int modeCode = 0;
+    float lastCutoffInput = -1.0f;
+    bool forceUpdate = true;
+    float prevDisplayCutoff = -1.0f;
+
+    FilterData& filterData;
+    SynthGlobalData& globalData;
+
+    void fillCutoffTable (float topHz);
+    void updateFiltState() noexcept;
+    void getCfRawVal (juce::dsp::AudioBlock<float>& envelope, juce::dsp::AudioBlock<float>& modBlock,
+                      juce::dsp::AudioBlock<float>& sourceRow, float keyOffset, int numSamples) noexcept;
+    void setLadderCutoff (float normalised) noexcept    { ladder.setCutoffFrequencyHz (cutoffHzOf (normalised)); }
+    void stepResonance() noexcept;
+    void filterUpsampled (juce::dsp::AudioBlock<float>& block, int numSamples) noexcept;
+    void publishDisplay (float lastCutoff) noexcept;
+
+    JUCE_DECLARE_NON_COPYABLE (Vantor_Synth_FilterEngine)
+};

@@ -1,0 +1,439 @@
+#include "model/FilterData.h"
+#include "model/SynthGlobalData.h"
+#include "synth/Vantor_Synth_FilterHandler.h"
+#include "tests/synth/FilterTestHelpers.h"
+
+#include <gtest/gtest.h>
+#include <cmath>
+#include <vector>
+
+namespace
+{
+/** One voice's dual filter with the blocks the voice hands it: eight source channels, four
+    work channels, four envelopes, sixteen modulation channels and the seven constant sources. */
+struct FilterFixture
+{
+    explicit FilterFixture (double rate = 48000.0, int maxBlock = 512, int voiceIndex = 0)
+        : handler (filterData, globalData, voiceIndex), blockSize (maxBlock),
+          sourceMem (8 * (size_t) maxBlock), workMem (4 * (size_t) maxBlock), envMem (4 * (size_t) maxBlock),
+          modMem (16 * (size_t) maxBlock), rowMem (7, 0.0f)
+    {
+        for (size_t c = 0; c < 8; ++c) sourcePtrs[c] = sourceMem.data() + c * (size_t) maxBlock;
+        for (size_t c = 0; c < 4; ++c) workPtrs[c] = workMem.data() + c * (size_t) maxBlock;
+        for (size_t c = 0; c < 4; ++c) envPtrs[c] = envMem.data() + c * (size_t) maxBlock;
+        for (size_t c = 0; c < 16; ++c) modPtrs[c] = modMem.data() + c * (size_t) maxBlock;
+        rowPtr[0] = rowMem.data();
+
+        filterData.createParamMap();
+        set ("synth_filter1_type", 0.0f);
+        set ("synth_filter2_type", 0.0f);
+        handler.prepare ({ rate, (juce::uint32) maxBlock, 2 });
+    }
+
+    void set (const juce::String& id, float value)      { filterData.setParamVal (id, value); }
+
+    void start (int note = 64)
+    {
+        currentNote = note;
+        handler.reset();
+        handler.startNote (globalData, note, 1.0f);
+    }
+
+    /** Renders `length` samples; `source(s, i)` gives source pair s (both channels) at sample i.
+        Returns the left output channel. */
+    template <typename SourceFn>
+    std::vector<float> render (size_t length, SourceFn&& source)
+    {
+        std::vector<float> out;
+        out.reserve (length);
+        for (size_t start = 0; start < length; start += (size_t) blockSize)
+        {
+            const int n = (int) juce::jmin ((size_t) blockSize, length - start);
+            for (int s = 0; s < 4; ++s)
+                for (int i = 0; i < n; ++i)
+                    sourcePtrs[(size_t) (2 * s)][i] = sourcePtrs[(size_t) (2 * s + 1)][i] = source (s, start + (size_t) i);
+
+            juce::dsp::AudioBlock<float> sources (sourcePtrs, 8, (size_t) n), work (workPtrs, 4, (size_t) n),
+                envelopes (envPtrs, 4, (size_t) n), mod (modPtrs, 16, (size_t) n), row (rowPtr, 1, 7);
+            work.clear();
+            handler.process (sources, work, envelopes, mod, row, currentNote, 0, n);
+            out.insert (out.end(), workPtrs[0], workPtrs[0] + n);
+            EXPECT_EQ (std::vector<float> (workPtrs[0], workPtrs[0] + n), std::vector<float> (workPtrs[1], workPtrs[1] + n));
+        }
+        return out;
+    }
+
+    Vantor_Synth_FilterEngine& engine (int k)           { return handler.getEngine (k); }
+
+    FilterData filterData;
+    SynthGlobalData globalData;
+    Vantor_Synth_FilterHandler handler;
+    int blockSize;
+    int currentNote = 64;
+    std::vector<float> sourceMem, workMem, envMem, modMem, rowMem;
+    float* sourcePtrs[8] {};
+    float* workPtrs[4] {};
+    float* envPtrs[4] {};
+    float* modPtrs[16] {};
+    float* rowPtr[1] {};
+};
+
+float normalisedOf (float hz)
+{
+    return std::log (hz / 20.0f) / std::log (1100.0f);
+}
+
+double rms (const std::vector<float>& v, size_t from)
+{
+    double sum = 0.0;
+    for (size_t i = from; i < v.size(); ++i)
+        sum += (double) v[i] * v[i];
+    return std::sqrt (sum / (double) (v.size() - from));
+}
+
+float sine (size_t i, double hz, double rate)
+{
+    return (float) std::sin (juce::MathConstants<double>::twoPi * hz * (double) i / rate);
+}
+} // namespace
+
+//==============================================================================
+TEST (Vantor_Synth_FilterEngine, CutoffLawSpansTwentyHertzToTheRateCappedTop)
+{
+    struct Case { double rate; float x; float hz; };
+    const Case cases[] = {
+        { 48000.0,  0.0f,  20.0f },
+        { 48000.0,  0.5f,  20.0f * std::sqrt (1100.0f) },
+        { 48000.0,  1.0f,  22000.0f },
+        { 48000.0,  -3.0f, 20.0f },
+        { 48000.0,  7.0f,  22000.0f },
+        { 44100.0,  1.0f,  22000.0f },
+        { 22050.0,  1.0f,  11025.0f },
+        { 16000.0,  1.0f,  8000.0f },
+        { 8000.0,   1.0f,  8000.0f },
+        { 192000.0, 1.0f,  22000.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        FilterFixture f (c.rate);
+        EXPECT_NEAR (f.engine (0).cutoffHzOf (c.x), c.hz, c.hz * 2e-3f) << c.rate << " " << c.x;
+        EXPECT_EQ (f.engine (0).getLadderSampleRate(), 2.0 * c.rate);
+    }
+}
+
+TEST (Vantor_Synth_FilterEngine, CutoffSignalAddsKeyTrackingEnvelopeAndModulationThenClips)
+{
+    struct Case { float cf, key; int note; float link, envAmount, env, velocity, velDepth; float expected; };
+    const Case cases[] = {
+        { 0.5f, 1.0f, 64,  0.0f, 0.0f,  0.0f, 0.0f, 0.0f, 0.5f },
+        { 0.5f, 1.0f, 76,  0.0f, 0.0f,  0.0f, 0.0f, 0.0f, 0.6f },
+        { 0.5f, 0.5f, 40,  0.0f, 0.0f,  0.0f, 0.0f, 0.0f, 0.4f },
+        { 0.5f, 0.0f, 127, 0.0f, 0.0f,  0.0f, 0.0f, 0.0f, 0.5f },
+        { 0.3f, 0.0f, 64,  0.2f, 0.0f,  0.0f, 0.0f, 0.0f, 0.5f },
+        { 0.2f, 0.0f, 64,  0.0f, 1.0f,  0.5f, 0.0f, 0.0f, 0.74f },   // 0.5 * 1.08
+        { 0.8f, 0.0f, 64,  0.0f, -1.0f, 0.5f, 0.0f, 0.0f, 0.26f },
+        { 0.2f, 0.0f, 64,  0.0f, 0.0f,  0.0f, 0.7f, 1.0f, 0.9f },    // velocity through slot 1 at full depth
+        { 0.9f, 1.0f, 127, 0.5f, 1.0f,  1.0f, 0.0f, 0.0f, 1.0f },
+        { 0.0f, 0.0f, 64,  0.0f, 0.0f,  0.0f, 0.0f, 0.0f, 1.0e-8f },
+        { 0.1f, 1.0f, 0,   -0.5f, -1.0f, 1.0f, 0.0f, 0.0f, 1.0e-8f },
+    };
+
+    for (const auto& c : cases)
+    {
+        FilterFixture f;
+        f.set ("synth_filter1_type", 1.0f);
+        f.set ("synth_filter1_cf", c.cf);
+        f.set ("synth_filter1_key", c.key);
+        f.set ("synth_filter_cflink", c.link);
+        f.set ("synth_filter1_modenv", c.envAmount);
+        f.set ("synth_filter1_envsrc", 2.0f);
+        f.set ("synth_filter1_cf_modsrc1", 4.0f);
+        f.set ("synth_filter1_cf_moddep1", c.velDepth);
+        f.rowMem[3] = c.velocity;
+        std::fill (f.envPtrs[2], f.envPtrs[2] + f.blockSize, c.env);
+
+        f.start (c.note);
+        f.render (64, [] (int, size_t) { return 0.0f; });
+        EXPECT_NEAR (f.engine (0).getCutoffSignal()[10], c.expected, 1e-5f)
+            << "cf " << c.cf << " key " << c.key << " note " << c.note << " env " << c.envAmount;
+    }
+}
+
+TEST (Vantor_Synth_FilterEngine, MeasuredResponseMatchesTheCoefficientsAtSeveralCutoffs)
+{
+    // Noise through the whole filter (oversampling, ladder, downsampling) against the response
+    // the ladder's coefficients predict at twice the host rate, up to 0.4 of the host rate.
+    struct Case { double rate; int type, pole; float hz, reso; };
+    std::vector<Case> cases;
+    for (int typePole : { 10, 11, 12, 20, 30, 32 })
+        for (float hz : { 150.0f, 1000.0f, 6000.0f, 15000.0f })
+            for (float reso : { 0.0f, 0.7f })
+                cases.push_back ({ 48000.0, typePole / 10, typePole % 10, hz, reso });
+    for (int typePole : { 12, 20, 31 })
+        for (float hz : { 150.0f, 1000.0f, 15000.0f })
+            cases.push_back ({ 192000.0, typePole / 10, typePole % 10, hz, 0.7f });
+    cases.push_back ({ 22050.0, 1, 2, 3000.0f, 0.7f });
+    cases.push_back ({ 384000.0, 3, 0, 500.0f, 0.7f });
+
+    for (const auto& c : cases)
+    {
+        // Finer analysis at high rates, so narrow resonant peaks are resolved.
+        const int fftOrder = 12 + juce::jmax (0, juce::roundToInt (std::log2 (c.rate / 48000.0)));
+        const auto in = vantor::test::whiteNoise ((size_t) 1 << (fftOrder + 4), 0.01f);
+
+        FilterFixture f (c.rate);
+        f.set ("synth_filter1_type", (float) c.type);
+        f.set ("synth_filter1_pole", (float) c.pole);
+        f.set ("synth_filter1_cf", normalisedOf (c.hz));
+        f.set ("synth_filter1_reso", c.reso);
+        f.start();
+
+        const size_t settle = 8192;
+        auto out = f.render (in.size() + settle, [&] (int s, size_t i) { return s == 0 && i >= settle ? in[i - settle] : 0.0f; });
+        out.erase (out.begin(), out.begin() + (long) settle);
+
+        const auto& ladder = f.engine (0).getLadder();
+        const double ladderRate = f.engine (0).getLadderSampleRate();
+        ASSERT_EQ (ladderRate, 2.0 * c.rate);
+        ASSERT_NEAR (ladder.getCutoffTransform(),
+                     std::exp (-juce::MathConstants<double>::twoPi * f.engine (0).cutoffHzOf (normalisedOf (c.hz)) / ladderRate), 1e-6);
+
+        const auto measured = vantor::test::measureMagnitude (in, out, fftOrder);
+        const int size = 2 * ((int) measured.size() - 1);
+        int compared = 0;
+        for (size_t k = 3; k < measured.size(); ++k)
+        {
+            const double binHz = (double) k * c.rate / size;
+            if (binHz > 0.4 * c.rate)
+                break;
+            const double predicted = vantor::test::predictedMagnitude (ladder, binHz, ladderRate);
+            if (vantor::test::toDb (predicted) < -40.0)
+                continue;
+            ++compared;
+            ASSERT_NEAR (vantor::test::toDb (measured[k]), vantor::test::toDb (predicted), 1.0)
+                << "rate " << c.rate << " type " << c.type << " pole " << c.pole << " cutoff " << c.hz
+                << " reso " << c.reso << " at " << binHz << " Hz";
+        }
+        EXPECT_GT (compared, 20);
+    }
+}
+
+TEST (Vantor_Synth_FilterEngine, ResonanceAndDriveRampsAndPresetLoadJump)
+{
+    FilterFixture f (48000.0, 64);
+    f.set ("synth_filter1_type", 1.0f);
+    f.set ("synth_filter1_reso", 0.2f);
+    f.start();
+    f.render (64 * 4, [] (int, size_t) { return 0.0f; });
+
+    auto& e = f.engine (0);
+    EXPECT_EQ (e.getResonanceRamp().length, 14);
+    EXPECT_EQ (e.getDriveRamp().length, 4);
+    EXPECT_FLOAT_EQ (e.getResonanceRamp().current, 0.2f);
+
+    // A resonance change glides: one step per block while the cutoff is still.
+    f.set ("synth_filter1_reso", 0.9f);
+    f.render (64, [] (int, size_t) { return 0.0f; });
+    EXPECT_EQ (e.getResonanceRamp().steps, 13);
+    EXPECT_NEAR (e.getResonanceRamp().current, 0.2f + 0.7f / 14.0f, 1e-6f);
+    f.render (64 * 13, [] (int, size_t) { return 0.0f; });
+    EXPECT_FLOAT_EQ (e.getResonanceRamp().current, 0.9f);
+
+    // A drive change reaches its target in four blocks.
+    f.set ("synth_filter1_drive", 1.0f);
+    f.render (64, [] (int, size_t) { return 0.0f; });
+    EXPECT_FLOAT_EQ (e.getLadder().getDrive(), 2.0f);
+    f.render (64 * 3, [] (int, size_t) { return 0.0f; });
+    EXPECT_FLOAT_EQ (e.getLadder().getDrive(), 5.0f);
+
+    // After a preset load the resonance sits at the stored value at once.
+    f.set ("synth_filter1_reso", 0.1f);
+    f.handler.newPresetLoaded();
+    EXPECT_EQ (e.getResonanceRamp().steps, 0);
+    EXPECT_FLOAT_EQ (e.getResonanceRamp().current, 0.1f);
+}
+
+TEST (Vantor_Synth_FilterEngine, OnlyTheFollowedVoicePublishesAndAnOffFilterKeepsItsRecord)
+{
+    struct Case { int voice, followed, type; bool publishes; };
+    const Case cases[] = { { 3, 3, 1, true }, { 3, -1, 1, true }, { 3, 5, 1, false }, { 3, 3, 0, false } };
+
+    for (const auto& c : cases)
+    {
+        FilterFixture f (48000.0, 512, c.voice);
+        f.globalData.currentVoiceIndex = c.followed;
+        f.set ("synth_filter1_type", (float) c.type);
+        f.set ("synth_filter1_pole", 2.0f);
+        f.set ("synth_filter1_cf", 0.4f);
+        f.set ("synth_filter1_reso", 0.3f);
+        f.filterData.filter[0].displayState = { 0, 0.4f, 0.0f, 0 };
+        f.start();
+        f.render (512, [] (int, size_t) { return 0.0f; });
+
+        const auto [mode, cutoff, reso, index] = f.filterData.filter[0].displayState;
+        if (c.publishes)
+        {
+            EXPECT_EQ (mode, 3);
+            EXPECT_NEAR (cutoff, 0.4f, 1e-6f);
+            EXPECT_FLOAT_EQ (reso, 0.3f);
+            EXPECT_EQ (index, 0);
+        }
+        else
+        {
+            EXPECT_EQ (mode, 0) << c.voice << " " << c.followed << " " << c.type;
+            EXPECT_FLOAT_EQ (reso, 0.0f);
+        }
+    }
+}
+
+//==============================================================================
+TEST (Vantor_Synth_FilterHandler, SerialRoutingFiltersOnlyFilterOnesSelection)
+{
+    auto source = [] (int s, size_t i) { return 0.1f * (float) (s + 1) * sine (i, 300.0 * (s + 1), 48000.0); };
+
+    // No selection: both filters run on silence and every source arrives dry and on time.
+    FilterFixture dry;
+    for (auto id : { "osc1in", "osc2in", "osc3in", "noizin" })
+        dry.set (juce::String ("synth_filter1_") + id, 0.0f);
+    dry.set ("synth_filter1_type", 1.0f);
+    dry.set ("synth_filter2_type", 3.0f);
+    dry.start();
+    const auto out = dry.render (2000, source);
+    for (size_t i = 0; i < out.size(); ++i)
+        ASSERT_NEAR (out[i], source (0, i) + source (1, i) + source (2, i) + source (3, i), 1e-6f);
+
+    // Filter 2's selectors change nothing in serial mode.
+    std::vector<float> results[2];
+    for (int variant = 0; variant < 2; ++variant)
+    {
+        FilterFixture f;
+        f.set ("synth_filter1_osc2in", 0.0f);
+        f.set ("synth_filter1_type", 1.0f);
+        f.set ("synth_filter1_cf", 0.3f);
+        f.set ("synth_filter2_type", 3.0f);
+        f.set ("synth_filter2_cf", 0.1f);
+        for (auto id : { "osc1in", "osc2in", "osc3in", "noizin" })
+            f.set (juce::String ("synth_filter2_") + id, (float) variant);
+        f.start();
+        results[variant] = f.render (4000, source);
+    }
+    EXPECT_EQ (results[0], results[1]);
+}
+
+TEST (Vantor_Synth_FilterHandler, ParallelBalanceScalesFilterOneBySquareRootAndFilterTwoByBalance)
+{
+    // Both filters off, so each passes its input through the oversampler unchanged in level.
+    struct Case { bool f1Osc1, f2Osc1; float balance; double expectedGain; };
+    const Case cases[] = {
+        { true,  false, 0.5f,  std::sqrt (0.5) },
+        { false, true,  0.5f,  0.5 },             // only filter 2 takes it: not added dry
+        { true,  true,  0.5f,  std::sqrt (0.5) + 0.5 },
+        { false, false, 0.5f,  1.0 },             // neither takes it: dry
+        { true,  false, 0.0f,  1.0 },
+        { false, true,  1.0f,  1.0 },
+        { false, true,  0.25f, 0.25 },
+    };
+
+    for (const auto& c : cases)
+    {
+        FilterFixture f;
+        f.set ("synth_filter_route", 1.0f);
+        f.set ("synth_filter_parabal", c.balance);
+        f.set ("synth_filter1_osc1in", c.f1Osc1 ? 1.0f : 0.0f);
+        f.set ("synth_filter2_osc1in", c.f2Osc1 ? 1.0f : 0.0f);
+        f.start();
+        const auto out = f.render (24000, [] (int s, size_t i) { return s == 0 ? sine (i, 1000.0, 48000.0) : 0.0f; });
+        EXPECT_NEAR (rms (out, 12000) / std::sqrt (0.5), c.expectedGain, 0.01)
+            << c.f1Osc1 << c.f2Osc1 << " balance " << c.balance;
+    }
+
+    FilterFixture f;
+    f.set ("synth_filter_route", 1.0f);
+    f.start();
+    f.render (1024, [] (int, size_t) { return 0.0f; });
+    // Gliding over 50 ms from the initial 0.5: filter 1's gain steps once per sample, filter
+    // 2's twice (its gain is applied twice).
+    EXPECT_EQ (f.handler.getBalanceGains()[0].length, 2400);
+    EXPECT_EQ (f.handler.getBalanceGains()[0].steps, 2400 - 1024);
+    EXPECT_EQ (f.handler.getBalanceGains()[1].steps, 2400 - 2048);
+}
+
+TEST (Vantor_Synth_FilterHandler, SerialSourceOnlyFilterTwoSelectsArrivesDryAndUnknownRouteIsSilent)
+{
+    FilterFixture f;
+    f.set ("synth_filter1_osc3in", 0.0f);
+    f.set ("synth_filter2_osc3in", 1.0f);
+    for (auto id : { "osc1in", "osc2in", "noizin" })
+        f.set (juce::String ("synth_filter1_") + id, 0.0f);
+    f.set ("synth_filter1_type", 1.0f);
+    f.set ("synth_filter1_cf", 0.0f);
+    f.start();
+    auto source = [] (int s, size_t i) { return s == 2 ? sine (i, 5000.0, 48000.0) : 0.0f; };
+    const auto out = f.render (1000, source);
+    for (size_t i = 0; i < out.size(); ++i)
+        ASSERT_FLOAT_EQ (out[i], source (2, i));
+
+    f.set ("synth_filter_route", 2.0f);
+    for (float s : f.render (1000, source))
+        ASSERT_EQ (s, 0.0f);
+}
+
+TEST (Vantor_Synth_FilterHandler, ExtremeSettingsStayFiniteAndBounded)
+{
+    juce::Random random (99);
+
+    for (double rate : { 22050.0, 44100.0, 96000.0, 192000.0 })
+        for (int route : { 0, 1 })
+            for (int type = 0; type <= 3; ++type)
+                for (float extreme : { 0.0f, 1.0f })
+                {
+                    FilterFixture f (rate, 256);
+                    f.set ("synth_filter_route", (float) route);
+                    for (auto prefix : { "synth_filter1_", "synth_filter2_" })
+                    {
+                        const juce::String p (prefix);
+                        f.set (p + "type", (float) type);
+                        f.set (p + "pole", extreme * 2.0f);
+                        f.set (p + "cf", extreme);
+                        f.set (p + "reso", 1.0f);
+                        f.set (p + "drive", extreme);
+                        f.set (p + "key", 1.0f);
+                        f.set (p + "modenv", extreme * 2.0f - 1.0f);
+                        f.set (p + "cf_modsrc1", 8.0f);
+                        f.set (p + "cf_moddep1", 1.0f);
+                        f.set (p + "reso_modsrc1", 9.0f);
+                        f.set (p + "reso_moddep1", -1.0f);
+                    }
+                    f.set ("synth_filter_parabal", extreme);
+                    f.set ("synth_filter_parabal_modsrc1", 10.0f);
+                    f.set ("synth_filter_parabal_moddep1", 1.0f);
+                    f.set ("synth_filter_cflink", extreme * 2.0f - 1.0f);
+
+                    for (size_t c = 0; c < 16; ++c)
+                        for (int i = 0; i < 256; ++i)
+                            f.modPtrs[c][i] = 2.0f * random.nextFloat() - 1.0f;
+                    for (size_t c = 0; c < 4; ++c)
+                        std::fill (f.envPtrs[c], f.envPtrs[c] + 256, extreme);
+
+                    f.start (extreme > 0.0f ? 127 : 0);
+                    const auto out = f.render (8192, [&] (int, size_t i) {
+                        return i < 4096 ? (random.nextBool() ? 100000.0f : -100000.0f) : 0.0f; });
+
+                    const float bound = type == 0 ? 1.0e6f : 1000.0f;
+                    for (float s : out)
+                        ASSERT_TRUE (std::isfinite (s) && std::abs (s) < bound)
+                            << "rate " << rate << " route " << route << " type " << type << " extreme " << extreme << " " << s;
+                }
+}
+
+TEST (Vantor_Synth_FilterHandler, LatencyFollowsTheFiltersInTheSignalPath)
+{
+    FilterFixture f;
+    const float one = f.engine (0).getLatencySamples();
+    EXPECT_GT (one, 0.0f);
+    f.set ("synth_filter_route", 0.0f);
+    EXPECT_EQ (f.handler.getLatencySamples(), juce::roundToInt (2.0f * one));
+    f.set ("synth_filter_route", 1.0f);
+    EXPECT_EQ (f.handler.getLatencySamples(), juce::roundToInt (one));
+}
