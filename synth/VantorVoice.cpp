@@ -26,8 +26,10 @@ double retuningRatio (MTSClient* client, int note) noexcept
     return std::isfinite (r) && r > 0.0 ? r : 1.0;
 }
 
-/** Oscillator sections 0..5; any other value runs no oscillator. */
-constexpr bool sectionUsesTestOscillator (int section) noexcept { return section >= 0 && section <= 5; }
+/** Oscillator sections 0..5; any other value runs no oscillator. Until their own engines
+    exist, sections 2..5 sound through the "2OSC + SUB" engines, so a patch stays audible. */
+constexpr bool sectionSounds (int section) noexcept { return section >= 0 && section <= 5; }
+constexpr int threeOscMode = 1;
 
 constexpr float outputScale = 0.8f;     // headroom for twenty voices summed
 constexpr float tinyState = 1.0e-15f;   // DC-blocker states below this are flushed to 0
@@ -39,6 +41,7 @@ VantorVoice::VantorVoice (int index, VantorSynthesiser& s, SynthGlobalData& g, O
       envEngine (e, g, index),
       twoOscSection { Vantor_Synth_OscEngine2 (o), Vantor_Synth_OscEngine2 (o), Vantor_Synth_OscEngine2 (o) },
       sharedSub (o),
+      threeOscSection { Vantor_Synth_OscEngine (o), Vantor_Synth_OscEngine (o), Vantor_Synth_OscEngine (o) },
       filterHandler (f, g, index),
       lfo1 (l, g, 0, index), lfo2 (l, g, 1, index),
       stepSeq1 (st, g, 0, index), stepSeq2 (st, g, 1, index), stepSeq3 (st, g, 2, index),
@@ -84,6 +87,12 @@ void VantorVoice::prepare (const juce::dsp::ProcessSpec& hostSpec)
     {
         engine->prepare (spec);
         engine->setScratchBlocks (scratchPairA, scratchPairB);
+    }
+
+    for (auto& engine : threeOscSection)
+    {
+        engine.prepare (spec);
+        engine.setScratchBlocks (scratchPairA, scratchPairB);
     }
 
     for (auto* engine : voiceEngines)
@@ -137,7 +146,10 @@ void VantorVoice::normalStart (int note, float velocity)
     sectionMode = globalData.oscmode;
     const auto lastNote = (float) synth.lastNote;
 
-    if (sectionUsesTestOscillator (sectionMode))
+    if (sectionMode == threeOscMode)
+        for (int k = 0; k < 3; ++k)
+            threeOscSection[(size_t) k].startNote (globalData, note, synth.lastNote, velocity, tuningRatio, k);
+    else if (sectionSounds (sectionMode))
         for (int k = 0; k < 3; ++k)
             twoOscSection[(size_t) k].startNote (globalData, (float) note, lastNote, velocity, tuningRatio, k);
 
@@ -152,7 +164,10 @@ void VantorVoice::legatoStart (int note, float velocity)
     sectionMode = globalData.oscmode;
     const auto lastNote = (float) synth.lastNote;
 
-    if (sectionUsesTestOscillator (sectionMode))
+    if (sectionMode == threeOscMode)
+        for (int k = 0; k < 3; ++k)
+            threeOscSection[(size_t) k].startNoteChange (globalData, (float) note, lastNote, velocity, tuningRatio, k);
+    else if (sectionSounds (sectionMode))
         for (int k = 0; k < 3; ++k)
             twoOscSection[(size_t) k].startNoteChange (globalData, (float) note, lastNote, velocity, tuningRatio, k);
 }
@@ -399,13 +414,23 @@ void VantorVoice::runSection (juce::dsp::AudioBlock<float>& mod, int n) noexcept
     auto laneB = laneBlockB.getSubBlock (0, samples);
     auto vibrato = vibratoBlock.getSubBlock (0, samples);
 
+    std::array<juce::dsp::AudioBlock<float>, 3> pairs { pair (0), pair (2), pair (4) };
+
     switch (sectionMode)
     {
-        // Until their own engines exist, every section sounds through the test oscillators
-        // of the first section, so a patch stays audible in any oscillator mode.
-        case 0: case 1: case 2: case 3: case 4: case 5:
+        case threeOscMode:
+            for (int k = 0; k < 3; ++k)
+            {
+                auto& engine = threeOscSection[(size_t) k];
+                engine.tuningRatio = tuningRatio;
+                engine.process (pairs[(size_t) k], laneA, aux8, aux9, mod, sourceRow, laneB, vibrato, vibratoPhasor,
+                                globalData, glide, 0, n, k);
+            }
+            break;
+
+        // "2OSC + SUB"; the sections whose own engines are not built yet sound through it too.
+        case 0: case 2: case 3: case 4: case 5:
         {
-            std::array<juce::dsp::AudioBlock<float>, 3> pairs { pair (0), pair (2), pair (4) };
             const std::array<bool, 3> synchronised { false, globalData.synth_oscsync, false };
 
             for (int k = 0; k < 3; ++k)
@@ -419,8 +444,8 @@ void VantorVoice::runSection (juce::dsp::AudioBlock<float>& mod, int n) noexcept
         }
 
         default:
-            // Sections whose engines are not built yet render nothing; clear what the
-            // filter reads so no earlier note's samples leak through.
+            // An unknown section renders nothing; clear what the filter reads so no
+            // earlier note's samples leak through.
             oscBlock.getSubsetChannelBlock (0, 8).getSubBlock (0, samples).clear();
             break;
     }

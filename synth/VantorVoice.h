@@ -11,6 +11,7 @@
 #include "synth/Vantor_Synth_EnvEngine.h"
 #include "synth/Vantor_Synth_FilterHandler.h"
 #include "synth/Vantor_Synth_NoiseGen.h"
+#include "synth/Vantor_Synth_OscEngine.h"
 #include "synth/Vantor_Synth_OscEngine2.h"
 #include "synth/ZuMod_MpeEngine.h"
 
@@ -108,6 +109,7 @@ public:
     Vantor_Synth_NoiseGen noiseGen;
     std::array<Vantor_Synth_OscEngine2, 3> twoOscSection;   // "2OSC + SUB": oscillators 1, 2 and the sub
     Vantor_Synth_OscEngine2 sharedSub;                      // sub-oscillator of the PD and Pluck sections
+    std::array<Vantor_Synth_OscEngine, 3> threeOscSection;  // "3OSC ": oscillators 1, 2 and 3
 
     Vantor_Synth_FilterHandler filterHandler;
 

@@ -1,43 +1,326 @@
 #include "synth/Vantor_Synth_OscEngine2.h"
 
+#include "model/OscData.h"
 #include "model/SynthGlobalData.h"
+#include "synth/Vantor_Synth_OscEngine.h"
+#include "synth/ZuModSig.h"
 
+#include <immintrin.h>
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr float maxEdgeIncrement = 0.5f;    // edge corrections are evaluated at most at Nyquist
+constexpr float minEdgeIncrement = 1.0e-7f;
+constexpr std::array<int, 3> subSourceRows { 3, 0, 1 };   // row the sub follows, by synth_sub_master
+
+/** A modulatable row value plus its two slots (standard depth curve), limited to 1e-8..1. */
+float modulated (const OscData::ModTarget& t, const Scurve& scurve, juce::dsp::AudioBlock<float>& modA,
+                 juce::dsp::AudioBlock<float>& modB, int numSamples) noexcept
+{
+    float v = t.value;
+    if (t.modActive)
+        v += getModSig (modA, modB, t.modsrc1, scurve.calcModDep (t.moddep1),
+                        t.modsrc2, scurve.calcModDep (t.moddep2), numSamples, -1);
+    return std::isfinite (v) ? juce::jlimit (1.0e-8f, 1.0f, v) : 1.0e-8f;
+}
+
+inline float widthOf (float pw) noexcept       { return 0.1f + 0.8f * pw; }
+
+/** Band-limited square: +1 for the first half of the cycle, -1 for the second, both edges
+    smoothed by a two-point polyBLEP. */
+inline float squareSample (float p, float dt, float rdt) noexcept
+{
+    // The half-cycle-shifted phase is formed without a wrap, so rounding can only carry it up to
+    // exactly 1 ("just before the falling edge", the high half): the naive value and both
+    // corrections then always agree about which side of an edge the sample lies on.
+    const bool high = p < 0.5f;
+    const float p2 = high ? p + 0.5f : p - 0.5f;
+    float y = high ? 1.0f : -1.0f;
+
+    if (p < dt)
+    {
+        const float x = p * rdt - 1.0f;
+        y -= x * x;
+    }
+    else if (p > 1.0f - dt)
+    {
+        const float x = (p - 1.0f) * rdt + 1.0f;
+        y += x * x;
+    }
+
+    if (p2 < dt)
+    {
+        const float x = p2 * rdt - 1.0f;
+        y += x * x;
+    }
+    else if (p2 > 1.0f - dt)
+    {
+        const float x = (p2 - 1.0f) * rdt + 1.0f;
+        y -= x * x;
+    }
+    return y;
+}
+
+inline __m128 squareSSE (__m128 p, __m128 dt, __m128 rdt) noexcept
+{
+    const __m128 one = _mm_set1_ps (1.0f), half = _mm_set1_ps (0.5f);
+    const __m128 oneMinusDt = _mm_sub_ps (one, dt);
+    const __m128 firstHalf = _mm_cmplt_ps (p, half);
+    const __m128 p2 = _mm_or_ps (_mm_and_ps (firstHalf, _mm_add_ps (p, half)), _mm_andnot_ps (firstHalf, _mm_sub_ps (p, half)));
+    __m128 y = _mm_or_ps (_mm_and_ps (firstHalf, one), _mm_andnot_ps (firstHalf, _mm_set1_ps (-1.0f)));
+
+    {
+        const __m128 a = _mm_sub_ps (_mm_mul_ps (p, rdt), one);
+        const __m128 b = _mm_add_ps (_mm_mul_ps (_mm_sub_ps (p, one), rdt), one);
+        const __m128 early = _mm_cmplt_ps (p, dt);
+        const __m128 late = _mm_andnot_ps (early, _mm_cmpgt_ps (p, oneMinusDt));
+        y = _mm_sub_ps (y, _mm_and_ps (early, _mm_mul_ps (a, a)));
+        y = _mm_add_ps (y, _mm_and_ps (late, _mm_mul_ps (b, b)));
+    }
+    {
+        const __m128 a = _mm_sub_ps (_mm_mul_ps (p2, rdt), one);
+        const __m128 b = _mm_add_ps (_mm_mul_ps (_mm_sub_ps (p2, one), rdt), one);
+        const __m128 early = _mm_cmplt_ps (p2, dt);
+        const __m128 late = _mm_andnot_ps (early, _mm_cmpgt_ps (p2, oneMinusDt));
+        y = _mm_add_ps (y, _mm_and_ps (early, _mm_mul_ps (a, a)));
+        y = _mm_sub_ps (y, _mm_and_ps (late, _mm_mul_ps (b, b)));
+    }
+    return y;
+}
+} // namespace
+
+//==============================================================================
 Vantor_Synth_OscEngine2::Vantor_Synth_OscEngine2 (OscData& o) : oscData (o) {}
 
-void Vantor_Synth_OscEngine2::prepare (const juce::dsp::ProcessSpec& spec)
+void Vantor_Synth_OscEngine2::prepare (const juce::dsp::ProcessSpec& newSpec)
 {
-    testOsc.prepare (spec.sampleRate);
+    spec = newSpec;
+    spec.sampleRate = newSpec.sampleRate >= 1000.0 ? newSpec.sampleRate : 44100.0;
+    spec.maximumBlockSize = juce::jmax ((juce::uint32) 1, newSpec.maximumBlockSize);
+    phasor.prepare (spec);
+
+    widthSmoother.reset ((int) std::floor (0.002 * spec.sampleRate));
+    widthSmoother.setCurrentAndTargetValue (widthSmoother.getTargetValue());
+    morphSmoother.reset ((int) std::floor (0.008 * spec.sampleRate));
+    morphSmoother.setCurrentAndTargetValue (morphSmoother.getTargetValue());
+
+    juce::dsp::AudioBlock<float> pairs (gainMemory, 4, (size_t) spec.maximumBlockSize, 16);
+    pairs.clear();
+    levelBlock = pairs.getSubsetChannelBlock (0, 2);
+    panBlock = pairs.getSubsetChannelBlock (2, 2);
 }
 
-void Vantor_Synth_OscEngine2::setScratchBlocks (juce::dsp::AudioBlock<float> a, juce::dsp::AudioBlock<float> b) noexcept
+void Vantor_Synth_OscEngine2::setScratchBlocks (juce::dsp::AudioBlock<float> level, juce::dsp::AudioBlock<float> pan) noexcept
 {
-    scratchPairA = a;
-    scratchPairB = b;
+    const auto needed = (size_t) spec.maximumBlockSize;
+    if (level.getNumChannels() >= 2 && pan.getNumChannels() >= 2
+        && level.getNumSamples() >= needed && pan.getNumSamples() >= needed)
+    {
+        levelBlock = level.getSubsetChannelBlock (0, 2);
+        panBlock = pan.getSubsetChannelBlock (0, 2);
+    }
 }
 
-void Vantor_Synth_OscEngine2::startNote (SynthGlobalData&, float note, float, float, double ratio, int) noexcept
+void Vantor_Synth_OscEngine2::startNote (SynthGlobalData& globalData, float note, float glideOrigin, float velocity,
+                                         double ratio, int index) noexcept
+{
+    const int row = juce::jlimit (0, 2, index);
+    const auto& r = oscData.oscUnits[(size_t) row];
+
+    // The sub's pitch smoothers start from the row it follows.
+    const int pitchRow = index >= 2 ? subSourceRows[(size_t) juce::jlimit (0, 2, globalData.synth_sub_master)] : row;
+
+    tuningRatio = ratio;
+    phasor.startNote (oscData, globalData, note, glideOrigin, velocity, ratio, pitchRow);
+
+    const float start = r.synth_oscN_phpos >= 0.0f ? juce::jlimit (0.0f, 0.999999f, r.synth_oscN_phpos)
+                                                   : random.nextFloat();
+    lanePhases[0] = start;
+    laneIncs[0] = 1.0e-4f;
+
+    const float w = widthOf (juce::jlimit (0.0f, 1.0f, r.synth_oscN_pw.value));
+    const float m = juce::jlimit (0.0f, 1.0f, r.synth_oscN_wmorph.value);
+
+    // The edge state starts consistent with the start phase: the pulse is high once the phase
+    // is past the width, and the first emitted sample is the waveform's value there (anything
+    // else would make the first edge land outside its sample).
+    edges.startAt (start, w);
+    edges.pulseState = start >= w ? 1 : 0;
+    edges.sawCarry = m * (float) edges.pulseState + (1.0f - m) * start;
+    edges.pulseCarry = (float) edges.pulseState;
+
+    widthSmoother.setCurrentAndTargetValue (w);
+    morphSmoother.setCurrentAndTargetValue (m);
+}
+
+void Vantor_Synth_OscEngine2::startNoteChange (SynthGlobalData&, float note, float glideOrigin, float,
+                                               double ratio, int) noexcept
 {
     tuningRatio = ratio;
-    testOsc.start (note);
+    phasor.startNoteChange (note, glideOrigin, ratio);
 }
 
-void Vantor_Synth_OscEngine2::startNoteChange (SynthGlobalData&, float note, float, float, double ratio, int) noexcept
+bool Vantor_Synth_OscEngine2::prepareVolPan (juce::dsp::AudioBlock<float>& modA, juce::dsp::AudioBlock<float>& level,
+                                             juce::dsp::AudioBlock<float>& pan, juce::dsp::AudioBlock<float>& modB,
+                                             SynthGlobalData& globalData, int numSamples, int index) noexcept
 {
-    tuningRatio = ratio;
-    testOsc.moveTo (note);
+    return Vantor_Synth_OscEngine::fillGainCurves (*tables, *scurve, modA, level, pan, modB, globalData,
+                                                   numSamples, index, 1.0f);
 }
 
-void Vantor_Synth_OscEngine2::process (juce::dsp::AudioBlock<float>& outPair, juce::dsp::AudioBlock<float>&,
-                                       juce::dsp::AudioBlock<float>&, juce::dsp::AudioBlock<float>&,
-                                       juce::dsp::AudioBlock<float>&, juce::dsp::AudioBlock<float>&,
-                                       juce::dsp::AudioBlock<float>&, juce::dsp::AudioBlock<float>& vibratoBlock,
-                                       ZuSsePhasor<float>&, SynthGlobalData& globalData, float, int startSample,
-                                       int numSamples, int index, bool, bool) noexcept
+//==============================================================================
+void Vantor_Synth_OscEngine2::process (juce::dsp::AudioBlock<float>& outPair, juce::dsp::AudioBlock<float>& phase,
+                                       juce::dsp::AudioBlock<float>&, juce::dsp::AudioBlock<float>& width,
+                                       juce::dsp::AudioBlock<float>& modA, juce::dsp::AudioBlock<float>& modB,
+                                       juce::dsp::AudioBlock<float>& shared, juce::dsp::AudioBlock<float>& lfo,
+                                       ZuSsePhasor<float>& vibratoPhasor, SynthGlobalData& globalData,
+                                       float glideAmount, int startSample, int numSamples, int index,
+                                       bool sync, bool sub) noexcept
 {
-    auto pair = outPair.getSubBlock ((size_t) juce::jmax (0, startSample));
-    const auto level = globalData.synth_mixer_osc[juce::jlimit (0, 2, index)].value;
-    testOsc.process (pair, globalData, tuningRatio, 0.5f * juce::jlimit (0.0f, 1.0f, level), numSamples);
+    if (outPair.getNumChannels() < 2)
+        return;
 
-    if (index == 0 && vibratoBlock.getNumChannels() > 0)
-        vibratoBlock.getSubBlock (0, (size_t) juce::jlimit (0, (int) vibratoBlock.getNumSamples(), numSamples)).clear();
+    const int row = juce::jlimit (0, 2, index);
+    const auto& r = oscData.oscUnits[(size_t) row];
+    auto out = outPair.getSubBlock ((size_t) juce::jmax (0, startSample));
+
+    // Never write past any block the voice handed over.
+    int n = juce::jmin (numSamples, (int) out.getNumSamples(), (int) levelBlock.getNumSamples());
+    for (auto* b : { &phase, &width, &shared })
+        n = juce::jmin (n, (int) b->getNumSamples());
+
+    const bool blocksUsable = phase.getNumChannels() >= 1 && shared.getNumChannels() >= 8 && width.getNumChannels() >= 1;
+
+    if (n > 0)
+        prepareVolPan (modA, levelBlock, panBlock, modB, globalData, n, row);
+
+    if (index == 0 && n > 0)
+        Vantor_Synth_OscEngine::renderVibratoLfo (*tables, lfo, vibratoPhasor, globalData, n);
+
+    auto dest = out.getSubBlock (0, (size_t) juce::jmax (0, juce::jmin (numSamples, (int) out.getNumSamples())));
+
+    if (n <= 0 || ! blocksUsable)
+    {
+        dest.clear();
+        return;
+    }
+
+    phasor.setTuningRatio (tuningRatio);
+
+    // The sub counts as always on; its mixer level is its only switch.
+    const bool on = sub || index >= 2 || r.synth_oscN_onoff;
+    const bool syncSource = index == 0 && ! sub;
+
+    if (! on)
+    {
+        // OSC1 keeps its phase running while switched off, so a synced OSC2 still follows it.
+        if (syncSource)
+            phasor.processBlock (phase, modA, modB, shared, lfo, lanePhases, laneIncs, oscData, globalData,
+                                 glideAmount, 1, startSample, n, row, false, true, false);
+        dest.clear();
+        return;
+    }
+
+    float* left = out.getChannelPointer (0);
+    float* right = out.getChannelPointer (1);
+
+    if (sub)
+    {
+        phasor.processBlock (phase, modA, modB, shared, lfo, lanePhases, laneIncs, oscData, globalData,
+                             glideAmount, 1, startSample, n, row, true, false, false);
+        renderSub (right, phase.getChannelPointer (0), globalData.synth_sub_wave, n);
+        juce::FloatVectorOperations::copy (left, right, n);
+    }
+    else
+    {
+        const bool synced = sync && index == 1;
+
+        if (synced)
+        {
+            // Increments only: the edge routine advances the phase itself, restarting it at
+            // every wrap of OSC1's phase (shared channels 1 and 2).
+            phasor.calcDelta (modA, modB, shared, oscData, globalData, laneIncs, glideAmount, 1, n, row,
+                              false, false, false);
+            auto incs = shared.getSingleChannelBlock (0).getSubBlock (0, (size_t) n);
+            auto ratio = shared.getSingleChannelBlock (7).getSubBlock (0, (size_t) n);
+            phasor.getVibrator (0).processBlock (incs, ratio, lfo, modA, modB, globalData, row, 1.0f, 1.0f);
+        }
+        else
+        {
+            phasor.processBlock (phase, modA, modB, shared, lfo, lanePhases, laneIncs, oscData, globalData,
+                                 glideAmount, 1, startSample, n, row, false, syncSource, false);
+        }
+
+        morphSmoother.setTargetValue (modulated (r.synth_oscN_wmorph, *scurve, modA, modB, n));
+
+        const float w = widthOf (modulated (r.synth_oscN_pw, *scurve, modA, modB, n));
+        widthSmoother.setTargetValue (w);
+        float* widths = width.getChannelPointer (0);
+        if (widthSmoother.isSmoothing())
+            for (int i = 0; i < n; ++i)
+                widths[i] = widthSmoother.getNextValue();
+        else
+            juce::FloatVectorOperations::fill (widths, w, n);
+
+        renderSawPulse (left, phase.getChannelPointer (0), shared.getChannelPointer (0),
+                        synced ? shared.getChannelPointer (1) : nullptr,
+                        synced ? shared.getChannelPointer (2) : nullptr, widths, n);
+        juce::FloatVectorOperations::copy (right, left, n);
+    }
+
+    juce::FloatVectorOperations::multiply (left, levelBlock.getChannelPointer (0), n);
+    juce::FloatVectorOperations::multiply (right, levelBlock.getChannelPointer (1), n);
+    juce::FloatVectorOperations::multiply (left, outputGain, n);
+    juce::FloatVectorOperations::multiply (right, outputGain, n);
+
+    if (n < (int) dest.getNumSamples())
+        dest.getSubBlock ((size_t) n).clear();
+}
+
+void Vantor_Synth_OscEngine2::renderSawPulse (float* out, const float* phases, const float* incs,
+                                              const float* masterPhases, const float* masterIncs,
+                                              const float* widths, int n) noexcept
+{
+    if (masterPhases != nullptr)
+    {
+        float& slave = lanePhases[0];
+        for (int i = 0; i < n; ++i)
+        {
+            const float inc = juce::jlimit (0.0f, maxEdgeIncrement, incs[i]);
+            const float mix = morphSmoother.getNextValue();
+            edges.processSample2 (slave, inc, masterPhases[i], masterIncs[i], mix, widths[i], out + i);
+        }
+        return;
+    }
+
+    for (int i = 0; i < n; ++i)
+    {
+        const float inc = juce::jlimit (0.0f, maxEdgeIncrement, incs[i]);
+        const float mix = morphSmoother.getNextValue();
+        edges.processSample (phases[i], inc, mix, widths[i], out + i);
+    }
+}
+
+void Vantor_Synth_OscEngine2::renderSub (float* out, const float* phases, int wave, int n) noexcept
+{
+    const float dt = juce::jlimit (minEdgeIncrement, maxEdgeIncrement, laneIncs[0]);
+    const float rdt = 1.0f / dt;
+    const __m128 dtv = _mm_set1_ps (dt), rdtv = _mm_set1_ps (rdt);
+    int i = 0;
+
+    if (wave == 1)
+    {
+        for (; i + 4 <= n; i += 4)
+            _mm_storeu_ps (out + i, squareSSE (_mm_loadu_ps (phases + i), dtv, rdtv));
+        for (; i < n; ++i)
+            out[i] = squareSample (phases[i], dt, rdt);
+        return;
+    }
+
+    for (; i + 4 <= n; i += 4)
+        _mm_storeu_ps (out + i, triangle.triSSE (_mm_loadu_ps (phases + i), dtv, rdtv));
+    for (; i < n; ++i)
+        triangle.tri (phases[i], dt, out + i);
 }

@@ -1,41 +1,101 @@
 #pragma once
 
+#include "dsp/Scurve.h"
+#include "dsp/VantorTables.h"
 #include "dsp/ZuSsePhasor.h"
-#include "synth/Vantor_Synth_TestOsc.h"
+#include "synth/PolyBlep2.h"
+#include "synth/PolyBlepSawPulse.h"
+#include "synth/ZuOscPhasor.h"
+
+#include <juce_dsp/juce_dsp.h>
+#include <array>
 
 class OscData;
 class SynthGlobalData;
 
-/** An oscillator of the "2OSC + SUB" section, and every sub-oscillator.
+/** An analogue-style oscillator of the "2OSC + SUB" section, and the sub-oscillator of every
+    section that has one.
 
-    Stand-in until the section is built: it sounds the simple test oscillator at the
-    level of its mixer channel (synth_mixer_osc of its index) and writes no vibrato. */
+    Index 0 and 1 (OSC1, OSC2) are band-limited saws that morph into a pulse (synth_osc<N>_wmorph)
+    with a pulse width of 10 % .. 90 % (synth_osc<N>_pw); OSC2 can be hard-synced to OSC1, which
+    then restarts OSC2 at every wrap of OSC1's phase. The sub (sub flag) is a band-limited triangle
+    or square that follows OSC1, OSC2 or its own row, one or two octaves down (ZuOscPhasor).
+
+    Call order within a block: OSC1, OSC2, sub. OSC1 publishes its phases and increments in
+    shared channels 1 and 2, and keeps doing so while it is switched off, so a synced OSC2 keeps
+    following it. Index 0 also renders the voice's vibrato LFO.
+
+    Output: 0.3 x the mixer gain curves (level, pan) x the waveform. prepare() and the gain-block
+    assignment happen off the audio thread; everything else is audio-thread only and allocates
+    nothing. */
 class Vantor_Synth_OscEngine2
 {
 public:
     explicit Vantor_Synth_OscEngine2 (OscData& oscData);
 
+    /** Sizes the engine for the processing spec (sample rate in Hz, maximum block size in samples) and
+        snaps the pulse-width (2 ms ramp) and morph (8 ms ramp) smoothers. */
     void prepare (const juce::dsp::ProcessSpec& spec);
-    /** Two-channel work blocks of the maximum block size, shared by the voice's engines. */
-    void setScratchBlocks (juce::dsp::AudioBlock<float> scratchA, juce::dsp::AudioBlock<float> scratchB) noexcept;
+    /** The voice's two stereo gain blocks (level, pan), shared by its engines. Blocks with fewer
+        than two channels or shorter than the prepared maximum are ignored: the engine then keeps
+        the pair it allocated in prepare. */
+    void setScratchBlocks (juce::dsp::AudioBlock<float> levelBlock, juce::dsp::AudioBlock<float> panBlock) noexcept;
 
-    /** Normal start on `note` (MIDI note number); `index` 0, 1 oscillator, 2 sub. */
-    void startNote (SynthGlobalData& globalData, float note, float lastNote, float velocity, double tuningRatio, int index) noexcept;
-    /** Legato start: moves to `note` without a restart. */
-    void startNoteChange (SynthGlobalData& globalData, float note, float lastNote, float velocity, double tuningRatio, int index) noexcept;
+    /** Note start on `note` (MIDI note), gliding from `glideOrigin` (negative: none);
+        `tuningRatio` is the note's microtuning factor, `index` 0 OSC1, 1 OSC2, 2 sub. */
+    void startNote (SynthGlobalData& globalData, float note, float glideOrigin, float velocity,
+                    double tuningRatio, int index) noexcept;
+    /** Legato change: new target note and glide origin; phase, edges and smoothers run on. */
+    void startNoteChange (SynthGlobalData& globalData, float note, float glideOrigin, float velocity,
+                          double tuningRatio, int index) noexcept;
+    void stopNote (float, bool) noexcept {}
+    void reset() noexcept {}
+    void processParamMod() noexcept {}
 
-    /** Replaces `outPair` (numSamples from its start) with the oscillator's stereo output. */
-    void process (juce::dsp::AudioBlock<float>& outPair, juce::dsp::AudioBlock<float>& laneBlockA,
-                  juce::dsp::AudioBlock<float>& aux8, juce::dsp::AudioBlock<float>& aux9,
-                  juce::dsp::AudioBlock<float>& modBlock, juce::dsp::AudioBlock<float>& sourceRow,
-                  juce::dsp::AudioBlock<float>& laneBlockB, juce::dsp::AudioBlock<float>& vibratoBlock,
-                  ZuSsePhasor<float>& vibratoPhasor, SynthGlobalData& globalData, float glideTime,
-                  int startSample, int numSamples, int index, bool synchronised, bool sub) noexcept;
+    /** Replaces the two channels of `outPair` (numSamples from startSample) with the oscillator.
+        phase: 8 channels of lane phases; scratch: unused; width: receives the pulse-width curve;
+        modA: 16 audio-rate sources; modB: 1 x 7 constant sources; shared: 8 channels (increments
+        in 0, OSC1's phases and increments in 1 and 2, vibrato scratch in 7); lfo: the vibrato
+        waveform (written when index is 0). `sync` hard-syncs to OSC1 (OSC2 only), `sub` renders
+        the sub-oscillator. */
+    void process (juce::dsp::AudioBlock<float>& outPair, juce::dsp::AudioBlock<float>& phase,
+                  juce::dsp::AudioBlock<float>& scratch, juce::dsp::AudioBlock<float>& width,
+                  juce::dsp::AudioBlock<float>& modA, juce::dsp::AudioBlock<float>& modB,
+                  juce::dsp::AudioBlock<float>& shared, juce::dsp::AudioBlock<float>& lfo,
+                  ZuSsePhasor<float>& vibratoPhasor, SynthGlobalData& globalData, float glideAmount,
+                  int startSample, int numSamples, int index, bool sync, bool sub) noexcept;
 
-    double tuningRatio = 1.0;       // retuning factor of the phase generator, set by the voice every block
+    /** Gain curves of mixer channel `index` into the level block (no unison gain); true when
+        any gain exceeds 1e-6. */
+    bool prepareVolPan (juce::dsp::AudioBlock<float>& modA, juce::dsp::AudioBlock<float>& levelBlock,
+                        juce::dsp::AudioBlock<float>& panBlock, juce::dsp::AudioBlock<float>& modB,
+                        SynthGlobalData& globalData, int numSamples, int index) noexcept;
+
+    static constexpr float outputGain = 0.3f;        // headroom of the section's three sources
+
+    ZuOscPhasor phasor;                 // pitch and phase of the oscillator
+    double tuningRatio = 1.0;           // microtuning factor, written by the voice before each block
+    std::array<float, 8> lanePhases {}; // lane 0: running phase 0..1
+    std::array<float, 8> laneIncs {};   // lane 0: first-sample increment, cycles per sample
 
 private:
+    void renderSawPulse (float* out, const float* phases, const float* incs, const float* masterPhases,
+                         const float* masterIncs, const float* widths, int n) noexcept;
+    void renderSub (float* out, const float* phases, int wave, int n) noexcept;
+
+    juce::SharedResourcePointer<VantorTables> tables;
+    juce::SharedResourcePointer<Scurve> scurve;
+    juce::Random random;
+    PolyBlep2 triangle;                 // the sub's band-limited triangle
+    PolyBlepSawPulse edges;             // OSC1/OSC2 saw-to-pulse edges
+
     OscData& oscData;
-    Vantor_Synth_TestOsc testOsc;
-    juce::dsp::AudioBlock<float> scratchPairA, scratchPairB;
+    juce::dsp::ProcessSpec spec { 44100.0, 512, 2 };
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> widthSmoother { 0.5f };   // pulse width 0.1..0.9
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> morphSmoother;            // saw 0 .. pulse 1
+
+    juce::HeapBlock<char> gainMemory;
+    juce::dsp::AudioBlock<float> levelBlock, panBlock;   // stereo gain curves of the block
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Vantor_Synth_OscEngine2)
 };

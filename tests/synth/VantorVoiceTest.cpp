@@ -106,7 +106,9 @@ TEST_F (VantorVoiceTest, NoteSoundsAtItsPitchScaledByPointEight)
             ++crossings;
 
     EXPECT_NEAR (crossings, 220, 1);                              // 440 Hz over half a second
-    EXPECT_NEAR (peakOf (out, 0, 24000, 48000), 0.5f * 0.8f, 0.01f);
+    // OSC1's saw at level 1, centre pan (0.3 x sqrt 0.5), through the open low-pass and the
+    // voice's DC blocker, scaled by 0.8.
+    EXPECT_NEAR (peakOf (out, 0, 24000, 48000), 0.225f, 0.015f);
     for (int i = 0; i < 48000; i += 97)
         EXPECT_FLOAT_EQ (out.getSample (0, i), out.getSample (1, i));
 }
@@ -257,6 +259,7 @@ TEST_F (VantorVoiceTest, MonoUnitsAndMacrosAreCopiedFromTheGlobalBlock)
         globalMod.setSample (7, i, 0.25f);                          // MACRO2
     }
     p->synthGlobalData.engineMonoFlags[0] = true;
+    p->lfoData.lfoUnits[1].lfoN_onoff = false;                      // a switched-off unit writes 0
     v.startNote (60, 1.0f, sound.get(), 8192);
     render (v, maxBlock);
 
@@ -265,7 +268,7 @@ TEST_F (VantorVoiceTest, MonoUnitsAndMacrosAreCopiedFromTheGlobalBlock)
     {
         EXPECT_FLOAT_EQ (mod.getSample (0, i), (float) i / maxBlock);
         EXPECT_FLOAT_EQ (mod.getSample (13, i), 0.25f);
-        EXPECT_FLOAT_EQ (mod.getSample (1, i), 0.0f);               // LFO2 runs in the voice (stand-in: 0)
+        EXPECT_FLOAT_EQ (mod.getSample (1, i), 0.0f);               // LFO2 runs in the voice, not copied
     }
 }
 
@@ -287,6 +290,12 @@ TEST_F (VantorVoiceTest, TrackedSilentVoiceKeepsItsUnitsRunningButWritesNothing)
 
 TEST_F (VantorVoiceTest, LongHostBlocksAndOddOffsetsRenderSeamlessly)
 {
+    // A sine from a fixed start phase: the two voices differ only by their own slow pitch
+    // drift (a quarter cent at most), far below what a seam between stretches would show.
+    p->synthGlobalData.oscmode = 1;
+    p->oscData.oscUnits[0].synth_oscN_wave = 3.0f;
+    p->oscData.oscUnits[0].synth_oscN_phpos = 0.0f;
+
     auto& chunked = voice (0);
     auto& whole = voice (1);
     chunked.startNote (69, 1.0f, sound.get(), 8192);
@@ -296,7 +305,7 @@ TEST_F (VantorVoiceTest, LongHostBlocksAndOddOffsetsRenderSeamlessly)
     const auto b = render (whole, 3000, 100);
 
     for (int i = 0; i < 3000; ++i)
-        ASSERT_NEAR (a.getSample (0, i), b.getSample (0, i), 1e-6f) << i;
+        ASSERT_NEAR (a.getSample (0, i), b.getSample (0, i), 5e-3f) << i;
 }
 
 TEST_F (VantorVoiceTest, OscModeChangeWaitsForTheNextNote)
@@ -307,7 +316,7 @@ TEST_F (VantorVoiceTest, OscModeChangeWaitsForTheNextNote)
     const auto out = render (v, 4 * maxBlock);
 
     EXPECT_EQ (v.sectionMode, 0);
-    EXPECT_GT (peakOf (out, 0, 2 * maxBlock, 4 * maxBlock), 0.3f);
+    EXPECT_GT (peakOf (out, 0, 2 * maxBlock, 4 * maxBlock), 0.15f);
 }
 
 TEST_F (VantorVoiceTest, EverySectionSoundsAndUnknownSectionIsSilent)
@@ -322,7 +331,7 @@ TEST_F (VantorVoiceTest, EverySectionSoundsAndUnknownSectionIsSilent)
         render (v, 4096);
 
         if (section <= 5)
-            EXPECT_GT (peakOf (out, 0, 2 * maxBlock, 4 * maxBlock), 0.3f) << section;
+            EXPECT_GT (peakOf (out, 0, 2 * maxBlock, 4 * maxBlock), 0.15f) << section;
         else
             EXPECT_EQ (peakOf (out, 0, 0, 4 * maxBlock), 0.0f) << section;
     }
@@ -336,5 +345,5 @@ TEST_F (VantorVoiceTest, MonoHostSpecStillRendersStereo)
     v.startNote (69, 1.0f, sound.get(), 8192);
 
     const auto out = render (v, 4 * maxBlock);
-    EXPECT_GT (peakOf (out, 1, 2 * maxBlock, 4 * maxBlock), 0.3f);
+    EXPECT_GT (peakOf (out, 1, 2 * maxBlock, 4 * maxBlock), 0.15f);
 }

@@ -1,0 +1,136 @@
+#include "dsp/ZuSsePhasor.h"
+#include "model/OscData.h"
+#include "model/SynthGlobalData.h"
+#include "synth/Vantor_Synth_OscEngine.h"
+#include "synth/Vantor_Synth_OscEngine2.h"
+
+#include <benchmark/benchmark.h>
+#include <array>
+#include <memory>
+
+// One voice's oscillator section at 48 kHz in 256-sample blocks: the three engines of the
+// section called in the voice's order, every oscillator sounding. "voice_cpu_percent" is the
+// share of one core the section costs per voice in real time.
+
+namespace
+{
+constexpr double rate = 48000.0;
+constexpr int blockSize = 256;
+
+struct SectionBlocks
+{
+    SectionBlocks()
+    {
+        auto make = [] (juce::HeapBlock<char>& mem, size_t channels, size_t samples)
+        {
+            juce::dsp::AudioBlock<float> b (mem, channels, samples, 16);
+            b.clear();
+            return b;
+        };
+        out = make (outMem, 6, blockSize);
+        phase = make (phaseMem, 8, blockSize);
+        scratch = make (scratchMem, 1, blockSize);
+        width = make (widthMem, 1, blockSize);
+        modA = make (modAMem, 16, blockSize);
+        modB = make (modBMem, 1, 7);
+        shared = make (sharedMem, 8, blockSize);
+        lfo = make (lfoMem, 1, blockSize);
+        level = make (levelMem, 2, blockSize);
+        pan = make (panMem, 2, blockSize);
+        vibrato.prepare ({ rate, (juce::uint32) blockSize, 2 });
+
+        for (int k = 0; k < 3; ++k)
+        {
+            auto& r = osc.oscUnits[(size_t) k];
+            r.synth_oscN_onoff = true;
+            r.synth_oscN_wid.value = 1.0f;
+            r.synth_oscN_detune.value = 0.5f;
+            g.synth_mixer_osc[k].value = 0.8f;
+        }
+        g.vibRateHz = 5.0f;
+        g.synth_vib_osc1dep.value = g.synth_vib_osc2dep.value = g.synth_vib_osc3dep.value = 0.3f;
+    }
+
+    juce::dsp::AudioBlock<float> pair (int k) { return out.getSubsetChannelBlock ((size_t) (2 * k), 2); }
+
+    OscData osc;
+    SynthGlobalData g;
+    ZuSsePhasor<float> vibrato;
+    juce::HeapBlock<char> outMem, phaseMem, scratchMem, widthMem, modAMem, modBMem, sharedMem, lfoMem, levelMem, panMem;
+    juce::dsp::AudioBlock<float> out, phase, scratch, width, modA, modB, shared, lfo, level, pan;
+};
+
+void reportVoiceLoad (benchmark::State& state)
+{
+    state.SetItemsProcessed ((int64_t) state.iterations() * blockSize);
+    // CPU seconds per audio second, as a percentage of one core.
+    state.counters["voice_cpu_percent"] = benchmark::Counter ((double) blockSize / rate / 100.0,
+                                                               benchmark::Counter::kIsIterationInvariantRate
+                                                                   | benchmark::Counter::kInvert);
+}
+
+/** "2OSC + SUB": OSC1 and OSC2 (saw-to-pulse half way), the sub; arg 1 = OSC2 hard-synced. */
+void BM_TwoOscSection (benchmark::State& state)
+{
+    SectionBlocks b;
+    b.g.synth_oscsync = state.range (0) != 0;
+    for (int k = 0; k < 2; ++k)
+    {
+        b.osc.oscUnits[(size_t) k].synth_oscN_wmorph.value = 0.5f;
+        b.osc.oscUnits[(size_t) k].synth_oscN_tune.value = (float) (7 * k);
+    }
+
+    std::array<std::unique_ptr<Vantor_Synth_OscEngine2>, 3> engines;
+    for (int k = 0; k < 3; ++k)
+    {
+        engines[(size_t) k] = std::make_unique<Vantor_Synth_OscEngine2> (b.osc);
+        engines[(size_t) k]->prepare ({ rate, (juce::uint32) blockSize, 2 });
+        engines[(size_t) k]->setScratchBlocks (b.level, b.pan);
+        engines[(size_t) k]->startNote (b.g, 57.0f, -1.0f, 1.0f, 1.0, k);
+    }
+    std::array<juce::dsp::AudioBlock<float>, 3> pairs { b.pair (0), b.pair (1), b.pair (2) };
+
+    for (auto _ : state)
+    {
+        for (int k = 0; k < 3; ++k)
+            engines[(size_t) k]->process (pairs[(size_t) k], b.phase, b.scratch, b.width, b.modA, b.modB, b.shared, b.lfo,
+                                          b.vibrato, b.g, 0.0f, 0, blockSize, k, k == 1 && b.g.synth_oscsync, k == 2);
+        benchmark::DoNotOptimize (b.out.getChannelPointer (0));
+    }
+    reportVoiceLoad (state);
+}
+
+/** "3OSC ": three oscillators (saw, pulse, triangle) with arg 0 lanes each (1 or 7). */
+void BM_ThreeOscSection (benchmark::State& state)
+{
+    SectionBlocks b;
+    const int lanes = (int) state.range (0);
+    for (int k = 0; k < 3; ++k)
+    {
+        b.osc.oscUnits[(size_t) k].synth_oscN_wave = (float) k;
+        b.osc.oscUnits[(size_t) k].synth_oscN_unison = lanes - 1;
+    }
+
+    std::array<std::unique_ptr<Vantor_Synth_OscEngine>, 3> engines;
+    for (int k = 0; k < 3; ++k)
+    {
+        engines[(size_t) k] = std::make_unique<Vantor_Synth_OscEngine> (b.osc);
+        engines[(size_t) k]->prepare ({ rate, (juce::uint32) blockSize, 2 });
+        engines[(size_t) k]->setScratchBlocks (b.level, b.pan);
+        engines[(size_t) k]->startNote (b.g, 57, -1, 1.0f, 1.0, k);
+    }
+    std::array<juce::dsp::AudioBlock<float>, 3> pairs { b.pair (0), b.pair (1), b.pair (2) };
+
+    for (auto _ : state)
+    {
+        for (int k = 0; k < 3; ++k)
+            engines[(size_t) k]->process (pairs[(size_t) k], b.phase, b.scratch, b.width, b.modA, b.modB, b.shared, b.lfo,
+                                          b.vibrato, b.g, 0.0f, 0, blockSize, k);
+        benchmark::DoNotOptimize (b.out.getChannelPointer (0));
+    }
+    reportVoiceLoad (state);
+}
+} // namespace
+
+BENCHMARK (BM_TwoOscSection)->ArgName ("sync")->Arg (0)->Arg (1);
+BENCHMARK (BM_ThreeOscSection)->ArgName ("lanes")->Arg (1)->Arg (7);

@@ -1,0 +1,151 @@
+#include "model/OscData.h"
+#include "model/SynthGlobalData.h"
+#include "synth/PolyBlep2.h"
+#include "synth/PolyBlepSawPulse.h"
+#include "synth/Vantor_Synth_NoiseGen.h"
+#include "synth/ZuOscPhasor.h"
+
+#include <benchmark/benchmark.h>
+#include <cmath>
+
+// Oscillator primitives at 48 kHz in 256-sample blocks; "time_per_sample" is the CPU time per
+// sample frame of one oscillator (all its lanes together for the unison cases).
+
+namespace
+{
+constexpr double sampleRate = 48000.0;
+constexpr int blockSize = 256;
+
+void reportPerSample (benchmark::State& state)
+{
+    state.SetItemsProcessed (state.iterations() * blockSize);
+    state.counters["time_per_sample"] = benchmark::Counter ((double) state.iterations() * blockSize,
+                                                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+struct Blocks
+{
+    Blocks()
+    {
+        phase = juce::dsp::AudioBlock<float> (phaseMem, 8, blockSize);
+        shared = juce::dsp::AudioBlock<float> (sharedMem, 8, blockSize);
+        lfo = juce::dsp::AudioBlock<float> (lfoMem, 1, blockSize);
+        modA = juce::dsp::AudioBlock<float> (modAMem, 16, blockSize);
+        modB = juce::dsp::AudioBlock<float> (modBMem, 1, 7);
+        out = juce::dsp::AudioBlock<float> (outMem, 4, blockSize);
+        for (auto* b : { &phase, &shared, &lfo, &modA, &modB, &out })
+            b->clear();
+        for (int i = 0; i < blockSize; ++i)
+            lfo.setSample (0, i, std::sin (0.01f * (float) i));
+    }
+
+    juce::HeapBlock<char> phaseMem, sharedMem, lfoMem, modAMem, modBMem, outMem;
+    juce::dsp::AudioBlock<float> phase, shared, lfo, modA, modB, out;
+};
+
+/** The phasor's block generator (increments, drift, vibrato, phases) for 1 or 7 lanes. */
+void BM_ZuOscPhasor_processBlock (benchmark::State& state)
+{
+    const int lanes = (int) state.range (0);
+    const bool withVibrato = state.range (1) != 0;
+    Blocks b;
+    OscData osc;
+    SynthGlobalData g;
+    g.synth_vib_osc1dep.value = withVibrato ? 0.5f : 0.0f;
+    osc.oscUnits[0].synth_oscN_unison = lanes - 1;
+    ZuOscPhasor phasor;
+    phasor.prepare ({ sampleRate, (juce::uint32) blockSize, 2 });
+    g.oscmode = 1;
+    phasor.startNote (osc, g, 60.0f, -1.0f, 1.0f, 1.0, 0);
+    ZuOscPhasor::LaneArray phases {}, incs {};
+
+    for (auto _ : state)
+    {
+        phasor.processBlock (b.phase, b.modA, b.modB, b.shared, b.lfo, phases, incs, osc, g, 0.0f,
+                             lanes, 0, blockSize, 0, false, false, false);
+        benchmark::DoNotOptimize (b.phase.getChannelPointer (0));
+    }
+
+    reportPerSample (state);
+}
+BENCHMARK (BM_ZuOscPhasor_processBlock)->Args ({ 1, 0 })->Args ({ 1, 1 })->Args ({ 7, 0 })->Args ({ 7, 1 });
+
+/** Saw/pulse blend, one call per sample, with and without hard sync. */
+void BM_PolyBlepSawPulse (benchmark::State& state)
+{
+    const bool synced = state.range (0) != 0;
+    PolyBlepSawPulse osc;
+    float* out = new float[blockSize];
+    float phase = 0.0f, slave = 0.0f, master = 0.0f;
+    const float inc = 261.6f / (float) sampleRate, masterInc = 0.7f * inc;
+
+    for (auto _ : state)
+    {
+        for (int i = 0; i < blockSize; ++i)
+        {
+            if (synced)
+            {
+                master += masterInc;
+                master -= std::floor (master);
+                osc.processSample2 (slave, inc, master, masterInc, 0.3f, 0.5f, out + i);
+            }
+            else
+            {
+                phase += inc;
+                phase -= std::floor (phase);
+                osc.processSample (phase, inc, 0.3f, 0.5f, out + i);
+            }
+        }
+        benchmark::DoNotOptimize (out);
+    }
+
+    delete[] out;
+    reportPerSample (state);
+}
+BENCHMARK (BM_PolyBlepSawPulse)->Arg (0)->Arg (1);
+
+/** Triangle, four samples per SSE step. */
+void BM_PolyBlep2_triSSE (benchmark::State& state)
+{
+    PolyBlep2 blep;
+    alignas (16) float out[blockSize];
+    alignas (16) float phases[blockSize];
+    const float inc = 130.8f / (float) sampleRate;
+    for (int i = 0; i < blockSize; ++i)
+        phases[i] = std::fmod ((float) i * inc, 1.0f);
+
+    const auto incs = _mm_set1_ps (inc), inv = _mm_set1_ps (1.0f / inc);
+
+    for (auto _ : state)
+    {
+        for (int i = 0; i < blockSize; i += 4)
+            _mm_store_ps (out + i, blep.triSSE (_mm_load_ps (phases + i), incs, inv));
+        benchmark::DoNotOptimize (out);
+    }
+
+    reportPerSample (state);
+}
+BENCHMARK (BM_PolyBlep2_triSSE);
+
+/** Noise at full level, centre pan, stereo. */
+void BM_Vantor_Synth_NoiseGen (benchmark::State& state)
+{
+    Blocks b;
+    SynthGlobalData g;
+    g.synth_mixer_noise.value = 1.0f;
+    Vantor_Synth_NoiseGen noise;
+    noise.prepare ({ sampleRate, (juce::uint32) blockSize, 2 });
+    auto pair = b.out.getSubsetChannelBlock (0, 2);
+    juce::HeapBlock<char> workMem;
+    juce::dsp::AudioBlock<float> work (workMem, 4, blockSize);
+
+    for (auto _ : state)
+    {
+        noise.processBlk (pair, b.modA, b.modB, work, g, 0, blockSize);
+        benchmark::DoNotOptimize (pair.getChannelPointer (0));
+    }
+
+    reportPerSample (state);
+}
+BENCHMARK (BM_Vantor_Synth_NoiseGen);
+} // namespace

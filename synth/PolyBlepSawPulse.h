@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+
+/** Band-limited saw/pulse blend for one oscillator lane, one sample per call.
+
+    Each output is delayed by one sample, so both halves of a two-point polyBLEP correction
+    can be applied to an edge without look-ahead: a step of height h a fraction d of a sample
+    before the current sample adds h d^2 / 2 to the value being emitted and -h (1 - d)^2 / 2
+    to the next. Mix 0 gives the rising saw (-1..1), 1 the pulse (-1 until the width, +1 after).
+
+    Plain state, zero at construction; no call allocates, locks or fails. */
+class PolyBlepSawPulse
+{
+public:
+    /** `phase` (0..1) is already advanced by `inc` (cycles per sample) and wrapped; `mix` 0..1
+        saw to pulse; `width` 0..1 the pulse's rising edge. Writes one sample to `out`. */
+    void processSample (const float& phase, const float& inc, const float& mix, const float& width, float* out) noexcept;
+
+    /** Hard-synced form: `slavePhase` is the previous sample's phase on entry and the new one on
+        return; `masterPhase` is the master's phase of this sample (already advanced), and a
+        master wrap restarts the slave at the sub-sample instant of the wrap. */
+    void processSample2 (float& slavePhase, const float& inc, const float& masterPhase, const float& masterInc,
+                         const float& mix, const float& width, float* out) noexcept;
+
+    /** Starts a note at `startPhase` with the pulse's width, as the engine does at note start. */
+    void startAt (float startPhase, float startWidth) noexcept
+    {
+        sawCarry = pulseCarry = startPhase;
+        prevWidth = startWidth;
+        pulseState = startPhase >= 0.5f ? 1 : 0;
+    }
+
+    float sawCarry = 0.0f;          // value owed to the next saw output (naive + after-edge residuals)
+    float pulseCarry = 0.0f;        // the same for the pulse path of processSample2
+    float prevWidth = 0.0f;         // width of the previous call, 0..1
+    std::int32_t pulseState = 0;    // 1 while the phase is at or beyond the width
+};

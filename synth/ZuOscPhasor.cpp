@@ -1,0 +1,541 @@
+#include "synth/ZuOscPhasor.h"
+
+#include "model/OscData.h"
+#include "model/SynthGlobalData.h"
+#include "synth/ZuModSig.h"
+
+#include <immintrin.h>
+#include <cmath>
+
+namespace
+{
+using Block = juce::dsp::AudioBlock<float>;
+
+float modSum (const OscData::ModTarget& p, float dep1, float dep2, Block& a, Block& b, int n) noexcept
+{
+    return getModSig<float> (a, b, p.modsrc1, dep1, p.modsrc2, dep2, n, -1);
+}
+
+float modSum (const SynthGlobalData::ModTarget& p, float dep1, float dep2, Block& a, Block& b, int n) noexcept
+{
+    return getModSig<float> (a, b, p.modsrc[0], dep1, p.modsrc[1], dep2, n, -1);
+}
+
+float depth1 (const OscData::ModTarget& p) noexcept             { return p.moddep1; }
+float depth2 (const OscData::ModTarget& p) noexcept             { return p.moddep2; }
+float depth1 (const SynthGlobalData::ModTarget& p) noexcept     { return p.moddep[0]; }
+float depth2 (const SynthGlobalData::ModTarget& p) noexcept     { return p.moddep[1]; }
+
+/** Finite and within lo..hi; anything not a number becomes `fallback`. */
+float safeClamp (float v, float lo, float hi, float fallback) noexcept
+{
+    return std::isfinite (v) ? juce::jlimit (lo, hi, v) : fallback;
+}
+
+/** Keeps an increment within 0..Nyquist; not-a-number becomes 0 (a silent lane). */
+float safeIncrement (float v) noexcept
+{
+    return v >= 0.0f ? juce::jmin (v, ZuOscPhasor::maxIncrement) : 0.0f;
+}
+
+void clampIncrements (float* data, int n) noexcept
+{
+    const auto hi = _mm_set1_ps (ZuOscPhasor::maxIncrement);
+    const auto lo = _mm_setzero_ps();
+    int i = 0;
+
+    // min (x, hi) returns hi for not-a-number, so the result is always finite.
+    for (; i + 4 <= n; i += 4)
+        _mm_storeu_ps (data + i, _mm_max_ps (_mm_min_ps (_mm_loadu_ps (data + i), hi), lo));
+
+    for (; i < n; ++i)
+        data[i] = safeIncrement (data[i]);
+}
+
+/** 2^(x / 12) as the lanes use it: a single-precision power of two. */
+float semitoneRatio (float semitones) noexcept
+{
+    return std::exp2 (semitones * 0.083333328f);
+}
+} // namespace
+
+//==============================================================================
+ZuOscPhasor::ZuOscPhasor()
+    : fineTable ([] (float x) { return std::exp2 (0.041666415f * x); }, -1.0f, 1.0f, 256)
+{
+    detuneSmoother.setCurrentAndTargetValue (0.5f);
+}
+
+void ZuOscPhasor::prepare (const juce::dsp::ProcessSpec& newSpec)
+{
+    spec = newSpec;
+    sampleRate = (float) spec.sampleRate;
+    invSampleRate = 1.0f / juce::jmax (sampleRate, 8000.0f);
+
+    for (auto& d : drift)
+    {
+        d.setCurrentAndTargetValue (0.0f);
+        d.reset ((int) ((0.001f + 0.007999999f * random.nextFloat()) * sampleRate));
+    }
+
+    const int depthRamp = (int) (0.05 * spec.sampleRate);
+
+    for (auto& v : vibrators)
+    {
+        v.prepare (spec);
+        v.snapDepth (depthRamp);
+    }
+
+    const int shortRamp = (int) (0.0001 * spec.sampleRate);
+    glideFrequency.reset (shortRamp);
+    detuneSmoother.reset (shortRamp);
+    tuneSmoother.reset (shortRamp);
+    fineSmoother.reset ((int) (0.001 * spec.sampleRate));
+}
+
+void ZuOscPhasor::startNote (OscData& oscData, SynthGlobalData& globalData, float note, float origin,
+                             float, double ratio, int row) noexcept
+{
+    tuningRatio = sanitiseRatio (ratio);
+    const auto& unit = oscData.oscUnits[(size_t) juce::jlimit (0, OscData::numOscUnits - 1, row)];
+
+    switch (globalData.oscmode)
+    {
+        case 0: case 2: case 3: case 4:
+            vibrators[0].setNewNote();
+            break;
+        case 1:
+        {
+            const int u = juce::jlimit (0, maxLanes - 1, unit.synth_oscN_unison);
+            for (int k = 0; k <= u; ++k)
+                vibrators[(size_t) k].setNewNote();
+            break;
+        }
+        default:
+            break;
+    }
+
+    glideSamplesLeft = -1;
+    targetNote = note;
+    glideOrigin = origin < 0.0f ? note : origin;
+    glidePosition = glideOrigin;
+
+    detuneSmoother.setCurrentAndTargetValue (safeClamp (unit.synth_oscN_detune.value, 1.0e-8f, 1.0f, 0.5f));
+    tuneSmoother.setCurrentAndTargetValue (safeClamp (unit.synth_oscN_tune.value, -48.0f, 48.0f, 0.0f) * ln2Over12);
+    fineSmoother.setCurrentAndTargetValue (safeClamp (unit.synth_oscN_fine.value, -1.0f, 1.0f, 0.0f));
+
+    newNote = true;
+}
+
+void ZuOscPhasor::startNoteChange (float note, float origin, double ratio) noexcept
+{
+    newNote = true;
+    tuningRatio = sanitiseRatio (ratio);
+    targetNote = note;
+    glideOrigin = origin;
+}
+
+float ZuOscPhasor::padeExp (float y) noexcept
+{
+    const float num = (((y + 20.0f) * y + 180.0f) * y + 840.0f) * y + 1680.0f;
+    const float den = (((y - 20.0f) * y + 180.0f) * y - 840.0f) * y + 1680.0f;
+    return num / den;
+}
+
+void ZuOscPhasor::exponentiateLane0 (float* data, int n) noexcept
+{
+    // Both polynomials are positive for every real input (their smallest value is about 96),
+    // so the ratio is finite wherever the exponent comes from.
+    int i = 0;
+
+    if (n >= 4)
+    {
+        const auto c20 = _mm_set1_ps (20.0f), c180 = _mm_set1_ps (180.0f);
+        const auto c840 = _mm_set1_ps (840.0f), c1680 = _mm_set1_ps (1680.0f), two = _mm_set1_ps (2.0f);
+
+        for (; i + 4 <= n; i += 4)
+        {
+            const auto y = _mm_loadu_ps (data + i);
+            auto num = _mm_add_ps (y, c20);
+            num = _mm_add_ps (_mm_mul_ps (num, y), c180);
+            num = _mm_add_ps (_mm_mul_ps (num, y), c840);
+            num = _mm_add_ps (_mm_mul_ps (num, y), c1680);
+            auto den = _mm_sub_ps (y, c20);
+            den = _mm_add_ps (_mm_mul_ps (den, y), c180);
+            den = _mm_sub_ps (_mm_mul_ps (den, y), c840);
+            den = _mm_add_ps (_mm_mul_ps (den, y), c1680);
+
+            // Reciprocal estimate refined by one Newton-Raphson step: r' = r (2 - d r).
+            auto r = _mm_rcp_ps (den);
+            r = _mm_mul_ps (r, _mm_sub_ps (two, _mm_mul_ps (den, r)));
+            _mm_storeu_ps (data + i, _mm_mul_ps (num, r));
+        }
+    }
+
+    for (; i < n; ++i)
+        data[i] = padeExp (data[i]);
+}
+
+void ZuOscPhasor::calcDelta (Block& a, Block& b, Block& shared, OscData& oscData, SynthGlobalData& g,
+                             LaneArray& laneIncs, float glideAmount, int lanes, int numSamples, int index,
+                             bool sub, bool compact, bool vector) noexcept
+{
+    const int S = juce::jmin (numSamples, (int) shared.getNumSamples());
+    lanes = juce::jlimit (1, compact || vector ? 1 : juce::jmin (maxLanes, (int) shared.getNumChannels()), lanes);
+
+    if (S <= 0 || shared.getNumChannels() < 1)
+        return;
+
+    const auto R = invSampleRate;
+
+    // 1. Row, octave offset (whole semitones) and the pitch parameters of the row or unit.
+    float O = 0.0f, T = 0.0f, Fparam = 0.0f, Fmod = 0.0f, detune = 0.5f;
+    bool fineActive = false;
+
+    if (vector)
+    {
+        const auto& u = g.vec_osc[juce::jlimit (0, 3, index)];
+        O = (float) (int) (12.0f * u.oct);
+        T = u.tune.value;
+
+        if (u.tune.modActive)
+            T += 12.0f * modSum (u.tune, scurve->calcModDep2 (depth1 (u.tune)), scurve->calcModDep2 (depth2 (u.tune)), a, b, S);
+
+        Fparam = u.fine.value;
+        fineActive = u.fine.modActive;
+        if (fineActive)
+            Fmod = modSum (u.fine, scurve->calcModDep (depth1 (u.fine)), scurve->calcModDep (depth2 (u.fine)), a, b, S);
+    }
+    else
+    {
+        const int row = sub ? subSourceRows[(size_t) juce::jlimit (0, 2, g.synth_sub_master)]
+                            : juce::jlimit (0, OscData::numOscUnits - 1, index);
+        const auto& u = oscData.oscUnits[(size_t) row];
+
+        O = sub ? (float) (int) (12.0f * u.synth_oscN_oct - 12.0f * (float) g.synth_sub_oct)
+                : (float) (int) (12.0f * u.synth_oscN_oct);
+
+        T = u.synth_oscN_tune.value;
+
+        if (u.synth_oscN_tune.modActive)
+        {
+            const float range = 12.0f * (float) ((int) juce::jlimit (0.0f, 3.0f, u.synth_oscN_tunerng) + 1);
+            T += range * modSum (u.synth_oscN_tune, scurve->calcModDep2 (depth1 (u.synth_oscN_tune)),
+                                 scurve->calcModDep2 (depth2 (u.synth_oscN_tune)), a, b, S);
+        }
+
+        Fparam = u.synth_oscN_fine.value;
+        fineActive = u.synth_oscN_fine.modActive;
+        if (fineActive)
+            Fmod = modSum (u.synth_oscN_fine, scurve->calcModDep (depth1 (u.synth_oscN_fine)),
+                           scurve->calcModDep (depth2 (u.synth_oscN_fine)), a, b, S);
+
+        detune = u.synth_oscN_detune.value;
+        if (u.synth_oscN_detune.modActive)
+            detune += modSum (u.synth_oscN_detune, scurve->calcModDep (depth1 (u.synth_oscN_detune)),
+                              scurve->calcModDep (depth2 (u.synth_oscN_detune)), a, b, S);
+    }
+
+    // 2. Tune, limited to four octaves either way.
+    T = safeClamp (T, -48.0f, 48.0f, 0.0f);
+
+    // 3. Pitch bend, semitones.
+    const float bend = std::isfinite (g.pitchBend) ? g.pitchBend : 0.0f;
+    const float P = bend > 0.0f ? bend * g.pbrange_hi : (bend < 0.0f ? bend * g.pbrange_lo : 0.0f);
+    const float transp = std::isfinite (g.synth_transp) ? g.synth_transp : 0.0f;
+
+    // 4.-6. Smoothed tune, fine and detune.
+    tuneSmoother.setTargetValue (T * ln2Over12);
+
+    fineSmoother.setTargetValue (safeClamp (Fparam + (fineActive ? Fmod : 0.0f), -1.0f, 1.0f, 0.0f));
+    const float fTotal = fineSmoother.getNextValue() + 0.01f * (std::isfinite (g.synth_fine) ? g.synth_fine : 0.0f);
+
+    detuneSmoother.setTargetValue (safeClamp (detune, 1.0e-8f, 1.0f, 0.5f));
+    const float D = 0.05f + 0.33999997f * std::pow (detuneSmoother.getNextValue(), 2.1f);
+
+    // 7. A new note decides whether a glide runs.
+    if (newNote)
+    {
+        newNote = false;
+
+        if (glideAmount > 0.0f)
+        {
+            const float gAmount = juce::jmin (glideAmount, 1.0f);
+            const float t = g.synth_portmode != 0
+                              ? tables->table[VantorTables::exp64Times3p5] (gAmount) * overSampFactor
+                              : std::abs (targetNote - glidePosition) * overSampFactor * gAmount * 0.15748031f;
+
+            const float samples = sampleRate * t;
+            glideSamplesLeft = std::isfinite (samples) ? (int) juce::jlimit (0.0f, 2.0e9f, samples) : 0;
+            glideStep = glideSamplesLeft > 0 ? (targetNote - glideOrigin) / (float) glideSamplesLeft : 0.0f;
+
+            const float K = O + T + transp;
+            glideFrequency.reset (glideSamplesLeft);
+            glideFrequency.setCurrentAndTargetValue (440.0f * semitoneRatio (glideOrigin - 69.0f + K));
+            glideFrequency.setTargetValue (440.0f * semitoneRatio (targetNote - 69.0f + K));
+        }
+        else
+        {
+            glideSamplesLeft = -1;
+            glidePosition = targetNote;
+        }
+    }
+
+    // 8. Drift: a random walk of straight segments within +-0.005 of the fine-table input.
+    if (! vector)
+    {
+        for (int k = 0; k < lanes; ++k)
+        {
+            auto& d = drift[(size_t) k];
+
+            if (! d.isSmoothing())
+            {
+                d.reset ((int) ((0.0003f + 0.0027f * random.nextFloat()) * sampleRate));
+                d.setTargetValue (0.01f * random.nextFloat() - 0.005f);
+            }
+        }
+    }
+
+    const auto laneFactor = [&] (int k) noexcept
+    {
+        return 1.0f + (laneRatios[(size_t) k] - 1.0f) * D;
+    };
+
+    // 9. A running glide: linear in Hz, scaled only by fine, drift and detune.
+    if (glideSamplesLeft > 0)
+    {
+        const int advanced = juce::jmin (S, glideSamplesLeft);
+        glideSamplesLeft -= S;
+        glidePosition += (float) advanced * glideStep;
+
+        auto* ramp = shared.getChannelPointer (compact || vector ? 0 : juce::jmin ((size_t) 7, shared.getNumChannels() - 1));
+
+        for (int i = 0; i < S; ++i)
+            ramp[i] = glideFrequency.getNextValue();
+
+        if (vector)
+        {
+            juce::FloatVectorOperations::multiply (ramp, fine (fTotal) * R, S);
+        }
+        else
+        {
+            for (int k = 0; k < lanes; ++k)
+            {
+                auto* ch = shared.getChannelPointer ((size_t) k);
+                const float x = juce::jlimit (-1.0f, 1.0f, drift[(size_t) k].getNextValue() + fTotal);
+
+                if (ch != ramp)
+                    juce::FloatVectorOperations::multiply (ch, ramp, fine (x) * laneFactor (k) * R, S);
+                else
+                    juce::FloatVectorOperations::multiply (ch, fine (x) * laneFactor (k) * R, S);
+            }
+        }
+
+        for (int k = 0; k < lanes; ++k)
+        {
+            auto* ch = shared.getChannelPointer ((size_t) k);
+            clampIncrements (ch, S);
+            laneIncs[(size_t) k] = ch[0];
+        }
+
+        return;
+    }
+
+    // 10. No glide: lanes 1..6 one exact increment per block, lane 0 per sample via Pade.
+    const float basePitch = targetNote - 69.0f + O + transp + P;
+
+    for (int k = 1; k < lanes; ++k)
+    {
+        const float x = juce::jlimit (-1.0f, 1.0f, drift[(size_t) k].getNextValue() + fTotal);
+        const float f = 440.0f * semitoneRatio (basePitch + T);
+        const double hz = (double) (f * fine (x)) * tuningRatio;
+        const float inc = safeIncrement ((float) ((double) (laneFactor (k) * R) * hz));
+
+        laneIncs[(size_t) k] = inc;
+        juce::FloatVectorOperations::fill (shared.getChannelPointer ((size_t) k), inc, S);
+    }
+
+    const float x0 = vector ? juce::jlimit (-1.0f, 1.0f, fTotal)
+                            : juce::jlimit (-1.0f, 1.0f, drift[0].getNextValue() + fTotal);
+    const float L = (targetNote + O + transp - 69.0f + P) * ln2Over12;
+    const float scale = (float) ((double) (440.0f * R * fine (x0)) * tuningRatio);
+    auto* ch0 = shared.getChannelPointer (0);
+
+    if (tuneSmoother.isSmoothing())
+    {
+        for (int i = 0; i < S; ++i)
+            ch0[i] = tuneSmoother.getNextValue() + L;
+
+        exponentiateLane0 (ch0, S);
+        juce::FloatVectorOperations::multiply (ch0, scale, S);
+        clampIncrements (ch0, S);
+    }
+    else
+    {
+        // A steady exponent gives the same value for every sample: evaluate it once.
+        juce::FloatVectorOperations::fill (ch0, safeIncrement (padeExp (tuneSmoother.getTargetValue() + L) * scale), S);
+    }
+
+    laneIncs[0] = ch0[0];
+}
+
+//==============================================================================
+void ZuOscPhasor::runLaneVibrato (int lane, Block& shared, int ratioChannel, Block& lfo, Block& a, Block& b,
+                                  SynthGlobalData& g, int slot, int numSamples) noexcept
+{
+    if ((size_t) juce::jmax (lane, ratioChannel) >= shared.getNumChannels())
+        return;
+
+    auto inc = shared.getSingleChannelBlock ((size_t) lane).getSubBlock (0, (size_t) numSamples);
+    auto ratio = shared.getSingleChannelBlock ((size_t) ratioChannel).getSubBlock (0, (size_t) numSamples);
+    vibrators[(size_t) lane].processBlock (inc, ratio, lfo, a, b, g, slot, 1.0f, 1.0f);
+}
+
+void ZuOscPhasor::accumulateSingle (float* out, const float* incs, float& phase, int n) noexcept
+{
+    // A phase handed in from outside [0, 1) (or not a number) is brought back first.
+    float p = std::isfinite (phase) ? phase - std::floor (phase) : 0.0f;
+
+    // Increments are never negative, so truncation is the floor here (and far cheaper).
+    for (int i = 0; i < n; ++i)
+    {
+        p += incs[i];
+        p -= (float) (int) p;
+        out[i] = p;
+    }
+
+    phase = p;
+}
+
+namespace
+{
+/** Four lanes at once with the subtractive wrap; `incs` are four channel pointers (null: 0). */
+void accumulateFour (const std::array<const float*, 4>& incs, const std::array<float*, 4>& outs,
+                     float* phases, int n) noexcept
+{
+    const auto one = _mm_set1_ps (1.0f);
+    auto p = _mm_loadu_ps (phases);
+    alignas (16) float step[4];
+    alignas (16) float value[4];
+
+    for (int i = 0; i < n; ++i)
+    {
+        for (int k = 0; k < 4; ++k)
+            step[k] = incs[(size_t) k] != nullptr ? incs[(size_t) k][i] : 0.0f;
+
+        p = _mm_add_ps (p, _mm_load_ps (step));
+        p = _mm_sub_ps (p, _mm_and_ps (_mm_cmpge_ps (p, one), one));
+        _mm_store_ps (value, p);
+
+        for (int k = 0; k < 4; ++k)
+            if (outs[(size_t) k] != nullptr)
+                outs[(size_t) k][i] = value[k];
+    }
+
+    _mm_storeu_ps (phases, p);
+}
+} // namespace
+
+void ZuOscPhasor::processBlock (Block& phaseBlock, Block& a, Block& b, Block& shared, Block& lfo,
+                                LaneArray& lanePhases, LaneArray& laneIncs, OscData& oscData, SynthGlobalData& g,
+                                float glideAmount, int lanes, int, int numSamples, int index, bool sub,
+                                bool syncSource, bool) noexcept
+{
+    const int S = juce::jmin (numSamples, (int) shared.getNumSamples(), (int) phaseBlock.getNumSamples());
+    if (S <= 0 || shared.getNumChannels() < 8 || phaseBlock.getNumChannels() < 1)
+        return;
+
+    lanes = juce::jlimit (1, maxLanes, lanes);
+    calcDelta (a, b, shared, oscData, g, laneIncs, glideAmount, lanes, S, index, sub, false, false);
+
+    if (lanes == 1)
+    {
+        if (! sub)
+            runLaneVibrato (0, shared, 7, lfo, a, b, g, index, S);
+
+        accumulateSingle (phaseBlock.getChannelPointer (0), shared.getChannelPointer (0), lanePhases[0], S);
+
+        if (syncSource)
+        {
+            juce::FloatVectorOperations::copy (shared.getChannelPointer (1), phaseBlock.getChannelPointer (0), S);
+            juce::FloatVectorOperations::copy (shared.getChannelPointer (2), shared.getChannelPointer (0), S);
+        }
+
+        return;
+    }
+
+    // Unused lanes get no increments, so their phases hold still until the unison grows.
+    for (int k = lanes; k < maxLanes; ++k)
+        juce::FloatVectorOperations::clear (shared.getChannelPointer ((size_t) k), S);
+
+    for (int k = 0; k < maxLanes; ++k)
+        runLaneVibrato (k, shared, 7, lfo, a, b, g, index, S);
+
+    const auto phaseOut = [&] (int k) -> float*
+    {
+        return k < lanes && (size_t) k < phaseBlock.getNumChannels() ? phaseBlock.getChannelPointer ((size_t) k) : nullptr;
+    };
+
+    accumulateFour ({ shared.getChannelPointer (0), shared.getChannelPointer (1), shared.getChannelPointer (2), shared.getChannelPointer (3) },
+                    { phaseOut (0), phaseOut (1), phaseOut (2), phaseOut (3) }, lanePhases.data(), S);
+
+    if (lanes == 5)
+    {
+        if (auto* out = phaseOut (4))
+            accumulateSingle (out, shared.getChannelPointer (4), lanePhases[4], S);
+    }
+    else if (lanes > 5)
+    {
+        // Lane 7 does not exist: its register slot carries no increment.
+        lanePhases[7] = 0.0f;
+        accumulateFour ({ shared.getChannelPointer (4), shared.getChannelPointer (5), shared.getChannelPointer (6), nullptr },
+                        { phaseOut (4), phaseOut (5), phaseOut (6), nullptr }, lanePhases.data() + 4, S);
+    }
+}
+
+void ZuOscPhasor::processBlock2 (Block&, Block& a, Block& b, Block& shared, Block& lfo, LaneArray&,
+                                 LaneArray& laneIncs, OscData& oscData, SynthGlobalData& g, float glideAmount,
+                                 int lanes, int, int numSamples, int index, bool sub) noexcept
+{
+    const int S = juce::jmin (numSamples, (int) shared.getNumSamples());
+    if (S <= 0 || shared.getNumChannels() < 7)
+        return;
+
+    calcDelta (a, b, shared, oscData, g, laneIncs, glideAmount, juce::jlimit (1, 6, lanes), S, index, sub, false, false);
+    runLaneVibrato (0, shared, 6, lfo, a, b, g, index, S);
+}
+
+void ZuOscPhasor::processBlock3 (Block& phaseBlock, Block& a, Block& b, Block& shared, Block& lfo,
+                                 LaneArray& lanePhases, LaneArray& laneIncs, OscData& oscData, SynthGlobalData& g,
+                                 float glideAmount, float scale, int, int numSamples, int index, bool sub,
+                                 bool compact) noexcept
+{
+    const int S = juce::jmin (numSamples, (int) shared.getNumSamples(), (int) phaseBlock.getNumSamples());
+    if (S <= 0 || shared.getNumChannels() < 2 || phaseBlock.getNumChannels() < 1)
+        return;
+
+    calcDelta (a, b, shared, oscData, g, laneIncs, glideAmount, 1, S, index, sub, compact || shared.getNumChannels() < 8, false);
+
+    if (! sub)
+        runLaneVibrato (0, shared, 1, lfo, a, b, g, index, S);
+
+    auto* inc = shared.getChannelPointer (0);
+    juce::FloatVectorOperations::multiply (inc, safeClamp (scale, 0.0f, 1.0f, 1.0f), S);
+    accumulateSingle (phaseBlock.getChannelPointer (0), inc, lanePhases[0], S);
+}
+
+void ZuOscPhasor::processBlock4 (Block& phaseBlock, Block& a, Block& b, Block& shared, Block& lfo,
+                                 LaneArray& lanePhases, LaneArray& laneIncs, OscData& oscData, SynthGlobalData& g,
+                                 float glideAmount, float scale, int, int numSamples, int index) noexcept
+{
+    const int S = juce::jmin (numSamples, (int) shared.getNumSamples(), (int) phaseBlock.getNumSamples());
+    if (S <= 0 || shared.getNumChannels() < 2 || phaseBlock.getNumChannels() < 1)
+        return;
+
+    calcDelta (a, b, shared, oscData, g, laneIncs, glideAmount, 1, S, index, false, false, true);
+    runLaneVibrato (0, shared, 1, lfo, a, b, g, index, S);
+
+    auto* inc = shared.getChannelPointer (0);
+    juce::FloatVectorOperations::multiply (inc, safeClamp (scale, 0.0f, 1.0f, 1.0f), S);
+    accumulateSingle (phaseBlock.getChannelPointer (0), inc, lanePhases[0], S);
+}

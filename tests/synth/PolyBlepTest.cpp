@@ -1,0 +1,163 @@
+#include "synth/PolyBlep2.h"
+#include "synth/PolyBlepSawPulse.h"
+
+#include <juce_core/juce_core.h>
+#include <gtest/gtest.h>
+#include <cmath>
+#include <vector>
+
+TEST (PolyBlepSawPulse, FirstCallEmitsMinusOne)
+{
+    PolyBlepSawPulse a, b;
+    float out = 0.0f, phase = 0.2f;
+    a.processSample (0.3f, 0.1f, 0.5f, 0.5f, &out);
+    EXPECT_EQ (out, -1.0f);
+    b.processSample2 (phase, 0.1f, 0.5f, 0.01f, 0.5f, 0.5f, &out);
+    EXPECT_EQ (out, -1.0f);
+}
+
+TEST (PolyBlepSawPulse, SawCorrectsBothSidesOfEveryWrap)
+{
+    // A steady saw at increment 0.07: the sample before a wrap at fraction d carries -d^2/2,
+    // the one after +(1 - d)^2/2, on top of the naive ramp (all one sample late).
+    const float inc = 0.07f;
+    PolyBlepSawPulse saw;
+    float phase = 0.0f, out = 0.0f;
+    std::vector<double> naive, got;
+
+    for (int i = 0; i < 200; ++i)
+    {
+        phase += inc;
+        phase -= std::floor (phase);
+        saw.processSample (phase, inc, 0.0f, 0.5f, &out);
+        naive.push_back (phase);
+        got.push_back (out);
+    }
+
+    int wraps = 0;
+    for (size_t i = 2; i < naive.size(); ++i)
+    {
+        double v = naive[i - 1];
+        if (naive[i] < naive[i - 1])              // wrap within sample i
+        {
+            const double d = naive[i] / inc;
+            v -= d * d / 2.0;
+            ++wraps;
+        }
+        if (naive[i - 1] < naive[i - 2])          // wrap within sample i - 1
+        {
+            const double d = naive[i - 1] / inc;
+            v += (1.0 - d) * (1.0 - d) / 2.0;
+        }
+        EXPECT_NEAR (got[i], 2.0 * v - 1.0, 1e-5) << i;
+    }
+    EXPECT_GT (wraps, 10);
+}
+
+TEST (PolyBlepSawPulse, PulseMatchesBetweenTheFreeAndSyncedFormsWithoutAMasterWrap)
+{
+    const float inc = 0.0123f, width = 0.5f, masterPhase = 0.5f, masterInc = 0.01f;
+    PolyBlepSawPulse freeRun, synced;
+    float phase = 0.0f, slavePhase = 0.0f;
+    int edges = 0;
+    float previous = -1.0f;
+
+    for (int i = 0; i < 1000; ++i)
+    {
+        phase += inc;
+        phase -= std::floor (phase);
+        float a = 0.0f, b = 0.0f;
+        freeRun.processSample (phase, inc, 1.0f, width, &a);
+        synced.processSample2 (slavePhase, inc, masterPhase, masterInc, 1.0f, width, &b);
+        ASSERT_NEAR (a, b, 1e-5f) << i;
+        ASSERT_NEAR (slavePhase, phase, 1e-5f);
+        if ((a > 0.0f) != (previous > 0.0f))
+            ++edges;
+        previous = a;
+    }
+
+    EXPECT_NEAR (edges, 2 * 1000 * inc, 2.0);   // two corrected edges per cycle
+}
+
+TEST (PolyBlepSawPulse, SyncResetAtTheMastersWrapInstant)
+{
+    // Master wrap at t = 0.444 of a sample; the slave was at 0.95 with increment 0.07.
+    PolyBlepSawPulse osc;
+    osc.sawCarry = 0.95f;
+    osc.pulseCarry = 1.0f;
+    osc.pulseState = 1;
+    osc.prevWidth = 0.5f;
+
+    const float inc = 0.07f, masterInc = 0.01f, t = 0.444f;
+    float slave = 0.95f, out = 0.0f;
+    osc.processSample2 (slave, inc, t * masterInc, masterInc, 0.0f, 0.5f, &out);
+
+    const double ps = 0.95 + 0.07 * (1.0 - t);       // 0.989: the saw step at the reset
+    EXPECT_NEAR (ps, 0.989, 0.001);
+    EXPECT_NEAR (slave, 0.0311f, 1e-4f);
+    // Emitted: the previous value plus only the reset's before-half (no wrap correction).
+    EXPECT_NEAR (out, 2.0 * (0.95 - ps * t * t / 2.0) - 1.0, 1e-5);
+    EXPECT_NEAR (osc.sawCarry, slave + ps * (1.0 - t) * (1.0 - t) / 2.0, 1e-5);
+    EXPECT_EQ (osc.pulseState, 0);
+}
+
+TEST (PolyBlepSawPulse, ExtremeInputsStayFiniteAndBounded)
+{
+    juce::Random r (3);
+    PolyBlepSawPulse a, b;
+    float slave = 0.0f, phase = 0.0f;
+
+    for (int i = 0; i < 200000; ++i)
+    {
+        const float inc = r.nextBool() ? r.nextFloat() * 0.5f : 1e-7f;
+        const float mix = r.nextFloat(), width = r.nextFloat();
+        phase += inc;
+        phase -= std::floor (phase);
+        float x = 0.0f, y = 0.0f;
+        a.processSample (phase, inc, mix, width, &x);
+        b.processSample2 (slave, inc, r.nextFloat(), r.nextFloat() * 0.5f, mix, width, &y);
+        ASSERT_TRUE (std::isfinite (x) && std::abs (x) < 4.0f) << i;
+        ASSERT_TRUE (std::isfinite (y) && std::abs (y) < 4.0f) << i;
+        ASSERT_TRUE (slave >= 0.0f && slave < 1.0f);
+    }
+}
+
+TEST (PolyBlep2, TriangleWorkedValuesAndTheFourLaneForm)
+{
+    PolyBlep2 blep;
+    struct Case { float phase, inc, expected; };
+    const Case cases[] = {
+        { 0.24f, 0.1f, 0.8628f },
+        { 0.26f, 0.1f, 0.8628f },
+        { 0.5f, 0.1f, 0.0f },
+        { 0.75f, 0.1f, -0.8666667f },   // at the trough corner: -1 + 4 x 0.1 x 1/3
+        { 0.125f, 0.01f, 0.5f },        // far from both corners: the naive triangle
+    };
+
+    for (const auto& c : cases)
+    {
+        float out = 0.0f;
+        blep.tri (c.phase, c.inc, &out);
+        EXPECT_NEAR (out, c.expected, 1e-4f) << c.phase;
+    }
+
+    juce::Random r (11);
+    for (int round = 0; round < 10000; ++round)
+    {
+        alignas (16) float ph[4], inc[4], inv[4], got[4];
+        for (int k = 0; k < 4; ++k)
+        {
+            ph[k] = r.nextFloat();
+            inc[k] = 1e-6f + r.nextFloat() * 0.5f;
+            inv[k] = 1.0f / inc[k];
+        }
+        _mm_store_ps (got, blep.triSSE (_mm_load_ps (ph), _mm_load_ps (inc), _mm_load_ps (inv)));
+        for (int k = 0; k < 4; ++k)
+        {
+            float expected = 0.0f;
+            blep.tri (ph[k], inc[k], &expected);
+            ASSERT_EQ (got[k], expected) << ph[k] << " " << inc[k];
+            ASSERT_LT (std::abs (got[k]), 1.5f);
+        }
+    }
+}

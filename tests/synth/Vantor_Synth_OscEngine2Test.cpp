@@ -1,0 +1,429 @@
+#include "synth/Vantor_Synth_OscEngine2.h"
+#include "tests/synth/OscEngineTestRig.h"
+
+#include <gtest/gtest.h>
+#include <array>
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+namespace
+{
+/** The "2OSC + SUB" section of one voice: OSC1, OSC2 and the sub rendered in the voice's
+    order into the test rig's blocks, collected per engine. */
+struct TwoOscSection : OscEngineTestRig
+{
+    explicit TwoOscSection (double sampleRate = 48000.0) : rate (sampleRate)
+    {
+        for (auto& e : engines)
+        {
+            e = std::make_unique<Vantor_Synth_OscEngine2> (osc);
+            e->prepare (spec (rate));
+            e->setScratchBlocks (level, pan);
+        }
+        vibrato.prepare (spec (rate));
+    }
+
+    void startNote (float note, float origin = -1.0f, double ratio = 1.0)
+    {
+        for (int k = 0; k < 3; ++k)
+            engines[(size_t) k]->startNote (g, note, origin, 1.0f, ratio, k);
+    }
+
+    /** Renders `total` samples in blocks of `block`; `afterOsc1` sees the shared block of each
+        block right after OSC1 ran (its phases in channel 1). */
+    void render (int total, int block = 256, std::function<void (int offset, int n)> afterOsc1 = {})
+    {
+        for (auto& c : left)
+            c.assign ((size_t) total, 0.0f);
+        for (auto& c : right)
+            c.assign ((size_t) total, 0.0f);
+
+        for (int done = 0; done < total; done += block)
+        {
+            const int n = std::min (block, total - done);
+            auto v = views (n);
+            const std::array<bool, 3> syncFlags { false, g.synth_oscsync, false };
+
+            for (int k = 0; k < 3; ++k)
+            {
+                engines[(size_t) k]->process (v.pair[k], v.phase, v.scratch, v.width, v.modA, modB, v.shared, v.lfo,
+                                              vibrato, g, glide, 0, n, k, syncFlags[(size_t) k], k == 2);
+                if (k == 0 && afterOsc1)
+                    afterOsc1 (done, n);
+
+                for (int i = 0; i < n; ++i)
+                {
+                    left[(size_t) k][(size_t) (done + i)] = v.pair[k].getSample (0, i);
+                    right[(size_t) k][(size_t) (done + i)] = v.pair[k].getSample (1, i);
+                }
+            }
+        }
+    }
+
+    double rate;
+    float glide = 0.0f;
+    std::array<std::unique_ptr<Vantor_Synth_OscEngine2>, 3> engines;
+    std::array<std::vector<float>, 3> left, right;
+};
+
+const float centreGain = 0.3f * std::sqrt (0.5f);     // output scale x level curve (1) x pan curve (0.5)
+
+/** Indices where OSC1's phase wrapped, from its phases in shared channel 1. */
+std::vector<int> osc1Wraps (TwoOscSection& s, int total)
+{
+    std::vector<float> phases ((size_t) total);
+    s.render (total, 256, [&] (int offset, int n)
+    {
+        for (int i = 0; i < n; ++i)
+            phases[(size_t) (offset + i)] = s.shared.getSample (1, i);
+    });
+
+    std::vector<int> wraps;
+    for (int i = 1; i < total; ++i)
+        if (phases[(size_t) i] < phases[(size_t) i - 1])
+            wraps.push_back (i);
+    return wraps;
+}
+
+/** True when x falls by more than `drop` between consecutive samples near index i. */
+bool fallsNear (const std::vector<float>& x, int i, float drop)
+{
+    for (int j = i; j <= i + 2 && j < (int) x.size(); ++j)
+        if (x[(size_t) j] - x[(size_t) j - 1] < -drop)
+            return true;
+    return false;
+}
+
+/** Number of separate falls (a band-limited edge spreads over two samples). */
+int countFalls (const std::vector<float>& x, float drop)
+{
+    int count = 0;
+    bool falling = false;
+    for (size_t i = 1; i < x.size(); ++i)
+    {
+        const bool f = x[i] - x[i - 1] < -drop;
+        count += f && ! falling ? 1 : 0;
+        falling = f;
+    }
+    return count;
+}
+} // namespace
+
+//==============================================================================
+TEST (Vantor_Synth_OscEngine2Test, SawSoundsAtItsPitchAtPointThreeOfTheGainCurve)
+{
+    for (const double rate : { 44100.0, 48000.0, 96000.0 })
+    {
+        TwoOscSection s (rate);
+        s.startNote (69.0f);
+        const int total = (int) rate;
+        s.render (total);
+
+        const std::vector<float> tail (s.left[0].begin() + total / 10, s.left[0].end());
+        EXPECT_NEAR (centsBetween (measureFrequency (tail, rate), 440.0), 0.0, 0.5) << rate;
+        EXPECT_NEAR (peakOf (tail), centreGain, 0.02f * centreGain) << rate;
+        EXPECT_EQ (s.left[0], s.right[0]);
+        EXPECT_LT (peakOf (s.left[1]), 1.0e-6f);     // OSC2 at level 0 (its default)
+    }
+}
+
+TEST (Vantor_Synth_OscEngine2Test, PulseWidthSpansTenToNinetyPercentAlsoUnderFullModulation)
+{
+    struct Case { float pw; float depth; float expectedLow; };
+    // The constant source 1 (pitch bend) reads 1, so a depth of +-1 pushes the width past its ends.
+    const Case cases[] = { { 0.0f, 0.0f, 0.1f }, { 0.5f, 0.0f, 0.5f }, { 1.0f, 0.0f, 0.9f },
+                           { 0.0f, -1.0f, 0.1f }, { 1.0f, 1.0f, 0.9f }, { 0.5f, 1.0f, 0.9f } };
+
+    for (const auto& c : cases)
+    {
+        TwoOscSection s;
+        auto& pw = s.osc.oscUnits[0].synth_oscN_pw;
+        pw.value = c.pw;
+        pw.modsrc1 = 1;
+        pw.moddep1 = c.depth;
+        pw.modActive = c.depth != 0.0f;
+        s.modB.setSample (0, 0, 1.0f);
+        s.osc.oscUnits[0].synth_oscN_wmorph.value = 1.0f;
+        s.startNote (45.0f);     // 110 Hz: long cycles, so the edges hardly count
+        s.render (48000);
+
+        const auto& x = s.left[0];
+        int low = 0;
+        for (size_t i = 4800; i < x.size(); ++i)
+            low += x[i] < 0.0f ? 1 : 0;
+
+        EXPECT_NEAR ((double) low / (double) (x.size() - 4800), c.expectedLow, 0.01) << c.pw << " " << c.depth;
+        EXPECT_LE (peakOf (x), 1.05f * centreGain);
+    }
+}
+
+TEST (Vantor_Synth_OscEngine2Test, NoteStartsOnTheWaveformAtItsStartPhase)
+{
+    struct Case { float phpos; float morph; float pw; float expected; };
+    // Saw: 2 phase - 1; pulse: -1 before the width (0.1 + 0.8 pw), +1 after.
+    const Case cases[] = { { 0.25f, 0.0f, 0.5f, -0.5f }, { 0.75f, 0.0f, 0.5f, 0.5f },
+                           { 0.30f, 1.0f, 0.0f, 1.0f }, { 0.30f, 1.0f, 1.0f, -1.0f }, { 0.0f, 1.0f, 0.5f, -1.0f } };
+
+    for (const auto& c : cases)
+    {
+        TwoOscSection s;
+        auto& r = s.osc.oscUnits[0];
+        r.synth_oscN_phpos = c.phpos;
+        r.synth_oscN_wmorph.value = c.morph;
+        r.synth_oscN_pw.value = c.pw;
+        s.startNote (57.0f);
+        s.render (64);
+
+        EXPECT_NEAR (s.left[0][0], c.expected * centreGain, 1.0e-4f) << c.phpos << " " << c.morph << " " << c.pw;
+        EXPECT_LE (peakOf (s.left[0]), 1.02f * centreGain);
+    }
+}
+
+TEST (Vantor_Synth_OscEngine2Test, FreeStartPhaseDiffersFromNoteToNote)
+{
+    TwoOscSection s;
+    s.startNote (60.0f);
+    s.render (8);
+    const float first = s.left[0][0];
+    s.startNote (60.0f);
+    s.render (8);
+    EXPECT_NE (first, s.left[0][0]);
+}
+
+TEST (Vantor_Synth_OscEngine2Test, EachNoteStartsWithUnrampedWidth)
+{
+    TwoOscSection s;
+    std::vector<float> widths;
+    auto renderOsc1Widths = [&] (int total)
+    {
+        widths.assign ((size_t) total, 0.0f);
+        s.render (total, 256, [&] (int offset, int n)
+        {
+            for (int i = 0; i < n; ++i)
+                widths[(size_t) (offset + i)] = s.width.getSample (0, i);
+        });
+    };
+
+    auto& pw = s.osc.oscUnits[0].synth_oscN_pw;
+    pw.value = 0.0f;
+    s.startNote (60.0f);
+    renderOsc1Widths (256);
+    EXPECT_FLOAT_EQ (widths[255], 0.1f);
+
+    pw.value = 1.0f;
+    s.startNote (62.0f);
+    renderOsc1Widths (16);
+    EXPECT_FLOAT_EQ (widths[0], 0.9f);                  // no ramp from the previous note
+
+    pw.value = 0.5f;                                    // a change within a note ramps over 2 ms
+    renderOsc1Widths (128);
+    EXPECT_LT (widths[0], 0.9f);
+    EXPECT_GT (widths[0], 0.89f);
+    EXPECT_GT (widths[94], 0.5f);
+    EXPECT_FLOAT_EQ (widths[95], 0.5f);
+}
+
+TEST (Vantor_Synth_OscEngine2Test, HardSyncRestartsOsc2AtEveryWrapOfOsc1)
+{
+    struct Case { bool sync; bool osc1On; };
+    for (const auto& c : { Case { true, true }, Case { true, false }, Case { false, true } })
+    {
+        TwoOscSection s;
+        s.g.synth_oscsync = c.sync;
+        s.g.synth_mixer_osc[1].value = 1.0f;
+        s.osc.oscUnits[0].synth_oscN_onoff = c.osc1On;
+        s.osc.oscUnits[1].synth_oscN_tune.value = 7.0f;      // OSC2 a fifth above OSC1
+        s.osc.oscUnits[1].synth_oscN_phpos = 0.0f;
+        s.startNote (57.0f);                                 // OSC1 at 220 Hz
+
+        const auto wraps = osc1Wraps (s, 48000);
+        const auto& osc2 = s.left[1];
+        ASSERT_NEAR ((double) wraps.size(), 220.0, 2.0);
+
+        // Wraps in OSC2's first cycle (before it has risen far enough to fall visibly) and in
+        // the last samples (whose fall is emitted after the end) are not counted.
+        int aligned = 0, counted = 0;
+        for (const int i : wraps)
+        {
+            if (i < 250 || i > 48000 - 3)
+                continue;
+            ++counted;
+            aligned += fallsNear (osc2, i, 0.2f * centreGain) ? 1 : 0;
+        }
+
+        if (c.sync)
+        {
+            // Every OSC1 cycle holds one restart and one own wrap of OSC2 (1.5 cycles of it).
+            EXPECT_EQ (aligned, counted) << c.osc1On;
+            EXPECT_NEAR (countFalls (osc2, 0.2f * centreGain), 2.0 * (double) wraps.size(), 4.0);
+        }
+        else
+        {
+            EXPECT_LT (aligned, counted / 2);
+            EXPECT_NEAR (countFalls (osc2, 0.2f * centreGain), 329.6, 3.0);
+        }
+
+        EXPECT_EQ (peakOf (s.left[0]) == 0.0f, ! c.osc1On);
+    }
+}
+
+TEST (Vantor_Synth_OscEngine2Test, Osc2OffIsSilentWhileOsc1AndTheSubPlay)
+{
+    TwoOscSection s;
+    s.osc.oscUnits[1].synth_oscN_onoff = false;
+    s.g.synth_mixer_osc[1].value = 1.0f;
+    s.g.synth_mixer_osc[2].value = 1.0f;
+    s.startNote (60.0f);
+    s.render (4096);
+
+    EXPECT_GT (peakOf (s.left[0]), 0.1f);
+    EXPECT_GT (peakOf (s.left[2]), 0.1f);
+    EXPECT_EQ (peakOf (s.left[1]), 0.0f);
+    EXPECT_EQ (peakOf (s.right[1]), 0.0f);
+}
+
+TEST (Vantor_Synth_OscEngine2Test, SubFollowsItsSourceOctavesDown)
+{
+    struct Case { int wave; int oct; int master; float osc1Oct; double expectedHz; };
+    const Case cases[] = {
+        { 0, 1, 0, 0.0f, 220.0 },       // its own row: one octave below the note
+        { 1, 2, 0, 0.0f, 110.0 },       // square, two octaves below
+        { 0, 1, 1, 1.0f, 440.0 },       // follows OSC1, which sits an octave up
+        { 1, 0, 1, 0.0f, 440.0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        TwoOscSection s;
+        s.g.synth_sub_wave = c.wave;
+        s.g.synth_sub_oct = c.oct;
+        s.g.synth_sub_master = c.master;
+        s.osc.oscUnits[0].synth_oscN_oct = c.osc1Oct;
+        s.g.synth_mixer_osc[2].value = 1.0f;
+        s.g.synth_mixer_oscpan[2].value = 0.999999f;       // hard right
+        s.startNote (69.0f);
+        s.render (48000);
+
+        const std::vector<float> tail (s.right[2].begin() + 4800, s.right[2].end());
+        EXPECT_NEAR (centsBetween (measureFrequency (tail, 48000.0), c.expectedHz), 0.0, 0.5) << c.wave << c.oct << c.master;
+        EXPECT_NEAR (peakOf (tail), 0.3f, 0.03f) << c.wave << c.oct << c.master;   // full level, all on the right
+        EXPECT_LT (peakOf (s.left[2]), 0.001f);
+    }
+}
+
+TEST (Vantor_Synth_OscEngine2Test, BandLimitedSawAliasesFarLessThanANaiveSaw)
+{
+    // A saw close to 1 kHz: at exactly 48000 / 48 Hz every folded partial would land on a
+    // harmonic and could not be measured; at 48000 / 47.5 Hz they fall midway between.
+    const double rate = 48000.0, f = rate / 47.5;
+    TwoOscSection s (rate);
+    s.osc.oscUnits[0].synth_oscN_phpos = 0.0f;
+    s.startNote (69.0f, -1.0f, f / 440.0);
+    s.render (48000 + 4800);
+    const std::vector<float> saw (s.left[0].begin() + 4800, s.left[0].end());
+
+    std::vector<float> naive (saw.size());
+    double p = 0.0;
+    for (auto& v : naive)
+    {
+        v = (float) (2.0 * p - 1.0);
+        p += f / rate;
+        p -= std::floor (p);
+    }
+
+    // Over the whole band the strongest fold is the first one, just below Nyquist, where a
+    // two-point correction attenuates least; below 10 kHz the folds are far weaker.
+    const double bandLimited = strongestAliasDb (saw, f, rate);
+    const double naiveDb = strongestAliasDb (naive, f, rate);
+    const double bandLimitedLow = strongestAliasDb (saw, f, rate, 10000.0);
+    const double naiveLow = strongestAliasDb (naive, f, rate, 10000.0);
+    std::printf ("[ figures  ] strongest alias of a %.1f Hz saw at 48 kHz, relative to the fundamental: "
+                 "band-limited %.1f dB, naive %.1f dB; below 10 kHz: band-limited %.1f dB, naive %.1f dB\n",
+                 f, bandLimited, naiveDb, bandLimitedLow, naiveLow);
+    ::testing::Test::RecordProperty ("alias_db_band_limited", std::to_string (bandLimited));
+    ::testing::Test::RecordProperty ("alias_db_naive", std::to_string (naiveDb));
+
+    EXPECT_LT (naiveDb, -20.0);
+    EXPECT_GT (naiveDb, -35.0);
+    EXPECT_LT (bandLimited, naiveDb - 8.0);
+    EXPECT_LT (bandLimitedLow, naiveLow - 20.0);
+}
+
+TEST (Vantor_Synth_OscEngine2Test, StaysFiniteAndBoundedUnderExtremeRandomAutomation)
+{
+    juce::Random rnd (7);
+    TwoOscSection s;
+    auto extreme = [&rnd]
+    {
+        switch (rnd.nextInt (5))
+        {
+            case 0:  return 0.0f;
+            case 1:  return 1.0f;
+            case 2:  return rnd.nextBool() ? 100000.0f : -100000.0f;
+            default: return rnd.nextFloat() * 2.0f - 1.0f;
+        }
+    };
+    auto randomSlots = [&] (OscData::ModTarget& t)
+    {
+        t.value = extreme();
+        t.modsrc1 = rnd.nextInt (25);
+        t.modsrc2 = rnd.nextInt (25);
+        t.moddep1 = rnd.nextFloat() * 2.0f - 1.0f;
+        t.moddep2 = rnd.nextFloat() * 2.0f - 1.0f;
+        t.modActive = rnd.nextBool();
+    };
+
+    for (int round = 0; round < 400; ++round)
+    {
+        for (int k = 0; k < 3; ++k)
+        {
+            auto& r = s.osc.oscUnits[(size_t) k];
+            r.synth_oscN_onoff = rnd.nextBool();
+            r.synth_oscN_oct = (float) rnd.nextInt ({ -2, 3 });
+            r.synth_oscN_phpos = rnd.nextBool() ? -1.0f : rnd.nextFloat();
+            for (auto* t : { &r.synth_oscN_pw, &r.synth_oscN_wmorph, &r.synth_oscN_tune, &r.synth_oscN_fine, &r.synth_oscN_detune })
+                randomSlots (*t);
+            s.g.synth_mixer_osc[k].value = extreme();
+            s.g.synth_mixer_oscpan[k].value = rnd.nextFloat();
+            s.g.synth_mixer_osc[k].modActive = rnd.nextBool();
+            s.g.synth_mixer_osc[k].modState = rnd.nextInt (4);
+            s.g.synth_mixer_osc[k].modsrc[0] = rnd.nextInt (25);
+            s.g.synth_mixer_osc[k].moddep[0] = rnd.nextFloat() * 2.0f - 1.0f;
+        }
+        s.g.synth_oscsync = rnd.nextBool();
+        s.g.synth_sub_wave = rnd.nextInt (2);
+        s.g.synth_sub_oct = rnd.nextInt (3);
+        s.g.synth_sub_master = rnd.nextInt (3);
+        s.g.synth_transp = (float) rnd.nextInt ({ -24, 25 });
+        s.g.pitchBend = rnd.nextFloat() * 2.0f - 1.0f;
+        s.g.pbrange_hi = s.g.pbrange_lo = 48.0f;
+        s.g.vibRateHz = rnd.nextFloat() * 20.0f;
+        s.g.synth_vib_osc1dep.value = s.g.synth_vib_osc2dep.value = rnd.nextFloat();
+        s.g.synth_portmode = rnd.nextInt (2);
+        s.glide = rnd.nextBool() ? 0.0f : rnd.nextFloat();
+
+        for (size_t c = 0; c < s.modA.getNumChannels(); ++c)
+            for (int i = 0; i < OscEngineTestRig::maxBlock; ++i)
+                s.modA.setSample ((int) c, i, extreme());
+        for (int i = 0; i < 7; ++i)
+            s.modB.setSample (0, i, rnd.nextFloat() * 2.0f - 1.0f);
+
+        if (round % 5 == 0)
+            s.startNote ((float) rnd.nextInt (128), rnd.nextBool() ? -1.0f : (float) rnd.nextInt (128), 0.5 + rnd.nextDouble() * 1.5);
+
+        s.render (1 + rnd.nextInt (OscEngineTestRig::maxBlock), 1 + rnd.nextInt (OscEngineTestRig::maxBlock));
+
+        // 0.3 x the largest gain x a waveform whose edges may stack up (a few per sample at
+        // Nyquist with a narrow pulse and sync): bounded, never runaway.
+        for (int k = 0; k < 3; ++k)
+        {
+            for (const auto* ch : { &s.left[(size_t) k], &s.right[(size_t) k] })
+                for (const float v : *ch)
+                    ASSERT_TRUE (std::isfinite (v) && std::abs (v) <= 1.2f) << round << " " << k << " " << v;
+
+            const float ph = s.engines[(size_t) k]->lanePhases[0];
+            ASSERT_TRUE (ph >= 0.0f && ph < 1.0f) << round << " " << k << " " << ph;
+        }
+    }
+}
