@@ -18,13 +18,27 @@ enum TimerId
     midiFxOrderTimer = 0,
     tweakTimer = 2,
     undoTimer = 4,
+    presetRestoreTimer = 6,
+    presetFadeInTimer = 7,
     startupTimer = 10,
     modDisplayPollTimer = 12,
     wheelDisplayTimer = 13,
     modDisplayStartTimer = 14,
+    noteResetTimer = 15,
+    learnTimeoutTimer = 17,
     learnedCcTimer = 18,
     learnSaveTimer = 19,
+    undoButtonsTimer = 20,
+    undoClearTimer = 21,
     followUpPollTimer = 23       // picks up follow-ups requested off the message thread
+};
+
+// Editor command messages.
+enum EditorCommand
+{
+    takeWheelValuesCommand = 0,
+    refreshAllPanelsCommand = 1,
+    refreshUndoButtonsCommand = 2
 };
 
 template <typename Model>
@@ -143,9 +157,10 @@ VantorAudioProcessor::~VantorAudioProcessor()
 
     updateAndSaveSettingFile();
 
-    for (int id = 0; id <= 14; ++id)
+    // Every numbered timer stops before any member goes, so no callback meets a half-destroyed
+    // processor.
+    for (int id = 0; id <= followUpPollTimer; ++id)
         stopTimer (id);
-    stopTimer (followUpPollTimer);
 
     midiFxTree.removeListener (this);
 }
@@ -309,22 +324,66 @@ void VantorAudioProcessor::valueTreePropertyChanged (juce::ValueTree&, const juc
 
 void VantorAudioProcessor::setPresetName (juce::String name)
 {
-    PluginSettingState::setPresetName (name);
+    // The stored name belongs to the current undo step; the shown one is what the editor reads.
+    // A host may be saving or restoring on its own thread meanwhile.
+    const juce::ScopedLock sl (stateLock);
+    presetNamePathTree.setProperty ("preset_n", name, &undoManager);
+    presetNameValue = name;
 }
 
 juce::String VantorAudioProcessor::getPresetName() const
 {
-    return PluginSettingState::getPresetName();
+    return presetNameValue.toString();
 }
 
 void VantorAudioProcessor::setCurPresetPath (juce::String path)
 {
-    PluginSettingState::setCurPresetPath (path);
+    curPresetPath = path;
 }
 
 void VantorAudioProcessor::initPresetName()
 {
-    setPresetName ("Init");
+    // Only the shown name: the stored name keeps what the document last said.
+    presetNameValue = "Init";
+}
+
+void VantorAudioProcessor::presetIsTweaked()
+{
+    const juce::ScopedLock sl (stateLock);
+    auto name = presetNameValue.toString();
+    if (name.containsChar ('*'))
+        return;
+
+    if (name.isEmpty())
+        name = "Preset";
+
+    presetNameValue = name + "*";
+}
+
+void VantorAudioProcessor::startMidiLearn (juce::String paramId)
+{
+    {
+        const juce::SpinLock::ScopedLockType sl (midiMapLock);
+        midiLearnTarget = paramId;
+        midiLearnArmed = true;
+    }
+    startTimer (learnTimeoutTimer, 10000);
+}
+
+void VantorAudioProcessor::midiUnLearn (juce::String paramId)
+{
+    juce::String released;     // the slot's text is let go of outside the lock
+    {
+        const juce::SpinLock::ScopedLockType sl (midiMapLock);
+        for (auto& slot : midiMap)
+        {
+            if (slot == paramId)
+            {
+                std::swap (released, slot);
+                break;
+            }
+        }
+    }
 }
 
 void VantorAudioProcessor::timerCallback (int timerID)
@@ -335,8 +394,11 @@ void VantorAudioProcessor::timerCallback (int timerID)
     switch (timerID)
     {
         case midiFxOrderTimer:
+        {
+            const juce::ScopedLock sl (stateLock);
             midiFxValue = midiFxTree.getProperty ("midifx_order");
             break;
+        }
 
         case followUpPollTimer:
             for (int bumps = pendingCounterBumps.exchange (0, std::memory_order_acquire); bumps > 0; --bumps)
@@ -355,11 +417,45 @@ void VantorAudioProcessor::timerCallback (int timerID)
                 startTimer (learnedCcTimer, 2);
             if (learnSaveTimerRequest.exchange (false, std::memory_order_acquire))
                 startTimer (learnSaveTimer, 50);
+            if (editorRefreshRequest.exchange (false, std::memory_order_acquire))
+                postToEditor (refreshAllPanelsCommand);
             break;
 
         case wheelDisplayTimer:
-            if (auto* editor = getActiveEditor())
-                editor->postCommandMessage (0);
+            postToEditor (takeWheelValuesCommand);
+            break;
+
+        case tweakTimer:
+            presetIsTweaked();
+            break;
+
+        case presetRestoreTimer:
+            loadStateFromXML (pendingPreset.get());
+            startTimer (presetFadeInTimer, 60);
+            break;
+
+        case presetFadeInTimer:
+            presetFadeRequest.store (1.0f, std::memory_order_release);
+            break;
+
+        case noteResetTimer:
+            resetPending = true;
+            break;
+
+        case learnTimeoutTimer:
+        {
+            const juce::SpinLock::ScopedLockType sl (midiMapLock);
+            midiLearnArmed = false;
+            break;
+        }
+
+        case undoButtonsTimer:
+            postToEditor (refreshUndoButtonsCommand);
+            break;
+
+        case undoClearTimer:
+            undoManager.clearUndoHistory();
+            startTimer (undoButtonsTimer, 10);
             break;
 
         case learnedCcTimer:
@@ -372,6 +468,7 @@ void VantorAudioProcessor::timerCallback (int timerID)
 
         case undoTimer:
             setNewTransaction();
+            startTimer (undoButtonsTimer, 100);
             break;
 
         case startupTimer:
@@ -379,7 +476,7 @@ void VantorAudioProcessor::timerCallback (int timerID)
             break;
 
         case modDisplayStartTimer:
-            modDisplayValue = ! (bool) modDisplayValue.getValue();
+            toggleModDisplay();
             startTimer (modDisplayPollTimer, 100);
             break;
 
@@ -388,12 +485,10 @@ void VantorAudioProcessor::timerCallback (int timerID)
             // Every change flag is consumed, so one redraw answers all of them.
             const bool stepSeqChanged = stepSeqData.modDisplayChanged.exchange (false);
             const bool sahChanged = sahData.modDisplayChanged.exchange (false);
+            const bool requested = modDisplayRequest.exchange (false);
 
-            if (modDisplayRequest || stepSeqChanged || sahChanged)
-            {
-                modDisplayRequest = false;
-                modDisplayValue = ! (bool) modDisplayValue.getValue();
-            }
+            if (requested || stepSeqChanged || sahChanged)
+                toggleModDisplay();
             break;
         }
 
@@ -636,6 +731,14 @@ void VantorAudioProcessor::applyPresetFade (juce::AudioBuffer<float>& audio, int
     auto& left = presetFadeGains[0];
     auto& right = presetFadeGains[1];
 
+    // A preset load retargets the fade from the message thread; the gains themselves are
+    // only ever touched here.
+    if (const float target = presetFadeRequest.exchange (-1.0f, std::memory_order_acquire); target >= 0.0f)
+    {
+        left.setTargetValue (target);
+        right.setTargetValue (target);
+    }
+
     if (left.isSmoothing())
     {
         left.applyGain (audio.getWritePointer (0), numSamples);
@@ -757,9 +860,36 @@ void VantorAudioProcessor::updateTransport (int numSamples, int chunkStart)
     }
 }
 
+namespace
+{
+/** Try-once guard of the learn map for one pass over the block's MIDI: the first controller
+    tries the lock, and whatever that gives holds for the rest of the pass. */
+class LearnMapTryLock
+{
+public:
+    explicit LearnMapTryLock (juce::SpinLock& l) noexcept : lock (l) {}
+    ~LearnMapTryLock() { if (held) lock.exit(); }
+
+    bool take() noexcept
+    {
+        if (! tried)
+        {
+            tried = true;
+            held = lock.tryEnter();
+        }
+        return held;
+    }
+
+private:
+    juce::SpinLock& lock;
+    bool tried = false, held = false;
+};
+} // namespace
+
 void VantorAudioProcessor::processMidiInput (const juce::MidiBuffer& midiIn, juce::MidiBuffer& midiOut, int numSamples)
 {
     bool controllerQueued = false;
+    LearnMapTryLock mapLock (midiMapLock);
     const int lastSample = juce::jmax (numSamples - 1, 0);
 
     for (const auto metadata : midiIn)
@@ -820,9 +950,22 @@ void VantorAudioProcessor::processMidiInput (const juce::MidiBuffer& midiIn, juc
             if (number < 0 || number > 127)
                 continue;
 
+            // The learn map is shared with the message thread; the audio thread never waits for
+            // it. A controller that finds it taken is kept for the next block.
+            // Once one controller has been kept back, the later ones of this call follow it, so
+            // their order stays.
+            if (! mapLock.take())
+            {
+                if (deferredMidi.getNumEvents() < maxDeferredEvents)
+                    deferredMidi.addEvent (message, 0);
+                continue;
+            }
+
             if (midiLearnArmed)
             {
-                midiMap[(size_t) number] = midiLearnTarget;
+                // Swapped, not copied: the slot's old text moves to midiLearnTarget and is let go
+                // of on the message thread, so nothing is freed here.
+                std::swap (midiMap[(size_t) number], midiLearnTarget);
                 midiLearnArmed = false;
                 learnSaveTimerRequest.store (true, std::memory_order_release);
                 continue;
@@ -942,20 +1085,353 @@ juce::AudioProcessorEditor* VantorAudioProcessor::createEditor()
                                            defaultAuthorValue, presetDataBase);
 }
 
+//==============================================================================
+// State document
+
+namespace
+{
+constexpr double firstVersionWithModSrcStates = 1.05;   // older documents lack the mono/poly states
+constexpr int oldDocumentFirstIndex = 1997, oldDocumentLastIndex = 2003;
+constexpr int wavetableBytes = OscData::waveLength * (int) sizeof (double);
+constexpr double wavetableSampleLimit = 1000.0;         // far beyond any cycle; keeps sums finite
+
+/** A decimal attribute, with `fallback` when it is absent or holds no finite number. */
+double finiteAttribute (const juce::XmlElement& e, juce::StringRef name, double fallback)
+{
+    if (! e.hasAttribute (name))
+        return fallback;
+
+    const double v = e.getDoubleAttribute (name, fallback);
+    return std::isfinite (v) ? v : fallback;
+}
+
+/** An integer tree property read from its text: `fallback` when absent, 0 when not a number. */
+int integerProperty (const juce::ValueTree& tree, const juce::Identifier& name, int fallback)
+{
+    return tree.hasProperty (name) ? tree.getProperty (name).toString().getIntValue() : fallback;
+}
+
+/** The document's child with the tag, as a value tree; invalid when there is none. */
+juce::ValueTree childTree (const juce::XmlElement& root, const char* tag)
+{
+    if (auto* child = root.getChildByName (tag))
+        return juce::ValueTree::fromXml (*child);
+    return {};
+}
+
+/** A wavetable text whose samples are all finite and within reach of the band-limiter; any
+    other sample becomes 0 or is limited. Texts that are no whole wave pass unchanged: the
+    model loads silence for them. */
+juce::String sanitisedWavetableText (const juce::String& text)
+{
+    juce::MemoryBlock bytes;
+    if (! text.startsWith (juce::String (wavetableBytes) + ".")
+        || text.length() > 2 * wavetableBytes
+        || ! bytes.fromBase64Encoding (text)
+        || (int) bytes.getSize() != wavetableBytes)
+        return text;
+
+    bool changed = false;
+    auto* samples = static_cast<double*> (bytes.getData());
+    for (int i = 0; i < OscData::waveLength; ++i)
+    {
+        double v = samples[i];
+        if (! std::isfinite (v))
+            v = 0.0;
+        v = juce::jlimit (-wavetableSampleLimit, wavetableSampleLimit, v);
+        if (v != samples[i] || std::isnan (samples[i]))
+        {
+            samples[i] = v;
+            changed = true;
+        }
+    }
+    return changed ? bytes.toBase64Encoding() : text;
+}
+} // namespace
+
+void VantorAudioProcessor::saveStateToXML (juce::XmlElement& root)
+{
+    // The editor changes the trees on the message thread under the same lock.
+    const juce::ScopedLock sl (stateLock);
+
+    root.setAttribute ("pluginVersion", getVersionFromString ("1.4.0"));
+    root.setAttribute ("presetName", presetNamePathTree.getProperty ("preset_n", "--------").toString());
+    root.setAttribute ("preset_author", presetInfo.getProperty ("preset_author").toString());
+    root.setAttribute ("preset_cate", integerProperty (presetInfo, "preset_cate", 100000));
+    root.setAttribute ("preset_rating", integerProperty (presetInfo, "preset_rating", 400003));
+    root.setAttribute ("midifx_lock", integerProperty (midiFxTree, "midifx_lock", 0));
+    root.setAttribute ("audiofx_lock", integerProperty (fxRackTree, "audiofx_lock", 0));
+
+    for (int i = 0; i < Vantor_ParamProfile::numParams; ++i)
+    {
+        float value = profile.getDefVal (i);
+        getValueFromValueTree (value, i);
+        root.setAttribute (paramIds[i], (double) value);
+    }
+
+    root.addChildElement (mpenvMasterTree.createXml().release());
+
+    for (int n = 1; n <= 3; ++n)
+        root.setAttribute ("mpetblstr" + juce::String (n), stepSeqData.getMpEnvTabelStateAsString (n - 1));
+
+    root.addChildElement (midiFxTree.createXml().release());
+    // The velocity table text travels in the tree as the curve editor left it.
+    root.addChildElement (veloCurveTree.createXml().release());
+
+    for (auto* tree : { &scaleTree, &arpMasterTree, &fxRackTree, &uiStateTree })
+        root.addChildElement (tree->createXml().release());
+
+    for (int k = 1; k <= 4; ++k)
+    {
+        juce::String text;
+        oscData.getWaveTableDataStr (text, k - 1);
+        if (text.isNotEmpty())
+            root.setAttribute ("wtable" + juce::String (k), text);
+    }
+
+    for (int p = 1; p <= 5; ++p)
+    {
+        const auto& point = synthGlobalData.vecPathPoints[p - 1];
+        root.setAttribute ("rm_p" + juce::String (p) + "x", (double) point[0]);
+        root.setAttribute ("rm_p" + juce::String (p) + "y", (double) point[1]);
+    }
+}
+
 void VantorAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    // The full state document comes with the state subsystem; for now the parameter state.
-    if (auto xml = parameters.copyState().createXml())
-        copyXmlToBinary (*xml, destData);
+    juce::XmlElement root (stateType);
+    saveStateToXML (root);
+    copyXmlToBinary (root, destData);
+}
+
+void VantorAudioProcessor::getStateAsText (juce::String& text)
+{
+    juce::XmlElement root (stateType);
+    saveStateToXML (root);
+    text = root.toString (juce::XmlElement::TextFormat());
+}
+
+juce::XmlElement VantorAudioProcessor::getXmlStateForSaveingPreset()
+{
+    juce::XmlElement root (stateType);
+    saveStateToXML (root);
+    return root;
 }
 
 void VantorAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    // A chunk that does not unpack changes nothing at all.
+    if (data == nullptr || sizeInBytes <= 0)
+        return;
+
     if (auto xml = getXmlFromBinary (data, sizeInBytes))
-        if (xml->hasTagName (stateType))
-            for (int i = 0; i < Vantor_ParamProfile::numParams; ++i)
-                if (auto* child = xml->getChildByAttribute ("id", paramIds[i]))
-                    setValueToValueTree (i, (float) child->getDoubleAttribute ("value", profile.getDefVal (i)));
+        loadStateFromXML (xml.get());
+}
+
+void VantorAudioProcessor::setStateFromText (const juce::String& text)
+{
+    if (auto xml = juce::XmlDocument::parse (text))
+        loadStateFromXML (xml.get());
+}
+
+void VantorAudioProcessor::loadStateFromXML (const juce::XmlElement* element)
+{
+    if (element == nullptr || ! element->hasTagName (stateType))
+    {
+        finishRestore();
+        return;
+    }
+
+    {
+        // A host may restore from its own thread: the trees are changed under the lock the
+        // editor takes on the message thread.
+        const juce::ScopedLock sl (stateLock);
+        const auto& root = *element;
+
+        stateLoading = true;
+
+        const double version = finiteAttribute (root, "pluginVersion", 0.0);
+
+        const auto name = root.getStringAttribute ("presetName", "--------");
+        presetNameValue = name;
+        presetNamePathTree.setProperty ("preset_n", name, nullptr);
+        presetInfo.setProperty ("preset_name", name, nullptr);
+        presetInfo.setProperty ("preset_author", root.getStringAttribute ("preset_author"), nullptr);
+        presetInfo.setProperty ("preset_cate", root.getIntAttribute ("preset_cate", 100000), nullptr);
+        presetInfo.setProperty ("preset_rating", root.getIntAttribute ("preset_rating", 400003), nullptr);
+
+        // The running instance's locks, before the document can touch them.
+        const bool midiLocked = integerProperty (midiFxTree, "midifx_lock", 0) > 0;
+        const bool audioLocked = integerProperty (fxRackTree, "audiofx_lock", 0) > 0;
+        const bool bottomLocked = integerProperty (uiStateTree, "bottompanel_lock", 0) > 0;
+        const bool startup = startupPhase;
+
+        juce::SparseSet<int> heldBack;
+        if (startup)
+        {
+            // The host's first restore brings the project's locks and holds nothing back.
+            midiFxTree.setProperty ("midifx_lock", root.getIntAttribute ("midifx_lock", 0), nullptr);
+            fxRackTree.setProperty ("audiofx_lock", root.getIntAttribute ("audiofx_lock", 0), nullptr);
+            uiStateTree.setProperty ("bottompanel_lock", root.getIntAttribute ("bottompanel_lock", 0), nullptr);
+        }
+        else
+        {
+            auto addAll = [&heldBack] (const juce::SparseSet<int>& set)
+            {
+                for (int r = 0; r < set.getNumRanges(); ++r)
+                    heldBack.addRange (set.getRange (r));
+            };
+            if (midiLocked)   addAll (midiFxParamSet);
+            if (audioLocked)  addAll (audioFxParamSet);
+            if (bottomLocked) addAll (bottomWindowParamSet);
+        }
+
+        restoreParameters (root, version < firstVersionWithModSrcStates, heldBack);
+
+        if (auto tree = childTree (root, "mpenv_master"); tree.isValid())
+            mpenvMasterTree.copyPropertiesAndChildrenFrom (tree, nullptr);
+
+        for (int n = 1; n <= 3; ++n)
+            stepSeqData.setMpEnvTableStateFromString (root.getStringAttribute ("mpetblstr" + juce::String (n)), n - 1);
+
+        if (startup || ! midiLocked)
+            restoreMidiFxTrees (root);
+
+        if (startup || ! audioLocked)
+        {
+            if (auto tree = childTree (root, "fxrack_master"); tree.isValid())
+            {
+                fxRackTree.copyPropertiesAndChildrenFrom (tree, nullptr);
+
+                // The panel scrolls by this number: text that is none reads as the start.
+                if (fxRackTree.hasProperty ("viewposfactorx"))
+                    fxRackTree.setProperty ("viewposfactorx", finiteAttribute (*root.getChildByName ("fxrack_master"),
+                                                                               "viewposfactorx", 0.0), nullptr);
+
+                fxChainData.setFxOrderStr (fxRackTree.getProperty ("fx_order").toString());
+
+                if (! startup)
+                    fxRackTree.setProperty ("audiofx_lock", audioLocked ? 1 : 0, nullptr);
+            }
+        }
+
+        if (auto tree = childTree (root, "uistate"); tree.isValid())
+        {
+            uiStateTree.copyPropertiesAndChildrenFrom (tree, nullptr);
+            if (! startup)
+                uiStateTree.setProperty ("bottompanel_lock", bottomLocked ? 1 : 0, nullptr);
+        }
+
+        for (int k = 1; k <= 4; ++k)
+        {
+            const auto text = root.getStringAttribute ("wtable" + juce::String (k));
+            if (text.isNotEmpty())
+                oscData.setWaveTableDataStr (sanitisedWavetableText (text), k - 1);
+        }
+
+        // The path comes as a whole or not at all; a point outside the pad is brought back onto it.
+        if (root.hasAttribute ("rm_p1x"))
+        {
+            for (int p = 1; p <= 5; ++p)
+            {
+                auto& point = synthGlobalData.vecPathPoints[p - 1];
+                point[0] = (float) juce::jlimit (0.0, 1.0, finiteAttribute (root, "rm_p" + juce::String (p) + "x", 0.5));
+                point[1] = (float) juce::jlimit (0.0, 1.0, finiteAttribute (root, "rm_p" + juce::String (p) + "y", 0.5));
+            }
+        }
+
+        modDisplayRequest = true;
+        oscData.oscUnits[0].modOscDispChanged = true;
+        oscData.oscUnits[1].modOscDispChanged = true;
+    }
+
+    {
+        // Clearing delay lines must not meet a block that is using them.
+        const juce::ScopedLock sl (processLock);
+        fxRackEngine.clearDelayLineBuf();
+    }
+
+    finishRestore();
+}
+
+void VantorAudioProcessor::restoreParameters (const juce::XmlElement& root, bool oldDocument,
+                                              const juce::SparseSet<int>& heldBack)
+{
+    for (int i = 0; i < Vantor_ParamProfile::numParams; ++i)
+    {
+        if (heldBack.contains (i))
+            continue;
+
+        if (oldDocument && i >= oldDocumentFirstIndex && i <= oldDocumentLastIndex)
+        {
+            setValueToValueTree (i, 0.0f);
+            continue;
+        }
+
+        // Limited in double first, so that a huge value becomes the range end, not infinity.
+        const double value = finiteAttribute (root, paramIds[i], profile.getDefVal (i));
+        setValueToValueTree (i, (float) juce::jlimit ((double) profile.getMinVal (i), (double) profile.getMaxVal (i), value));
+    }
+}
+
+void VantorAudioProcessor::restoreMidiFxTrees (const juce::XmlElement& root)
+{
+    if (auto* child = root.getChildByName ("midifx"))
+    {
+        // Only these three: the document's own lock never reaches the live tree here.
+        midiFxTree.setProperty ("midifx_order", child->getStringAttribute ("midifx_order"), nullptr);
+        midiFxTree.setProperty ("viewposfactorx", finiteAttribute (*child, "viewposfactorx", 0.0), nullptr);
+        midiFxTree.setProperty ("midifx_scalelabel", child->getStringAttribute ("midifx_scalelabel", "Scale"), nullptr);
+        midiFxValue = midiFxTree.getProperty ("midifx_order").toString();
+    }
+
+    if (auto tree = childTree (root, "velocurve"); tree.isValid())
+        veloCurveTree.copyPropertiesAndChildrenFrom (tree, nullptr);
+
+    if (auto tree = childTree (root, "scale"); tree.isValid())
+    {
+        scaleTree.copyPropertiesAndChildrenFrom (tree, nullptr);
+        midiFxScaleData.setNewScaleWithString (scaleTree.getProperty ("scale_map").toString());
+    }
+
+    if (auto tree = childTree (root, "arp_master"); tree.isValid())
+        arpMasterTree.copyPropertiesAndChildrenFrom (tree, nullptr);
+}
+
+void VantorAudioProcessor::finishRestore()
+{
+    startupPhase = false;
+    stateLoading = false;
+    startTimer (noteResetTimer, 30);
+
+    // The editor is created and destroyed on the message thread; a host thread only asks.
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        postToEditor (refreshAllPanelsCommand);
+    else
+        editorRefreshRequest.store (true, std::memory_order_release);
+
+    startTimer (undoClearTimer, 300);
+}
+
+void VantorAudioProcessor::loadingPreset (std::unique_ptr<juce::XmlElement> element)
+{
+    if (stateLoading || element == nullptr)
+        return;
+
+    pendingPreset = std::move (element);
+    presetFadeRequest.store (0.0f, std::memory_order_release);
+    startTimer (presetRestoreTimer, 60);
+}
+
+void VantorAudioProcessor::toggleModDisplay()
+{
+    modDisplayValue = 1 - modDisplayValue.toString().getIntValue();
+}
+
+void VantorAudioProcessor::postToEditor (int command)
+{
+    if (auto* editor = getActiveEditor())
+        editor->postCommandMessage (command);
 }
 
 bool VantorAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

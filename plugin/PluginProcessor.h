@@ -97,6 +97,42 @@ public:
 
     void initPresetName() override;
 
+    /** Appends the tweak mark "*" to the shown preset name unless it holds one already; an
+        empty name becomes "Preset*". Message thread (timer 2). */
+    void presetIsTweaked();
+
+    //== state document: host chunk, preset files and clipboard text share one form
+    /** Appends the whole state to `root` (tag "VANTOR"): attributes, then the seven trees. */
+    void saveStateToXML (juce::XmlElement& root);
+
+    /** The state document as XML text, for the clipboard. */
+    void getStateAsText (juce::String& text);
+
+    /** The state document for a preset file. */
+    juce::XmlElement getXmlStateForSaveingPreset();
+
+    /** The host parameter state tree (not the state document). */
+    juce::ValueTree& getValueTreeStateSavingPreset()             { return parameters.state; }
+
+    /** Restores a state document. A null element or another root tag restores nothing but
+        still ends the start-up phase, resets the notes and clears the undo history. */
+    void loadStateFromXML (const juce::XmlElement* element);
+
+    /** Restores a state document given as XML text; text that does not parse changes nothing. */
+    void setStateFromText (const juce::String& text);
+
+    /** The editor's preset load: fades out, restores 60 ms later (timer 6), fades back in
+        60 ms after that (timer 7). Dropped while a restore runs. Message thread. */
+    void loadingPreset (std::unique_ptr<juce::XmlElement> element);
+
+    //== MIDI learn
+    /** Arms a learn for a parameter ID; the next controller (0..127) binds to it. The learn
+        ends unanswered after 10 s (timer 17). Message thread. */
+    void startMidiLearn (juce::String paramId);
+
+    /** Empties the lowest controller slot that holds the ID; nothing is saved. Message thread. */
+    void midiUnLearn (juce::String paramId);
+
     //== juce::AudioProcessor
     const juce::String getName() const override                 { return "VANTOR"; }
     void prepareToPlay (double sampleRate, int samplesPerBlock) override;
@@ -133,7 +169,7 @@ public:
     VantorSynthesiser synth;
     juce::MidiKeyboardState keyboardState;
     bool voiceStatePending = false;
-    bool resetPending = false;
+    std::atomic<bool> resetPending { false };          // next block resets synth, MIDI effects and keyboard
     bool trePanSyncPending = false;                     // the tremolo/panner is owed a start position
     bool restartPending = false;                        // the next start of playback clears the delay lines
     int numVoices = 20;
@@ -202,7 +238,7 @@ public:
     std::vector<NoteEventRecord> noteEvents;            // the block's note events, in arrival order
     ZuMidiFX_MainEngine midiFxEngine;
     std::vector<HeldKeyPair> noteIdKeys;                // (key, note id) of held keys, kept across blocks
-    bool modDisplayRequest = false;
+    std::atomic<bool> modDisplayRequest { false };     // restore or editor asks for a modulator redraw
     juce::Value modDisplayValue;
     juce::Value changeCounterValue;
     juce::Value editorValue;
@@ -219,7 +255,8 @@ public:
     static constexpr size_t learnedCcCapacity = 1024;
     ZuFixedRing<std::pair<juce::String, float>, learnedCcCapacity> learnedCcQueue; // (parameter ID, 0..1)
     std::unique_ptr<juce::XmlElement> pendingPreset;
-    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> presetFadeGains[2];
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> presetFadeGains[2];   // audio thread only
+    std::atomic<float> presetFadeRequest { -1.0f };   // new fade target 0..1 for the next block, -1 none
     juce::CriticalSection processLock;
     int userWaveLevels = 20;
     std::array<juce::HeapBlock<char>, 4> userWaveStorage;
@@ -272,11 +309,28 @@ private:
 
     void bumpChangeCounter();
 
+    /** Flips modDisplayValue between 1 and 0, so that its listeners redraw. */
+    void toggleModDisplay();
+
+    /** Posts a numbered command to the editor, when one is open. */
+    void postToEditor (int command);
+
+    /** The closing steps of every restore: start-up over, notes reset, editor refreshed,
+        undo history cleared. */
+    void finishRestore();
+
+    /** Takes the parameters of a state document, except those held back. */
+    void restoreParameters (const juce::XmlElement& root, bool oldDocument, const juce::SparseSet<int>& heldBack);
+
+    /** Takes the MIDI-effect rack, velocity curve, scale map and arpeggiator grid trees. */
+    void restoreMidiFxTrees (const juce::XmlElement& root);
+
     std::vector<ModelRoute> routingTable;
     std::atomic<bool> followUpRequest { false };     // tweak and undo timers wanted
     // Timers the block path wants started; the message-thread poll starts them, so the audio
     // thread never touches the timer list.
     std::atomic<bool> wheelDisplayTimerRequest { false }, learnedCcTimerRequest { false }, learnSaveTimerRequest { false };
+    std::atomic<bool> editorRefreshRequest { false };   // a restore off the message thread wants the panels refreshed
 
     bool prepared = false;                              // set by the first full preparation
     const int voiceNumbIndex = profile.getParamIndexFromString ("synth_voicenumb");   // looked up once:

@@ -1,8 +1,57 @@
 #include "plugin/PluginSettingState.h"
 
-PluginSettingState::PluginSettingState()
-    : configFolder (juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".config/Vornik"))
+#include <cmath>
+#include <mutex>
+
+namespace
 {
+const juce::String midiMapKeyPrefix ("midimap");
+
+juce::String boolText (bool b) { return juce::var (b).toString(); }
+juce::String intText (int i)   { return juce::var (i).toString(); }
+
+/** Serialises every read-merge-write of the settings file: one mutex for the instances of
+    this process (the file lock below does not separate them) and one file lock for the other
+    processes. A holder that does not answer within two seconds is not waited for any longer;
+    losing the user's change would be worse than a rare overlap. */
+class SettingsFileGuard
+{
+public:
+    SettingsFileGuard() : inProcess (processMutex())
+    {
+        locked = fileLock().enter (2000);
+    }
+
+    ~SettingsFileGuard()
+    {
+        if (locked)
+            fileLock().exit();
+    }
+
+private:
+    static std::mutex& processMutex()
+    {
+        static std::mutex m;
+        return m;
+    }
+
+    static juce::InterProcessLock& fileLock()
+    {
+        static juce::InterProcessLock lock ("VANTOR-settings-file");
+        return lock;
+    }
+
+    std::lock_guard<std::mutex> inProcess;
+    bool locked = false;
+};
+} // namespace
+
+PluginSettingState::PluginSettingState (juce::File homeFolder)
+    : configFolder (homeFolder.getChildFile (".config/Vornik"))
+{
+    if (! configFolder.isDirectory())
+        configFolder.createDirectory();
+
     const auto cfg = configFolder.getFullPathName();
     midiFxPresetFolder  = cfg + "/VANTOR/VANTOR MidiFX";
     audioFxPresetFolder = cfg + "/VANTOR/VANTOR AudioFX";
@@ -18,28 +67,288 @@ PluginSettingState::PluginSettingState()
     presetInfo.setProperty ("preset_folder", juce::var(), nullptr);
 }
 
+PluginSettingState::~PluginSettingState()
+{
+    // An open chooser must not call back into a settings state that is going away.
+    folderChooser.reset();
+}
+
+//==============================================================================
 void PluginSettingState::setPresetFolderPath (juce::String path)
 {
     presetFolderValue = path;
 }
 
-void PluginSettingState::setCurPresetPath (juce::String path)
-{
-    curPresetPath = path;
-}
+void PluginSettingState::setCurPresetPath (juce::String) {}
 
-void PluginSettingState::setPresetName (juce::String name)
-{
-    presetNameValue = name;
-}
+void PluginSettingState::setPresetName (juce::String) {}
 
 juce::String PluginSettingState::getPresetName() const
 {
-    return presetNameValue.toString();
+    return {};
 }
 
-// The settings file itself is read and written by the settings subsystem, which comes
-// with the state document; until then every instance runs on the defaults above.
-void PluginSettingState::getSettingFile() {}
+void PluginSettingState::presetFileModified()
+{
+    static const juce::Identifier nameId ("preset_name");
+    presetNameValue = presetInfo.hasProperty (nameId) ? presetInfo[nameId].toString() : juce::String ("----");
+}
 
-void PluginSettingState::updateAndSaveSettingFile() {}
+void PluginSettingState::setLoadedPresetModifiedFlag (bool modified)
+{
+    loadedPresetModified = modified;
+}
+
+void PluginSettingState::selectPresetFolderLocation()
+{
+    const auto current = presetFolderValue.toString();
+    const auto start = juce::File::isAbsolutePath (current) ? juce::File (current).getParentDirectory() : configFolder;
+
+    folderChooser = std::make_unique<juce::FileChooser> ("Select Preset Folder of VANTOR", start, juce::String(), true);
+    folderChooser->launchAsync (juce::FileBrowserComponent::canSelectDirectories,
+                                [this] (const juce::FileChooser& chooser) { presetFolderChosen (chooser.getResult()); });
+}
+
+void PluginSettingState::presetFolderChosen (const juce::File& result)
+{
+    // A cancelled dialog reports no file; the library stays where it was.
+    if (result == juce::File())
+        return;
+
+    presetFolderValue = result.getFullPathName();
+    updateAndSaveSettingFile();
+}
+
+//==============================================================================
+juce::Point<int> PluginSettingState::getLastWidthHeight() const
+{
+    return lastWidth > 0 ? juce::Point<int> (lastWidth, lastHeight) : juce::Point<int> (defaultWidth, defaultHeight);
+}
+
+void PluginSettingState::setLastWidthHeight (juce::Point<const int> size)
+{
+    if (size.x != lastWidth)
+    {
+        lastWidth = size.x;
+        lastHeight = size.y;
+    }
+}
+
+void PluginSettingState::setScaleFactor (float f)
+{
+    if (std::isnan (f) || f == scaleFactor)
+        return;
+
+    scaleFactor = f;
+    updateAndSaveSettingFile();
+}
+
+void PluginSettingState::setRightCornerResizeState (bool on)
+{
+    if (on == rightCornerResize)
+        return;
+
+    rightCornerResize = on;
+    updateAndSaveSettingFile();
+}
+
+void PluginSettingState::setWidthModeState (bool on)
+{
+    if (on == widthMode)
+        return;
+
+    widthMode = on;
+    updateAndSaveSettingFile();
+}
+
+//==============================================================================
+int PluginSettingState::getLearnedController (const juce::String& paramId) const
+{
+    const juce::SpinLock::ScopedLockType sl (midiMapLock);
+
+    for (int c = 0; c < numMidiMapSlots; ++c)
+        if (midiMap[(size_t) c] == paramId)
+            return c;
+
+    return -1;
+}
+
+std::array<juce::String, PluginSettingState::numMidiMapSlots> PluginSettingState::copyMidiMap() const
+{
+    const juce::SpinLock::ScopedLockType sl (midiMapLock);
+    return midiMap;
+}
+
+//==============================================================================
+PluginSettingState::KeyText PluginSettingState::textOf (const juce::PropertiesFile& file, const juce::String& key)
+{
+    if (! file.containsKey (key))
+        return std::nullopt;
+
+    return file.getValue (key);
+}
+
+PluginSettingState::Settings PluginSettingState::collectSettings() const
+{
+    Settings s;
+    s.reserve (160);
+
+    const bool sizeStored = lastWidth >= 1;
+    auto scale = std::isfinite (scaleFactor) ? scaleFactor : 1.0f;
+    scale = juce::jlimit (minScaleFactor, maxScaleFactor, scale);
+
+    s.push_back ({ "presetLocation", presetFolderValue.toString() });
+    s.push_back ({ "openglonoff", boolText (openGlOn) });
+    s.push_back ({ "window_width", intText (sizeStored ? lastWidth : defaultWidth) });
+    s.push_back ({ "window_height", intText (sizeStored ? lastHeight : defaultHeight) });
+    s.push_back ({ "window_scalefactor", juce::var ((double) scale).toString() });
+    s.push_back ({ "resize_rightcorner", boolText (rightCornerResize) });
+    s.push_back ({ "midimap_tp", intText (midiMapState.getProperty ("midimap_tp", 60)) });
+    s.push_back ({ "midimap_snap", intText (midiMapState.getProperty ("midimap_snap", 36)) });
+    s.push_back ({ "midimap_trig", intText (midiMapState.getProperty ("midimap_trig", 48)) });
+    s.push_back ({ "presetLocation_kestrel", kestrelPresetFolder });
+    s.push_back ({ "presetLocation_mpe", mpePresetFolder });
+    s.push_back ({ "presetLocation_midifx", midiFxPresetFolder });
+    s.push_back ({ "presetLocation_audiofx", audioFxPresetFolder });
+    s.push_back ({ "presetLocation_scale", scalePresetFolder });
+    s.push_back ({ "presetLocation_arp", arpPresetFolder });
+    s.push_back ({ "skinmode", intText (skinMode) });
+    s.push_back ({ "defpresetauthor", defaultAuthorValue.toString() });
+
+    const auto map = copyMidiMap();
+    for (int c = 0; c < numMidiMapSlots; ++c)
+        s.push_back ({ midiMapKeyPrefix + juce::String (c + 1), map[(size_t) c] });
+
+    s.push_back ({ "popupvaldisp", intText (popupValueDisplay ? 1 : 0) });
+    s.push_back ({ "topbarvaldisp", intText (topBarValueDisplay ? 1 : 0) });
+    s.push_back ({ "modpanelpos", intText (modPanelPosition) });
+
+    // An empty bookmark tree is written as empty text, so that removing the last bookmark
+    // reaches the file; the reader skips a text that is not a bookmark tree.
+    juce::String bookmarks;
+    if (vecBookmarks.getNumProperties() > 0)
+        if (auto xml = vecBookmarks.createXml())
+            bookmarks = xml->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
+    s.push_back ({ "vecbookmarks", bookmarks });
+
+    return s;
+}
+
+void PluginSettingState::readFromProperties (juce::PropertiesFile& file)
+{
+    presetFolderValue = file.getValue ("presetLocation", configFolder.getFullPathName() + "/VANTOR/VANTOR Synth");
+    openGlOn = file.getBoolValue ("openglonoff", false);
+
+    const int width = file.getIntValue ("window_width", defaultWidth);
+    const int height = file.getIntValue ("window_height", defaultHeight);
+    if (width != lastWidth)
+    {
+        lastWidth = width;
+        lastHeight = height;
+    }
+
+    // "nan" or "inf" is no scale at all: the default, not a clamp to either end.
+    const auto scale = (float) file.getDoubleValue ("window_scalefactor", 1.0);
+    scaleFactor = std::isfinite (scale) ? juce::jlimit (minScaleFactor, maxScaleFactor, scale) : 1.0f;
+    rightCornerResize = file.getBoolValue ("resize_rightcorner", true);
+
+    midiMapState.setProperty ("midimap_tp", file.getIntValue ("midimap_tp", 60), nullptr);
+    midiMapState.setProperty ("midimap_snap", file.getIntValue ("midimap_snap", 36), nullptr);
+    midiMapState.setProperty ("midimap_trig", file.getIntValue ("midimap_trig", 48), nullptr);
+
+    std::array<juce::String, numMidiMapSlots> map;
+    for (int c = 0; c < numMidiMapSlots; ++c)
+        map[(size_t) c] = file.getValue (midiMapKeyPrefix + juce::String (c + 1));
+    {
+        const juce::SpinLock::ScopedLockType sl (midiMapLock);
+        std::swap (midiMap, map);
+    }
+
+    kestrelPresetFolder = file.getValue ("presetLocation_kestrel", kestrelPresetFolder);
+    mpePresetFolder     = file.getValue ("presetLocation_mpe", mpePresetFolder);
+    midiFxPresetFolder  = file.getValue ("presetLocation_midifx", midiFxPresetFolder);
+    scalePresetFolder   = file.getValue ("presetLocation_scale", scalePresetFolder);
+    arpPresetFolder     = file.getValue ("presetLocation_arp", arpPresetFolder);
+    audioFxPresetFolder = file.getValue ("presetLocation_audiofx", audioFxPresetFolder);
+
+    skinMode = juce::jlimit (0, maxSkinMode, file.getIntValue ("skinmode", 0));
+    popupValueDisplay = file.getIntValue ("popupvaldisp", 0) == 1;
+    topBarValueDisplay = file.getIntValue ("topbarvaldisp", 0) == 1;
+    modPanelPosition = file.getIntValue ("modpanelpos", 0);
+    defaultAuthorValue = file.getValue ("defpresetauthor");
+
+    // Text that is not XML, or XML that makes no tree, leaves the bookmarks as they are.
+    if (file.containsKey ("vecbookmarks"))
+        if (auto xml = juce::parseXML (file.getValue ("vecbookmarks")))
+            if (auto stored = juce::ValueTree::fromXml (*xml); stored.isValid())
+                vecBookmarks.copyPropertiesFrom (stored, nullptr);
+}
+
+void PluginSettingState::getSettingFile()
+{
+    juce::PropertiesFile::Options options;
+    options.applicationName = "VANTOR";
+    options.filenameSuffix = "ini";
+    options.folderName = configFolder.getFullPathName() + "/VANTOR";
+    options.osxLibrarySubFolder = "Application Support";
+    // Saves are made explicitly under the file lock, never by the file's own timer.
+    options.millisecondsBeforeSaving = -1;
+
+    const SettingsFileGuard guard;
+
+    appProperties.setStorageParameters (options);
+    auto* file = appProperties.getUserSettings();
+    if (file == nullptr)
+        return;
+
+    readFromProperties (*file);
+    file->setNeedsToBeSaved (false);
+
+    ownText.clear();
+    for (auto& [key, text] : collectSettings())
+        ownText[key] = text;
+
+    fileOpened = true;
+}
+
+void PluginSettingState::updateAndSaveSettingFile()
+{
+    if (! fileOpened)
+        return;
+
+    auto* file = appProperties.getUserSettings();
+    if (file == nullptr)
+        return;
+
+    const auto now = collectSettings();
+    const SettingsFileGuard guard;
+
+    // What the other instances saved since this one last looked.
+    file->getAllProperties().clear();
+    file->reload();
+
+    // A key takes this instance's text when this instance changed it (a deletion included:
+    // an unlearned slot is empty text) or when the file does not hold it yet; everything
+    // else keeps what the file holds, which may be another instance's newer value.
+    bool differs = ! file->getFile().existsAsFile();
+    for (const auto& [key, text] : now)
+    {
+        const auto onDisk = textOf (*file, key);
+        const auto own = ownText.find (key);
+        const bool changedHere = own == ownText.end() || own->second != text;
+
+        if ((changedHere || ! onDisk.has_value()) && onDisk != text)
+        {
+            file->setValue (key, *text);
+            differs = true;
+        }
+    }
+
+    // When the disk refuses the file the settings stay in memory and the next save tries again.
+    const bool saved = ! differs || file->save();
+    file->setNeedsToBeSaved (false);
+
+    if (saved)
+        for (const auto& [key, text] : now)
+            ownText[key] = text;
+}

@@ -103,7 +103,7 @@ function(param_index var name)
     set(${var} ${CMAKE_MATCH_1} PARENT_SCOPE)
 endfunction()
 
-if(CASE MATCHES "^(parameters_read_back|state_round_trip|garbage_chunk_is_survived)$")
+if(CASE MATCHES "^(parameters_read_back|state_round_trip|garbage_chunk_is_survived|damaged_chunks_are_survived)$")
     param_index(C "${CONTINUOUS_PARAM}")
     param_index(S "${STEPPED_PARAM}")
 endif()
@@ -213,13 +213,47 @@ elseif(CASE STREQUAL "state_round_trip")
     run_host(c SUCCEEDS ${PLUGIN} --state-in ${WORK_DIR}/b.bin --notes "60@0:0.05:100" --get ${C} --get ${S})
     expect_lines("${c_out}" "get.${C}=0.250000" "get.${S}=0.375000" "non_finite=0")
 
-    # Restoring and saving without a change gives the same bytes back.
+    # A chunk restored once and saved again keeps its bytes through a fresh instance: the
+    # first restore passes each value through the normalised range once, after that nothing
+    # changes.
     run_host(d SUCCEEDS ${PLUGIN} --state-in ${WORK_DIR}/a.bin --state-out ${WORK_DIR}/a2.bin)
-    execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK_DIR}/a.bin ${WORK_DIR}/a2.bin
+    run_host(e SUCCEEDS ${PLUGIN} --state-in ${WORK_DIR}/a2.bin --state-out ${WORK_DIR}/a3.bin)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK_DIR}/a2.bin ${WORK_DIR}/a3.bin
         RESULT_VARIABLE same)
     if(NOT same EQUAL 0)
         message(FATAL_ERROR "the chunk changed on a restore/save round trip")
     endif()
+
+    # The chunk is the state document in the framework's binary form: root VANTOR, the version
+    # first, the seven trees in order.
+    file(READ ${WORK_DIR}/a2.bin text OFFSET 8)
+    expect_match("${text}" "<VANTOR pluginVersion=\"1\\.4[0-9]*\" presetName=\"Init\" preset_author=\"\" preset_cate=\"100000\" preset_rating=\"400003\" midifx_lock=\"0\" audiofx_lock=\"0\" ")
+    expect_match("${text}" "<mpenv_master>.*<midifx .*<velocurve.*<scale.*<arp_master>.*<fxrack_master .*<uistate ")
+
+elseif(CASE STREQUAL "damaged_chunks_are_survived")
+    # A chunk cut short does not unpack: it changes nothing, and the plug-in keeps playing.
+    run_host(a SUCCEEDS ${PLUGIN} --set ${C}=0.25 --set ${S}=0.37 --state-out ${WORK_DIR}/a.bin)
+    execute_process(COMMAND head -c 4000 ${WORK_DIR}/a.bin OUTPUT_FILE ${WORK_DIR}/truncated.bin RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0)
+        message(FATAL_ERROR "could not cut the chunk short")
+    endif()
+    run_host(r SUCCEEDS ${PLUGIN} --state-in ${WORK_DIR}/truncated.bin --get ${C}
+        --notes "60@0:0.1:100" --seconds 0.2)
+    expect_lines("${r_out}" "get.${C}=0.000000" "non_finite=0")
+
+    # A readable document in which the value 0.25 has become "nan": that parameter falls back
+    # to its default while the others load. The framework reads at most the bytes that are
+    # there, so the original header (magic and a size) stays in front of the shorter text.
+    execute_process(COMMAND head -c 8 ${WORK_DIR}/a.bin OUTPUT_FILE ${WORK_DIR}/nan.bin RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0)
+        message(FATAL_ERROR "could not copy the chunk header")
+    endif()
+    file(READ ${WORK_DIR}/a.bin text OFFSET 8)
+    string(REPLACE "=\"0.25\"" "=\"nan\"" damaged "${text}")
+    file(APPEND ${WORK_DIR}/nan.bin "${damaged}")
+    run_host(n SUCCEEDS ${PLUGIN} --state-in ${WORK_DIR}/nan.bin --get ${C} --get ${S}
+        --notes "60@0:0.1:100" --seconds 0.2)
+    expect_lines("${n_out}" "get.${C}=0.000000" "get.${S}=0.375000" "non_finite=0")
 
 elseif(CASE STREQUAL "garbage_chunk_is_survived")
     # Bytes that are no state at all: the plug-in must keep working with its state unchanged.

@@ -1,0 +1,314 @@
+// The user-wide settings file: keys, defaults, clamps, the save path and the merge between
+// instances that share one file.
+#include <gtest/gtest.h>
+#include "plugin/PluginSettingState.h"
+
+#include <cstdlib>
+
+namespace
+{
+/** Every processor built anywhere in this test run reads and writes its settings under a
+    throw-away home folder, never under the real user's home. */
+struct TemporaryHomeEnvironment : ::testing::Environment
+{
+    void SetUp() override
+    {
+        if (const char* home = std::getenv ("HOME"))
+            previousHome = home;
+
+        home = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                   .getNonexistentChildFile ("vantor-test-home", {}, false);
+        home.createDirectory();
+        ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+    }
+
+    void TearDown() override
+    {
+        if (previousHome.isNotEmpty())
+            ::setenv ("HOME", previousHome.toRawUTF8(), 1);
+        home.deleteRecursively();
+    }
+
+    juce::File home;
+    juce::String previousHome;
+};
+
+[[maybe_unused]] auto* const temporaryHome = ::testing::AddGlobalTestEnvironment (new TemporaryHomeEnvironment());
+
+struct SettingsFileTest : ::testing::Test
+{
+    juce::File home = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                          .getNonexistentChildFile ("vantor-settings-test", {}, false);
+
+    void SetUp() override { ASSERT_TRUE (home.createDirectory()); }
+    void TearDown() override { home.deleteRecursively(); }
+
+    juce::File settingsFile() const { return home.getChildFile (".config/Vornik/VANTOR/VANTOR.ini"); }
+
+    /** The file's keys as the framework reads them back. */
+    juce::StringPairArray keysOnDisk() const
+    {
+        juce::StringPairArray keys;
+        if (auto xml = juce::parseXML (settingsFile()))
+            for (auto* e : xml->getChildWithTagNameIterator ("VALUE"))
+                keys.set (e->getStringAttribute ("name"),
+                          e->getFirstChildElement() != nullptr
+                              ? e->getFirstChildElement()->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader())
+                              : e->getStringAttribute ("val"));
+        return keys;
+    }
+
+    void writeFile (std::initializer_list<std::pair<const char*, const char*>> keys) const
+    {
+        juce::XmlElement doc ("PROPERTIES");
+        for (auto& [name, value] : keys)
+        {
+            auto* e = doc.createNewChildElement ("VALUE");
+            e->setAttribute ("name", name);
+            e->setAttribute ("val", value);
+        }
+        settingsFile().getParentDirectory().createDirectory();
+        ASSERT_TRUE (doc.writeTo (settingsFile()));
+    }
+
+    std::unique_ptr<PluginSettingState> open() const
+    {
+        auto s = std::make_unique<PluginSettingState> (home);
+        s->getSettingFile();
+        return s;
+    }
+};
+
+TEST_F (SettingsFileTest, WithoutAFileEveryKeyTakesItsDefaultAndTheFirstSaveCreatesTheFile)
+{
+    auto s = open();
+    const auto cfg = home.getChildFile (".config/Vornik").getFullPathName();
+
+    EXPECT_TRUE (home.getChildFile (".config/Vornik").isDirectory());
+    EXPECT_FALSE (settingsFile().exists());
+    EXPECT_EQ (s->presetFolderValue.toString(), cfg + "/VANTOR/VANTOR Synth");
+    EXPECT_EQ (s->getLastWidthHeight(), juce::Point<int> (1140, 650));
+    EXPECT_EQ (s->scaleFactor, 1.0f);
+    EXPECT_TRUE (s->rightCornerResize);
+    EXPECT_EQ (s->skinMode, 0);
+    EXPECT_FALSE (s->popupValueDisplay || s->topBarValueDisplay || s->openGlOn);
+    EXPECT_EQ (s->modPanelPosition, 0);
+    EXPECT_EQ ((int) s->midiMapState["midimap_tp"], 60);
+    EXPECT_EQ ((int) s->midiMapState["midimap_snap"], 36);
+    EXPECT_EQ ((int) s->midiMapState["midimap_trig"], 48);
+    EXPECT_EQ (s->getLearnedController ("synth_mastervol"), -1);
+    for (auto& slot : s->copyMidiMap())
+        EXPECT_TRUE (slot.isEmpty());
+    EXPECT_EQ (s->defaultAuthorValue.toString(), "");
+    EXPECT_EQ (s->midiFxPresetFolder, cfg + "/VANTOR/VANTOR MidiFX");
+    EXPECT_EQ (s->mpePresetFolder, cfg + "/VANTOR/VANTOR MPE");
+
+    s->updateAndSaveSettingFile();
+    const auto keys = keysOnDisk();
+    EXPECT_EQ (keys.size(), 21 + 128);   // 21 named keys and the 128 map slots
+    EXPECT_EQ (keys["window_width"], "1140");
+    EXPECT_EQ (keys["resize_rightcorner"], "1");
+    EXPECT_EQ (keys["presetLocation_arp"], cfg + "/VANTOR/VANTOR Arp");
+    EXPECT_TRUE (keys.containsKey ("midimap128"));
+}
+
+TEST_F (SettingsFileTest, ReadingAppliesTheClampsAndTheWidthRule)
+{
+    struct Case { const char* scale; float expectedScale; const char* skin; int expectedSkin; const char* popup; bool expectedPopup; };
+    const Case cases[] = {
+        { "0.1", 0.4f, "25", 18, "2", false },
+        { "20", 8.0f, "-3", 0, "1", true },
+        { "1.5", 1.5f, "7", 7, "x", false },
+        { "nan", 1.0f, "abc", 0, "", false },   // text that is no number reads as 0, a non-finite scale as the default
+        { "inf", 1.0f, "18", 18, "0", false },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.scale);
+        writeFile ({ { "window_scalefactor", c.scale }, { "skinmode", c.skin }, { "popupvaldisp", c.popup },
+                     { "window_width", "1140" }, { "window_height", "700" }, { "midimap5", "lfo1_rate" },
+                     { "presetLocation", "" }, { "defpresetauthor", "Ann" } });
+        auto s = open();
+        EXPECT_EQ (s->scaleFactor, c.expectedScale);
+        EXPECT_EQ (s->skinMode, c.expectedSkin);
+        EXPECT_EQ (s->popupValueDisplay, c.expectedPopup);
+        EXPECT_EQ (s->getLastWidthHeight(), juce::Point<int> (1140, 650));   // same width: the height is not taken
+        EXPECT_EQ (s->getLearnedController ("lfo1_rate"), 4);                 // key "midimap5" is controller 4
+        EXPECT_EQ (s->presetFolderValue.toString(), "");                      // an empty folder is taken as it is
+        EXPECT_EQ (s->defaultAuthorValue.toString(), "Ann");
+    }
+
+    writeFile ({ { "window_width", "900" }, { "window_height", "500" } });
+    EXPECT_EQ (open()->getLastWidthHeight(), juce::Point<int> (900, 500));
+}
+
+TEST_F (SettingsFileTest, SavedSettingsComeBackInTheNextInstance)
+{
+    {
+        auto s = open();
+        s->skinMode = 5;
+        s->popupValueDisplay = true;
+        s->modPanelPosition = 1;
+        s->defaultAuthorValue = "Mira";
+        s->midiFxPresetFolder = "/presets/mfx";
+        s->midiMapState.setProperty ("midimap_tp", 61, nullptr);
+        s->setPresetFolderPath ("/presets/lib");
+        s->midiMap[74] = "synth_mastervol";
+        s->vecBookmarks.setProperty ("bm1", "/waves/a", nullptr);
+        s->setLastWidthHeight ({ 1300, 800 });
+        s->setScaleFactor (12.0f);                      // kept in memory, the file receives 8
+        EXPECT_EQ (s->scaleFactor, 12.0f);
+    }
+
+    EXPECT_EQ (keysOnDisk()["window_scalefactor"].getFloatValue(), 8.0f);
+    EXPECT_EQ (keysOnDisk()["midimap75"], "synth_mastervol");
+
+    auto s = open();
+    EXPECT_EQ (s->skinMode, 5);
+    EXPECT_TRUE (s->popupValueDisplay);
+    EXPECT_EQ (s->modPanelPosition, 1);
+    EXPECT_EQ (s->defaultAuthorValue.toString(), "Mira");
+    EXPECT_EQ (s->midiFxPresetFolder, "/presets/mfx");
+    EXPECT_EQ ((int) s->midiMapState["midimap_tp"], 61);
+    EXPECT_EQ (s->presetFolderValue.toString(), "/presets/lib");
+    EXPECT_EQ (s->getLearnedController ("synth_mastervol"), 74);
+    EXPECT_EQ (s->vecBookmarks["bm1"].toString(), "/waves/a");
+    EXPECT_EQ (s->getLastWidthHeight(), juce::Point<int> (1300, 800));
+    EXPECT_EQ (s->scaleFactor, 8.0f);
+}
+
+TEST_F (SettingsFileTest, SettersSaveOnlyRealChanges)
+{
+    auto s = open();
+    s->updateAndSaveSettingFile();
+    const auto written = settingsFile().getLastModificationTime();
+    settingsFile().setLastModificationTime (written - juce::RelativeTime::seconds (10));
+    const auto aged = settingsFile().getLastModificationTime();
+
+    s->setRightCornerResizeState (true);
+    s->setScaleFactor (1.0f);
+    s->setScaleFactor (std::numeric_limits<float>::quiet_NaN());
+    s->setWidthModeState (false);
+    s->updateAndSaveSettingFile();                       // nothing changed: the file is not rewritten
+    EXPECT_EQ (settingsFile().getLastModificationTime(), aged);
+    EXPECT_EQ (s->scaleFactor, 1.0f);
+
+    s->setRightCornerResizeState (false);
+    EXPECT_EQ (keysOnDisk()["resize_rightcorner"], "0");
+
+    // A width of 0 makes the stored size count as absent.
+    s->setLastWidthHeight ({ 0, 10 });
+    EXPECT_EQ (s->getLastWidthHeight(), juce::Point<int> (1140, 650));
+    s->setLastWidthHeight ({ 0, 500 });                  // same width: ignored
+    EXPECT_EQ (s->lastHeight, 10);
+}
+
+TEST_F (SettingsFileTest, SavingBeforeTheFileIsOpenDoesNothing)
+{
+    PluginSettingState s (home);
+    s.skinMode = 4;
+    s.updateAndSaveSettingFile();
+    EXPECT_FALSE (settingsFile().exists());
+}
+
+TEST_F (SettingsFileTest, RemovingTheLastBookmarkIsSavedAndMalformedBookmarksAreSkipped)
+{
+    {
+        auto s = open();
+        s->vecBookmarks.setProperty ("bm1", "/waves/a", nullptr);
+        s->updateAndSaveSettingFile();
+        s->vecBookmarks.removeAllProperties (nullptr);
+        s->updateAndSaveSettingFile();
+    }
+    EXPECT_EQ (open()->vecBookmarks.getNumProperties(), 0);
+
+    for (auto* text : { "<VecBookmarks bm1=", "not xml at all", "", "<VecBookmarks>" })
+    {
+        SCOPED_TRACE (text);
+        writeFile ({ { "vecbookmarks", text }, { "skinmode", "3" }, { "midimap1", "lfo2_rate" } });
+        auto s = open();
+        EXPECT_EQ (s->vecBookmarks.getNumProperties(), 0);
+        EXPECT_TRUE (s->vecBookmarks.hasType ("VecBookmarks"));
+        EXPECT_EQ (s->skinMode, 3);
+        EXPECT_EQ (s->getLearnedController ("lfo2_rate"), 0);
+    }
+
+    // Children and another type name of a stored tree are ignored; its properties are taken.
+    writeFile ({ { "vecbookmarks", "<Other a=\"1\"><Child b=\"2\"/></Other>" } });
+    auto s = open();
+    EXPECT_EQ (s->vecBookmarks["a"].toString(), "1");
+    EXPECT_TRUE (s->vecBookmarks.hasType ("VecBookmarks"));
+    EXPECT_EQ (s->vecBookmarks.getNumChildren(), 0);
+}
+
+TEST_F (SettingsFileTest, AnUnknownKeyInTheFileSurvivesASave)
+{
+    writeFile ({ { "somethingelse", "kept" }, { "skinmode", "2" } });
+    auto s = open();
+    s->skinMode = 9;
+    s->updateAndSaveSettingFile();
+    EXPECT_EQ (keysOnDisk()["somethingelse"], "kept");
+    EXPECT_EQ (keysOnDisk()["skinmode"], "9");
+}
+
+TEST_F (SettingsFileTest, InstancesSharingTheFileKeepEachOthersChanges)
+{
+    // Both instances start before either has saved anything.
+    auto a = open();
+    auto b = open();
+
+    b->midiMap[20] = "lfo1_rate";
+    b->skinMode = 6;
+    b->updateAndSaveSettingFile();
+
+    a->midiMap[10] = "synth_mastervol";
+    a->defaultAuthorValue = "Ann";
+    a->updateAndSaveSettingFile();
+    a->updateAndSaveSettingFile();                       // a second save must not erase b's change either
+
+    auto keys = keysOnDisk();
+    EXPECT_EQ (keys["midimap21"], "lfo1_rate");
+    EXPECT_EQ (keys["midimap11"], "synth_mastervol");
+    EXPECT_EQ (keys["skinmode"], "6");
+    EXPECT_EQ (keys["defpresetauthor"], "Ann");
+
+    // Deletions are changes too: b unlearns, a (which never held the slot) saves later.
+    b->midiMap[20] = {};
+    b->updateAndSaveSettingFile();
+    a->skinMode = 2;
+    a->updateAndSaveSettingFile();
+
+    keys = keysOnDisk();
+    EXPECT_EQ (keys["midimap21"], "");
+    EXPECT_EQ (keys["midimap11"], "synth_mastervol");
+    EXPECT_EQ (keys["skinmode"], "2");
+
+    // A third instance sees the merged file.
+    auto c = open();
+    EXPECT_EQ (c->getLearnedController ("synth_mastervol"), 10);
+    EXPECT_EQ (c->getLearnedController ("lfo1_rate"), -1);
+    EXPECT_EQ (c->defaultAuthorValue.toString(), "Ann");
+}
+
+TEST_F (SettingsFileTest, AFailedSaveIsTriedAgainLater)
+{
+    auto s = open();
+    s->updateAndSaveSettingFile();
+
+    // The settings folder becomes a file: nothing can be written there.
+    const auto folder = settingsFile().getParentDirectory();
+    ASSERT_TRUE (folder.deleteRecursively());
+    ASSERT_TRUE (folder.replaceWithText ("blocked"));
+    s->skinMode = 11;
+    s->updateAndSaveSettingFile();
+    EXPECT_EQ (s->skinMode, 11);
+
+    // Once the folder is back (holding an older file), the change still counts as this
+    // instance's own and reaches the disk.
+    ASSERT_TRUE (folder.deleteFile());
+    writeFile ({ { "skinmode", "3" } });
+    s->updateAndSaveSettingFile();
+    EXPECT_EQ (keysOnDisk()["skinmode"], "11");
+}
+} // namespace

@@ -1,0 +1,83 @@
+// The preset details the settings state keeps itself: the root folder and its chooser's
+// completion, the metadata name shown after an edit, and the base versions of the name and
+// path operations that the processor overrides.
+#include <gtest/gtest.h>
+#include "plugin/PluginSettingState.h"
+
+namespace
+{
+struct SettingsPresetFolderTest : ::testing::Test
+{
+    juce::File home = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                          .getNonexistentChildFile ("vantor-folder-test", {}, false);
+    std::unique_ptr<PluginSettingState> s;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE (home.createDirectory());
+        s = std::make_unique<PluginSettingState> (home);
+        s->getSettingFile();
+    }
+
+    void TearDown() override
+    {
+        s.reset();
+        home.deleteRecursively();
+    }
+
+    juce::String storedFolder() const
+    {
+        PluginSettingState again (home);
+        again.getSettingFile();
+        return again.presetFolderValue.toString();
+    }
+};
+
+TEST_F (SettingsPresetFolderTest, AChosenFolderIsSavedAndACancelledChooserKeepsTheOldOne)
+{
+    const auto chosen = home.getChildFile ("My Presets");
+    s->presetFolderChosen (chosen);
+    EXPECT_EQ (s->presetFolderValue.toString(), chosen.getFullPathName());
+    EXPECT_EQ (storedFolder(), chosen.getFullPathName());
+
+    s->presetFolderChosen (juce::File());
+    EXPECT_EQ (s->presetFolderValue.toString(), chosen.getFullPathName());
+    EXPECT_EQ (storedFolder(), chosen.getFullPathName());
+}
+
+TEST_F (SettingsPresetFolderTest, SetPresetFolderPathChangesMemoryOnlyUntilTheNextSave)
+{
+    const auto before = storedFolder();
+    s->setPresetFolderPath ("/elsewhere");
+    EXPECT_EQ (s->presetFolderValue.toString(), "/elsewhere");
+    EXPECT_EQ (storedFolder(), before);
+
+    s->updateAndSaveSettingFile();
+    EXPECT_EQ (storedFolder(), "/elsewhere");
+}
+
+TEST_F (SettingsPresetFolderTest, MetadataNameAndTheBaseOperations)
+{
+    s->presetInfo.setProperty ("preset_name", "Glass Pad", nullptr);
+    s->presetNameValue = "Old*";
+    s->presetFileModified();
+    EXPECT_EQ (s->presetNameValue.toString(), "Glass Pad");
+
+    s->presetInfo.removeProperty ("preset_name", nullptr);
+    s->presetFileModified();
+    EXPECT_EQ (s->presetNameValue.toString(), "----");
+
+    // Without a processor the name and path operations do nothing.
+    s->setPresetName ("Lead");
+    s->setCurPresetPath ("/a/b.vantor");
+    EXPECT_EQ (s->getPresetName(), "");
+    EXPECT_EQ (s->curPresetPath, "");
+    EXPECT_EQ (s->presetNameValue.toString(), "----");
+
+    s->setLoadedPresetModifiedFlag (true);
+    EXPECT_TRUE (s->loadedPresetModified);
+
+    EXPECT_EQ ((int) s->presetInfo["preset_cate"], 100000);
+    EXPECT_EQ ((int) s->presetInfo["preset_rating"], 400003);
+}
+} // namespace
