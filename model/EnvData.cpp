@@ -76,8 +76,8 @@ void EnvData::setParamVal (const juce::String& id, float value)
     switch (k % itemsPerStage)
     {
         case 0:  *f.value = value; return;
-        case 1:  *f.modsrc1 = vantor::toWhole (value); break;
-        case 2:  *f.modsrc2 = vantor::toWhole (value); break;
+        case 1:  *f.modsrc1 = vantor::toModSource (value); break;
+        case 2:  *f.modsrc2 = vantor::toModSource (value); break;
         case 3:  *f.moddep1 = value; break;
         default: *f.moddep2 = value; break;
     }

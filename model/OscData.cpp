@@ -1,5 +1,6 @@
 #include "model/OscData.h"
 #include "model/ZuModSlots.h"
+#include "model/ZuValueConvert.h"
 
 #include <cmath>
 #include <cstring>
@@ -7,7 +8,6 @@
 
 namespace
 {
-constexpr int maxModSource = 23;                 // highest modulation source index
 constexpr int waveBytes = OscData::waveLength * (int) sizeof (double);   // 16,384
 constexpr size_t vecTraceCapacity = 8192;        // XY pairs kept without reallocating on the audio thread
 
@@ -219,8 +219,8 @@ void OscData::setParamVal (const juce::String& id, float value)
             else if (slot.kind == 6)
                 rec.modOscDispEdge = value;
             return;
-        case Part::modsrc1: t.modsrc1 = truncToInt (value, 0, maxModSource); break;
-        case Part::modsrc2: t.modsrc2 = truncToInt (value, 0, maxModSource); break;
+        case Part::modsrc1: t.modsrc1 = vantor::toModSource (value); break;
+        case Part::modsrc2: t.modsrc2 = vantor::toModSource (value); break;
         case Part::moddep1: t.moddep1 = value; break;
         case Part::moddep2: t.moddep2 = value; break;
         case Part::plain:   return;

@@ -257,7 +257,7 @@ void SynthGlobalData::setParamVal (const juce::String& id, float value)
             break;
 
         case Conversion::modSource:
-            *d.intField = vantor::toWhole (value);
+            *d.intField = vantor::toModSource (value);
             updateModActiveStates (d.group, d.index);
             break;
 

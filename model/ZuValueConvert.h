@@ -24,6 +24,14 @@ constexpr int toWhole (float value) noexcept
     return static_cast<int> (value);
 }
 
+/** A modulation slot's source: 0 none, 1..23 a source. Anything else a caller might store
+    is clamped, so engines can index their source rows with it directly. */
+constexpr int toModSource (float value) noexcept
+{
+    const int source = toWhole (value);
+    return source < 0 ? 0 : (source > 23 ? 23 : source);
+}
+
 /** Parameter values reach the models as plain floats; a non-finite one is never stored, so the
     engines reading the fields on the audio thread never see NaN or infinity. */
 inline bool isStorable (float value) noexcept

@@ -542,3 +542,18 @@ TEST_F (SynthGlobalDataTest, MembershipThroughIsContain)
     EXPECT_EQ (empty.synth_voicenumb, 6);
 }
 } // namespace
+
+namespace
+{
+TEST (ModelSourceClamp, EveryModelStoresSourcesWithinTheirRange)
+{
+    SynthGlobalData global;
+    global.createParamMap();
+    global.setParamVal ("synth_port_modsrc1", 30.0f);
+    global.setParamVal ("synth_port_moddep1", 0.5f);
+    EXPECT_EQ (global.synth_port.modsrc[0], 23);
+    global.setParamVal ("synth_port_modsrc1", -4.0f);
+    EXPECT_EQ (global.synth_port.modsrc[0], 0);
+    EXPECT_FALSE (global.synth_port.modActive);
+}
+} // namespace
