@@ -182,6 +182,33 @@ elseif(CASE STREQUAL "midi_voices_and_envelopes")
         message(FATAL_ERROR "the rendered audio does not show the expected voices and envelope")
     endif()
 
+elseif(CASE STREQUAL "init_patch_pitch")
+    # The default patch plays A4 at 440 Hz.
+    run_host(r SUCCEEDS ${PLUGIN} --notes "69@0:1.5:100" --seconds 1.6 --out ${WORK_DIR}/a4.wav)
+    expect_lines("${r_out}" "non_finite=0")
+    execute_process(COMMAND ${VOICE_CHECK} pitch ${WORK_DIR}/a4.wav 440
+        RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    message(STATUS "${out}${err}")
+    if(NOT rc EQUAL 0)
+        message(FATAL_ERROR "A4 does not sound at 440 Hz")
+    endif()
+
+elseif(CASE STREQUAL "init_patch_eight_voices")
+    # A chord of eight keys plays eight voices with the default voice count.
+    set(notes "")
+    foreach(key RANGE 60 67)
+        list(APPEND notes "${key}@0:1.5:100")
+    endforeach()
+    string(REPLACE ";" "," notes "${notes}")
+    run_host(r SUCCEEDS ${PLUGIN} --notes "${notes}" --seconds 1.6 --out ${WORK_DIR}/chord.wav)
+    expect_lines("${r_out}" "non_finite=0")
+    execute_process(COMMAND ${VOICE_CHECK} chord ${WORK_DIR}/chord.wav 60 8
+        RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    message(STATUS "${out}${err}")
+    if(NOT rc EQUAL 0)
+        message(FATAL_ERROR "the chord does not sound on eight voices")
+    endif()
+
 elseif(CASE STREQUAL "parameters_read_back")
     # A short render between setting and reading back: processing must not move them.
     run_host(r SUCCEEDS ${PLUGIN} --set ${C}=0.25 --set ${S}=0.37 --notes "60@0:0.05:100" --seconds 0.1

@@ -3,11 +3,14 @@
 //
 //   voice_envelope_check write-midi FILE
 //   voice_envelope_check check FILE.wav
+//   voice_envelope_check pitch FILE.wav HZ        the held note sounds at HZ within one cent
+//   voice_envelope_check chord FILE.wav KEY COUNT  COUNT adjacent keys from KEY all sound
 //
 // The MIDI file (120 BPM, 480 ticks per beat) plays key 60 at 0 s, key 64 at 0.5 s and key 67
 // at 1 s, and releases all three at 2 s. The render uses an amplifier attack of about 133 ms
 // and a release of about 285 ms. Exit status 0 when every check holds, 1 otherwise.
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -155,6 +158,91 @@ int check (const char* path)
     std::printf ("failures=%d\n", failures);
     return failures == 0 ? 0 : 1;
 }
+/** Average frequency of the left channel between two times, from the first and the last
+    upward zero crossing (with hysteresis, so a ripple near zero is not a crossing) and the
+    number of periods between them. */
+double measureFrequency (const Wav& wav, double from, double to)
+{
+    const auto a = (size_t) std::lround (from * wav.rate);
+    const auto b = std::min (wav.left.size(), (size_t) std::lround (to * wav.rate));
+    double first = -1.0, last = -1.0;
+    int periods = -1;
+    bool armed = false;
+
+    for (size_t i = a + 1; i < b; ++i)
+    {
+        const float x0 = wav.left[i - 1], x1 = wav.left[i];
+        if (x1 < -0.02f)
+            armed = true;
+        if (armed && x0 < 0.0f && x1 >= 0.0f)
+        {
+            const double t = (double) (i - 1) + x0 / (x0 - x1);   // linear interpolation of the crossing
+            if (first < 0.0)
+                first = t;
+            last = t;
+            ++periods;
+            armed = false;
+        }
+    }
+    return periods > 0 ? periods * wav.rate / (last - first) : 0.0;
+}
+
+int pitch (const char* path, double expectedHz)
+{
+    Wav wav;
+    if (! readWav (path, wav))
+    {
+        std::printf ("FAILED: cannot read %s as a stereo float WAV\n", path);
+        return 1;
+    }
+
+    const double hz = measureFrequency (wav, 0.2, 1.2);
+    const double cents = hz > 0.0 ? 1200.0 * std::log2 (hz / expectedHz) : 1.0e9;
+    std::printf ("measured_hz=%.4f cents_off=%.3f\n", hz, cents);
+    expect (std::abs (cents) < 1.0, "the note sounds at its pitch within one cent");
+    return failures == 0 ? 0 : 1;
+}
+
+/** Magnitude of the mono mix at one frequency over a Hann-windowed stretch (Goertzel). */
+double magnitudeAt (const Wav& wav, double hz, double from, double to)
+{
+    const auto a = (size_t) std::lround (from * wav.rate);
+    const auto b = std::min (wav.left.size(), (size_t) std::lround (to * wav.rate));
+    const double w = 2.0 * M_PI * hz / wav.rate, coeff = 2.0 * std::cos (w);
+    double s1 = 0.0, s2 = 0.0;
+    for (size_t i = a; i < b; ++i)
+    {
+        const double window = 0.5 - 0.5 * std::cos (2.0 * M_PI * (double) (i - a) / (double) (b - a));
+        const double s0 = window * 0.5 * (wav.left[i] + wav.right[i]) + coeff * s1 - s2;
+        s2 = s1;
+        s1 = s0;
+    }
+    return std::sqrt (s1 * s1 + s2 * s2 - coeff * s1 * s2);
+}
+
+int chord (const char* path, int firstKey, int count)
+{
+    Wav wav;
+    if (! readWav (path, wav))
+    {
+        std::printf ("FAILED: cannot read %s as a stereo float WAV\n", path);
+        return 1;
+    }
+
+    // Adjacent keys below an octave above the first: no key's fundamental is a harmonic of
+    // another, so each one shows only when its own voice sounds.
+    int sounding = 0;
+    for (int k = 0; k < count; ++k)
+    {
+        const double hz = 440.0 * std::pow (2.0, (firstKey + k - 69) / 12.0);
+        const double peak = magnitudeAt (wav, hz, 0.3, 1.3);
+        const double between = magnitudeAt (wav, hz * std::pow (2.0, 1.0 / 24.0), 0.3, 1.3);
+        std::printf ("key=%d hz=%.2f magnitude=%.4f between=%.4f\n", firstKey + k, hz, peak, between);
+        sounding += peak > 10.0 * between ? 1 : 0;
+    }
+    expect (sounding == count, std::to_string (sounding) + " of " + std::to_string (count) + " keys sound");
+    return failures == 0 ? 0 : 1;
+}
 } // namespace
 
 int main (int argc, char** argv)
@@ -163,7 +251,12 @@ int main (int argc, char** argv)
         return writeMidi (argv[2]);
     if (argc == 3 && std::strcmp (argv[1], "check") == 0)
         return check (argv[2]);
+    if (argc == 4 && std::strcmp (argv[1], "pitch") == 0)
+        return pitch (argv[2], std::atof (argv[3]));
+    if (argc == 5 && std::strcmp (argv[1], "chord") == 0)
+        return chord (argv[2], std::atoi (argv[3]), std::atoi (argv[4]));
 
-    std::fprintf (stderr, "usage: voice_envelope_check write-midi FILE | check FILE.wav\n");
+    std::fprintf (stderr, "usage: voice_envelope_check write-midi FILE | check FILE.wav | pitch FILE.wav HZ"
+                          " | chord FILE.wav KEY COUNT\n");
     return 2;
 }
