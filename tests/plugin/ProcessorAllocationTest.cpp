@@ -21,8 +21,18 @@ void* operator new (std::size_t size)
     throw std::bad_alloc();
 }
 
-void operator delete (void* p) noexcept                 { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept    { std::free (p); }
+// Every form that pairs with the delete below must come from malloc too, or a sanitizer
+// build sees its own allocation released by free.
+void* operator new (std::size_t size, const std::nothrow_t&) noexcept
+{
+    if (countingAllocations)
+        ++allocationCount;
+    return std::malloc (size == 0 ? 1 : size);
+}
+
+void operator delete (void* p) noexcept                              { std::free (p); }
+void operator delete (void* p, std::size_t) noexcept                 { std::free (p); }
+void operator delete (void* p, const std::nothrow_t&) noexcept       { std::free (p); }
 
 namespace
 {
