@@ -7,12 +7,6 @@ namespace
 {
 // zuWavetableHandler shape numbers of waveforms 0-7.
 constexpr std::array<int, Vantor_LfoEngine::numWaves> waveShapes { 0, 2, 6, 9, 7, 10, 14, 18 };
-
-/** A 0..1 parameter as the engine may use it, whatever was stored. */
-float unitRange (float v) noexcept
-{
-    return std::isfinite (v) ? juce::jlimit (0.0f, 1.0f, v) : 0.0f;
-}
 } // namespace
 
 Vantor_LfoEngine::Vantor_LfoEngine (LfoData& d, SynthGlobalData& g, int unitNumber, int voice)
@@ -74,16 +68,7 @@ void Vantor_LfoEngine::startNote (int)
 
 void Vantor_LfoEngine::updatePhasorRate() noexcept
 {
-    const bool synced = unit.lfoN_sync > 0;
-    phasor.setSyncedState (synced ? 1.0f : 0.0f);
-
-    if (std::isfinite (globalData.bpm))
-        phasor.setBpm (globalData.bpm);
-
-    const float rate = unitRange (unit.lfoN_rate);
-    const float hz = synced ? getSyncedLfoRate (rate, juce::jmax (0, unit.lfoN_sync - 1), phasor.getBpm())
-                            : 0.01f + 19.99f * tables->table[VantorTables::exp300] (rate);
-    phasor.setFrequency (hz);
+    setPhasorRate (phasor, *tables, unit.lfoN_rate, unit.lfoN_sync, globalData.bpm);
 }
 
 void Vantor_LfoEngine::renderShape (const LfoData::LfoUnitData& u, const float* phase, float* out, int n) const noexcept

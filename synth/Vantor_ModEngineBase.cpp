@@ -1,5 +1,7 @@
 #include "synth/Vantor_ModEngineBase.h"
 
+#include "dsp/VantorTables.h"
+#include "dsp/ZuSsePhasor.h"
 #include "model/SynthGlobalData.h"
 #include <array>
 #include <cmath>
@@ -89,4 +91,31 @@ bool Vantor_ModEngineBase::takeNewHostPosition (float ppq) noexcept
 
     lastHostPosition = ppq;
     return true;
+}
+
+void Vantor_ModEngineBase::setPhasorRate (ZuSsePhasor<float>& phasor, const VantorTables& tables, float rate, int sync,
+                                          float hostBpm) noexcept
+{
+    const bool synced = sync > 0;
+    phasor.setSyncedState (synced ? 1.0f : 0.0f);
+
+    if (std::isfinite (hostBpm))
+        phasor.setBpm (hostBpm);
+
+    const float r = unitRange (rate);
+    const float hz = synced ? getSyncedLfoRate (r, juce::jmax (0, sync - 1), phasor.getBpm())
+                            : 0.01f + 19.99f * tables.table[VantorTables::exp300] (r);
+    phasor.setFrequency (hz);
+}
+
+void Vantor_ModEngineBase::writeSwitchedOff (juce::dsp::AudioBlock<float>& block, bool& wasOn, bool publish,
+                                             SynthGlobalData& globalData, int displayEntry) noexcept
+{
+    block.clear();
+    if (wasOn)
+    {
+        wasOn = false;
+        if (publish)
+            globalData.srcDisplayValues[(size_t) displayEntry] = 0.0f;
+    }
 }

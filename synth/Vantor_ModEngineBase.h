@@ -2,8 +2,11 @@
 
 #include "synth/zuWavetableHandler.h"
 #include <juce_dsp/juce_dsp.h>
+#include <cmath>
 
 class SynthGlobalData;
+class VantorTables;
+template <typename T> class ZuSsePhasor;
 
 /** Common shape of the modulation-source engines (LFO, sample-and-hold, step sequencer,
     multi-point envelope, math, macro). The synthesiser owns one shared instance per unit and
@@ -82,6 +85,48 @@ protected:
         float step = 0.0f;      // gain increment per sample
         int counter = 0;        // samples left in the ramp
     };
+
+    /** A 0..1 parameter as the engine may use it, whatever was stored. */
+    static float unitRange (float v) noexcept
+    {
+        return std::isfinite (v) ? juce::jlimit (0.0f, 1.0f, v) : 0.0f;
+    }
+
+    /** Points a clocked unit's phasor at its rate control: with `sync` 0 the 0..1 `rate` runs
+        free from 0.01 to 20 Hz along the exp300 curve; above 0 it picks a note length at the
+        host tempo (`hostBpm`, taken when it is a number), as getSyncedLfoRate reads it. */
+    static void setPhasorRate (ZuSsePhasor<float>& phasor, const VantorTables& tables, float rate, int sync,
+                               float hostBpm) noexcept;
+
+    /** The signal form's frame for units that render through a phase scratch of `capacity`
+        samples: the first numSamples of the block are cleared when there is no scratch (the
+        unit was never prepared), and otherwise handed to `chunk (part, n)` in pieces of at
+        most `capacity` samples. */
+    template <typename Chunk>
+    static void processInChunks (juce::dsp::AudioBlock<float>& block, int numSamples, int capacity, Chunk&& chunk)
+    {
+        const int total = juce::jmin (numSamples, (int) block.getNumSamples());
+        if (total <= 0 || block.getNumChannels() == 0)
+            return;
+
+        if (capacity == 0)
+        {
+            block.getSubBlock (0, (size_t) total).clear();
+            return;
+        }
+
+        for (int done = 0; done < total; done += capacity)
+        {
+            const int n = juce::jmin (capacity, total - done);
+            auto part = block.getSubBlock ((size_t) done, (size_t) n);
+            chunk (part, n);
+        }
+    }
+
+    /** A switched-off unit writes silence. In the block it goes off in, an instance that
+        publishes also zeroes its display entry, so the editor does not hold the last value. */
+    static void writeSwitchedOff (juce::dsp::AudioBlock<float>& block, bool& wasOn, bool publish,
+                                  SynthGlobalData& globalData, int displayEntry) noexcept;
 
     /** Whether this instance feeds the editor's displays this block: a unit in mono trigger
         mode (`trigMode` > 0) or a synthesiser in mono or legato mode runs one instance, which

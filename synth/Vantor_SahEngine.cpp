@@ -5,15 +5,6 @@
 #include <cmath>
 #include <limits>
 
-namespace
-{
-/** A 0..1 parameter as the engine may use it, whatever was stored. */
-float unitRange (float v) noexcept
-{
-    return std::isfinite (v) ? juce::jlimit (0.0f, 1.0f, v) : 0.0f;
-}
-} // namespace
-
 Vantor_SahEngine::Vantor_SahEngine (SahData& d, SynthGlobalData& g, int unit, int voice)
     : Vantor_ModEngineBase (unit, voice), data (d), globalData (g)
 {
@@ -70,16 +61,7 @@ void Vantor_SahEngine::startNote (int)
 
 void Vantor_SahEngine::updatePhasorRate() noexcept
 {
-    const bool synced = data.sah_sync > 0;
-    clock.setSyncedState (synced ? 1.0f : 0.0f);
-
-    if (std::isfinite (globalData.bpm))
-        clock.setBpm (globalData.bpm);
-
-    const float rate = unitRange (data.sah_rate);
-    const float hz = synced ? getSyncedLfoRate (rate, juce::jmax (0, data.sah_sync - 1), clock.getBpm())
-                            : 0.01f + 19.99f * tables->table[VantorTables::exp300] (rate);
-    clock.setFrequency (hz);
+    setPhasorRate (clock, *tables, data.sah_rate, data.sah_sync, globalData.bpm);
 }
 
 float Vantor_SahEngine::nextRampValue() noexcept

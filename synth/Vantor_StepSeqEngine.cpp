@@ -250,24 +250,9 @@ void Vantor_StepSeqEngine::publishFirst (const juce::dsp::AudioBlock<float>& blo
 
 void Vantor_StepSeqEngine::processBlock (juce::dsp::AudioBlock<float>& block, float, bool, int, bool, int numSamples)
 {
-    const int total = juce::jmin (numSamples, (int) block.getNumSamples());
-    if (total <= 0 || block.getNumChannels() == 0)
-        return;
-
-    if (phaseCapacity == 0)     // not prepared: nothing sensible to play
-    {
-        block.getSubBlock (0, (size_t) total).clear();
-        return;
-    }
-
     const bool publish = displayRuleHolds (data.seqUnits[(size_t) unitSlot (unitIndex)].stepseqmenvN_trig, globalData);
-
-    for (int done = 0; done < total; done += phaseCapacity)
-    {
-        const int n = juce::jmin (phaseCapacity, total - done);
-        auto part = block.getSubBlock ((size_t) done, (size_t) n);
-        processChunk (part, n, publish);
-    }
+    processInChunks (block, numSamples, phaseCapacity,
+                     [&] (juce::dsp::AudioBlock<float>& part, int n) { processChunk (part, n, publish); });
 }
 
 void Vantor_StepSeqEngine::processChunk (juce::dsp::AudioBlock<float>& block, int n, bool publish) noexcept
@@ -284,13 +269,7 @@ void Vantor_StepSeqEngine::processChunk (juce::dsp::AudioBlock<float>& block, in
 
     if (! u.stepseqmenvN_onoff)
     {
-        block.clear();
-        if (wasOn)
-        {
-            wasOn = false;
-            if (publish)
-                globalData.srcDisplayValues[(size_t) displayEntry] = 0.0f;
-        }
+        writeSwitchedOff (block, wasOn, publish, globalData, displayEntry);
         return;
     }
 

@@ -2,33 +2,15 @@
 
 #include "model/OscData.h"
 #include "model/SynthGlobalData.h"
-#include "synth/ZuModSig.h"
 
-#include <immintrin.h>
 #include <algorithm>
 #include <cmath>
 
 namespace
 {
-// Above half a cycle per sample a lane only aliases; the edge corrections are evaluated with
-// the increment held at Nyquist so they stay bounded whatever the pitch.
-constexpr float maxEdgeIncrement = 0.5f;
-constexpr float minEdgeIncrement = 1.0e-7f;
+using namespace vantor::oscedges;
 
 enum Wave { saw = 0, pulse = 1, triangle = 2, sine = 3 };
-
-/** Fractional part of lanes known to lie in [0, 2). */
-inline __m128 fracSmall (__m128 v) noexcept
-{
-    return _mm_sub_ps (v, _mm_cvtepi32_ps (_mm_cvttps_epi32 (v)));
-}
-
-inline __m128 select (__m128 mask, __m128 a, __m128 b) noexcept
-{
-    return _mm_or_ps (_mm_and_ps (mask, a), _mm_andnot_ps (mask, b));
-}
-
-inline float fracSmall (float v) noexcept { return v - (float) (int) v; }
 
 /** Saw from -1 to 1, read half a cycle on so phase 0 is its zero crossing; the wrap is
     smoothed by a two-point polyBLEP. */
@@ -36,16 +18,7 @@ inline float sawSample (float p, float dt, float rdt) noexcept
 {
     const float v = fracSmall (p + 0.5f);
     float y = 2.0f * v - 1.0f;
-    if (v < dt)
-    {
-        const float x = v * rdt - 1.0f;
-        y += x * x;
-    }
-    else if (v > 1.0f - dt)
-    {
-        const float x = (v - 1.0f) * rdt + 1.0f;
-        y -= x * x;
-    }
+    blepEdge<true> (y, v, dt, rdt);
     return y;
 }
 
@@ -53,14 +26,7 @@ inline __m128 sawSSE (__m128 p, __m128 dt, __m128 rdt) noexcept
 {
     const __m128 one = _mm_set1_ps (1.0f), half = _mm_set1_ps (0.5f), two = _mm_set1_ps (2.0f);
     const __m128 v = fracSmall (_mm_add_ps (p, half));
-    __m128 y = _mm_sub_ps (_mm_mul_ps (two, v), one);
-    const __m128 a = _mm_sub_ps (_mm_mul_ps (v, rdt), one);
-    const __m128 b = _mm_add_ps (_mm_mul_ps (_mm_sub_ps (v, one), rdt), one);
-    const __m128 early = _mm_cmplt_ps (v, dt);
-    const __m128 late = _mm_andnot_ps (early, _mm_cmpgt_ps (v, _mm_sub_ps (one, dt)));
-    y = _mm_add_ps (y, _mm_and_ps (early, _mm_mul_ps (a, a)));
-    y = _mm_sub_ps (y, _mm_and_ps (late, _mm_mul_ps (b, b)));
-    return y;
+    return blepEdgeSSE<true> (_mm_sub_ps (_mm_mul_ps (two, v), one), v, dt, rdt);
 }
 
 /** Zero-mean pulse, high (2 - 2w) from phase 0 to the width w, low (-2w) after, both edges
@@ -73,57 +39,19 @@ inline float pulseSample (float p, float w, float dt, float rdt) noexcept
     const bool high = p < w;
     const float q = high ? 1.0f + (p - w) : p - w;
     float y = (high ? 2.0f : 0.0f) - 2.0f * w;
-
-    if (p < dt)
-    {
-        const float x = p * rdt - 1.0f;
-        y -= x * x;
-    }
-    else if (p > 1.0f - dt)
-    {
-        const float x = (p - 1.0f) * rdt + 1.0f;
-        y += x * x;
-    }
-
-    if (q < dt)
-    {
-        const float x = q * rdt - 1.0f;
-        y += x * x;
-    }
-    else if (q > 1.0f - dt)
-    {
-        const float x = (q - 1.0f) * rdt + 1.0f;
-        y -= x * x;
-    }
+    blepEdge<false> (y, p, dt, rdt);
+    blepEdge<true> (y, q, dt, rdt);
     return y;
 }
 
 inline __m128 pulseSSE (__m128 p, __m128 w, __m128 dt, __m128 rdt) noexcept
 {
     const __m128 one = _mm_set1_ps (1.0f), two = _mm_set1_ps (2.0f);
-    const __m128 oneMinusDt = _mm_sub_ps (one, dt);
     const __m128 high = _mm_cmplt_ps (p, w);
     const __m128 pw = _mm_sub_ps (p, w);
     const __m128 q = select (high, _mm_add_ps (one, pw), pw);
-    __m128 y = _mm_sub_ps (_mm_and_ps (high, two), _mm_mul_ps (two, w));
-
-    {
-        const __m128 a = _mm_sub_ps (_mm_mul_ps (p, rdt), one);
-        const __m128 b = _mm_add_ps (_mm_mul_ps (_mm_sub_ps (p, one), rdt), one);
-        const __m128 early = _mm_cmplt_ps (p, dt);
-        const __m128 late = _mm_andnot_ps (early, _mm_cmpgt_ps (p, oneMinusDt));
-        y = _mm_sub_ps (y, _mm_and_ps (early, _mm_mul_ps (a, a)));
-        y = _mm_add_ps (y, _mm_and_ps (late, _mm_mul_ps (b, b)));
-    }
-    {
-        const __m128 a = _mm_sub_ps (_mm_mul_ps (q, rdt), one);
-        const __m128 b = _mm_add_ps (_mm_mul_ps (_mm_sub_ps (q, one), rdt), one);
-        const __m128 early = _mm_cmplt_ps (q, dt);
-        const __m128 late = _mm_andnot_ps (early, _mm_cmpgt_ps (q, oneMinusDt));
-        y = _mm_add_ps (y, _mm_and_ps (early, _mm_mul_ps (a, a)));
-        y = _mm_sub_ps (y, _mm_and_ps (late, _mm_mul_ps (b, b)));
-    }
-    return y;
+    const __m128 y = _mm_sub_ps (_mm_and_ps (high, two), _mm_mul_ps (two, w));
+    return blepEdgeSSE<true> (blepEdgeSSE<false> (y, p, dt, rdt), q, dt, rdt);
 }
 
 /** Triangle in sine phase (0 at phase 0, +1 at 0.25, -1 at 0.75); both corners smoothed by
@@ -220,17 +148,6 @@ int lanesOf (const OscData::OscUnitData& row) noexcept
 {
     return juce::jlimit (1, Vantor_Synth_OscEngine::maxLanes, row.synth_oscN_unison + 1);
 }
-
-/** A modulatable row value plus its two slots (standard depth curve), limited to lo..1. */
-float modulated (const OscData::ModTarget& t, const Scurve& scurve, juce::dsp::AudioBlock<float>& modA,
-                 juce::dsp::AudioBlock<float>& modB, int numSamples, float lo) noexcept
-{
-    float v = t.value;
-    if (t.modActive)
-        v += getModSig (modA, modB, t.modsrc1, scurve.calcModDep (t.moddep1),
-                        t.modsrc2, scurve.calcModDep (t.moddep2), numSamples, -1);
-    return std::isfinite (v) ? juce::jlimit (lo, 1.0f, v) : lo;
-}
 } // namespace
 
 //==============================================================================
@@ -248,22 +165,12 @@ void Vantor_Synth_OscEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
     pulseWidthSmoother.reset ((int) std::floor (0.002 * spec.sampleRate));
     pulseWidthSmoother.setCurrentAndTargetValue (pulseWidthSmoother.getTargetValue());
 
-    const auto maxBlock = (size_t) spec.maximumBlockSize;
-    juce::dsp::AudioBlock<float> pairs (gainMemory, 4, maxBlock, 16);
-    pairs.clear();
-    levelBlock = pairs.getSubsetChannelBlock (0, 2);
-    panBlock = pairs.getSubsetChannelBlock (2, 2);
+    gainPair.allocate ((size_t) spec.maximumBlockSize);
 }
 
 void Vantor_Synth_OscEngine::setScratchBlocks (juce::dsp::AudioBlock<float> level, juce::dsp::AudioBlock<float> pan) noexcept
 {
-    const auto needed = (size_t) spec.maximumBlockSize;
-    if (level.getNumChannels() >= 2 && pan.getNumChannels() >= 2
-        && level.getNumSamples() >= needed && pan.getNumSamples() >= needed)
-    {
-        levelBlock = level.getSubsetChannelBlock (0, 2);
-        panBlock = pan.getSubsetChannelBlock (0, 2);
-    }
+    gainPair.adopt (level, pan, (size_t) spec.maximumBlockSize);
 }
 
 void Vantor_Synth_OscEngine::startNote (SynthGlobalData& globalData, int note, int glideOrigin, float velocity,
@@ -313,7 +220,7 @@ void Vantor_Synth_OscEngine::process (juce::dsp::AudioBlock<float>& outPair, juc
     auto out = outPair.getSubBlock ((size_t) juce::jmax (0, startSample));
 
     // Never write past any block the voice handed over.
-    int n = juce::jmin (numSamples, (int) out.getNumSamples(), (int) levelBlock.getNumSamples());
+    int n = juce::jmin (numSamples, (int) out.getNumSamples(), (int) gainPair.level.getNumSamples());
     for (auto* b : { &phase, &scratch, &width, &shared })
         n = juce::jmin (n, (int) b->getNumSamples());
 
@@ -321,7 +228,7 @@ void Vantor_Synth_OscEngine::process (juce::dsp::AudioBlock<float>& outPair, juc
                               && scratch.getNumChannels() >= 1 && width.getNumChannels() >= 1;
 
     laneCount = lanesOf (r);
-    const bool audible = n > 0 && prepareVolPan (modA, levelBlock, panBlock, modB, globalData, n, row);
+    const bool audible = n > 0 && prepareVolPan (modA, gainPair.level, gainPair.pan, modB, globalData, n, row);
 
     if (index == 0 && n > 0)
         renderVibratoLfo (*tables, lfo, vibratoPhasor, globalData, n);
@@ -379,8 +286,8 @@ void Vantor_Synth_OscEngine::process (juce::dsp::AudioBlock<float>& outPair, juc
         }
     }
 
-    juce::FloatVectorOperations::multiply (left, levelBlock.getChannelPointer (0), n);
-    juce::FloatVectorOperations::multiply (right, levelBlock.getChannelPointer (1), n);
+    juce::FloatVectorOperations::multiply (left, gainPair.level.getChannelPointer (0), n);
+    juce::FloatVectorOperations::multiply (right, gainPair.level.getChannelPointer (1), n);
 }
 
 void Vantor_Synth_OscEngine::renderLane (float* dest, const float* phases, const float* pulseWidth, float dt,

@@ -3,6 +3,7 @@
 #include "dsp/Scurve.h"
 #include "dsp/VantorTables.h"
 #include "dsp/ZuSsePhasor.h"
+#include "synth/Vantor_Synth_OscEdges.h"
 #include "synth/ZuOscPhasor.h"
 
 #include <juce_dsp/juce_dsp.h>
@@ -120,8 +121,7 @@ private:
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> widthSmoother;       // stereo width 0..1
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> pulseWidthSmoother { 0.5f };  // duty 0.06..0.94
 
-    juce::HeapBlock<char> gainMemory;
-    juce::dsp::AudioBlock<float> levelBlock, panBlock;   // stereo gain curves of the block
+    vantor::oscedges::GainPair gainPair;   // stereo level and pan curves of the block
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Vantor_Synth_OscEngine)
 };

@@ -3,28 +3,15 @@
 #include "model/OscData.h"
 #include "model/SynthGlobalData.h"
 #include "synth/Vantor_Synth_OscEngine.h"
-#include "synth/ZuModSig.h"
 
-#include <immintrin.h>
 #include <algorithm>
 #include <cmath>
 
 namespace
 {
-constexpr float maxEdgeIncrement = 0.5f;    // edge corrections are evaluated at most at Nyquist
-constexpr float minEdgeIncrement = 1.0e-7f;
-constexpr std::array<int, 3> subSourceRows { 3, 0, 1 };   // row the sub follows, by synth_sub_master
+using namespace vantor::oscedges;
 
-/** A modulatable row value plus its two slots (standard depth curve), limited to 1e-8..1. */
-float modulated (const OscData::ModTarget& t, const Scurve& scurve, juce::dsp::AudioBlock<float>& modA,
-                 juce::dsp::AudioBlock<float>& modB, int numSamples) noexcept
-{
-    float v = t.value;
-    if (t.modActive)
-        v += getModSig (modA, modB, t.modsrc1, scurve.calcModDep (t.moddep1),
-                        t.modsrc2, scurve.calcModDep (t.moddep2), numSamples, -1);
-    return std::isfinite (v) ? juce::jlimit (1.0e-8f, 1.0f, v) : 1.0e-8f;
-}
+constexpr std::array<int, 3> subSourceRows { 3, 0, 1 };   // row the sub follows, by synth_sub_master
 
 inline float widthOf (float pw) noexcept       { return 0.1f + 0.8f * pw; }
 
@@ -38,56 +25,18 @@ inline float squareSample (float p, float dt, float rdt) noexcept
     const bool high = p < 0.5f;
     const float p2 = high ? p + 0.5f : p - 0.5f;
     float y = high ? 1.0f : -1.0f;
-
-    if (p < dt)
-    {
-        const float x = p * rdt - 1.0f;
-        y -= x * x;
-    }
-    else if (p > 1.0f - dt)
-    {
-        const float x = (p - 1.0f) * rdt + 1.0f;
-        y += x * x;
-    }
-
-    if (p2 < dt)
-    {
-        const float x = p2 * rdt - 1.0f;
-        y += x * x;
-    }
-    else if (p2 > 1.0f - dt)
-    {
-        const float x = (p2 - 1.0f) * rdt + 1.0f;
-        y -= x * x;
-    }
+    blepEdge<false> (y, p, dt, rdt);
+    blepEdge<true> (y, p2, dt, rdt);
     return y;
 }
 
 inline __m128 squareSSE (__m128 p, __m128 dt, __m128 rdt) noexcept
 {
     const __m128 one = _mm_set1_ps (1.0f), half = _mm_set1_ps (0.5f);
-    const __m128 oneMinusDt = _mm_sub_ps (one, dt);
     const __m128 firstHalf = _mm_cmplt_ps (p, half);
-    const __m128 p2 = _mm_or_ps (_mm_and_ps (firstHalf, _mm_add_ps (p, half)), _mm_andnot_ps (firstHalf, _mm_sub_ps (p, half)));
-    __m128 y = _mm_or_ps (_mm_and_ps (firstHalf, one), _mm_andnot_ps (firstHalf, _mm_set1_ps (-1.0f)));
-
-    {
-        const __m128 a = _mm_sub_ps (_mm_mul_ps (p, rdt), one);
-        const __m128 b = _mm_add_ps (_mm_mul_ps (_mm_sub_ps (p, one), rdt), one);
-        const __m128 early = _mm_cmplt_ps (p, dt);
-        const __m128 late = _mm_andnot_ps (early, _mm_cmpgt_ps (p, oneMinusDt));
-        y = _mm_sub_ps (y, _mm_and_ps (early, _mm_mul_ps (a, a)));
-        y = _mm_add_ps (y, _mm_and_ps (late, _mm_mul_ps (b, b)));
-    }
-    {
-        const __m128 a = _mm_sub_ps (_mm_mul_ps (p2, rdt), one);
-        const __m128 b = _mm_add_ps (_mm_mul_ps (_mm_sub_ps (p2, one), rdt), one);
-        const __m128 early = _mm_cmplt_ps (p2, dt);
-        const __m128 late = _mm_andnot_ps (early, _mm_cmpgt_ps (p2, oneMinusDt));
-        y = _mm_add_ps (y, _mm_and_ps (early, _mm_mul_ps (a, a)));
-        y = _mm_sub_ps (y, _mm_and_ps (late, _mm_mul_ps (b, b)));
-    }
-    return y;
+    const __m128 p2 = select (firstHalf, _mm_add_ps (p, half), _mm_sub_ps (p, half));
+    const __m128 y = select (firstHalf, one, _mm_set1_ps (-1.0f));
+    return blepEdgeSSE<true> (blepEdgeSSE<false> (y, p, dt, rdt), p2, dt, rdt);
 }
 } // namespace
 
@@ -106,21 +55,12 @@ void Vantor_Synth_OscEngine2::prepare (const juce::dsp::ProcessSpec& newSpec)
     morphSmoother.reset ((int) std::floor (0.008 * spec.sampleRate));
     morphSmoother.setCurrentAndTargetValue (morphSmoother.getTargetValue());
 
-    juce::dsp::AudioBlock<float> pairs (gainMemory, 4, (size_t) spec.maximumBlockSize, 16);
-    pairs.clear();
-    levelBlock = pairs.getSubsetChannelBlock (0, 2);
-    panBlock = pairs.getSubsetChannelBlock (2, 2);
+    gainPair.allocate ((size_t) spec.maximumBlockSize);
 }
 
 void Vantor_Synth_OscEngine2::setScratchBlocks (juce::dsp::AudioBlock<float> level, juce::dsp::AudioBlock<float> pan) noexcept
 {
-    const auto needed = (size_t) spec.maximumBlockSize;
-    if (level.getNumChannels() >= 2 && pan.getNumChannels() >= 2
-        && level.getNumSamples() >= needed && pan.getNumSamples() >= needed)
-    {
-        levelBlock = level.getSubsetChannelBlock (0, 2);
-        panBlock = pan.getSubsetChannelBlock (0, 2);
-    }
+    gainPair.adopt (level, pan, (size_t) spec.maximumBlockSize);
 }
 
 void Vantor_Synth_OscEngine2::startNote (SynthGlobalData& globalData, float note, float glideOrigin, float velocity,
@@ -187,14 +127,14 @@ void Vantor_Synth_OscEngine2::process (juce::dsp::AudioBlock<float>& outPair, ju
     auto out = outPair.getSubBlock ((size_t) juce::jmax (0, startSample));
 
     // Never write past any block the voice handed over.
-    int n = juce::jmin (numSamples, (int) out.getNumSamples(), (int) levelBlock.getNumSamples());
+    int n = juce::jmin (numSamples, (int) out.getNumSamples(), (int) gainPair.level.getNumSamples());
     for (auto* b : { &phase, &width, &shared })
         n = juce::jmin (n, (int) b->getNumSamples());
 
     const bool blocksUsable = phase.getNumChannels() >= 1 && shared.getNumChannels() >= 8 && width.getNumChannels() >= 1;
 
     if (n > 0)
-        prepareVolPan (modA, levelBlock, panBlock, modB, globalData, n, row);
+        prepareVolPan (modA, gainPair.level, gainPair.pan, modB, globalData, n, row);
 
     if (index == 0 && n > 0)
         Vantor_Synth_OscEngine::renderVibratoLfo (*tables, lfo, vibratoPhasor, globalData, n);
@@ -253,9 +193,9 @@ void Vantor_Synth_OscEngine2::process (juce::dsp::AudioBlock<float>& outPair, ju
                                  glideAmount, 1, startSample, n, row, false, syncSource, false);
         }
 
-        morphSmoother.setTargetValue (modulated (r.synth_oscN_wmorph, *scurve, modA, modB, n));
+        morphSmoother.setTargetValue (modulated (r.synth_oscN_wmorph, *scurve, modA, modB, n, 1.0e-8f));
 
-        const float w = widthOf (modulated (r.synth_oscN_pw, *scurve, modA, modB, n));
+        const float w = widthOf (modulated (r.synth_oscN_pw, *scurve, modA, modB, n, 1.0e-8f));
         widthSmoother.setTargetValue (w);
         float* widths = width.getChannelPointer (0);
         if (widthSmoother.isSmoothing())
@@ -270,8 +210,8 @@ void Vantor_Synth_OscEngine2::process (juce::dsp::AudioBlock<float>& outPair, ju
         juce::FloatVectorOperations::copy (right, left, n);
     }
 
-    juce::FloatVectorOperations::multiply (left, levelBlock.getChannelPointer (0), n);
-    juce::FloatVectorOperations::multiply (right, levelBlock.getChannelPointer (1), n);
+    juce::FloatVectorOperations::multiply (left, gainPair.level.getChannelPointer (0), n);
+    juce::FloatVectorOperations::multiply (right, gainPair.level.getChannelPointer (1), n);
     juce::FloatVectorOperations::multiply (left, outputGain, n);
     juce::FloatVectorOperations::multiply (right, outputGain, n);
 

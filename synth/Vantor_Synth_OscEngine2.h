@@ -3,6 +3,7 @@
 #include "dsp/Scurve.h"
 #include "dsp/VantorTables.h"
 #include "dsp/ZuSsePhasor.h"
+#include "synth/Vantor_Synth_OscEdges.h"
 #include "synth/PolyBlep2.h"
 #include "synth/PolyBlepSawPulse.h"
 #include "synth/ZuOscPhasor.h"
@@ -94,8 +95,7 @@ private:
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> widthSmoother { 0.5f };   // pulse width 0.1..0.9
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> morphSmoother;            // saw 0 .. pulse 1
 
-    juce::HeapBlock<char> gainMemory;
-    juce::dsp::AudioBlock<float> levelBlock, panBlock;   // stereo gain curves of the block
+    vantor::oscedges::GainPair gainPair;   // stereo level and pan curves of the block
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Vantor_Synth_OscEngine2)
 };

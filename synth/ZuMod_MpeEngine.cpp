@@ -175,24 +175,9 @@ void ZuMod_MpeEngine::stopNote (int)
 //==============================================================================
 void ZuMod_MpeEngine::processBlock (juce::dsp::AudioBlock<float>& block, float, bool, int, bool, int numSamples)
 {
-    const int total = juce::jmin (numSamples, (int) block.getNumSamples());
-    if (total <= 0 || block.getNumChannels() == 0)
-        return;
-
-    if (phaseCapacity == 0)
-    {
-        block.getSubBlock (0, (size_t) total).clear();
-        return;
-    }
-
     const bool publish = displayRuleHolds (unit().stepseqmenvN_trig, globalData);
-
-    for (int done = 0; done < total; done += phaseCapacity)
-    {
-        const int n = juce::jmin (phaseCapacity, total - done);
-        auto part = block.getSubBlock ((size_t) done, (size_t) n);
-        processChunk (part, n, publish);
-    }
+    processInChunks (block, numSamples, phaseCapacity,
+                     [&] (juce::dsp::AudioBlock<float>& part, int n) { processChunk (part, n, publish); });
 }
 
 void ZuMod_MpeEngine::processChunk (juce::dsp::AudioBlock<float>& block, int n, bool publish) noexcept
@@ -215,13 +200,7 @@ void ZuMod_MpeEngine::processChunk (juce::dsp::AudioBlock<float>& block, int n, 
 
     if (! u.stepseqmenvN_onoff)
     {
-        block.clear();
-        if (wasOn)
-        {
-            wasOn = false;
-            if (publish)
-                globalData.srcDisplayValues[(size_t) displayEntry] = 0.0f;
-        }
+        writeSwitchedOff (block, wasOn, publish, globalData, displayEntry);
         return;
     }
 

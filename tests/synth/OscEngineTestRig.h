@@ -81,6 +81,36 @@ struct OscEngineTestRig
     juce::dsp::AudioBlock<float> out, phase, scratch, width, modA, modB, shared, lfo, level, pan;
 };
 
+/** Parameter values a fuzzing test throws at an engine: 0, 1, +-100000 or anything in -1..1,
+    and modulation slots with any source (valid or not), any depth and either activity. */
+struct ExtremeAutomation
+{
+    explicit ExtremeAutomation (juce::Random& source) : rnd (source) {}
+
+    float extreme()
+    {
+        switch (rnd.nextInt (5))
+        {
+            case 0:  return 0.0f;
+            case 1:  return 1.0f;
+            case 2:  return rnd.nextBool() ? 100000.0f : -100000.0f;
+            default: return rnd.nextFloat() * 2.0f - 1.0f;
+        }
+    }
+
+    void randomSlots (OscData::ModTarget& t)
+    {
+        t.value = extreme();
+        t.modsrc1 = rnd.nextInt (25);
+        t.modsrc2 = rnd.nextInt (25);
+        t.moddep1 = rnd.nextFloat() * 2.0f - 1.0f;
+        t.moddep2 = rnd.nextFloat() * 2.0f - 1.0f;
+        t.modActive = rnd.nextBool();
+    }
+
+    juce::Random& rnd;
+};
+
 /** Frequency in Hz from the upward zero crossings of x (linear interpolation between samples). */
 inline double measureFrequency (const std::vector<float>& x, double rate)
 {

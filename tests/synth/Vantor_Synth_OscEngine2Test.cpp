@@ -354,25 +354,9 @@ TEST (Vantor_Synth_OscEngine2Test, StaysFiniteAndBoundedUnderExtremeRandomAutoma
 {
     juce::Random rnd (7);
     TwoOscSection s;
-    auto extreme = [&rnd]
-    {
-        switch (rnd.nextInt (5))
-        {
-            case 0:  return 0.0f;
-            case 1:  return 1.0f;
-            case 2:  return rnd.nextBool() ? 100000.0f : -100000.0f;
-            default: return rnd.nextFloat() * 2.0f - 1.0f;
-        }
-    };
-    auto randomSlots = [&] (OscData::ModTarget& t)
-    {
-        t.value = extreme();
-        t.modsrc1 = rnd.nextInt (25);
-        t.modsrc2 = rnd.nextInt (25);
-        t.moddep1 = rnd.nextFloat() * 2.0f - 1.0f;
-        t.moddep2 = rnd.nextFloat() * 2.0f - 1.0f;
-        t.modActive = rnd.nextBool();
-    };
+    ExtremeAutomation automation (rnd);
+    auto extreme = [&automation] { return automation.extreme(); };
+    auto randomSlots = [&automation] (OscData::ModTarget& t) { automation.randomSlots (t); };
 
     for (int round = 0; round < 400; ++round)
     {

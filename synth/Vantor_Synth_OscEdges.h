@@ -1,0 +1,122 @@
+#pragma once
+
+#include "dsp/Scurve.h"
+#include "synth/ZuModSig.h"
+
+#include <juce_dsp/juce_dsp.h>
+#include <immintrin.h>
+#include <cmath>
+
+/** Pieces the analogue-style oscillator engines share: the two-point polyBLEP edge
+    corrections (scalar and four lanes at a time), a modulated row value, and the stereo
+    gain-block pair each engine keeps for itself. Everything here is inline, so the per-sample
+    loops that use it stay as they are written, with no call and no allocation. */
+namespace vantor::oscedges
+{
+// Above half a cycle per sample a lane only aliases; the edge corrections are evaluated with
+// the increment held at Nyquist so they stay bounded whatever the pitch.
+constexpr float maxEdgeIncrement = 0.5f;
+constexpr float minEdgeIncrement = 1.0e-7f;
+
+/** Fractional part of lanes known to lie in [0, 2). */
+inline __m128 fracSmall (__m128 v) noexcept
+{
+    return _mm_sub_ps (v, _mm_cvtepi32_ps (_mm_cvttps_epi32 (v)));
+}
+
+inline float fracSmall (float v) noexcept { return v - (float) (int) v; }
+
+inline __m128 select (__m128 mask, __m128 a, __m128 b) noexcept
+{
+    return _mm_or_ps (_mm_and_ps (mask, a), _mm_andnot_ps (mask, b));
+}
+
+/** Smooths a step at phase t (0..1, the step sits at 0) into y with a two-point polyBLEP.
+    `Falling` is a step down (as a saw's wrap); otherwise the step goes up. dt is the phase
+    increment per sample, rdt its reciprocal. */
+template <bool Falling>
+inline void blepEdge (float& y, float t, float dt, float rdt) noexcept
+{
+    if (t < dt)
+    {
+        const float x = t * rdt - 1.0f;
+        if constexpr (Falling)
+            y += x * x;
+        else
+            y -= x * x;
+    }
+    else if (t > 1.0f - dt)
+    {
+        const float x = (t - 1.0f) * rdt + 1.0f;
+        if constexpr (Falling)
+            y -= x * x;
+        else
+            y += x * x;
+    }
+}
+
+/** blepEdge on four lanes at once. */
+template <bool Falling>
+inline __m128 blepEdgeSSE (__m128 y, __m128 t, __m128 dt, __m128 rdt) noexcept
+{
+    const __m128 one = _mm_set1_ps (1.0f);
+    const __m128 a = _mm_sub_ps (_mm_mul_ps (t, rdt), one);
+    const __m128 b = _mm_add_ps (_mm_mul_ps (_mm_sub_ps (t, one), rdt), one);
+    const __m128 early = _mm_cmplt_ps (t, dt);
+    const __m128 late = _mm_andnot_ps (early, _mm_cmpgt_ps (t, _mm_sub_ps (one, dt)));
+
+    if constexpr (Falling)
+    {
+        y = _mm_add_ps (y, _mm_and_ps (early, _mm_mul_ps (a, a)));
+        y = _mm_sub_ps (y, _mm_and_ps (late, _mm_mul_ps (b, b)));
+    }
+    else
+    {
+        y = _mm_sub_ps (y, _mm_and_ps (early, _mm_mul_ps (a, a)));
+        y = _mm_add_ps (y, _mm_and_ps (late, _mm_mul_ps (b, b)));
+    }
+    return y;
+}
+
+/** A modulatable row value (an OscData::ModTarget) plus its two slots (standard depth curve),
+    limited to lo..1; a value that is not finite reads as lo. */
+template <typename ModTarget>
+inline float modulated (const ModTarget& t, const Scurve& scurve, juce::dsp::AudioBlock<float>& modA,
+                        juce::dsp::AudioBlock<float>& modB, int numSamples, float lo) noexcept
+{
+    float v = t.value;
+    if (t.modActive)
+        v += getModSig (modA, modB, t.modsrc1, scurve.calcModDep (t.moddep1),
+                        t.modsrc2, scurve.calcModDep (t.moddep2), numSamples, -1);
+    return std::isfinite (v) ? juce::jlimit (lo, 1.0f, v) : lo;
+}
+
+/** The level and pan gain curves of one engine: a pair allocated for the maximum block size,
+    which the voice may swap for a pair of its own that every engine shares. */
+struct GainPair
+{
+    /** Allocates and clears both stereo curves; off the audio thread. */
+    void allocate (size_t maxBlock)
+    {
+        juce::dsp::AudioBlock<float> pairs (memory, 4, maxBlock, 16);
+        pairs.clear();
+        level = pairs.getSubsetChannelBlock (0, 2);
+        pan = pairs.getSubsetChannelBlock (2, 2);
+    }
+
+    /** Takes the voice's blocks when both have two channels and at least `needed` samples;
+        otherwise keeps the pair in use. */
+    void adopt (juce::dsp::AudioBlock<float> newLevel, juce::dsp::AudioBlock<float> newPan, size_t needed) noexcept
+    {
+        if (newLevel.getNumChannels() >= 2 && newPan.getNumChannels() >= 2
+            && newLevel.getNumSamples() >= needed && newPan.getNumSamples() >= needed)
+        {
+            level = newLevel.getSubsetChannelBlock (0, 2);
+            pan = newPan.getSubsetChannelBlock (0, 2);
+        }
+    }
+
+    juce::HeapBlock<char> memory;
+    juce::dsp::AudioBlock<float> level, pan;   // stereo gain curves of the block
+};
+} // namespace vantor::oscedges
