@@ -26,10 +26,13 @@ double retuningRatio (MTSClient* client, int note) noexcept
     return std::isfinite (r) && r > 0.0 ? r : 1.0;
 }
 
-/** Oscillator sections 0..5; any other value runs no oscillator. Until their own engines
-    exist, sections 2..5 sound through the "2OSC + SUB" engines, so a patch stays audible. */
+/** Oscillator sections 0..5; any other value runs no oscillator. */
 constexpr bool sectionSounds (int section) noexcept { return section >= 0 && section <= 5; }
 constexpr int threeOscMode = 1;
+constexpr int modOscMode = 2;
+constexpr int pdOscMode = 3;
+constexpr int vecOscMode = 4;
+constexpr int pluckMode = 5;
 
 constexpr float outputScale = 0.8f;     // headroom for twenty voices summed
 constexpr float tinyState = 1.0e-15f;   // DC-blocker states below this are flushed to 0
@@ -42,6 +45,10 @@ VantorVoice::VantorVoice (int index, VantorSynthesiser& s, SynthGlobalData& g, O
       twoOscSection { Vantor_Synth_OscEngine2 (o), Vantor_Synth_OscEngine2 (o), Vantor_Synth_OscEngine2 (o) },
       sharedSub (o),
       threeOscSection { Vantor_Synth_OscEngine (o), Vantor_Synth_OscEngine (o), Vantor_Synth_OscEngine (o) },
+      modOscSection { Vantor_Synth_OscEngine3 (o, index), Vantor_Synth_OscEngine3 (o, index), Vantor_Synth_OscEngine3 (o, index) },
+      pdSection (o, index),
+      vecOsc (o),
+      pluckSection { ZuPluckOscEngine (o), ZuPluckOscEngine (o) },
       filterHandler (f, g, index),
       lfo1 (l, g, 0, index), lfo2 (l, g, 1, index),
       stepSeq1 (st, g, 0, index), stepSeq2 (st, g, 1, index), stepSeq3 (st, g, 2, index),
@@ -95,6 +102,23 @@ void VantorVoice::prepare (const juce::dsp::ProcessSpec& hostSpec)
         engine.setScratchBlocks (scratchPairA, scratchPairB);
     }
 
+    for (auto& engine : modOscSection)
+    {
+        engine.prepare (spec);
+        engine.setScratchBlocks (scratchPairA, scratchPairB);
+    }
+
+    for (auto& engine : pluckSection)
+    {
+        engine.prepare (spec);
+        engine.setScratchBlocks (scratchPairA, scratchPairB);
+    }
+
+    pdSection.prepare (spec);
+    pdSection.setScratchBlocks (scratchPairA, scratchPairB);
+    vecOsc.prepare (spec);
+    vecOsc.setScratchBlocks (scratchPairA, scratchPairB);
+
     for (auto* engine : voiceEngines)
         engine->prepare (spec);
 
@@ -146,12 +170,34 @@ void VantorVoice::normalStart (int note, float velocity)
     sectionMode = globalData.oscmode;
     const auto lastNote = (float) synth.lastNote;
 
-    if (sectionMode == threeOscMode)
-        for (int k = 0; k < 3; ++k)
-            threeOscSection[(size_t) k].startNote (globalData, note, synth.lastNote, velocity, tuningRatio, k);
-    else if (sectionSounds (sectionMode))
-        for (int k = 0; k < 3; ++k)
-            twoOscSection[(size_t) k].startNote (globalData, (float) note, lastNote, velocity, tuningRatio, k);
+    switch (sectionMode)
+    {
+        case threeOscMode:
+            for (int k = 0; k < 3; ++k)
+                threeOscSection[(size_t) k].startNote (globalData, note, synth.lastNote, velocity, tuningRatio, k);
+            break;
+        case modOscMode:
+            for (int k = 0; k < 3; ++k)
+                modOscSection[(size_t) k].startNote (globalData, (float) note, lastNote, velocity, tuningRatio, k);
+            break;
+        case pdOscMode:
+            pdSection.startNote (globalData, (float) note, lastNote, velocity, tuningRatio, 0);
+            sharedSub.startNote (globalData, (float) note, lastNote, velocity, tuningRatio, 2);
+            break;
+        case vecOscMode:
+            vecOsc.startNote (globalData, (float) note, lastNote, velocity, tuningRatio, 0);
+            break;
+        case pluckMode:
+            for (int k = 0; k < 2; ++k)
+                pluckSection[(size_t) k].startNote (globalData, (float) note, lastNote, velocity, tuningRatio, k);
+            sharedSub.startNote (globalData, (float) note, lastNote, velocity, tuningRatio, 2);
+            break;
+        default:
+            if (sectionSounds (sectionMode))
+                for (int k = 0; k < 3; ++k)
+                    twoOscSection[(size_t) k].startNote (globalData, (float) note, lastNote, velocity, tuningRatio, k);
+            break;
+    }
 
     noiseGen.startNote (globalData);
     filterHandler.reset();
@@ -164,12 +210,41 @@ void VantorVoice::legatoStart (int note, float velocity)
     sectionMode = globalData.oscmode;
     const auto lastNote = (float) synth.lastNote;
 
-    if (sectionMode == threeOscMode)
-        for (int k = 0; k < 3; ++k)
-            threeOscSection[(size_t) k].startNoteChange (globalData, (float) note, lastNote, velocity, tuningRatio, k);
-    else if (sectionSounds (sectionMode))
-        for (int k = 0; k < 3; ++k)
-            twoOscSection[(size_t) k].startNoteChange (globalData, (float) note, lastNote, velocity, tuningRatio, k);
+    switch (sectionMode)
+    {
+        case threeOscMode:
+            for (int k = 0; k < 3; ++k)
+                threeOscSection[(size_t) k].startNoteChange (globalData, (float) note, lastNote, velocity, tuningRatio, k);
+            break;
+        case modOscMode:
+            for (int k = 0; k < 3; ++k)
+                modOscSection[(size_t) k].startNoteChange (globalData, (float) note, lastNote, velocity, tuningRatio, k);
+            break;
+        case pdOscMode:
+            pdSection.startNoteChange (globalData, (float) note, lastNote, velocity, tuningRatio, 0);
+            sharedSub.startNoteChange (globalData, (float) note, lastNote, velocity, tuningRatio, 2);
+            break;
+        case vecOscMode:
+            vecOsc.startNoteChange (globalData, (float) note, lastNote, velocity, tuningRatio, 0);
+            break;
+        case pluckMode:
+            for (int k = 0; k < 2; ++k)
+                pluckSection[(size_t) k].startNoteChange (globalData, (float) note, lastNote, velocity, tuningRatio, k);
+            sharedSub.startNoteChange (globalData, (float) note, lastNote, velocity, tuningRatio, 2);
+            break;
+        default:
+            if (sectionSounds (sectionMode))
+                for (int k = 0; k < 3; ++k)
+                    twoOscSection[(size_t) k].startNoteChange (globalData, (float) note, lastNote, velocity, tuningRatio, k);
+            break;
+    }
+}
+
+void VantorVoice::quickRelease() noexcept
+{
+    envEngine.stopNote (false);
+    for (auto& engine : pluckSection)
+        engine.stopNote (0.0f, true, 0.05f);
 }
 
 void VantorVoice::stopNote (float, bool allowTailOff)
@@ -179,6 +254,11 @@ void VantorVoice::stopNote (float, bool allowTailOff)
         return;
 
     envEngine.stopNote (allowTailOff);
+
+    // The strings carry their own decay and must fade with ENV1's release.
+    const float release = envEngine.getAmpReleaseSeconds();
+    for (auto& engine : pluckSection)
+        engine.stopNote (0.0f, true, release);
 
     for (auto* engine : { &mpe1, &mpe2, &mpe3 })
         engine->stopNote (-1);
@@ -247,12 +327,19 @@ void VantorVoice::renderChunk (juce::AudioBuffer<float>& buffer, int startSample
 
     runSection (mod, n);
 
-    if (sectionMode != 4)
+    if (sectionMode != vecOscMode)
     {
         auto noisePair = oscBlock.getSubsetChannelBlock (6, 2).getSubBlock (0, (size_t) n);
         auto work = noiseWork.getSubBlock (0, (size_t) n);
         noiseGen.processBlk (noisePair, mod, sourceRow, work, globalData, 0, n);
     }
+
+    // In the pluck section ENV1 shapes only the sub and the noise, before the filters; the
+    // strings decay by themselves.
+    const bool pluck = sectionMode == pluckMode;
+    if (pluck)
+        for (size_t c = 4; c < 8; ++c)     // sub pair and noise pair
+            juce::FloatVectorOperations::multiply (oscBlock.getChannelPointer (c), envBlock.getChannelPointer (0), n);
 
     auto sources = oscBlock.getSubsetChannelBlock (0, 8).getSubBlock (0, (size_t) n);
     filterHandler.process (sources, mix, envBlock, mod, sourceRow, currentNote, 0, n);
@@ -278,9 +365,8 @@ void VantorVoice::renderChunk (juce::AudioBuffer<float>& buffer, int startSample
         dcBlocker.x1[c] = std::abs (x1) < tinyState ? 0.0f : x1;
         dcBlocker.y1[c] = std::abs (y1) < tinyState ? 0.0f : y1;
 
-        // The plucked strings will carry their own decay; the test oscillator that stands
-        // in for them does not, so every section is shaped by the amplifier envelope.
-        juce::FloatVectorOperations::multiply (x, ampEnv, n);
+        if (! pluck)
+            juce::FloatVectorOperations::multiply (x, ampEnv, n);
 
         juce::FloatVectorOperations::multiply (x, outputScale, n);
     }
@@ -428,8 +514,62 @@ void VantorVoice::runSection (juce::dsp::AudioBlock<float>& mod, int n) noexcept
             }
             break;
 
-        // "2OSC + SUB"; the sections whose own engines are not built yet sound through it too.
-        case 0: case 2: case 3: case 4: case 5:
+        case modOscMode:
+        {
+            // OSC1's raw output for OSC2's ring and FM modes; the noise scratch is free here,
+            // the noise generator uses it only after the section.
+            auto osc1Pair = noiseWork.getSubsetChannelBlock (0, 2).getSubBlock (0, samples);
+            auto osc1Mono = noiseWork.getSingleChannelBlock (0).getSubBlock (0, samples);
+
+            for (int k = 0; k < 3; ++k)
+            {
+                auto& engine = modOscSection[(size_t) k];
+                engine.tuningRatio = tuningRatio;
+                engine.process (pairs[(size_t) k], laneA, aux8, aux9, mod, sourceRow, laneB, vibrato, vibratoPhasor,
+                                osc1Pair, osc1Mono, globalData, glide, 0, n, k, k == 1, k == 2);
+            }
+            break;
+        }
+
+        case pdOscMode:
+            pdSection.tuningRatio = tuningRatio;
+            sharedSub.tuningRatio = tuningRatio;
+            // The PD engine renders the vibrato LFO first, every block; the sub then reads it.
+            pdSection.processOsc12 (pairs[0], pairs[1], laneA, aux8, aux9, mod, sourceRow, laneB, vibrato,
+                                    vibratoPhasor, globalData, glide, 0, n);
+            sharedSub.process (pairs[2], laneA, aux8, aux9, mod, sourceRow, laneB, vibrato, vibratoPhasor,
+                               globalData, glide, 0, n, 2, false, true);
+            break;
+
+        case vecOscMode:
+        {
+            for (auto& phasor : vecOsc.phasors)
+                phasor.setTuningRatio (tuningRatio);
+            // The engine fills channels 0..7 of the mix block: unit u's pair in 2u, 2u + 1.
+            auto mixView = oscBlock.getSubBlock (0, samples);
+            vecOsc.processOsc (wavetables, mixView, pairs[0], pairs[1], laneA, aux8, aux9, mod, sourceRow, laneB,
+                               vibrato, vibratoPhasor, globalData, glide, 0, n);
+            break;
+        }
+
+        case pluckMode:
+        {
+            // ENV1 (channel 6 of the modulation block) shapes the bowed and blown exciters.
+            auto ampEnv = mod.getSingleChannelBlock (6);
+            for (int k = 0; k < 2; ++k)
+            {
+                auto& engine = pluckSection[(size_t) k];
+                engine.tuningRatio = tuningRatio;
+                engine.process (pairs[(size_t) k], laneA, aux8, aux9, mod, sourceRow, laneB, vibrato, vibratoPhasor,
+                                ampEnv, globalData, glide, 0, n, k, false, false);
+            }
+            sharedSub.tuningRatio = tuningRatio;
+            sharedSub.process (pairs[2], laneA, aux8, aux9, mod, sourceRow, laneB, vibrato, vibratoPhasor,
+                               globalData, glide, 0, n, 2, false, true);
+            break;
+        }
+
+        case 0:   // "2OSC + SUB"
         {
             const std::array<bool, 3> synchronised { false, globalData.synth_oscsync, false };
 

@@ -13,6 +13,10 @@
 #include "synth/Vantor_Synth_NoiseGen.h"
 #include "synth/Vantor_Synth_OscEngine.h"
 #include "synth/Vantor_Synth_OscEngine2.h"
+#include "synth/Vantor_Synth_OscEngine3.h"
+#include "synth/Vantor_Synth_PdOscEngine.h"
+#include "synth/Vantor_Synth_VecOscEngine.h"
+#include "synth/ZuPluckOscEngine.h"
 #include "synth/ZuMod_MpeEngine.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -68,7 +72,9 @@ public:
 
     /** Every envelope falls to 0 in 50 ms; nothing else changes (the synthesiser adds this
         to a stop request when it takes a voice over). */
-    void quickRelease() noexcept                        { envEngine.stopNote (false); }
+    /** Voice stealing: ENV1 falls in 50 ms, and the strings fade with it so a stolen pluck
+        voice does not click off. */
+    void quickRelease() noexcept;
 
     bool isAmpEnvIdle() const noexcept                  { return envEngine.isAmpEnvIdle(); }
     /** ENV1 is in a quick release: the voice is fading after being taken over. */
@@ -110,6 +116,10 @@ public:
     std::array<Vantor_Synth_OscEngine2, 3> twoOscSection;   // "2OSC + SUB": oscillators 1, 2 and the sub
     Vantor_Synth_OscEngine2 sharedSub;                      // sub-oscillator of the PD and Pluck sections
     std::array<Vantor_Synth_OscEngine, 3> threeOscSection;  // "3OSC ": oscillators 1, 2 and 3
+    std::array<Vantor_Synth_OscEngine3, 3> modOscSection;   // "Mod OSC": oscillators 1, 2 and the sub
+    Vantor_Synth_PdOscEngine pdSection;                     // "PD OSC": PD 1 and PD 2 (the sub is sharedSub)
+    Vantor_Synth_VecOscEngine vecOsc;                       // "Vec OSC": four wavetable units
+    std::array<ZuPluckOscEngine, 2> pluckSection;           // "Pluck OSC": strings 1 and 2 (the sub is sharedSub)
 
     Vantor_Synth_FilterHandler filterHandler;
 

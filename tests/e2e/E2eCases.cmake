@@ -193,6 +193,27 @@ elseif(CASE STREQUAL "init_patch_pitch")
         message(FATAL_ERROR "A4 does not sound at 440 Hz")
     endif()
 
+elseif(CASE STREQUAL "every_section_pitch")
+    # Each of the six oscillator sections plays A4 at 440 Hz.
+    param_index(OSCMODE "Osc Mode")
+    foreach(mode RANGE 0 5)
+        math(EXPR thousandths "${mode} * 1000 / 7")
+        set(value "0.${thousandths}")
+        if(thousandths LESS 100)
+            set(value "0.0${thousandths}")
+        endif()
+        # 1/7 steps round to the mode on the parameter's step grid.
+        run_host(r SUCCEEDS ${PLUGIN} --set ${OSCMODE}=${value} --notes "69@0:1.5:100" --seconds 1.6
+            --out ${WORK_DIR}/section${mode}.wav)
+        expect_lines("${r_out}" "non_finite=0")
+        execute_process(COMMAND ${VOICE_CHECK} pitch ${WORK_DIR}/section${mode}.wav 440
+            RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+        message(STATUS "oscmode ${mode}: ${out}${err}")
+        if(NOT rc EQUAL 0)
+            message(FATAL_ERROR "oscmode ${mode} does not play A4 at 440 Hz")
+        endif()
+    endforeach()
+
 elseif(CASE STREQUAL "init_patch_eight_voices")
     # A chord of eight keys plays eight voices with the default voice count.
     set(notes "")

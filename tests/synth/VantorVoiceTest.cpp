@@ -41,11 +41,16 @@ struct VantorVoiceTest : ::testing::Test
         row = juce::dsp::AudioBlock<float> (rowMemory, 1, 7);
         row.clear();
 
+        // The vector section plays the user wavetables: build their default ramps as the
+        // processor's first block would.
+        p->waveTableBuilder.rebuildChangedTables (p->waveImportBuffer);
+
         for (int i = 0; i < 2; ++i)
         {
             auto& v = voice (i);
             v.prepare ({ rate, (juce::uint32) maxBlock, 2 });
             v.setSharedBlocks (globalMod, row);
+            v.setUserWaveBlocks (p->userWaveBlocks);
         }
     }
 

@@ -1,0 +1,347 @@
+#include "synth/Vantor_Synth_PdOscEngine.h"
+
+#include "model/OscData.h"
+#include "model/SynthGlobalData.h"
+#include "synth/Vantor_Synth_OscEngine.h"
+#include "synth/ZuModSig.h"
+
+#include <immintrin.h>
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr float twoPi = juce::MathConstants<float>::twoPi;
+constexpr int displayInterval = 4;          // blocks between two display hand-offs
+
+/** value + its two slots (standard depth curve) when modulation is active; NaN reads as `fallback`. */
+float modulatedRaw (const OscData::ModTarget& t, const Scurve& scurve, juce::dsp::AudioBlock<float>& modA,
+                    juce::dsp::AudioBlock<float>& modB, int numSamples, float signalScale, float fallback) noexcept
+{
+    float v = t.value;
+    if (t.modActive)
+        v += signalScale * getModSig (modA, modB, t.modsrc1, scurve.calcModDep (t.moddep1),
+                                      t.modsrc2, scurve.calcModDep (t.moddep2), numSamples, -1);
+    return std::isfinite (v) ? v : fallback;
+}
+
+/** Four distorted cosines: the bent phase is turned into the sine argument u = phase + 1/4,
+    wrapped to -0.5..0.5, and shaped by a parabola with one correction step. */
+inline __m128 pdCosSSE (__m128 p, __m128 x, __m128 y) noexcept
+{
+    const __m128 one = _mm_set1_ps (1.0f);
+    const __m128 below = _mm_cmplt_ps (p, x);
+    const __m128 rising = _mm_div_ps (_mm_mul_ps (p, y), x);
+    const __m128 falling = _mm_add_ps (_mm_div_ps (_mm_mul_ps (_mm_sub_ps (p, x), _mm_sub_ps (one, y)),
+                                                   _mm_sub_ps (one, x)), y);
+    const __m128 bent = _mm_or_ps (_mm_and_ps (below, rising), _mm_andnot_ps (below, falling));
+
+    // cos (2 pi b) = sin (2 pi (b + 1/4)); wrap to -0.5..0.5 (round to nearest).
+    __m128 u = _mm_add_ps (bent, _mm_set1_ps (0.25f));
+    u = _mm_sub_ps (u, _mm_cvtepi32_ps (_mm_cvtps_epi32 (u)));   // round to nearest (default mode)
+
+    const __m128 absMask = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
+    const __m128 absU = _mm_and_ps (u, absMask);
+    const __m128 c = _mm_mul_ps (_mm_mul_ps (_mm_set1_ps (16.0f), u), _mm_sub_ps (_mm_set1_ps (0.5f), absU));
+    const __m128 absC = _mm_and_ps (c, absMask);
+    return _mm_add_ps (c, _mm_mul_ps (_mm_set1_ps (0.225f), _mm_sub_ps (_mm_mul_ps (c, absC), c)));
+}
+
+template <typename Smoother>
+void snapTo (Smoother& s, float v) noexcept    { s.setCurrentAndTargetValue (v); }
+} // namespace
+
+//==============================================================================
+void PolyPd::processSample (float* phase, const float& x, const float& y) noexcept
+{
+    *phase = std::cos (twoPi * bend (*phase, x, y));
+}
+
+void PolyPd::processBlock (float* phases, const float* xs, const float* ys, int n) noexcept
+{
+    int i = 0;
+    for (; i + 4 <= n; i += 4)
+        _mm_storeu_ps (phases + i, pdCosSSE (_mm_loadu_ps (phases + i), _mm_loadu_ps (xs + i), _mm_loadu_ps (ys + i)));
+    for (; i < n; ++i)
+        processSample (phases + i, xs[i], ys[i]);
+}
+
+//==============================================================================
+Vantor_Synth_PdOscEngine::Vantor_Synth_PdOscEngine (OscData& o, int voice) : oscData (o), voiceNumber (voice)
+{
+    for (int k = 0; k < numOscs; ++k)
+    {
+        snapTo (xSmoother[(size_t) k], 0.5f);
+        snapTo (ySmoother[(size_t) k], 0.5f);
+    }
+}
+
+Vantor_Synth_PdOscEngine::~Vantor_Synth_PdOscEngine() = default;
+
+void Vantor_Synth_PdOscEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
+{
+    spec = newSpec;
+    spec.sampleRate = newSpec.sampleRate >= 1000.0 ? newSpec.sampleRate : 44100.0;
+    spec.maximumBlockSize = juce::jmax ((juce::uint32) 1, newSpec.maximumBlockSize);
+
+    const int order = spec.sampleRate <= 480000.0 ? 2 : 1;
+    factor = 1 << order;
+    invFactor = 1.0f / (float) factor;
+    const auto maxBlock = (size_t) spec.maximumBlockSize;
+    const auto maxUp = maxBlock * (size_t) factor;
+
+    const auto makeOversampler = [order, maxBlock]
+    {
+        auto os = std::make_unique<Oversampler> (1, (size_t) order, Oversampler::filterHalfBandPolyphaseIIR, false, false);
+        os->initProcessing (maxBlock);
+        return os;
+    };
+
+    for (auto& os : oversamplers)
+        os = makeOversampler();
+    lfoOversampler = makeOversampler();
+
+    work = juce::dsp::AudioBlock<float> (workMemory, 2, maxUp, 16);
+    work.clear();
+    incScratch = juce::dsp::AudioBlock<float> (incMemory, 2, maxUp, 16);
+    incScratch.clear();
+
+    juce::dsp::AudioBlock<float> pairs (gainMemory, 4, maxBlock, 16);
+    pairs.clear();
+    levelBlock = pairs.getSubsetChannelBlock (0, 2);
+    panBlock = pairs.getSubsetChannelBlock (2, 2);
+
+    // The phasors compute increments per host sample and scale them down by the factor; glides
+    // are stretched by the factor. Their lane-0 vibrato counts oversampled samples, so its delay,
+    // fade and depth ramp are timed at the oversampled rate.
+    const juce::dsp::ProcessSpec upSpec { spec.sampleRate * factor, (juce::uint32) maxUp, 1 };
+
+    for (auto& p : phasors)
+    {
+        p.prepare (spec);
+        p.setOverSampFactor ((float) factor);
+        p.getVibrator (0).prepare (upSpec);
+        p.getVibrator (0).snapDepth ((int) (0.05 * upSpec.sampleRate));
+    }
+
+    rampLength = (int) std::floor ((double) factor * 0.0015 * spec.sampleRate);
+
+    for (int k = 0; k < numOscs; ++k)
+    {
+        for (auto* s : { &xSmoother[(size_t) k], &ySmoother[(size_t) k] })
+        {
+            s->reset (rampLength);
+            snapTo (*s, s->getTargetValue());
+        }
+    }
+}
+
+void Vantor_Synth_PdOscEngine::setScratchBlocks (juce::dsp::AudioBlock<float> level, juce::dsp::AudioBlock<float> pan) noexcept
+{
+    const auto needed = (size_t) spec.maximumBlockSize;
+    if (level.getNumChannels() >= 2 && pan.getNumChannels() >= 2
+        && level.getNumSamples() >= needed && pan.getNumSamples() >= needed)
+    {
+        levelBlock = level.getSubsetChannelBlock (0, 2);
+        panBlock = pan.getSubsetChannelBlock (0, 2);
+    }
+}
+
+//==============================================================================
+void Vantor_Synth_PdOscEngine::startNote (SynthGlobalData& globalData, float note, float glideOrigin, float velocity,
+                                          double ratio, int) noexcept
+{
+    newNote = true;
+    displayCountdown.fill (0);
+    tuningRatio = ratio;
+
+    for (int k = 0; k < numOscs; ++k)
+    {
+        auto& p = phasors[(size_t) k];
+        p.startNote (oscData, globalData, note, glideOrigin, velocity, ratio, k);
+        p.getVibrator (0).setNewNote();     // whatever section the model names right now
+
+        const float phpos = oscData.oscUnits[(size_t) k].synth_oscN_phpos;
+        lanePhases[(size_t) k][0] = phpos >= 0.0f ? juce::jlimit (0.0f, 0.999999f, phpos)
+                                                  : 0.01f + 0.98f * random.nextFloat();
+        laneIncs[(size_t) k][0] = 1.0e-4f;
+    }
+}
+
+void Vantor_Synth_PdOscEngine::startNoteChange (SynthGlobalData&, float note, float glideOrigin, float,
+                                                double ratio, int) noexcept
+{
+    tuningRatio = ratio;
+    for (auto& p : phasors)
+        p.startNoteChange (note, glideOrigin, ratio);
+}
+
+bool Vantor_Synth_PdOscEngine::prepareVolPan (juce::dsp::AudioBlock<float>& modA, juce::dsp::AudioBlock<float>& level,
+                                              juce::dsp::AudioBlock<float>& pan, juce::dsp::AudioBlock<float>& modB,
+                                              SynthGlobalData& globalData, int numSamples, int index) noexcept
+{
+    return Vantor_Synth_OscEngine::fillGainCurves (*tables, *scurve, modA, level, pan, modB, globalData,
+                                                   numSamples, index, 1.0f);
+}
+
+//==============================================================================
+void Vantor_Synth_PdOscEngine::prepareXY (juce::dsp::AudioBlock<float>& modA, juce::dsp::AudioBlock<float>& modB,
+                                          SynthGlobalData& globalData, int numSamples, int osc) noexcept
+{
+    const int k = juce::jlimit (0, numOscs - 1, osc);
+    auto& r = oscData.oscUnits[(size_t) k];
+
+    // Out-of-range values from outside (state, automation) are held to the controls' ranges too.
+    const float x = juce::jlimit (1.0e-6f, 0.999999f, modulatedRaw (r.synth_pdosc_xN, *scurve, modA, modB, numSamples, 1.0f, 0.5f));
+    const float y = juce::jlimit (0.001f, 0.999f, modulatedRaw (r.synth_pdosc_yN, *scurve, modA, modB, numSamples, 1.0f, 0.5f));
+    const float range = juce::jlimit (1.0f, 5.0f, modulatedRaw (r.synth_pdoscN_yrange, *scurve, modA, modB, numSamples, 4.0f, 1.0f));
+
+    if (--displayCountdown[(size_t) k] <= 0)
+    {
+        displayCountdown[(size_t) k] = displayInterval;
+
+        if (voiceNumber == globalData.currentVoiceIndex
+            && (r.pdDispX != x || r.pdDispY != y || r.pdDispYRange != range))
+        {
+            r.pdDispX = x;
+            r.pdDispY = y;
+            r.pdDispYRange = range;
+            oscData.pdDispChanged = true;
+        }
+    }
+
+    const float xTarget = 0.964f * x + 0.018f;
+    const float yTarget = y * range;
+    auto& xs = xSmoother[(size_t) k];
+    auto& ys = ySmoother[(size_t) k];
+
+    if (newNote || rampLength < 1)
+    {
+        snapTo (xs, xTarget);
+        snapTo (ys, yTarget);
+    }
+    else
+    {
+        xs.setTargetValue (xTarget);
+        ys.setTargetValue (yTarget);
+    }
+}
+
+void Vantor_Synth_PdOscEngine::fillCurve (Linear& smoother, float* dest, int n) noexcept
+{
+    if (smoother.isSmoothing())
+        for (int i = 0; i < n; ++i)
+            dest[i] = smoother.getNextValue();
+    else
+        juce::FloatVectorOperations::fill (dest, smoother.getTargetValue(), n);
+}
+
+//==============================================================================
+void Vantor_Synth_PdOscEngine::processOsc12 (juce::dsp::AudioBlock<float>& out1, juce::dsp::AudioBlock<float>& out2,
+                                             juce::dsp::AudioBlock<float>& phase, juce::dsp::AudioBlock<float>&,
+                                             juce::dsp::AudioBlock<float>&, juce::dsp::AudioBlock<float>& modA,
+                                             juce::dsp::AudioBlock<float>& modB, juce::dsp::AudioBlock<float>&,
+                                             juce::dsp::AudioBlock<float>& lfo, ZuSsePhasor<float>& vibratoPhasor,
+                                             SynthGlobalData& globalData, float glideAmount, int startSample,
+                                             int numSamples) noexcept
+{
+    const auto start = (size_t) juce::jmax (0, startSample);
+    std::array<juce::dsp::AudioBlock<float>, numOscs> outs;
+    std::array<juce::dsp::AudioBlock<float>*, numOscs> given { &out1, &out2 };
+
+    // Never write past any block the voice handed over, nor past the prepared size.
+    int n = std::min ({ numSamples, (int) spec.maximumBlockSize, (int) levelBlock.getNumSamples(),
+                        (int) phase.getNumSamples(), (int) lfo.getNumSamples() });
+
+    for (size_t k = 0; k < outs.size(); ++k)
+    {
+        auto& b = *given[k];
+        outs[k] = b.getNumChannels() >= 2 && start < b.getNumSamples() ? b.getSubBlock (start) : juce::dsp::AudioBlock<float>();
+        n = juce::jmin (n, (int) outs[k].getNumSamples());
+    }
+
+    const bool usable = n > 0 && phase.getNumChannels() >= 1 && lfo.getNumChannels() >= 1 && lfoOversampler != nullptr;
+
+    // First engine of the section: the vibrato LFO is rendered every block, before its
+    // oversampled copy is taken, so PD 2 vibrates even while PD 1 is off or silent.
+    if (usable)
+        Vantor_Synth_OscEngine::renderVibratoLfo (*tables, lfo, vibratoPhasor, globalData, n);
+
+    if (! usable)
+    {
+        for (auto& o : outs)
+            if (o.getNumChannels() > 0)
+                o.getSubBlock (0, (size_t) juce::jmin (juce::jmax (0, numSamples), (int) o.getNumSamples())).clear();
+        return;
+    }
+
+    auto lfoIn = lfo.getSingleChannelBlock (0).getSubBlock (0, (size_t) n);
+    auto lfoUp = lfoOversampler->processSamplesUp (lfoIn);
+
+    for (int k = 0; k < numOscs; ++k)
+    {
+        auto& o = outs[(size_t) k];
+        auto dest = o.getSubBlock (0, (size_t) juce::jmin (juce::jmax (0, numSamples), (int) o.getNumSamples()));
+        const bool on = oscData.oscUnits[(size_t) k].synth_oscN_onoff;
+
+        if (! on || ! prepareVolPan (modA, levelBlock, panBlock, modB, globalData, n, k))
+        {
+            dest.clear();
+            continue;
+        }
+
+        renderOsc (k, o, phase, modA, modB, lfoUp, globalData, glideAmount, n);
+
+        if (n < (int) dest.getNumSamples())
+            dest.getSubBlock ((size_t) n).clear();
+    }
+
+    newNote = false;
+}
+
+void Vantor_Synth_PdOscEngine::renderOsc (int k, juce::dsp::AudioBlock<float>& out, juce::dsp::AudioBlock<float>& phase,
+                                          juce::dsp::AudioBlock<float>& modA, juce::dsp::AudioBlock<float>& modB,
+                                          juce::dsp::AudioBlock<float>& lfoUp, SynthGlobalData& globalData,
+                                          float glideAmount, int n) noexcept
+{
+    auto& os = *oversamplers[(size_t) k];
+    const int up = n * factor;
+
+    // The oversampler's own buffer is the oversampled work block: what is pushed up is
+    // overwritten by the phases, only the way down filters.
+    auto in = phase.getSingleChannelBlock (0).getSubBlock (0, (size_t) n);
+    in.clear();
+    auto upBlock = os.processSamplesUp (in);
+    if ((int) upBlock.getNumSamples() < up)
+    {
+        out.getSubBlock (0, (size_t) n).clear();
+        return;
+    }
+
+    auto shared = incScratch.getSubBlock (0, (size_t) up);
+    auto lfoView = lfoUp.getSubBlock (0, (size_t) juce::jmin (up, (int) lfoUp.getNumSamples()));
+
+    auto& p = phasors[(size_t) k];
+    p.setTuningRatio (tuningRatio);
+    p.processBlock3 (upBlock, modA, modB, shared, lfoView, lanePhases[(size_t) k], laneIncs[(size_t) k], oscData,
+                     globalData, glideAmount, invFactor, 0, up, k, false, true);
+
+    prepareXY (modA, modB, globalData, n, k);
+    float* xs = work.getChannelPointer (0);
+    float* ys = work.getChannelPointer (1);
+    fillCurve (xSmoother[(size_t) k], xs, up);
+    fillCurve (ySmoother[(size_t) k], ys, up);
+
+    PolyPd::processBlock (upBlock.getChannelPointer (0), xs, ys, up);
+
+    float* left = out.getChannelPointer (0);
+    float* right = out.getChannelPointer (1);
+    auto leftBlock = out.getSingleChannelBlock (0).getSubBlock (0, (size_t) n);
+    os.processSamplesDown (leftBlock);
+
+    juce::FloatVectorOperations::copy (right, left, n);
+    juce::FloatVectorOperations::multiply (left, levelBlock.getChannelPointer (0), n);
+    juce::FloatVectorOperations::multiply (right, levelBlock.getChannelPointer (1), n);
+    juce::FloatVectorOperations::multiply (left, outputGain, n);
+    juce::FloatVectorOperations::multiply (right, outputGain, n);
+}

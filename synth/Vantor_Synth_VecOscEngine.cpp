@@ -1,0 +1,639 @@
+#include "synth/Vantor_Synth_VecOscEngine.h"
+
+#include "model/OscData.h"
+#include "synth/ZuModSig.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+using Block = juce::dsp::AudioBlock<float>;
+
+juce::dsp::AudioBlock<float> allocateBlock (juce::HeapBlock<char>& memory, size_t channels, size_t samples)
+{
+    juce::dsp::AudioBlock<float> block (memory, channels, samples, 16);
+    block.clear();
+    return block;
+}
+
+/** NaN-safe clamp: a value that is not finite becomes `fallback`. */
+float safeClamp (float x, float lo, float hi, float fallback) noexcept
+{
+    return std::isfinite (x) ? juce::jlimit (lo, hi, x) : fallback;
+}
+
+float flushTiny (float x) noexcept
+{
+    return std::abs (x) < Vantor_Synth_VecOscEngine::tinyState ? 0.0f : x;
+}
+
+constexpr int lastPoint = Vantor_Synth_VecOscEngine::numPathPoints - 1;
+} // namespace
+
+Vantor_Synth_VecOscEngine::Vantor_Synth_VecOscEngine (OscData& o) : oscData (o)
+{
+    for (auto& s : mixSmoothers)
+        s.setCurrentAndTargetValue (0.25f);
+}
+
+Vantor_Synth_VecOscEngine::~Vantor_Synth_VecOscEngine() = default;
+
+void Vantor_Synth_VecOscEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
+{
+    spec = { newSpec.sampleRate > 0.0 ? newSpec.sampleRate : 44100.0,
+             juce::jmax ((juce::uint32) 1, newSpec.maximumBlockSize), 2 };
+    sampleRate = (float) spec.sampleRate;
+    const auto maxBlock = (size_t) spec.maximumBlockSize;
+
+    rotationPhasor.prepare (spec);
+    rotationPhasor.setFrequency (0.5f);
+
+    for (auto& os : oversamplers)
+    {
+        os = std::make_unique<juce::dsp::Oversampling<float>> (
+            1, 1, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, false, false);
+        os->initProcessing (maxBlock);
+    }
+
+    const int mixSteps = (int) std::floor (mixRampSeconds * sampleRate);
+    for (auto& s : mixSmoothers)
+    {
+        s.reset (mixSteps);
+        s.setCurrentAndTargetValue (s.getTargetValue());
+    }
+    // A segment in flight ends where it was heading.
+    if (progress.samplesLeft > 0)
+        progress.current = 1.0f;
+    progress.samplesLeft = 0;
+
+    const float rate = juce::jmax (1000.0f, sampleRate);
+    const float g = std::tan (juce::MathConstants<float>::pi * juce::jmin (gainCutoffHz, 0.45f * rate) / rate);
+    for (auto& gs : gainSmoothers)
+    {
+        gs.coefficient = g / (1.0f + g);
+        gs.state.fill (0.0f);
+    }
+    overSampRatio = 0.5f;
+
+    work = allocateBlock (workMemory, 2 * numUnits + 1, maxBlock);
+    rotationBlock = allocateBlock (rotationMemory, 1, 2 * maxBlock);
+
+    // One allocation for the oversampled LFO (1 channel) and the phasors' scratch (2 channels).
+    auto osAll = allocateBlock (osMemory, 3, 2 * maxBlock);
+    osLfo = osAll.getSingleChannelBlock (0);
+    osShared = osAll.getSubsetChannelBlock (1, 2);
+
+    auto gains = allocateBlock (gainMemory, 4, maxBlock);
+    levelBlock = gains.getSubsetChannelBlock (0, 2);
+    panBlock = gains.getSubsetChannelBlock (2, 2);
+
+    for (auto& p : phasors)
+    {
+        p.prepare (spec);
+        p.setOverSampFactor (2.0f);
+    }
+}
+
+void Vantor_Synth_VecOscEngine::setScratchBlocks (juce::dsp::AudioBlock<float> level, juce::dsp::AudioBlock<float> pan) noexcept
+{
+    const auto needed = (size_t) spec.maximumBlockSize;
+
+    if (level.getNumChannels() >= 2 && pan.getNumChannels() >= 2
+        && level.getNumSamples() >= needed && pan.getNumSamples() >= needed)
+    {
+        levelBlock = level.getSubsetChannelBlock (0, 2);
+        panBlock = pan.getSubsetChannelBlock (0, 2);
+    }
+}
+
+//==============================================================================
+void Vantor_Synth_VecOscEngine::startNote (SynthGlobalData& g, float note, float glideOrigin, float velocity,
+                                          double tuningRatio, int) noexcept
+{
+    for (int u = 0; u < numUnits; ++u)
+        phasors[(size_t) u].startNote (oscData, g, note, glideOrigin, velocity, tuningRatio, u);
+
+    // Start phases: (degrees + 1) of a cycle, 0 random; units 2-4 may follow unit 1.
+    auto startPhaseOf = [this] (int ph)
+    {
+        return ph <= 0 ? random.nextFloat() : juce::jlimit (0.0f, 0.99999f, (float) (ph - 1) * 0.0027777f);
+    };
+
+    for (int u = 0; u < numUnits; ++u)
+    {
+        const auto& unit = g.vec_osc[u];
+        const float phase = (u > 0 && unit.phlink) ? startPhases[0] : startPhaseOf (unit.ph);
+        startPhases[(size_t) u] = phase;
+        lanePhases[(size_t) u][0] = phase;
+        laneIncs[(size_t) u][0] = 0.0f;
+    }
+
+    // Path from segment 0, rotation from its start phase.
+    progress = {};
+    segmentIndex = 0;
+    backward = false;
+    rotationPhasor.setPos (g.vec_rotm_ph > 0.0f ? safeClamp (g.vec_rotm_ph, 0.0f, 0.99999f, 0.0f) : random.nextFloat());
+    startSegment (g, 0, false, nullptr, nullptr, 0);
+
+    if (g.vec_osc_ctrlmode == 0)
+        calcOscMixFactorFromXy (g);
+}
+
+void Vantor_Synth_VecOscEngine::startNoteChange (SynthGlobalData& g, float note, float glideOrigin, float,
+                                                double tuningRatio, int) noexcept
+{
+    for (auto& p : phasors)
+        p.startNoteChange (note, glideOrigin, tuningRatio);
+
+    calcOscMixFactorFromXy (g);
+}
+
+//==============================================================================
+std::array<float, Vantor_Synth_VecOscEngine::numUnits> Vantor_Synth_VecOscEngine::mixFactors (float x, float y) noexcept
+{
+    // Positions on a 0..254 grid; each unit weighs the area of the rectangle opposite its corner.
+    const float X = 254.0f * safeClamp (x, 0.0f, 1.0f, 0.5f);
+    const float Y = 254.0f * safeClamp (y, 0.0f, 1.0f, 0.5f);
+
+    if (X == 127.0f && Y == 127.0f)
+        return { 0.25f, 0.25f, 0.25f, 0.25f };
+
+    auto unitClamp = [] (float v) { return juce::jlimit (0.0f, 1.0f, v); };
+    const float u3 = unitClamp ((255.0f - X) * (255.0f - Y) * mixCoefficient);
+    const float u4 = unitClamp (X * (255.0f - Y) * mixCoefficient);
+    const float u2 = unitClamp (X * Y * mixCoefficient);
+    const float sum = u2 + u3 + u4;
+    const float u1 = sum <= 1.0f ? juce::jmin (1.0f - sum, 1.0f) : 0.0f;
+    return { u1, u2, u3, u4 };
+}
+
+void Vantor_Synth_VecOscEngine::applyMixLaw (float x, float y) noexcept
+{
+    lastPosition = { x, y };
+    const auto f = mixFactors (x, y);
+
+    // An unchanged factor keeps its running ramp.
+    for (size_t u = 0; u < mixSmoothers.size(); ++u)
+        mixSmoothers[u].setTargetValue (f[u]);
+}
+
+void Vantor_Synth_VecOscEngine::appendTrail (float x, float y) noexcept
+{
+    // The list is reserved by the model; a full list drops points rather than reallocate here.
+    auto& trail = oscData.vecXyTrace;
+    if (oscData.vecTraceRecording && trail.size() < trail.capacity())
+        trail.emplace_back (x, y);
+}
+
+float Vantor_Synth_VecOscEngine::modulated (const SynthGlobalData::ModTarget& t, Block& modA, Block& modB, int n) const noexcept
+{
+    const float value = std::isfinite (t.value) ? t.value : 0.0f;
+    if (! t.modActive)
+        return value;
+
+    return value + getModSig (modA, modB, t.modsrc[0], scurve->calcModDep (t.moddep[0]),
+                              t.modsrc[1], scurve->calcModDep (t.moddep[1]), n, -1);
+}
+
+void Vantor_Synth_VecOscEngine::calcOscMixFactorFromXy (SynthGlobalData& g) noexcept
+{
+    const float x = safeClamp (g.vec_xy_xpos.value, 0.0f, 1.0f, 0.5f);
+    const float y = safeClamp (g.vec_xy_ypos.value, 0.0f, 1.0f, 0.5f);
+    lastPosition = { x, y };
+    const auto f = mixFactors (x, y);
+
+    for (size_t u = 0; u < mixSmoothers.size(); ++u)
+        mixSmoothers[u].setCurrentAndTargetValue (f[u]);
+}
+
+void Vantor_Synth_VecOscEngine::calcOscMixFactorFromXy (Block& modA, Block& modB, SynthGlobalData& g, int n) noexcept
+{
+    float dx = 0.0f, dy = 0.0f;
+    processRotMotion (modA, modB, g, dx, dy, n);
+
+    const float x = safeClamp (modulated (g.vec_xy_xpos, modA, modB, n) + dx, 0.000001f, 0.999999f, 0.5f);
+    const float y = safeClamp (modulated (g.vec_xy_ypos, modA, modB, n) + dy, 0.000001f, 0.999999f, 0.5f);
+    appendTrail (x, y);
+    applyMixLaw (x, y);
+}
+
+void Vantor_Synth_VecOscEngine::processRotMotion (Block& modA, Block& modB, SynthGlobalData& g,
+                                                  float& dx, float& dy, int n) noexcept
+{
+    dx = dy = 0.0f;
+    if (! g.vec_rotm_onoff || n <= 0 || rotationBlock.getNumChannels() == 0)
+        return;
+
+    float s = safeClamp (g.vec_rotm_fspd.value, 0.0f, 1.0f, 0.0f);
+    if (g.vec_rotm_fspd.modActive)
+        s = safeClamp (modulated (g.vec_rotm_fspd, modA, modB, n), 1.0e-7f, 0.9999999f, 0.0f);
+
+    const float multiplier = safeClamp (g.vec_rotm_spdmul, 1.0f, 20.0f, 1.0f);
+    const float hz = tables->table[VantorTables::exp100] (s) * multiplier;
+
+    float r = 0.5f * safeClamp (g.vec_rotm_wid.value, 0.0f, 1.0f, 0.0f);
+    if (g.vec_rotm_wid.modActive)
+    {
+        const float m = modulated (g.vec_rotm_wid, modA, modB, n) - g.vec_rotm_wid.value;
+        r = safeClamp (r + 0.5f * m, 1.0e-7f, 0.4999999f, 0.0f);
+    }
+
+    rotationPhasor.setFrequency (std::abs (hz));
+    const int count = juce::jmin (n, (int) rotationBlock.getNumSamples());
+    rotationPhasor.process (rotationBlock, count);
+
+    float phi = rotationBlock.getSample (0, 0);
+    if (g.vec_rotm_dir == 1)
+        phi = 1.0f - phi;
+
+    const float angle = juce::MathConstants<float>::twoPi * phi;
+    dx = r * std::cos (angle);
+    dy = r * std::sin (angle);
+}
+
+//==============================================================================
+float Vantor_Synth_VecOscEngine::segmentTimeCurve (float v) noexcept
+{
+    // 0.01 + 0.99 (20^v - 1) / 19, the exponential by its [4/4] Pade form.
+    const float a = 2.995732273553991f * safeClamp (v, 0.0f, 1.0f, 0.0f);
+    const float a2 = a * a;
+    const float num = 1680.0f + 840.0f * a + 180.0f * a2 + 20.0f * a2 * a + a2 * a2;
+    const float den = 1680.0f - 840.0f * a + 180.0f * a2 - 20.0f * a2 * a + a2 * a2;
+    return 0.01f + 0.99f * (num / den - 1.0f) / 19.0f;
+}
+
+float Vantor_Synth_VecOscEngine::computeSegmentTime (SynthGlobalData& g, Block* modA, Block* modB, int n) const noexcept
+{
+    if (g.vec_path_tindiv)
+    {
+        const auto k = (size_t) juce::jlimit (0, lastPoint, timeIndex);
+        return segmentTimeCurve (g.vec_path_itime[k]) * safeClamp (g.vec_path_itimemul[k], 1.0f, 30.0f, 1.0f);
+    }
+
+    float v = safeClamp (g.vec_path_gtime.value, 0.0f, 1.0f, 0.0f);
+    if (g.vec_path_gtime.modActive && modA != nullptr && modB != nullptr)
+        v = safeClamp (modulated (g.vec_path_gtime, *modA, *modB, n), 1.0e-7f, 0.9999999f, 0.0f);
+
+    return segmentTimeCurve (v) * safeClamp (g.vec_path_gtimemul, 1.0f, 30.0f, 1.0f);
+}
+
+void Vantor_Synth_VecOscEngine::startSegment (SynthGlobalData& g, int point, bool closing, Block* modA, Block* modB, int n) noexcept
+{
+    if (closing)
+    {
+        fromPoint = lastPoint;
+        toPoint = 0;
+    }
+    else
+    {
+        fromPoint = juce::jlimit (0, lastPoint, point);
+        toPoint = juce::jlimit (0, lastPoint, backward ? point - 1 : point + 1);
+    }
+
+    // Segment k <-> k + 1 uses time k in both directions; the closing segment the last time.
+    if (! g.vec_path_tindiv)
+        timeIndex = 0;
+    else if (closing || point < 0)
+        timeIndex = lastPoint;
+    else
+        timeIndex = backward ? juce::jlimit (0, lastPoint - 1, point - 1) : juce::jlimit (0, lastPoint, point);
+
+    segmentTime = computeSegmentTime (g, modA, modB, n);
+
+    const int steps = (int) std::floor (segmentTime * sampleRate);
+    progress.current = 0.0f;
+    if (steps < 1)
+    {
+        progress.current = 1.0f;
+        progress.samplesLeft = 0;
+        progress.step = 0.0f;
+    }
+    else
+    {
+        progress.samplesLeft = steps;
+        progress.step = 1.0f / (float) steps;
+    }
+}
+
+void Vantor_Synth_VecOscEngine::updatePathTime (SynthGlobalData& g, Block& modA, Block& modB, int n) noexcept
+{
+    const float t = computeSegmentTime (g, &modA, &modB, n);
+    if (t == segmentTime)
+        return;
+
+    segmentTime = t;
+    const float remaining = 1.0f - progress.current;
+    const int steps = (int) std::floor (sampleRate * remaining * t);
+
+    if (steps < 1)
+    {
+        if (progress.current != 1.0f)
+        {
+            progress.current = 1.0f;
+            progress.samplesLeft = 0;
+        }
+    }
+    else
+    {
+        progress.samplesLeft = steps;
+        progress.step = remaining / (float) steps;
+    }
+}
+
+void Vantor_Synth_VecOscEngine::processPath (Block& modA, Block& modB, SynthGlobalData& g, int n) noexcept
+{
+    const int mode = g.vec_path_mode;
+
+    if (mode != 2 && backward)
+    {
+        backward = false;
+        if (mode == 0 && segmentIndex == 3)
+            segmentIndex = 2;
+    }
+
+    bool started = false;
+
+    if (progress.samplesLeft <= 0)
+    {
+        bool closing = false;
+
+        if (segmentIndex <= 2)
+        {
+            if (mode == 2 && backward)
+            {
+                if (segmentIndex <= 1)
+                {
+                    backward = false;
+                    segmentIndex = 0;
+                }
+                else
+                {
+                    --segmentIndex;
+                }
+            }
+            else
+            {
+                ++segmentIndex;
+            }
+        }
+        else if (mode == 0)
+        {
+            // One-shot: hold at the last point for the rest of the note.
+            positionFromPath (modA, modB, g, 1.0f, n);
+            return;
+        }
+        else if (mode == 1)
+        {
+            segmentIndex = -1;
+            closing = true;
+        }
+        else if (backward)
+        {
+            --segmentIndex;
+        }
+        else
+        {
+            // Forward past point 3 turns round; an index beyond 3 (left by a mode change)
+            // turns round too instead of running on past the last point.
+            backward = true;
+            segmentIndex = lastPoint;
+        }
+
+        startSegment (g, segmentIndex, closing, &modA, &modB, n);
+        started = true;
+
+        if (progress.samplesLeft <= 0)
+        {
+            if (mode == 0)
+                positionFromPath (modA, modB, g, 1.0f, n);
+            return;
+        }
+    }
+
+    if (! started)
+        updatePathTime (g, modA, modB, n);
+
+    if (n >= progress.samplesLeft)
+    {
+        progress.current = 1.0f;
+        progress.samplesLeft = 0;
+    }
+    else
+    {
+        progress.samplesLeft -= n;
+        progress.current = juce::jmin (1.0f, progress.current + (float) n * progress.step);
+    }
+
+    positionFromPath (modA, modB, g, progress.current, n);
+}
+
+void Vantor_Synth_VecOscEngine::positionFromPath (Block& modA, Block& modB, SynthGlobalData& g, float p, int n) noexcept
+{
+    const auto* from = g.vecPathPoints[juce::jlimit (0, lastPoint, fromPoint)];
+    const auto* to = g.vecPathPoints[juce::jlimit (0, lastPoint, toPoint)];
+
+    float x = from[0] + (to[0] - from[0]) * p;
+    float y = from[1] + (to[1] - from[1]) * p;
+
+    float dx = 0.0f, dy = 0.0f;
+    processRotMotion (modA, modB, g, dx, dy, n);
+
+    x = safeClamp (x + dx, 1.0e-7f, 0.9999999f, 0.5f);
+    y = safeClamp (y + dy, 1.0e-7f, 0.9999999f, 0.5f);
+    appendTrail (x, y);
+    applyMixLaw (x, y);
+}
+
+//==============================================================================
+bool Vantor_Synth_VecOscEngine::prepareVolPan (Block& modA, Block& level, Block& pan, Block& modB,
+                                              SynthGlobalData& g, int numSamples, int unit) noexcept
+{
+    const int n = juce::jmin (numSamples, (int) level.getNumSamples(), (int) pan.getNumSamples());
+    if (n <= 0 || level.getNumChannels() < 2 || pan.getNumChannels() < 2)
+        return false;
+
+    const int u = juce::jlimit (0, numUnits - 1, unit);
+    const auto& lv = g.vec_osc[u].vol;
+    const auto& pn = g.vec_osc[u].pan;
+    const auto& levelCurve = tables->table[VantorTables::pow165];
+    const auto& panCurve = tables->table[VantorTables::sqrtCurve];
+
+    float* l0 = level.getChannelPointer (0);
+    float* l1 = level.getChannelPointer (1);
+    float* p0 = pan.getChannelPointer (0);
+    float* p1 = pan.getChannelPointer (1);
+
+    auto addSlots = [&] (const SynthGlobalData::ModTarget& t, float* channel)
+    {
+        auto view = Block (&channel, 1, (size_t) n);
+        if ((t.modState & 1) != 0)
+            addModSig (view, modB, modA, t.modsrc[0], scurve->calcModDep (t.moddep[0]));
+        if ((t.modState & 2) != 0)
+            addModSig (view, modB, modA, t.modsrc[1], scurve->calcModDep (t.moddep[1]));
+    };
+
+    const float levelValue = std::isfinite (lv.value) ? lv.value : 0.0f;
+    if (lv.modActive)
+    {
+        juce::FloatVectorOperations::fill (l0, levelValue, n);
+        addSlots (lv, l0);
+        juce::FloatVectorOperations::clip (l0, l0, 1.0e-8f, 1.0f, n);
+        levelCurve.process (l0, l0, (size_t) n);
+    }
+    else
+    {
+        juce::FloatVectorOperations::fill (l0, levelCurve (juce::jlimit (1.0e-8f, 1.0f, levelValue)), n);
+    }
+    juce::FloatVectorOperations::copy (l1, l0, n);
+
+    juce::FloatVectorOperations::fill (p1, safeClamp (pn.value, 1.0e-8f, 1.0f, 0.5f), n);
+    if (pn.modActive)
+    {
+        addSlots (pn, p1);
+        juce::FloatVectorOperations::clip (p1, p1, 1.0e-8f, 1.0f, n);
+    }
+    juce::FloatVectorOperations::negate (p0, p1, n);
+    juce::FloatVectorOperations::add (p0, 1.0f, n);
+    panCurve.process (p0, p0, (size_t) n);
+    panCurve.process (p1, p1, (size_t) n);
+
+    juce::FloatVectorOperations::multiply (l0, p0, n);
+    juce::FloatVectorOperations::multiply (l1, p1, n);
+
+    // 500 Hz one-pole over each gain curve, so level and pan jumps do not click.
+    auto& smoother = gainSmoothers[(size_t) u];
+    float peak = 0.0f;
+
+    for (size_t c = 0; c < 2; ++c)
+    {
+        float* x = level.getChannelPointer (c);
+        float s = smoother.state[c];
+        const float gc = smoother.coefficient;
+
+        for (int i = 0; i < n; ++i)
+        {
+            const float v = (x[i] - s) * gc;
+            const float y = s + v;
+            s = y + v;
+            x[i] = y;
+            peak = juce::jmax (peak, y);
+        }
+
+        smoother.state[c] = flushTiny (s);
+    }
+
+    return peak > 1.0e-6f;
+}
+
+//==============================================================================
+void Vantor_Synth_VecOscEngine::renderVibrato (ZuSsePhasor<float>& vibratoPhasor, const SynthGlobalData& g, int osN) noexcept
+{
+    // The phasor runs at the base rate, so half the rate per oversampled sample keeps its Hz.
+    const float rate = std::isfinite (g.vibRateHz) ? std::abs (g.vibRateHz * 0.5f) : 0.0f;
+    vibratoPhasor.setFrequency (rate);
+    vibratoPhasor.process (osLfo, osN);
+    float* data = osLfo.getChannelPointer (0);
+    tables->table[VantorTables::sine].process (data, data, (size_t) osN);
+}
+
+void Vantor_Synth_VecOscEngine::processOsc (std::array<WaveTableOsc, numUnits>& waveOscs, Block& output,
+                                           Block&, Block&, Block&, Block&, Block&, Block& modA, Block& modB,
+                                           Block&, Block&, ZuSsePhasor<float>& vibratoPhasor,
+                                           SynthGlobalData& g, float glideAmount, int startSample, int numSamples) noexcept
+{
+    if (work.getNumChannels() == 0 || oversamplers[0] == nullptr)
+        return;     // not prepared
+
+    const int n = juce::jmin (numSamples, (int) spec.maximumBlockSize,
+                              (int) levelBlock.getNumSamples(), (int) panBlock.getNumSamples());
+    const int osN = 2 * juce::jmax (n, 0);
+
+    if (osN > 0)
+        renderVibrato (vibratoPhasor, g, osN);
+
+    if (n < 1)
+        return;
+
+    switch (g.vec_osc_ctrlmode)
+    {
+        case 0: calcOscMixFactorFromXy (modA, modB, g, n); break;
+        case 1: processPath (modA, modB, g, n); break;
+        default: break;
+    }
+
+    auto silence = work.getSingleChannelBlock (2 * numUnits).getSubBlock (0, (size_t) n);
+    auto lfo = osLfo.getSubBlock (0, (size_t) osN);
+    auto shared = osShared.getSubBlock (0, (size_t) osN);
+
+    for (int u = 0; u < numUnits; ++u)
+    {
+        const auto uu = (size_t) u;
+        prepareVolPan (modA, levelBlock, panBlock, modB, g, n, u);
+
+        // The table set is copied every block, so a newly imported wave sounds at once.
+        const auto& store = oscData.userWaves[uu];
+        std::array<WaveTableOsc::WaveTableInfo, WaveTableOsc::maxNumWaveTables> info {};
+        const int count = juce::jlimit (0, WaveTableOsc::maxNumWaveTables, store.numTables);
+        for (int k = 0; k < count; ++k)
+            info[(size_t) k] = { store.tableInfo[(size_t) k].topFreq, store.tableInfo[(size_t) k].length };
+        waveOscs[uu].setWaveTables (count, info);
+
+        // The oversampler's own buffer carries the phases, then the samples, at twice the rate.
+        auto osPhases = oversamplers[uu]->processSamplesUp (silence);
+        auto& phasor = phasors[uu];
+        phasor.processBlock4 (osPhases, modA, modB, shared, lfo, lanePhases[uu], laneIncs[uu], oscData, g,
+                              glideAmount, overSampRatio, 0, osN, u);
+
+        float* left = work.getChannelPointer (2 * uu);
+        float* right = work.getChannelPointer (2 * uu + 1);
+        const float increment = shared.getSample (0, 0);
+
+        if (! (laneIncs[uu][0] != 0.0f) || ! (increment > 0.0f))
+        {
+            // A silent unit writes silence: its previous block must not repeat.
+            juce::FloatVectorOperations::clear (left, n);
+            juce::FloatVectorOperations::clear (right, n);
+            mixSmoothers[uu].skip (n);
+            continue;
+        }
+
+        waveOscs[uu].setPhaseInc ((double) increment);
+        waveOscs[uu].processBlock (osPhases, osN);
+        auto dest = work.getSingleChannelBlock (2 * uu).getSubBlock (0, (size_t) n);
+        oversamplers[uu]->processSamplesDown (dest);
+
+        auto& mix = mixSmoothers[uu];
+        if (mix.isSmoothing())
+            for (int i = 0; i < n; ++i)
+                left[i] *= mix.getNextValue();
+        else
+            juce::FloatVectorOperations::multiply (left, mix.getTargetValue(), n);
+
+        juce::FloatVectorOperations::copy (right, left, n);
+        juce::FloatVectorOperations::multiply (left, levelBlock.getChannelPointer (0), n);
+        juce::FloatVectorOperations::multiply (right, levelBlock.getChannelPointer (1), n);
+        juce::FloatVectorOperations::multiply (left, outputGain, n);
+        juce::FloatVectorOperations::multiply (right, outputGain, n);
+    }
+
+    // Output: every unit's pair, or only the soloed one's.
+    if (output.getNumChannels() < 2 * numUnits)
+        return;
+
+    auto out = output.getSubBlock ((size_t) juce::jmax (0, juce::jmin (startSample, (int) output.getNumSamples())));
+    const int m = juce::jmin (n, (int) out.getNumSamples());
+    const int solo = g.vecSoloIndex;
+
+    if (solo < 0)
+    {
+        for (size_t c = 0; c < 2 * numUnits; ++c)
+            juce::FloatVectorOperations::copy (out.getChannelPointer (c), work.getChannelPointer (c), m);
+        return;
+    }
+
+    out.getSubsetChannelBlock (0, 2 * numUnits).clear();
+    const auto s = (size_t) juce::jlimit (0, numUnits - 1, solo);
+    for (size_t c = 2 * s; c < 2 * s + 2; ++c)
+        juce::FloatVectorOperations::copy (out.getChannelPointer (c), work.getChannelPointer (c), m);
+}
