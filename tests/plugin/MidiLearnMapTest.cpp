@@ -126,7 +126,8 @@ TEST (ZuMidiLearnHandler, MenuLearnAssignUnlearnAndTimeout)
 
     auto itemText = [&h] (const juce::String& forId)
     {
-        for (juce::PopupMenu::MenuItemIterator it (h.getMyMidiLearnMenu (forId)); it.next();)
+        const auto menu = h.getMyMidiLearnMenu (forId);   // the iterator only refers to the menu
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
             if (it.getItem().itemID == 3)
                 return it.getItem().text + (it.getItem().isEnabled ? " enabled" : "");
         return juce::String ("missing");
