@@ -19,6 +19,10 @@ void NoteHandler::processNoteOnOff (juce::MidiBuffer& midiOut, std::vector<NoteE
 {
     using namespace NoteEvent;
 
+    // A block without samples has no position to place a message at.
+    if (numSamples <= 0)
+        return;
+
     const int channel = (midiChannel >= 1 && midiChannel <= 16) ? midiChannel : 1;
     const int last = std::max (numSamples - 1, 0);
     releasedPitches.clear();

@@ -28,7 +28,7 @@ public:
     NoteHandler();
 
     /** Writes the records, in order, as note-on and note-off messages into `midiOut` at their
-        offsets clamped into the block. `generatedNotes` is not read. Allocates nothing. */
+        offsets clamped into the block. `generatedNotes` is not read. Allocates nothing; a block of no samples does nothing. */
     void processNoteOnOff (juce::MidiBuffer& midiOut, std::vector<NoteEventRecord>& noteEvents,
                            const std::vector<std::pair<int, int>>& generatedNotes, int numSamples);
 
