@@ -11,7 +11,7 @@ class ZuMidiFX_NoteEchoEngine : public ZuMidiFxProcBase
 public:
     explicit ZuMidiFX_NoteEchoEngine (MidiFxNoteEchoData& model);
 
-    /** Keeps the spec: the echo delay depends on the sample rate. */
+    /** Keeps the processing spec: the echo delay depends on the sample rate. */
     void prepare (const juce::dsp::ProcessSpec& spec) override;
 
     /** Forgets every waiting and sounding echo. */

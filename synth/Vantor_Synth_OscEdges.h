@@ -7,10 +7,11 @@
 #include <immintrin.h>
 #include <cmath>
 
-/** Pieces the analogue-style oscillator engines share: the two-point polyBLEP edge
-    corrections (scalar and four lanes at a time), a modulated row value, and the stereo
-    gain-block pair each engine keeps for itself. Everything here is inline, so the per-sample
-    loops that use it stay as they are written, with no call and no allocation. */
+/** Pieces the oscillator engines share: the two-point polyBLEP edge corrections (scalar and
+    four lanes at a time), a modulated row value, smoother ramps over a block, the level and pan
+    curve arithmetic, and the stereo gain-block pair each engine keeps for itself. Everything
+    here is inline, so the per-sample loops that use it stay as they are written, with no call
+    and no allocation. */
 namespace vantor::oscedges
 {
 // Above half a cycle per sample a lane only aliases; the edge corrections are evaluated with
@@ -89,6 +90,79 @@ inline float modulated (const ModTarget& t, const Scurve& scurve, juce::dsp::Aud
         v += getModSig (modA, modB, t.modsrc1, scurve.calcModDep (t.moddep1),
                         t.modsrc2, scurve.calcModDep (t.moddep2), numSamples, -1);
     return std::isfinite (v) ? juce::jlimit (lo, 1.0f, v) : lo;
+}
+
+/** Writes a smoother's ramp into dest while it moves, or `steady` into every sample once it
+    has settled, so a control at rest costs one vector fill per block. */
+template <typename Smoother>
+inline void fillRamp (Smoother& smoother, float* dest, int n, float steady) noexcept
+{
+    if (smoother.isSmoothing())
+        for (int i = 0; i < n; ++i)
+            dest[i] = smoother.getNextValue();
+    else
+        juce::FloatVectorOperations::fill (dest, steady, n);
+}
+
+/** Multiplies x by a smoother's ramp while it moves, or by its target once it has settled. */
+template <typename Smoother>
+inline void applyRamp (Smoother& smoother, float* x, int n) noexcept
+{
+    if (smoother.isSmoothing())
+        for (int i = 0; i < n; ++i)
+            x[i] *= smoother.getNextValue();
+    else
+        juce::FloatVectorOperations::multiply (x, smoother.getTargetValue(), n);
+}
+
+/** Level and pan curves of one mixer row pair over n samples. The level row, through the level
+    curve and times `sectionGain`, goes to both channels of `level`; the pan row (a value that is
+    not finite reads as the centre) becomes 1 - pan and pan through the equal-power curve in the
+    two channels of `pan`, and the level channels are multiplied by them. `addSlots (row, channel)`
+    adds a row's modulation slots to one n-sample channel: each engine keeps its own slot reading,
+    so only the curve arithmetic is shared. The caller checks the blocks hold n samples. */
+template <typename Row, typename AddSlots>
+inline void fillLevelPan (const juce::dsp::LookupTableTransform<float>& levelCurve,
+                          const juce::dsp::LookupTableTransform<float>& panCurve, const Row& lv, const Row& pn,
+                          juce::dsp::AudioBlock<float>& level, juce::dsp::AudioBlock<float>& pan, int n,
+                          float sectionGain, AddSlots&& addSlots) noexcept
+{
+    float* l0 = level.getChannelPointer (0);
+    float* l1 = level.getChannelPointer (1);
+    float* p0 = pan.getChannelPointer (0);
+    float* p1 = pan.getChannelPointer (1);
+
+    const float levelValue = std::isfinite (lv.value) ? lv.value : 0.0f;
+
+    if (lv.modActive)
+    {
+        juce::FloatVectorOperations::fill (l0, levelValue, n);
+        addSlots (lv, l0);
+        juce::FloatVectorOperations::clip (l0, l0, 1.0e-8f, 1.0f, n);
+        levelCurve.process (l0, l0, (size_t) n);
+        juce::FloatVectorOperations::multiply (l0, sectionGain, n);
+    }
+    else
+    {
+        juce::FloatVectorOperations::fill (l0, levelCurve (juce::jlimit (1.0e-8f, 1.0f, levelValue)) * sectionGain, n);
+    }
+    juce::FloatVectorOperations::copy (l1, l0, n);
+
+    const float panValue = std::isfinite (pn.value) ? juce::jlimit (1.0e-8f, 1.0f, pn.value) : 0.5f;
+    juce::FloatVectorOperations::fill (p1, panValue, n);
+    if (pn.modActive)
+    {
+        addSlots (pn, p1);
+        juce::FloatVectorOperations::clip (p1, p1, 1.0e-8f, 1.0f, n);
+    }
+    // p0 = 1 - p1, then both through the equal-power curve.
+    juce::FloatVectorOperations::negate (p0, p1, n);
+    juce::FloatVectorOperations::add (p0, 1.0f, n);
+    panCurve.process (p0, p0, (size_t) n);
+    panCurve.process (p1, p1, (size_t) n);
+
+    juce::FloatVectorOperations::multiply (l0, p0, n);
+    juce::FloatVectorOperations::multiply (l1, p1, n);
 }
 
 /** The level and pan gain curves of one engine: a pair allocated for the maximum block size,

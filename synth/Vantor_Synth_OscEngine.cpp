@@ -255,11 +255,7 @@ void Vantor_Synth_OscEngine::process (juce::dsp::AudioBlock<float>& outPair, juc
         const float target = (1.0f - modulated (r.synth_oscN_pw, *scurve, modA, modB, n, 1.0e-8f)) * 0.88f + 0.06f;
         pulseWidthSmoother.setTargetValue (target);
 
-        if (pulseWidthSmoother.isSmoothing())
-            for (int i = 0; i < n; ++i)
-                pw[i] = pulseWidthSmoother.getNextValue();
-        else
-            juce::FloatVectorOperations::fill (pw, target, n);
+        fillRamp (pulseWidthSmoother, pw, n, target);
     }
 
     float* left = out.getChannelPointer (0);
@@ -381,11 +377,6 @@ bool Vantor_Synth_OscEngine::fillGainCurves (const VantorTables& tables, const S
     const auto& levelCurve = tables.table[VantorTables::pow165];
     const auto& panCurve = tables.table[VantorTables::sqrtCurve];
 
-    float* l0 = level.getChannelPointer (0);
-    float* l1 = level.getChannelPointer (1);
-    float* p0 = pan.getChannelPointer (0);
-    float* p1 = pan.getChannelPointer (1);
-
     auto addSlots = [&] (const SynthGlobalData::ModTarget& t, float* channel)
     {
         auto view = juce::dsp::AudioBlock<float> (&channel, 1, (size_t) n);
@@ -394,38 +385,10 @@ bool Vantor_Synth_OscEngine::fillGainCurves (const VantorTables& tables, const S
         if ((t.modState & 2) != 0)
             addModSig (view, modB, modA, t.modsrc[1], scurve.calcModDep (t.moddep[1]));
     };
+    fillLevelPan (levelCurve, panCurve, lv, pn, level, pan, n, sectionGain, addSlots);
 
-    const float levelValue = std::isfinite (lv.value) ? lv.value : 0.0f;
-
-    if (lv.modActive)
-    {
-        juce::FloatVectorOperations::fill (l0, levelValue, n);
-        addSlots (lv, l0);
-        juce::FloatVectorOperations::clip (l0, l0, 1.0e-8f, 1.0f, n);
-        levelCurve.process (l0, l0, (size_t) n);
-        juce::FloatVectorOperations::multiply (l0, sectionGain, n);
-    }
-    else
-    {
-        juce::FloatVectorOperations::fill (l0, levelCurve (juce::jlimit (1.0e-8f, 1.0f, levelValue)) * sectionGain, n);
-    }
-    juce::FloatVectorOperations::copy (l1, l0, n);
-
-    const float panValue = std::isfinite (pn.value) ? juce::jlimit (1.0e-8f, 1.0f, pn.value) : 0.5f;
-    juce::FloatVectorOperations::fill (p1, panValue, n);
-    if (pn.modActive)
-    {
-        addSlots (pn, p1);
-        juce::FloatVectorOperations::clip (p1, p1, 1.0e-8f, 1.0f, n);
-    }
-    // p0 = 1 - p1, then both through the equal-power curve.
-    juce::FloatVectorOperations::negate (p0, p1, n);
-    juce::FloatVectorOperations::add (p0, 1.0f, n);
-    panCurve.process (p0, p0, (size_t) n);
-    panCurve.process (p1, p1, (size_t) n);
-
-    juce::FloatVectorOperations::multiply (l0, p0, n);
-    juce::FloatVectorOperations::multiply (l1, p1, n);
+    const float* l0 = level.getChannelPointer (0);
+    const float* l1 = level.getChannelPointer (1);
 
     const float peak = juce::jmax (juce::FloatVectorOperations::findMaximum (l0, n),
                                    juce::FloatVectorOperations::findMaximum (l1, n));

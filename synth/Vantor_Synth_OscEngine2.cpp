@@ -198,11 +198,7 @@ void Vantor_Synth_OscEngine2::process (juce::dsp::AudioBlock<float>& outPair, ju
         const float w = widthOf (modulated (r.synth_oscN_pw, *scurve, modA, modB, n, 1.0e-8f));
         widthSmoother.setTargetValue (w);
         float* widths = width.getChannelPointer (0);
-        if (widthSmoother.isSmoothing())
-            for (int i = 0; i < n; ++i)
-                widths[i] = widthSmoother.getNextValue();
-        else
-            juce::FloatVectorOperations::fill (widths, w, n);
+        fillRamp (widthSmoother, widths, n, w);
 
         renderSawPulse (left, phase.getChannelPointer (0), shared.getChannelPointer (0),
                         synced ? shared.getChannelPointer (1) : nullptr,

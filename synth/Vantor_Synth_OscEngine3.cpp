@@ -13,29 +13,21 @@ namespace
 constexpr std::array<int, 3> subSourceRows { 3, 0, 1 };   // row the sub follows, by synth_sub_master
 constexpr float minCtrl = 1.0e-8f;
 
-float modulated (const OscData::ModTarget& t, const Scurve& scurve, juce::dsp::AudioBlock<float>& modA,
-                 juce::dsp::AudioBlock<float>& modB, int numSamples) noexcept
-{
-    float v = t.value;
-    if (t.modActive)
-        v += getModSig (modA, modB, t.modsrc1, scurve.calcModDep (t.moddep1),
-                        t.modsrc2, scurve.calcModDep (t.moddep2), numSamples, -1);
-    return std::isfinite (v) ? juce::jlimit (minCtrl, 1.0f, v) : minCtrl;
-}
+using vantor::oscedges::blepEdge;
+using vantor::oscedges::fillRamp;
+using vantor::oscedges::modulated;
 
 inline float widthOf (float pw) noexcept { return 0.1f + 0.8f * pw; }
 
 inline float frac (float x) noexcept { return std::abs (x) < 8388608.0f ? x - std::floor (x) : 0.0f; }
 
-/** Band-limited square: +1 in the first half of the cycle, -1 in the second. */
+/** Band-limited square: +1 in the first half of the cycle, -1 in the second; the rise at 0 and
+    the fall at one half take the same two-point polyBLEP as every other edge. */
 inline float squareSample (float p, float dt, float rdt) noexcept
 {
     float y = p < 0.5f ? 1.0f : -1.0f;
-    const float s = frac (p + 0.5f);
-    if (dt > p)             y -= juce::square (p * rdt - 1.0f);
-    else if (p > 1.0f - dt) y += juce::square ((p - 1.0f) * rdt + 1.0f);
-    if (dt > s)             y += juce::square (s * rdt - 1.0f);
-    else if (s > 1.0f - dt) y -= juce::square ((s - 1.0f) * rdt + 1.0f);
+    blepEdge<false> (y, p, dt, rdt);
+    blepEdge<true> (y, frac (p + 0.5f), dt, rdt);
     return y;
 }
 
@@ -81,21 +73,12 @@ void Vantor_Synth_OscEngine3::prepare (const juce::dsp::ProcessSpec& newSpec)
     for (auto* s : { &widthSmoother, &edgeSmoother, &fadeLeft, &fadeRight })
         s->setCurrentAndTargetValue (s->getTargetValue());
 
-    Block pairs (gainMemory, 4, (size_t) spec.maximumBlockSize, 16);
-    pairs.clear();
-    levelBlock = pairs.getSubsetChannelBlock (0, 2);
-    panBlock = pairs.getSubsetChannelBlock (2, 2);
+    gainPair.allocate ((size_t) spec.maximumBlockSize);
 }
 
 void Vantor_Synth_OscEngine3::setScratchBlocks (Block level, Block pan) noexcept
 {
-    const auto needed = (size_t) spec.maximumBlockSize;
-    if (level.getNumChannels() >= 2 && pan.getNumChannels() >= 2
-        && level.getNumSamples() >= needed && pan.getNumSamples() >= needed)
-    {
-        levelBlock = level.getSubsetChannelBlock (0, 2);
-        panBlock = pan.getSubsetChannelBlock (0, 2);
-    }
+    gainPair.adopt (level, pan, (size_t) spec.maximumBlockSize);
 }
 
 void Vantor_Synth_OscEngine3::reset() noexcept
@@ -213,7 +196,7 @@ void Vantor_Synth_OscEngine3::process (Block& outPair, Block& phase, Block&, Blo
     auto dest = out.getSubBlock (0, (size_t) juce::jmax (0, juce::jmin (numSamples, (int) out.getNumSamples())));
 
     // Never write past any block the voice handed over.
-    int n = juce::jmin (numSamples, (int) out.getNumSamples(), (int) levelBlock.getNumSamples());
+    int n = juce::jmin (numSamples, (int) out.getNumSamples(), (int) gainPair.level.getNumSamples());
     for (auto* b : { &phase, &width, &shared })
         n = juce::jmin (n, (int) b->getNumSamples());
 
@@ -222,7 +205,7 @@ void Vantor_Synth_OscEngine3::process (Block& outPair, Block& phase, Block&, Blo
     const bool haveCopy = osc1Mono.getNumChannels() >= 1 && (int) osc1Mono.getNumSamples() >= n;
 
     if (n > 0)
-        prepareVolPan (modA, levelBlock, panBlock, modB, g, n, row);
+        prepareVolPan (modA, gainPair.level, gainPair.pan, modB, g, n, row);
 
     if (index == 0 && n > 0)
         Vantor_Synth_OscEngine::renderVibratoLfo (*tables, lfo, vibratoPhasor, g, n);
@@ -258,7 +241,7 @@ void Vantor_Synth_OscEngine3::process (Block& outPair, Block& phase, Block&, Blo
         phasor.processBlock (phase, modA, modB, shared, lfo, phaseState, incState, oscData, g,
                              glideAmount, 1, startSample, n, row, sub, isOsc1, false);
 
-    const float e = modulated (r.synth_oscN_edge, *scurve, modA, modB, n);
+    const float e = modulated (r.synth_oscN_edge, *scurve, modA, modB, n, minCtrl);
     if (e != edgeSmoother.getTargetValue())
         edgeSmoother.setTargetValue (e);
 
@@ -297,15 +280,11 @@ void Vantor_Synth_OscEngine3::process (Block& outPair, Block& phase, Block&, Blo
         float* widths = width.getChannelPointer (0);
         if (shape == 1)
         {
-            const float w = widthOf (modulated (r.synth_oscN_pw, *scurve, modA, modB, n));
+            const float w = widthOf (modulated (r.synth_oscN_pw, *scurve, modA, modB, n, minCtrl));
             if (w != widthSmoother.getTargetValue())
                 widthSmoother.setTargetValue (w);
         }
-        if (widthSmoother.isSmoothing())
-            for (int i = 0; i < n; ++i)
-                widths[i] = widthSmoother.getNextValue();
-        else
-            juce::FloatVectorOperations::fill (widths, widthSmoother.getCurrentValue(), n);
+        fillRamp (widthSmoother, widths, n, widthSmoother.getCurrentValue());
 
         // Anything a mode does not render is silence, never an earlier block's samples.
         juce::FloatVectorOperations::clear (left, n);
@@ -330,8 +309,8 @@ void Vantor_Synth_OscEngine3::process (Block& outPair, Block& phase, Block&, Blo
 
     juce::FloatVectorOperations::copy (right, left, n);
 
-    juce::FloatVectorOperations::multiply (left, levelBlock.getChannelPointer (0), n);
-    juce::FloatVectorOperations::multiply (right, levelBlock.getChannelPointer (1), n);
+    juce::FloatVectorOperations::multiply (left, gainPair.level.getChannelPointer (0), n);
+    juce::FloatVectorOperations::multiply (right, gainPair.level.getChannelPointer (1), n);
     juce::FloatVectorOperations::multiply (left, outputGain, n);
     juce::FloatVectorOperations::multiply (right, outputGain, n);
 

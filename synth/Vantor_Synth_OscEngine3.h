@@ -6,6 +6,7 @@
 #include "model/SynthGlobalData.h"
 #include "synth/PolyBlep2.h"
 #include "synth/PolyBlepEdge.h"
+#include "synth/Vantor_Synth_OscEdges.h"
 #include "synth/ZuOscPhasor.h"
 
 #include <juce_dsp/juce_dsp.h>
@@ -130,8 +131,7 @@ private:
 
     juce::dsp::LookupTableTransform<float> syncRatioCurve, ringPitchCurve;
 
-    juce::HeapBlock<char> gainMemory;
-    Block levelBlock, panBlock;
+    vantor::oscedges::GainPair gainPair;   // stereo level and pan curves of the block
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Vantor_Synth_OscEngine3)
 };

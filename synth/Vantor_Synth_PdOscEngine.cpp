@@ -106,10 +106,7 @@ void Vantor_Synth_PdOscEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
     incScratch = juce::dsp::AudioBlock<float> (incMemory, 2, maxUp, 16);
     incScratch.clear();
 
-    juce::dsp::AudioBlock<float> pairs (gainMemory, 4, maxBlock, 16);
-    pairs.clear();
-    levelBlock = pairs.getSubsetChannelBlock (0, 2);
-    panBlock = pairs.getSubsetChannelBlock (2, 2);
+    gainPair.allocate (maxBlock);
 
     // The phasors compute increments per host sample and scale them down by the factor; glides
     // are stretched by the factor. Their lane-0 vibrato counts oversampled samples, so its delay,
@@ -138,13 +135,7 @@ void Vantor_Synth_PdOscEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
 
 void Vantor_Synth_PdOscEngine::setScratchBlocks (juce::dsp::AudioBlock<float> level, juce::dsp::AudioBlock<float> pan) noexcept
 {
-    const auto needed = (size_t) spec.maximumBlockSize;
-    if (level.getNumChannels() >= 2 && pan.getNumChannels() >= 2
-        && level.getNumSamples() >= needed && pan.getNumSamples() >= needed)
-    {
-        levelBlock = level.getSubsetChannelBlock (0, 2);
-        panBlock = pan.getSubsetChannelBlock (0, 2);
-    }
+    gainPair.adopt (level, pan, (size_t) spec.maximumBlockSize);
 }
 
 //==============================================================================
@@ -227,14 +218,6 @@ void Vantor_Synth_PdOscEngine::prepareXY (juce::dsp::AudioBlock<float>& modA, ju
     }
 }
 
-void Vantor_Synth_PdOscEngine::fillCurve (Linear& smoother, float* dest, int n) noexcept
-{
-    if (smoother.isSmoothing())
-        for (int i = 0; i < n; ++i)
-            dest[i] = smoother.getNextValue();
-    else
-        juce::FloatVectorOperations::fill (dest, smoother.getTargetValue(), n);
-}
 
 //==============================================================================
 void Vantor_Synth_PdOscEngine::processOsc12 (juce::dsp::AudioBlock<float>& out1, juce::dsp::AudioBlock<float>& out2,
@@ -250,7 +233,7 @@ void Vantor_Synth_PdOscEngine::processOsc12 (juce::dsp::AudioBlock<float>& out1,
     std::array<juce::dsp::AudioBlock<float>*, numOscs> given { &out1, &out2 };
 
     // Never write past any block the voice handed over, nor past the prepared size.
-    int n = std::min ({ numSamples, (int) spec.maximumBlockSize, (int) levelBlock.getNumSamples(),
+    int n = std::min ({ numSamples, (int) spec.maximumBlockSize, (int) gainPair.level.getNumSamples(),
                         (int) phase.getNumSamples(), (int) lfo.getNumSamples() });
 
     for (size_t k = 0; k < outs.size(); ++k)
@@ -284,7 +267,7 @@ void Vantor_Synth_PdOscEngine::processOsc12 (juce::dsp::AudioBlock<float>& out1,
         auto dest = o.getSubBlock (0, (size_t) juce::jmin (juce::jmax (0, numSamples), (int) o.getNumSamples()));
         const bool on = oscData.oscUnits[(size_t) k].synth_oscN_onoff;
 
-        if (! on || ! prepareVolPan (modA, levelBlock, panBlock, modB, globalData, n, k))
+        if (! on || ! prepareVolPan (modA, gainPair.level, gainPair.pan, modB, globalData, n, k))
         {
             dest.clear();
             continue;
@@ -329,8 +312,10 @@ void Vantor_Synth_PdOscEngine::renderOsc (int k, juce::dsp::AudioBlock<float>& o
     prepareXY (modA, modB, globalData, n, k);
     float* xs = work.getChannelPointer (0);
     float* ys = work.getChannelPointer (1);
-    fillCurve (xSmoother[(size_t) k], xs, up);
-    fillCurve (ySmoother[(size_t) k], ys, up);
+    auto& xSmooth = xSmoother[(size_t) k];
+    auto& ySmooth = ySmoother[(size_t) k];
+    vantor::oscedges::fillRamp (xSmooth, xs, up, xSmooth.getTargetValue());
+    vantor::oscedges::fillRamp (ySmooth, ys, up, ySmooth.getTargetValue());
 
     PolyPd::processBlock (upBlock.getChannelPointer (0), xs, ys, up);
 
@@ -340,8 +325,8 @@ void Vantor_Synth_PdOscEngine::renderOsc (int k, juce::dsp::AudioBlock<float>& o
     os.processSamplesDown (leftBlock);
 
     juce::FloatVectorOperations::copy (right, left, n);
-    juce::FloatVectorOperations::multiply (left, levelBlock.getChannelPointer (0), n);
-    juce::FloatVectorOperations::multiply (right, levelBlock.getChannelPointer (1), n);
+    juce::FloatVectorOperations::multiply (left, gainPair.level.getChannelPointer (0), n);
+    juce::FloatVectorOperations::multiply (right, gainPair.level.getChannelPointer (1), n);
     juce::FloatVectorOperations::multiply (left, outputGain, n);
     juce::FloatVectorOperations::multiply (right, outputGain, n);
 }

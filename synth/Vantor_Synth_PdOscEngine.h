@@ -3,6 +3,7 @@
 #include "dsp/Scurve.h"
 #include "dsp/VantorTables.h"
 #include "dsp/ZuSsePhasor.h"
+#include "synth/Vantor_Synth_OscEdges.h"
 #include "synth/ZuOscPhasor.h"
 
 #include <juce_dsp/juce_dsp.h>
@@ -118,7 +119,6 @@ private:
                     juce::dsp::AudioBlock<float>& modA, juce::dsp::AudioBlock<float>& modB,
                     juce::dsp::AudioBlock<float>& lfoUp, SynthGlobalData& globalData, float glideAmount,
                     int n) noexcept;
-    static void fillCurve (Linear& smoother, float* dest, int n) noexcept;
 
     juce::SharedResourcePointer<VantorTables> tables;
     juce::SharedResourcePointer<Scurve> scurve;
@@ -139,10 +139,10 @@ private:
     std::array<std::unique_ptr<Oversampler>, numOscs> oversamplers;   // one channel: work block up, result down
     std::unique_ptr<Oversampler> lfoOversampler;    // one channel: the vibrato LFO brought up
 
-    juce::HeapBlock<char> workMemory, incMemory, gainMemory;
+    juce::HeapBlock<char> workMemory, incMemory;
     juce::dsp::AudioBlock<float> work;              // 2 channels x factor x max block: x curve, y curve
     juce::dsp::AudioBlock<float> incScratch;        // 2 channels x factor x max block: increments, vibrato ratio
-    juce::dsp::AudioBlock<float> levelBlock, panBlock;   // stereo gain curves of the block
+    vantor::oscedges::GainPair gainPair;   // stereo level and pan curves of the block
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Vantor_Synth_PdOscEngine)
 };

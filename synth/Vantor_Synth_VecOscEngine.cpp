@@ -84,9 +84,7 @@ void Vantor_Synth_VecOscEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
     osLfo = osAll.getSingleChannelBlock (0);
     osShared = osAll.getSubsetChannelBlock (1, 2);
 
-    auto gains = allocateBlock (gainMemory, 4, maxBlock);
-    levelBlock = gains.getSubsetChannelBlock (0, 2);
-    panBlock = gains.getSubsetChannelBlock (2, 2);
+    gainPair.allocate (maxBlock);
 
     for (auto& p : phasors)
     {
@@ -97,14 +95,7 @@ void Vantor_Synth_VecOscEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
 
 void Vantor_Synth_VecOscEngine::setScratchBlocks (juce::dsp::AudioBlock<float> level, juce::dsp::AudioBlock<float> pan) noexcept
 {
-    const auto needed = (size_t) spec.maximumBlockSize;
-
-    if (level.getNumChannels() >= 2 && pan.getNumChannels() >= 2
-        && level.getNumSamples() >= needed && pan.getNumSamples() >= needed)
-    {
-        levelBlock = level.getSubsetChannelBlock (0, 2);
-        panBlock = pan.getSubsetChannelBlock (0, 2);
-    }
+    gainPair.adopt (level, pan, (size_t) spec.maximumBlockSize);
 }
 
 //==============================================================================
@@ -459,11 +450,6 @@ bool Vantor_Synth_VecOscEngine::prepareVolPan (Block& modA, Block& level, Block&
     const auto& levelCurve = tables->table[VantorTables::pow165];
     const auto& panCurve = tables->table[VantorTables::sqrtCurve];
 
-    float* l0 = level.getChannelPointer (0);
-    float* l1 = level.getChannelPointer (1);
-    float* p0 = pan.getChannelPointer (0);
-    float* p1 = pan.getChannelPointer (1);
-
     auto addSlots = [&] (const SynthGlobalData::ModTarget& t, float* channel)
     {
         auto view = Block (&channel, 1, (size_t) n);
@@ -472,34 +458,7 @@ bool Vantor_Synth_VecOscEngine::prepareVolPan (Block& modA, Block& level, Block&
         if ((t.modState & 2) != 0)
             addModSig (view, modB, modA, t.modsrc[1], scurve->calcModDep (t.moddep[1]));
     };
-
-    const float levelValue = std::isfinite (lv.value) ? lv.value : 0.0f;
-    if (lv.modActive)
-    {
-        juce::FloatVectorOperations::fill (l0, levelValue, n);
-        addSlots (lv, l0);
-        juce::FloatVectorOperations::clip (l0, l0, 1.0e-8f, 1.0f, n);
-        levelCurve.process (l0, l0, (size_t) n);
-    }
-    else
-    {
-        juce::FloatVectorOperations::fill (l0, levelCurve (juce::jlimit (1.0e-8f, 1.0f, levelValue)), n);
-    }
-    juce::FloatVectorOperations::copy (l1, l0, n);
-
-    juce::FloatVectorOperations::fill (p1, safeClamp (pn.value, 1.0e-8f, 1.0f, 0.5f), n);
-    if (pn.modActive)
-    {
-        addSlots (pn, p1);
-        juce::FloatVectorOperations::clip (p1, p1, 1.0e-8f, 1.0f, n);
-    }
-    juce::FloatVectorOperations::negate (p0, p1, n);
-    juce::FloatVectorOperations::add (p0, 1.0f, n);
-    panCurve.process (p0, p0, (size_t) n);
-    panCurve.process (p1, p1, (size_t) n);
-
-    juce::FloatVectorOperations::multiply (l0, p0, n);
-    juce::FloatVectorOperations::multiply (l1, p1, n);
+    vantor::oscedges::fillLevelPan (levelCurve, panCurve, lv, pn, level, pan, n, 1.0f, addSlots);
 
     // 500 Hz one-pole over each gain curve, so level and pan jumps do not click.
     auto& smoother = gainSmoothers[(size_t) u];
@@ -546,7 +505,7 @@ void Vantor_Synth_VecOscEngine::processOsc (std::array<WaveTableOsc, numUnits>& 
         return;     // not prepared
 
     const int n = juce::jmin (numSamples, (int) spec.maximumBlockSize,
-                              (int) levelBlock.getNumSamples(), (int) panBlock.getNumSamples());
+                              (int) gainPair.level.getNumSamples(), (int) gainPair.pan.getNumSamples());
     const int osN = 2 * juce::jmax (n, 0);
 
     if (osN > 0)
@@ -569,7 +528,7 @@ void Vantor_Synth_VecOscEngine::processOsc (std::array<WaveTableOsc, numUnits>& 
     for (int u = 0; u < numUnits; ++u)
     {
         const auto uu = (size_t) u;
-        prepareVolPan (modA, levelBlock, panBlock, modB, g, n, u);
+        prepareVolPan (modA, gainPair.level, gainPair.pan, modB, g, n, u);
 
         // The table set is copied every block, so a newly imported wave sounds at once.
         const auto& store = oscData.userWaves[uu];
@@ -604,15 +563,11 @@ void Vantor_Synth_VecOscEngine::processOsc (std::array<WaveTableOsc, numUnits>& 
         oversamplers[uu]->processSamplesDown (dest);
 
         auto& mix = mixSmoothers[uu];
-        if (mix.isSmoothing())
-            for (int i = 0; i < n; ++i)
-                left[i] *= mix.getNextValue();
-        else
-            juce::FloatVectorOperations::multiply (left, mix.getTargetValue(), n);
+        vantor::oscedges::applyRamp (mix, left, n);
 
         juce::FloatVectorOperations::copy (right, left, n);
-        juce::FloatVectorOperations::multiply (left, levelBlock.getChannelPointer (0), n);
-        juce::FloatVectorOperations::multiply (right, levelBlock.getChannelPointer (1), n);
+        juce::FloatVectorOperations::multiply (left, gainPair.level.getChannelPointer (0), n);
+        juce::FloatVectorOperations::multiply (right, gainPair.level.getChannelPointer (1), n);
         juce::FloatVectorOperations::multiply (left, outputGain, n);
         juce::FloatVectorOperations::multiply (right, outputGain, n);
     }

@@ -5,6 +5,7 @@
 #include "dsp/WaveTableOsc.h"
 #include "dsp/ZuSsePhasor.h"
 #include "model/SynthGlobalData.h"
+#include "synth/Vantor_Synth_OscEdges.h"
 #include "synth/ZuOscPhasor.h"
 
 #include <juce_dsp/juce_dsp.h>
@@ -179,11 +180,11 @@ private:
     // Rendering
     std::array<GainSmoother, numUnits> gainSmoothers;
     std::array<float, numUnits> startPhases {};
-    juce::HeapBlock<char> workMemory, osMemory, gainMemory;
+    juce::HeapBlock<char> workMemory, osMemory;
     juce::dsp::AudioBlock<float> work;              // 9 x max block: unit pairs in 0..7, silence in 8
     juce::dsp::AudioBlock<float> osLfo;             // 1 x 2 max block: oversampled vibrato sine
     juce::dsp::AudioBlock<float> osShared;          // 2 x 2 max block: the phasors' increment scratch
-    juce::dsp::AudioBlock<float> levelBlock, panBlock;
+    vantor::oscedges::GainPair gainPair;   // stereo level and pan curves of the block
     std::array<std::unique_ptr<juce::dsp::Oversampling<float>>, numUnits> oversamplers;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Vantor_Synth_VecOscEngine)

@@ -58,21 +58,12 @@ void ZuPluckOscEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
     releaseRamp.setCurrentAndTargetValue (1.0f);
     releasing = false;
 
-    juce::dsp::AudioBlock<float> pairs (gainMemory, 4, (size_t) spec.maximumBlockSize, 16);
-    pairs.clear();
-    levelBlock = pairs.getSubsetChannelBlock (0, 2);
-    panBlock = pairs.getSubsetChannelBlock (2, 2);
+    gainPair.allocate ((size_t) spec.maximumBlockSize);
 }
 
 void ZuPluckOscEngine::setScratchBlocks (juce::dsp::AudioBlock<float> level, juce::dsp::AudioBlock<float> pan) noexcept
 {
-    const auto needed = (size_t) spec.maximumBlockSize;
-    if (level.getNumChannels() >= 2 && pan.getNumChannels() >= 2
-        && level.getNumSamples() >= needed && pan.getNumSamples() >= needed)
-    {
-        levelBlock = level.getSubsetChannelBlock (0, 2);
-        panBlock = pan.getSubsetChannelBlock (0, 2);
-    }
+    gainPair.adopt (level, pan, (size_t) spec.maximumBlockSize);
 }
 
 void ZuPluckOscEngine::reset() noexcept
@@ -238,12 +229,12 @@ void ZuPluckOscEngine::process (juce::dsp::AudioBlock<float>& outPair, juce::dsp
     auto dest = out.getSubBlock (0, (size_t) juce::jlimit (0, (int) out.getNumSamples(), numSamples));
 
     // Never read or write past any block the voice handed over.
-    int n = juce::jmin ((int) dest.getNumSamples(), (int) levelBlock.getNumSamples());
+    int n = juce::jmin ((int) dest.getNumSamples(), (int) gainPair.level.getNumSamples());
     for (auto* b : { &phase, &shared })
         n = juce::jmin (n, (int) b->getNumSamples());
 
     if (n > 0)
-        prepareVolPan (modA, levelBlock, panBlock, modB, globalData, n, row);
+        prepareVolPan (modA, gainPair.level, gainPair.pan, modB, globalData, n, row);
 
     if (index == 0 && n > 0 && lfo.getNumChannels() > 0 && (int) lfo.getNumSamples() >= n)
         Vantor_Synth_OscEngine::renderVibratoLfo (*tables, lfo, vibratoPhasor, globalData, n);
@@ -289,18 +280,12 @@ void ZuPluckOscEngine::process (juce::dsp::AudioBlock<float>& outPair, juce::dsp
     runShelf (bodyShelf, left, n);
 
     if (releasing)
-    {
-        if (releaseRamp.isSmoothing())
-            for (int i = 0; i < n; ++i)
-                left[i] *= releaseRamp.getNextValue();
-        else
-            juce::FloatVectorOperations::multiply (left, releaseRamp.getTargetValue(), n);
-    }
+        vantor::oscedges::applyRamp (releaseRamp, left, n);
 
     juce::FloatVectorOperations::copy (right, left, n);
 
-    float* gainL = levelBlock.getChannelPointer (0);
-    float* gainR = levelBlock.getChannelPointer (1);
+    float* gainL = gainPair.level.getChannelPointer (0);
+    float* gainR = gainPair.level.getChannelPointer (1);
     const float velAmount = juce::jlimit (0.0f, 1.0f, finiteOr (r.plk_oscN_vel, 0.0f));
 
     if (! enveloped && velAmount > 0.0f)

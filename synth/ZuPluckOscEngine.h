@@ -4,6 +4,7 @@
 #include "dsp/VantorTables.h"
 #include "dsp/ZuHighShelf.h"
 #include "dsp/ZuSsePhasor.h"
+#include "synth/Vantor_Synth_OscEdges.h"
 #include "synth/ZuOscPhasor.h"
 #include "synth/ZuPluckPosFilter.h"
 #include "synth/ZuPluckResonator.h"
@@ -126,8 +127,7 @@ private:
     juce::dsp::FirstOrderTPTFilter<float> dcBlocker;    // 20 Hz highpass
 
     OscData& oscData;
-    juce::HeapBlock<char> gainMemory;
-    juce::dsp::AudioBlock<float> levelBlock, panBlock;  // stereo gain curves of the block
+    vantor::oscedges::GainPair gainPair;   // stereo level and pan curves of the block
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZuPluckOscEngine)
 };

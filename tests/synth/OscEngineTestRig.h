@@ -53,6 +53,18 @@ struct OscEngineTestRig
 
     juce::dsp::ProcessSpec spec (double rate) const { return { rate, (juce::uint32) maxBlock, 2 }; }
 
+    /** Every modulation A sample (channel by channel) from modAValue(), then the seven
+        modulation B values from modBValue(): the draw order the fuzzing tests are seeded for. */
+    template <typename ModAValue, typename ModBValue>
+    void fillModulation (ModAValue&& modAValue, ModBValue&& modBValue)
+    {
+        for (size_t c = 0; c < modA.getNumChannels(); ++c)
+            for (int i = 0; i < maxBlock; ++i)
+                modA.setSample ((int) c, i, modAValue());
+        for (int i = 0; i < 7; ++i)
+            modB.setSample (0, i, modBValue());
+    }
+
     /** n-sample views, as the voice passes them. */
     struct Views
     {
@@ -109,6 +121,37 @@ struct ExtremeAutomation
     }
 
     juce::Random& rnd;
+};
+
+/** Random transposition, pitch bend (range +-48 semitones), vibrato rate and depth, and
+    portamento mode, drawn from rnd in this order; the vibrato depth goes to OSC2 too when
+    `bothDepths` is set. */
+inline void randomPitchGlobals (SynthGlobalData& g, juce::Random& rnd, bool bothDepths)
+{
+    g.synth_transp = (float) rnd.nextInt ({ -24, 25 });
+    g.pitchBend = rnd.nextFloat() * 2.0f - 1.0f;
+    g.pbrange_hi = g.pbrange_lo = 48.0f;
+    g.vibRateHz = rnd.nextFloat() * 20.0f;
+    g.synth_vib_osc1dep.value = rnd.nextFloat();
+    if (bothDepths)
+        g.synth_vib_osc2dep.value = g.synth_vib_osc1dep.value;
+    g.synth_portmode = rnd.nextInt (2);
+}
+
+/** Sum of squared differences between x and x one `period` later, and the energy of x, from
+    sample `from` on: how far a signal is from repeating with that period. */
+struct PeriodicityError
+{
+    PeriodicityError (const std::vector<float>& x, size_t period, size_t from)
+    {
+        for (size_t i = from; i + period < x.size(); ++i)
+        {
+            diff += juce::square ((double) x[i] - x[i + period]);
+            energy += juce::square ((double) x[i]);
+        }
+    }
+
+    double diff = 0.0, energy = 0.0;
 };
 
 /** Frequency in Hz from the upward zero crossings of x (linear interpolation between samples). */

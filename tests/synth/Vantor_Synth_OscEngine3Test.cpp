@@ -167,12 +167,7 @@ TEST (ModOscEngine, HardSyncRepeatsAtTheMastersPeriod)
     s.render (24000);
 
     const auto& x = s.left[1];
-    double diff = 0.0, energy = 0.0;
-    for (size_t i = 12000; i + 200 < x.size(); ++i)
-    {
-        diff += juce::square ((double) x[i] - x[i + 200]);
-        energy += juce::square ((double) x[i]);
-    }
+    const auto [diff, energy] = PeriodicityError (x, 200, 12000);
     EXPECT_LT (std::sqrt (diff / energy), 0.1);
 }
 
@@ -323,12 +318,7 @@ TEST (ModOscEngine, ModesAtRestKeepOsc2sPitchAndSelfSyncKeepsItsPeriod)
             s.render (24000);
 
             const auto& x = s.left[1];
-            double diff = 0.0, energy = 0.0;
-            for (size_t i = 12000; i + 200 < x.size(); ++i)
-            {
-                diff += juce::square ((double) x[i] - x[i + 200]);
-                energy += juce::square ((double) x[i]);
-            }
+            const auto [diff, energy] = PeriodicityError (x, 200, 12000);
             EXPECT_GT (energy, 1.0);
             EXPECT_LT (std::sqrt (diff / energy), 0.1) << "mode " << c.mode << "/" << c.sub << " shape " << shape;
         }

@@ -288,19 +288,10 @@ TEST (Vantor_Synth_OscEngineTest, StaysFiniteAndBoundedUnderExtremeRandomAutomat
             pn.modsrc[0] = rnd.nextInt (25);
             pn.moddep[0] = rnd.nextFloat() * 2.0f - 1.0f;
         }
-        s.g.synth_transp = (float) rnd.nextInt ({ -24, 25 });
-        s.g.pitchBend = rnd.nextFloat() * 2.0f - 1.0f;
-        s.g.pbrange_hi = s.g.pbrange_lo = 48.0f;
-        s.g.vibRateHz = rnd.nextFloat() * 20.0f;
-        s.g.synth_vib_osc1dep.value = rnd.nextFloat();
-        s.g.synth_portmode = rnd.nextInt (2);
+        randomPitchGlobals (s.g, rnd, false);
         s.glide = rnd.nextBool() ? 0.0f : rnd.nextFloat();
 
-        for (size_t c = 0; c < s.modA.getNumChannels(); ++c)
-            for (int i = 0; i < OscEngineTestRig::maxBlock; ++i)
-                s.modA.setSample ((int) c, i, extreme());
-        for (int i = 0; i < 7; ++i)
-            s.modB.setSample (0, i, rnd.nextFloat() * 2.0f - 1.0f);
+        s.fillModulation (extreme, [&rnd] { return rnd.nextFloat() * 2.0f - 1.0f; });
 
         if (round % 5 == 0)
             s.startNote (rnd.nextInt (128), rnd.nextBool() ? -1 : rnd.nextInt (128), 0.5 + rnd.nextDouble() * 1.5);

@@ -393,19 +393,10 @@ TEST (Vantor_Synth_PdOscEngine, ExtremeSettingsAndRandomAutomationStayFiniteAndB
             s.g.synth_mixer_osc[k].value = extreme();
             s.g.synth_mixer_oscpan[k].value = rnd.nextFloat();
         }
-        s.g.synth_transp = (float) rnd.nextInt ({ -24, 25 });
-        s.g.pitchBend = rnd.nextFloat() * 2.0f - 1.0f;
-        s.g.pbrange_hi = s.g.pbrange_lo = 48.0f;
-        s.g.vibRateHz = rnd.nextFloat() * 20.0f;
-        s.g.synth_vib_osc1dep.value = s.g.synth_vib_osc2dep.value = rnd.nextFloat();
-        s.g.synth_portmode = rnd.nextInt (2);
+        randomPitchGlobals (s.g, rnd, true);
         s.glide = rnd.nextBool() ? 0.0f : rnd.nextFloat();
 
-        for (size_t c = 0; c < s.modA.getNumChannels(); ++c)
-            for (int i = 0; i < OscEngineTestRig::maxBlock; ++i)
-                s.modA.setSample ((int) c, i, extreme());
-        for (int i = 0; i < 7; ++i)
-            s.modB.setSample (0, i, extreme());
+        s.fillModulation (extreme, extreme);
 
         if (round % 5 == 0)
             s.startNote ((float) rnd.nextInt (128), rnd.nextBool() ? -1.0f : (float) rnd.nextInt (128));
