@@ -1,9 +1,24 @@
 #include "midifx/MidiFxOctData.h"
-#include "plugin/Vantor_ParamProfile.h"
 
 void MidiFxOctData::createParamMap()
 {
-    ids = Vantor_ParamProfile::idsWithPrefixes ({ "fx_oct" });
+    unitTree = juce::ValueTree ("MidiFX_Octave");
+    // The companion IDs hold the index layout; no parameter carries them.
+    ids = { "fx_oct_onoff", "fx_oct", "fx_oct_modsrc1", "fx_oct_modsrc2", "fx_oct_moddep1", "fx_oct_moddep2" };
 }
 
-void MidiFxOctData::setParamVal (const juce::String&, float) {}
+void MidiFxOctData::setParamVal (const juce::String& id, float newValue)
+{
+    switch (ids.indexOf (id))
+    {
+        case 0: unitOn = newValue > 0.5f; break;
+        case 1: value = newValue; changed = true; break;
+        default: break;
+    }
+}
+
+void MidiFxOctData::updateVtState()
+{
+    if (unitTree.isValid())
+        unitTree.setProperty ("fx_oct", value.load(), nullptr);
+}

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "model/MidiFxDataModelBase.h"
+#include <atomic>
 
-/** Parameter mirror of its family: it owns every catalogue row of the family. The fields
-    come with the engine that reads them. */
+/** Settings of the octave unit. A new shift arrives as a value plus a changed flag; the
+    engine takes it over only in a block without notes, so a note never starts with one
+    shift and ends with another. */
 class MidiFxOctData : public MidiFxDataModelBase
 {
 public:
@@ -11,4 +13,8 @@ public:
 
     void createParamMap() override;
     void setParamVal (const juce::String& id, float value) override;
+    void updateVtState() override;
+
+    std::atomic<bool> changed { false };   // a value the engine has not taken over yet
+    std::atomic<float> value { 0.0f };     // octaves, -2..2
 };

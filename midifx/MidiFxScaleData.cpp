@@ -1,5 +1,31 @@
 #include "midifx/MidiFxScaleData.h"
-#include "plugin/Vantor_ParamProfile.h"
+#include <algorithm>
+#include <utility>
+
+namespace
+{
+bool isSeparator (juce::juce_wchar c) noexcept
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+/** Optional sign and leading digits; no digits reads as 0. Saturates instead of overflowing. */
+int tokenValue (juce::String::CharPointerType p, juce::String::CharPointerType end) noexcept
+{
+    bool negative = false;
+    if (p != end && (*p == '-' || *p == '+'))
+    {
+        negative = *p == '-';
+        ++p;
+    }
+
+    long long v = 0;
+    for (; p != end && juce::CharacterFunctions::isDigit (*p); ++p)
+        v = std::min (v * 10 + (*p - '0'), 1000000LL);
+
+    return static_cast<int> (negative ? -v : v);
+}
+} // namespace
 
 MidiFxScaleData::MidiFxScaleData (juce::ValueTree scaleTree)
     : scaleVt (scaleTree)
@@ -15,10 +41,35 @@ MidiFxScaleData::~MidiFxScaleData()
 
 void MidiFxScaleData::createParamMap()
 {
-    ids = Vantor_ParamProfile::idsWithPrefixes ({ "fx_scale_" });
+    unitTree = juce::ValueTree ("MidiFX_Scale");
+    // The companion IDs hold the index layout; no parameter carries them.
+    ids = { "fx_scale_onoff", "fx_scale_root",
+            "fx_scale_root_modsrc1", "fx_scale_root_modsrc2", "fx_scale_root_moddep1", "fx_scale_root_moddep2",
+            "fx_scale_rootshft" };
 }
 
-void MidiFxScaleData::setParamVal (const juce::String&, float) {}
+void MidiFxScaleData::setParamVal (const juce::String& id, float value)
+{
+    switch (ids.indexOf (id))
+    {
+        case 0: unitOn = value > 0.5f; break;
+        case 1: root = value; rootChanged = true; break;
+        case 6: rootShift = value > 0.5f; break;
+        default: break;
+    }
+}
+
+void MidiFxScaleData::updateVtState()
+{
+    if (! unitTree.isValid())
+        return;
+
+    unitTree.setProperty ("fx_scale_root", root.load(), nullptr);
+    unitTree.setProperty ("fx_scale_rootshft", rootShift.load(), nullptr);
+
+    const juce::ScopedLock sl (modelLock);
+    unitTree.setProperty ("fx_scale_table", scaleString, nullptr);
+}
 
 void MidiFxScaleData::setNewScaleWithString (const juce::String& scaleText)
 {
@@ -32,14 +83,37 @@ void MidiFxScaleData::setNewScaleWithString (const juce::String& scaleText)
     if (scaleText.isEmpty())
         return;
 
-    auto tokens = juce::StringArray::fromTokens (scaleText.fromFirstOccurrenceOf ("SCALE:", false, false), " ", {});
-    tokens.removeEmptyStrings();
+    // Entries without a token keep their own pitch class, so a short text never mutes keys.
+    int parsed[12] { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 };
 
-    for (int i = 0; i < juce::jmin (12, tokens.size()); ++i)
-        scaleMap[i] = tokens[i].getIntValue();
+    // The six-character prefix is skipped unread. Two separators in a row make an empty
+    // token (value 0); a trailing separator ends the text without making one.
+    auto p = scaleText.getCharPointer();
+    for (int i = 0; i < 6 && ! p.isEmpty(); ++i)
+        ++p;
+
+    const auto end = scaleText.getCharPointer().findTerminatingNull();
+    int count = 0;
+
+    while (count < 12 && p != end)
+    {
+        auto tokenEnd = p;
+        while (tokenEnd != end && ! isSeparator (*tokenEnd))
+            ++tokenEnd;
+
+        const int v = tokenValue (p, tokenEnd);
+        parsed[count++] = v > 12 ? 12 : (v < 0 ? -1 : v);
+
+        if (tokenEnd == end)
+            break;
+        p = tokenEnd + 1;
+    }
+
+    std::swap (parsed, scaleMap);
+    mapChanged = true;
 }
 
-void MidiFxScaleData::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property)
+void MidiFxScaleData::valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier& property)
 {
-    setNewScaleWithString (tree.getProperty (property).toString());
+    setNewScaleWithString (scaleVt.getProperty (property).toString());
 }

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "model/MidiFxDataModelBase.h"
+#include <atomic>
 
-/** Parameter mirror of the scaler, with its twelve-entry scale map. It listens to the
-    scale tree handle it is given and applies a changed property's text as a scale string. */
+/** Settings of the scaler: the root, the root-shift mode and the twelve-entry scale map.
+    A parsed map waits in `scaleMap` with `mapChanged` set until the engine exchanges it out
+    under `modelLock` in a block without notes. The model listens to the scale tree handle it
+    is given and applies a changed property's text as a scale string. */
 class MidiFxScaleData : public MidiFxDataModelBase,
                         private juce::ValueTree::Listener
 {
@@ -13,12 +16,19 @@ public:
 
     void createParamMap() override;
     void setParamVal (const juce::String& id, float value) override;
+    void updateVtState() override;
 
-    /** Stores and parses "SCALE:" followed by up to twelve integers. */
+    /** Stores and parses "SCALE:" followed by up to twelve integers (each -1 = mute, or
+        0..12 semitones above the root). Entries without a number keep their own pitch class.
+        The same text arriving twice is parsed once. */
     void setNewScaleWithString (const juce::String& scaleText);
 
-    juce::String scaleString;
-    int scaleMap[12] {};                 // semitone offset per pitch class
+    std::atomic<float> root { 0.0f };         // root key as a pitch class, 0..11
+    std::atomic<bool> rootShift { false };    // the map works on absolute pitch classes
+    std::atomic<bool> mapChanged { true };    // `scaleMap` holds a map not yet taken over
+    std::atomic<bool> rootChanged { true };   // `root` not yet taken over
+    int scaleMap[12] { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 };   // hand-over slot, under modelLock
+    juce::String scaleString;                 // the last text accepted, under modelLock
 
 private:
     void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property) override;

@@ -1,9 +1,25 @@
 #include "midifx/MidiFxTranspData.h"
-#include "plugin/Vantor_ParamProfile.h"
 
 void MidiFxTranspData::createParamMap()
 {
-    ids = Vantor_ParamProfile::idsWithPrefixes ({ "fx_tp" });
+    unitTree = juce::ValueTree ("MidiFX_Transpose");
+    // The companion IDs hold the index layout; no parameter carries them.
+    ids = { "fx_tp_onoff", "fx_tp", "fx_tp_modsrc1", "fx_tp_modsrc2", "fx_tp_moddep1", "fx_tp_moddep2", "fx_tp_midictrl" };
 }
 
-void MidiFxTranspData::setParamVal (const juce::String&, float) {}
+void MidiFxTranspData::setParamVal (const juce::String& id, float newValue)
+{
+    switch (ids.indexOf (id))
+    {
+        case 0: unitOn = newValue > 0.5f; break;
+        case 1: value = newValue; changed = true; break;
+        case 6: midiControl = newValue > 0.5f; break;
+        default: break;
+    }
+}
+
+void MidiFxTranspData::updateVtState()
+{
+    if (unitTree.isValid())
+        unitTree.setProperty ("fx_tp", value.load(), nullptr);
+}

@@ -1,9 +1,10 @@
 #pragma once
 
 #include "model/MidiFxDataModelBase.h"
+#include <atomic>
 
-/** Parameter mirror of its family: it owns every catalogue row of the family. The fields
-    come with the engine that reads them. */
+/** Settings of the transposer unit. A new shift arrives as a value plus a changed flag; the
+    engine takes it over only in a block without notes. */
 class MidiFxTranspData : public MidiFxDataModelBase
 {
 public:
@@ -11,4 +12,9 @@ public:
 
     void createParamMap() override;
     void setParamVal (const juce::String& id, float value) override;
+    void updateVtState() override;
+
+    std::atomic<bool> changed { false };   // a value the engine has not taken over yet
+    std::atomic<float> value { 0.0f };     // semitones, -12..12
+    bool midiControl = false;              // stored only; the engine does not read it
 };

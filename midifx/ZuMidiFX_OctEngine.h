@@ -4,8 +4,8 @@
 
 class MidiFxOctData;
 
-/** The octave unit (type id 0): shifts notes by whole octaves.
-    Until its engine is built it passes every list on unchanged. */
+/** The octave unit (type id 0): shifts notes by whole octaves. A new shift is taken over only
+    in a block that carries no note at all, so held notes end at the pitch they started. */
 class ZuMidiFX_OctEngine : public ZuMidiFxProcBase
 {
 public:
@@ -18,8 +18,12 @@ public:
                         HarmNoteList& harmNotesA, IdList& harmIdsA, HarmNoteList& harmNotesB, IdList& harmIdsB,
                         double samplesPerBeat, int midiChannel, int numSamples) override;
 
+    /** The shift in force, in semitones. */
+    int getShift() const noexcept { return shift; }
+
 private:
     MidiFxOctData& data;      // the unit's settings, owned by the processor
+    int shift = 0;          // semitones in force
 
     JUCE_DECLARE_NON_COPYABLE (ZuMidiFX_OctEngine)
 };

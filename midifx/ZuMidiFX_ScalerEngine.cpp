@@ -1,10 +1,107 @@
 #include "midifx/ZuMidiFX_ScalerEngine.h"
 #include "midifx/MidiFxScaleData.h"
+#include <algorithm>
+#include <cmath>
+#include <utility>
 
 ZuMidiFX_ScalerEngine::ZuMidiFX_ScalerEngine (MidiFxScaleData& model) : data (model) {}
 
-void ZuMidiFX_ScalerEngine::processMidiFx (juce::MidiBuffer&, NoteHandler&, std::vector<NoteEventRecord>&, std::vector<HeldKeyPair>&,
-                            GenNoteList&, HarmNoteList&, IdList&, HarmNoteList&, IdList&, double, int, int)
+int ZuMidiFX_ScalerEngine::mapPitch (int pitch, bool rootShift) const noexcept
 {
-    juce::ignoreUnused (data);
+    if (rootShift)
+    {
+        const int m = liveMap[pitch % 12];
+        return m < 0 ? -1 : juce::jlimit (0, 127, pitch - pitch % 12 + m + curRoot);
+    }
+
+    // Keys below the root play as the root itself.
+    const int d = std::max (pitch - curRoot, 0);
+    const int m = liveMap[d % 12];
+    return m < 0 ? -1 : juce::jlimit (0, 127, curRoot + 12 * (d / 12) + m);
+}
+
+void ZuMidiFX_ScalerEngine::processMidiFx (juce::MidiBuffer&, NoteHandler& noteHandler, std::vector<NoteEventRecord>& noteEvents,
+                                           std::vector<HeldKeyPair>&, GenNoteList& genNotes,
+                                           HarmNoteList& harmNotesA, IdList&, HarmNoteList& harmNotesB, IdList&,
+                                           double, int, int numSamples)
+{
+    using namespace NoteEvent;
+
+    if (! data.unitOn)
+        return;
+
+    const bool noNotes = noteEvents.empty() && genNotes.empty() && harmNotesA.empty() && harmNotesB.empty();
+
+    if (noNotes && data.mapChanged.load())
+    {
+        // Never wait for the message thread: a busy lock leaves the map pending for a later block.
+        const juce::ScopedTryLock sl (data.modelLock);
+        if (sl.isLocked())
+        {
+            std::swap (data.scaleMap, stagedMap);
+            data.mapChanged = false;
+            std::copy (std::begin (stagedMap), std::end (stagedMap), std::begin (liveMap));
+        }
+    }
+
+    if (noNotes && data.rootChanged.load())
+    {
+        data.rootChanged = false;
+        const float r = data.root.load();
+        curRoot = std::isfinite (r) ? juce::jlimit (0, 11, static_cast<int> (r)) : 0;
+    }
+
+    const bool rootShift = data.rootShift.load();
+    const int last = std::max (numSamples - 1, 0);
+    auto& sounding = noteHandler.soundingNotes;
+
+    // Records appended below are note-offs and are not visited again.
+    const size_t incoming = noteEvents.size();
+    for (size_t i = 0; i < incoming; ++i)
+    {
+        if (! std::get<noteOn> (noteEvents[i]) || std::get<pitch> (noteEvents[i]) < 0 || std::get<offset> (noteEvents[i]) < 0)
+            continue;
+
+        const int q = mapPitch (std::get<pitch> (noteEvents[i]), rootShift);
+        const int id = std::get<noteId> (noteEvents[i]);
+        const int pos = std::get<offset> (noteEvents[i]);
+        std::get<pitch> (noteEvents[i]) = q;
+
+        if (q < 0)
+        {
+            // A muted key never sounds, so its later note-off must not end whatever another
+            // key plays at its pitch: its entry leaves the sounding list now.
+            for (auto& t : sounding)
+                if (t.noteId == id)
+                {
+                    t.pitch = -1;
+                    t.released = true;
+                }
+            continue;
+        }
+
+        bool endedOne = false;
+        for (const auto& t : sounding)
+        {
+            if (t.released || t.pitch != q || t.noteId == id)
+                continue;
+
+            // The list is never grown here; the note handler still ends the collision itself.
+            if (noteEvents.size() < noteEvents.capacity())
+                noteEvents.emplace_back (t.key, q, 0.0f, false, std::max (pos - 10, 0), t.noteId, false);
+            endedOne = true;
+        }
+
+        if (endedOne)
+            std::get<offset> (noteEvents[i]) = std::min (pos + 10, last);
+    }
+
+    for (auto& g : genNotes)
+        if (g.noteOn && g.pitch >= 0 && g.noteId >= 0)
+            g.pitch = mapPitch (g.pitch, rootShift);
+
+    for (auto* list : { &harmNotesA, &harmNotesB })
+        for (auto& h : *list)
+            if (h.pitch >= 0 && h.noteId >= 0)
+                h.pitch = mapPitch (h.pitch, rootShift);
 }

@@ -4,8 +4,10 @@
 
 class MidiFxScaleData;
 
-/** The scaler unit (type id 3): maps notes onto a scale.
-    Until its engine is built it passes every list on unchanged. */
+/** The scaler unit (type id 3): maps every note's pitch class, counted from the root, through
+    the twelve-entry scale map (-1 mutes the key). A new map or root is taken over only in a
+    block that carries no note record, so a note never starts under one map and ends under
+    another. A mapped note that lands on a sounding pitch ends that note just before it. */
 class ZuMidiFX_ScalerEngine : public ZuMidiFxProcBase
 {
 public:
@@ -18,8 +20,14 @@ public:
                         HarmNoteList& harmNotesA, IdList& harmIdsA, HarmNoteList& harmNotesB, IdList& harmIdsB,
                         double samplesPerBeat, int midiChannel, int numSamples) override;
 
+    /** The pitch 0..127 that `pitch` maps to with the map, root and mode in force, or -1 when muted. */
+    int mapPitch (int pitch, bool rootShift) const noexcept;
+
 private:
     MidiFxScaleData& data;      // the unit's settings, owned by the processor
+    int curRoot = 0;            // root pitch class in force, 0..11
+    int stagedMap[12] { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 };   // the engine's side of the hand-over
+    int liveMap[12] { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 };     // the map in force
 
     JUCE_DECLARE_NON_COPYABLE (ZuMidiFX_ScalerEngine)
 };

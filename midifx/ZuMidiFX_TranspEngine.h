@@ -4,8 +4,8 @@
 
 class MidiFxTranspData;
 
-/** The transposer unit (type id 1): shifts notes by semitones.
-    Until its engine is built it passes every list on unchanged. */
+/** The transposer unit (type id 1): shifts notes by semitones. A new shift is taken over only
+    in a block that carries no note at all, so held notes end at the pitch they started. */
 class ZuMidiFX_TranspEngine : public ZuMidiFxProcBase
 {
 public:
@@ -18,8 +18,12 @@ public:
                         HarmNoteList& harmNotesA, IdList& harmIdsA, HarmNoteList& harmNotesB, IdList& harmIdsB,
                         double samplesPerBeat, int midiChannel, int numSamples) override;
 
+    /** The shift in force, in semitones. */
+    int getShift() const noexcept { return shift; }
+
 private:
     MidiFxTranspData& data;      // the unit's settings, owned by the processor
+    int shift = 0;          // semitones in force
 
     JUCE_DECLARE_NON_COPYABLE (ZuMidiFX_TranspEngine)
 };

@@ -1,10 +1,74 @@
 #include "midifx/ZuMidiFX_VeloEngine.h"
 #include "midifx/MidiFxVeloData.h"
+#include <cmath>
 
-ZuMidiFX_VeloEngine::ZuMidiFX_VeloEngine (MidiFxVeloData& model) : data (model) {}
-
-void ZuMidiFX_VeloEngine::processMidiFx (juce::MidiBuffer&, NoteHandler&, std::vector<NoteEventRecord>&, std::vector<HeldKeyPair>&,
-                            GenNoteList&, HarmNoteList&, IdList&, HarmNoteList&, IdList&, double, int, int)
+ZuMidiFX_VeloEngine::ZuMidiFX_VeloEngine (MidiFxVeloData& model) : data (model)
 {
-    juce::ignoreUnused (data);
+    // Starts as the identity, like the model, so velocities pass as played until a curve arrives.
+    MidiFxVeloData::fillIdentity (curveArray);
+    curveTable.setInterp (true);
+    curveTable.initialise (MidiFxVeloData::tableSize);
+    curveTable.setTableFromArray (curveArray);
+}
+
+float ZuMidiFX_VeloEngine::reshape (float velocity, float amount) noexcept
+{
+    float x = velocity;
+    if (amount > 0.0f)
+        x += (random.nextFloat() - 0.5f) * amount;
+    return curveTable.getUnchecked (juce::jlimit (0.0f, 1.0f, x));
+}
+
+void ZuMidiFX_VeloEngine::processMidiFx (juce::MidiBuffer&, NoteHandler&, std::vector<NoteEventRecord>& noteEvents,
+                                         std::vector<HeldKeyPair>&, GenNoteList& genNotes,
+                                         HarmNoteList& harmNotesA, IdList&, HarmNoteList& harmNotesB, IdList&,
+                                         double, int, int)
+{
+    using namespace NoteEvent;
+
+    if (! data.unitOn)
+        return;
+
+    if (data.curveChanged.load())
+    {
+        // Never wait for the message thread: a busy lock leaves the curve pending.
+        const juce::ScopedTryLock sl (data.modelLock);
+        if (sl.isLocked())
+        {
+            curveArray.swapWith (data.curveHandover);
+            data.curveChanged = false;
+        }
+
+        // Only a full table is loaded, so the table keeps its size and never reallocates here.
+        if (sl.isLocked() && curveArray.size() == MidiFxVeloData::tableSize)
+        {
+            for (int i = 0; i < MidiFxVeloData::tableSize; ++i)
+            {
+                const float v = curveArray.getUnchecked (i);
+                curveTable.setTableValues (i, std::isnan (v) ? 0.0f : juce::jlimit (0.0f, 1.0f, v));
+            }
+
+            // The guard repeats the first value; a read at exactly 1 weighs it by zero.
+            curveTable.setTableValues (MidiFxVeloData::tableSize, curveTable.getUnchecked (0.0f));
+        }
+    }
+
+    const float rnd = juce::jlimit (0.0f, 1.0f, data.velRnd.load());
+    const float amount = std::pow (rnd, 1.3f);
+    const float lo = data.velRangeLo.load();
+    const float hi = std::max (data.velRangeHi.load() + 0.008f, lo);
+    const auto inWindow = [lo, hi] (float v) { return lo <= v && v < hi; };
+
+    for (auto& r : noteEvents)
+        if (std::get<noteOn> (r) && std::get<pitch> (r) >= 0 && std::get<offset> (r) >= 0 && inWindow (std::get<velocity> (r)))
+            std::get<velocity> (r) = reshape (std::get<velocity> (r), amount);
+
+    for (auto& g : genNotes)
+        if (g.noteOn && g.pitch >= 0 && g.noteId >= 0 && inWindow (g.velocity))
+            g.velocity = reshape (g.velocity, amount);
+
+    for (auto* list : { &harmNotesA, &harmNotesB })
+        for (auto& h : *list)
+            if (h.pitch >= 0 && h.noteId >= 0 && inWindow (h.velocity))
+                h.velocity = reshape (h.velocity, amount);
 }

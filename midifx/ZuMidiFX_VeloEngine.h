@@ -1,11 +1,13 @@
 #pragma once
 
 #include "midifx/ZuMidiFxProcBase.h"
+#include "dsp/ZuLookupTable.h"
 
 class MidiFxVeloData;
 
-/** The velocity unit (type id 4): reshapes note velocities through a curve.
-    Until its engine is built it passes every list on unchanged. */
+/** The velocity unit (type id 4): reshapes the velocities inside a window through the drawn
+    curve, optionally after a random offset. A new curve is taken over at the start of the
+    first block the unit runs in after it arrived. */
 class ZuMidiFX_VeloEngine : public ZuMidiFxProcBase
 {
 public:
@@ -18,8 +20,16 @@ public:
                         HarmNoteList& harmNotesA, IdList& harmIdsA, HarmNoteList& harmNotesB, IdList& harmIdsB,
                         double samplesPerBeat, int midiChannel, int numSamples) override;
 
+    /** The curve in force at x in 0..1, linearly interpolated. */
+    float curveAt (float x) const noexcept { return curveTable.getUnchecked (x); }
+
 private:
-    MidiFxVeloData& data;      // the unit's settings, owned by the processor
+    float reshape (float velocity, float amount) noexcept;
+
+    MidiFxVeloData& data;                          // the unit's settings, owned by the processor
+    zu::zudsp::ZuLookupTable<float> curveTable;    // the curve in force, 1,024 points and a guard
+    juce::Array<float> curveArray;                 // the engine's side of the curve hand-over
+    juce::Random random;                           // offsets for the random amount
 
     JUCE_DECLARE_NON_COPYABLE (ZuMidiFX_VeloEngine)
 };

@@ -578,7 +578,7 @@ void VantorAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock
     for (auto* buffer : { &synthMidi, &chunkMidi, &hostMidiOut, &deferredMidi })
         buffer->ensureSize ((size_t) midiBufferBytes);
     generatedNotesCopy.reserve (midiFxEngine.generatedNotes.capacity());
-    endedNotes.reserve (256);
+    endedNotes.reserve (1024);   // the note echo alone can report 512 ends in one block
 
     prepared = true;
 }
@@ -1175,7 +1175,10 @@ void VantorAudioProcessor::saveStateToXML (juce::XmlElement& root)
         root.setAttribute ("mpetblstr" + juce::String (n), stepSeqData.getMpEnvTabelStateAsString (n - 1));
 
     root.addChildElement (midiFxTree.createXml().release());
-    // The velocity table text travels in the tree as the curve editor left it.
+    // The live table text is refreshed at every save; the model copies its curve under its lock.
+    juce::String veloTableText;
+    midiFxVeloData.getTabelStateAsString (veloTableText);
+    veloCurveTree.setProperty ("tablestr", veloTableText, nullptr);
     root.addChildElement (veloCurveTree.createXml().release());
 
     for (auto* tree : { &scaleTree, &arpMasterTree, &fxRackTree, &uiStateTree })
@@ -1386,7 +1389,11 @@ void VantorAudioProcessor::restoreMidiFxTrees (const juce::XmlElement& root)
     }
 
     if (auto tree = childTree (root, "velocurve"); tree.isValid())
+    {
         veloCurveTree.copyPropertiesAndChildrenFrom (tree, nullptr);
+        // Empty, malformed or short text leaves the curve; an all-zero table loads as the identity.
+        midiFxVeloData.setTableStateFromString (veloCurveTree.getProperty ("tablestr").toString());
+    }
 
     if (auto tree = childTree (root, "scale"); tree.isValid())
     {
