@@ -214,6 +214,23 @@ elseif(CASE STREQUAL "every_section_pitch")
         endif()
     endforeach()
 
+elseif(CASE STREQUAL "midi_effect_chain")
+    # Transposer (+2), harmonizer (+7) and note echo (four echoes) in that order: key 60
+    # comes back to the host as 62 and 69, each played once and echoed four times.
+    run_host(r SUCCEEDS ${PLUGIN} --state-out ${WORK_DIR}/plain.chunk)
+    execute_process(COMMAND ${VOICE_CHECK} set-midifx-order ${WORK_DIR}/plain.chunk ${WORK_DIR}/chain.chunk
+        "MIDIFX:20 30 70" RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0)
+        message(FATAL_ERROR "could not set the MIDI-effect order in the chunk")
+    endif()
+    param_index(TP "FX TP")
+    param_index(HARM "FX Harm P-Shift1")
+    param_index(MIDIOUT "Midi Out On/Off")
+    # The note starts after the restore has settled (a restore resets the notes shortly after).
+    run_host(r SUCCEEDS ${PLUGIN} --state-in ${WORK_DIR}/chain.chunk --set ${TP}=0.583333 --set ${HARM}=0.597222
+        --set ${MIDIOUT}=1 --notes "60@0.5:0.2:100" --seconds 2)
+    expect_lines("${r_out}" "midi_out_keys=62,69" "midi_out_note_ons=10" "non_finite=0")
+
 elseif(CASE STREQUAL "init_patch_eight_voices")
     # A chord of eight keys plays eight voices with the default voice count.
     set(notes "")

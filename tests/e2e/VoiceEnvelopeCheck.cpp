@@ -5,6 +5,7 @@
 //   voice_envelope_check check FILE.wav
 //   voice_envelope_check pitch FILE.wav HZ        the held note sounds at HZ within one cent
 //   voice_envelope_check chord FILE.wav KEY COUNT  COUNT adjacent keys from KEY all sound
+//   voice_envelope_check set-midifx-order IN OUT ORDER   rewrites a state chunk's MIDI-effect order
 //
 // The MIDI file (120 BPM, 480 ticks per beat) plays key 60 at 0 s, key 64 at 0.5 s and key 67
 // at 1 s, and releases all three at 2 s. The render uses an amplifier attack of about 133 ms
@@ -243,6 +244,41 @@ int chord (const char* path, int firstKey, int count)
     expect (sounding == count, std::to_string (sounding) + " of " + std::to_string (count) + " keys sound");
     return failures == 0 ? 0 : 1;
 }
+/** A state chunk is the framework's binary XML: the magic "VC2!", a little-endian byte
+    count, then the document text and a terminating zero. */
+int setMidiFxOrder (const char* inPath, const char* outPath, const std::string& order)
+{
+    std::ifstream in (inPath, std::ios::binary);
+    std::vector<unsigned char> bytes ((std::istreambuf_iterator<char> (in)), std::istreambuf_iterator<char>());
+    if (bytes.size() < 9 || std::memcmp (bytes.data(), "VC2!", 4) != 0)
+    {
+        std::printf ("FAILED: %s is not a state chunk\n", inPath);
+        return 1;
+    }
+
+    std::string text (bytes.begin() + 8, bytes.end());
+    text = text.substr (0, text.find ('\0'));
+    const std::string key = "midifx_order=\"";
+    const auto at = text.find (key);
+    if (at == std::string::npos)
+    {
+        std::printf ("FAILED: no MIDI-effect order in the chunk\n");
+        return 1;
+    }
+    const auto end = text.find ('"', at + key.size());
+    text.replace (at + key.size(), end - (at + key.size()), order);
+
+    std::vector<unsigned char> out { 'V', 'C', '2', '!' };
+    const auto size = (std::uint32_t) text.size() + 1;
+    for (int shift = 0; shift < 32; shift += 8)
+        out.push_back ((unsigned char) (size >> shift));
+    out.insert (out.end(), text.begin(), text.end());
+    out.push_back (0);
+
+    std::ofstream file (outPath, std::ios::binary);
+    file.write (reinterpret_cast<const char*> (out.data()), (std::streamsize) out.size());
+    return file ? 0 : 1;
+}
 } // namespace
 
 int main (int argc, char** argv)
@@ -253,6 +289,8 @@ int main (int argc, char** argv)
         return check (argv[2]);
     if (argc == 4 && std::strcmp (argv[1], "pitch") == 0)
         return pitch (argv[2], std::atof (argv[3]));
+    if (argc == 5 && std::strcmp (argv[1], "set-midifx-order") == 0)
+        return setMidiFxOrder (argv[2], argv[3], argv[4]);
     if (argc == 5 && std::strcmp (argv[1], "chord") == 0)
         return chord (argv[2], std::atoi (argv[3]), std::atoi (argv[4]));
 

@@ -263,6 +263,12 @@ void Vst2Plugin::setChunk (std::span<const std::uint8_t> chunk)
     dispatch (vst2::effSetChunk, 0, static_cast<std::intptr_t> (copy.size()), copy.data());
 }
 
+std::vector<int> Vst2Plugin::noteOnKeysFromPlugin() const
+{
+    const std::scoped_lock sl (noteOnsLock);
+    return noteOnKeysOut;
+}
+
 bool Vst2Plugin::takeEditorSizeRequest (int& width, int& height)
 {
     const auto packed = requestedEditorSize.exchange (-1);
@@ -310,8 +316,19 @@ std::intptr_t Vst2Plugin::answer (vst2::VstInt32 opcode, vst2::VstInt32 index, v
                 eventsOut += std::max (0, events->numEvents);
 
                 for (int i = 0; i < events->numEvents; ++i)
-                    if (events->events[i] != nullptr && events->events[i]->type == vst2::kVstMidiType)
-                        ++midiEventsOut;
+                {
+                    if (events->events[i] == nullptr || events->events[i]->type != vst2::kVstMidiType)
+                        continue;
+
+                    ++midiEventsOut;
+                    const auto* midi = reinterpret_cast<const vst2::VstMidiEvent*> (events->events[i]);
+                    const auto status = static_cast<unsigned char> (midi->midiData[0]);
+                    if ((status & 0xf0) == 0x90 && midi->midiData[2] != 0)
+                    {
+                        const std::scoped_lock sl (noteOnsLock);
+                        noteOnKeysOut.push_back (midi->midiData[1] & 0x7f);
+                    }
+                }
             }
             return 1;
         }

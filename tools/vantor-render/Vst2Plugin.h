@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <mutex>
 #include <vector>
 
 namespace vantor::render
@@ -67,6 +68,9 @@ public:
     std::int64_t eventsFromPlugin() const noexcept { return eventsOut.load(); }
     std::int64_t midiEventsFromPlugin() const noexcept { return midiEventsOut.load(); }
 
+    /** Keys of the note-ons the plug-in sent, in the order they arrived. */
+    std::vector<int> noteOnKeysFromPlugin() const;
+
     /** The latest editor size asked for through audioMasterSizeWindow, once. */
     bool takeEditorSizeRequest (int& width, int& height);
 
@@ -90,6 +94,8 @@ private:
 
     std::atomic<std::int64_t> eventsOut { 0 };
     std::atomic<std::int64_t> midiEventsOut { 0 };
+    mutable std::mutex noteOnsLock;
+    std::vector<int> noteOnKeysOut;
     std::atomic<std::int64_t> requestedEditorSize { -1 }; // width << 32 | height, -1 = none
 };
 } // namespace vantor::render

@@ -1,6 +1,7 @@
 // vantor-render: a small command-line VST 2.4 host that loads a plug-in, reports on it,
 // renders MIDI through it into a WAV file and round-trips its state. Run with --help.
 
+#include <algorithm>
 #include "tools/vantor-render/BlockRenderer.h"
 #include "tools/vantor-render/MidiEventQueue.h"
 #include "tools/vantor-render/MidiFileReader.h"
@@ -169,6 +170,16 @@ void printStats (const BlockRenderer& r, const Vst2Plugin& plugin)
     std::printf ("non_finite=%lld\n", static_cast<long long> (r.nonFiniteSamples()));
     std::printf ("midi_events_sent=%lld\n", static_cast<long long> (r.eventsSent()));
     std::printf ("midi_out_events=%lld\n", static_cast<long long> (plugin.midiEventsFromPlugin()));
+
+    // Which keys the plug-in played back to the host, for checking its MIDI output.
+    auto keys = plugin.noteOnKeysFromPlugin();
+    std::printf ("midi_out_note_ons=%zu\n", keys.size());
+    std::sort (keys.begin(), keys.end());
+    keys.erase (std::unique (keys.begin(), keys.end()), keys.end());
+    std::string keyList;
+    for (const int key : keys)
+        keyList += (keyList.empty() ? "" : ",") + std::to_string (key);
+    std::printf ("midi_out_keys=%s\n", keyList.c_str());
 }
 
 void failOnNonFinite (const BlockRenderer& r)
