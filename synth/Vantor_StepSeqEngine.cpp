@@ -35,7 +35,8 @@ Vantor_StepSeqEngine::Vantor_StepSeqEngine (StepSeqData& d, SynthGlobalData& g, 
     : Vantor_ModEngineBase (unit, voice), data (d), globalData (g), orderGenerator (makeSeed()),
       displayEntry (10 + unitSlot (unit))
 {
-    updateMasterPhaseInc();
+    // The synthesiser builds its units before the data models exist, so nothing is read
+    // through the model references here; prepare sets the rate.
 }
 
 void Vantor_StepSeqEngine::prepare (const juce::dsp::ProcessSpec& newSpec)

@@ -20,7 +20,10 @@ ZuMod_MpeEngine::ZuMod_MpeEngine (StepSeqData& d, SynthGlobalData& g, int unitId
       slot (juce::jlimit (0, StepSeqData::numUnits - 1, unitIdx))
 {
     displayEntry = 10 + slot;
-    initialize();
+
+    // The synthesiser builds its units before the data models exist: size the lookup table
+    // only, and leave the rate, which reads the model, to prepare.
+    envLookup.initialise (tableSize);
 }
 
 void ZuMod_MpeEngine::initialize()
