@@ -1402,7 +1402,10 @@ void VantorAudioProcessor::restoreMidiFxTrees (const juce::XmlElement& root)
     }
 
     if (auto tree = childTree (root, "arp_master"); tree.isValid())
+    {
         arpMasterTree.copyPropertiesAndChildrenFrom (tree, nullptr);
+        midiFxArpData.setGridsFromTree (arpMasterTree);
+    }
 }
 
 void VantorAudioProcessor::finishRestore()

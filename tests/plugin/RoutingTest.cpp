@@ -172,10 +172,12 @@ TEST (RoutingCoverage, EveryRowHasOneOwnerExceptTheProcessorsAndTheEditorsOwn)
     // the step-sequencer model lists them too but never receives them.
     EXPECT_EQ (shared, juce::StringArray ({ "stepseqmenv1_mode", "stepseqmenv2_mode", "stepseqmenv3_mode" }));
 
-    // Editor-only rows, the envelope loop and type rows, the scope unit, the two rack
-    // bypasses the processor handles itself, and the placeholder row.
+    // Editor-only rows (the arpeggiator's layer and page buttons among them), the envelope
+    // loop and type rows, the scope unit, the two rack bypasses the processor handles itself,
+    // and the placeholder row.
     const juce::StringArray expectedUnowned {
-        "envdispmode", "synth_master_mastermathmacro", "bottomwndw_sel", "fx_scope_onoff", "fx_scope_zoom",
+        "envdispmode", "synth_master_mastermathmacro", "bottomwndw_sel", "fx_arp_layer", "fx_arpunit1_tab",
+        "fx_arpunit2_tab", "fx_scope_onoff", "fx_scope_zoom",
         "byp_midifx", "byp_audiofx", "synth_ampenv_loop", "synth_modenv1_loop", "synth_modenv2_loop",
         "synth_modenv3_loop", "synth_ampenv_type", "synth_modenv1_type", "synth_modenv2_type",
         "synth_modenv3_type", "dummy" };
