@@ -96,12 +96,5 @@ void ZuMidiFX_ScalerEngine::processMidiFx (juce::MidiBuffer&, NoteHandler& noteH
             std::get<offset> (noteEvents[i]) = std::min (pos + 10, last);
     }
 
-    for (auto& g : genNotes)
-        if (g.noteOn && g.pitch >= 0 && g.noteId >= 0)
-            g.pitch = mapPitch (g.pitch, rootShift);
-
-    for (auto* list : { &harmNotesA, &harmNotesB })
-        for (auto& h : *list)
-            if (h.pitch >= 0 && h.noteId >= 0)
-                h.pitch = mapPitch (h.pitch, rootShift);
+    forEachVoicedGeneratedNote (genNotes, harmNotesA, harmNotesB, [this, rootShift] (int& p, float&) { p = mapPitch (p, rootShift); });
 }

@@ -24,8 +24,6 @@ void ZuMidiFX_VeloEngine::processMidiFx (juce::MidiBuffer&, NoteHandler&, std::v
                                          HarmNoteList& harmNotesA, IdList&, HarmNoteList& harmNotesB, IdList&,
                                          double, int, int)
 {
-    using namespace NoteEvent;
-
     if (! data.unitOn)
         return;
 
@@ -59,16 +57,9 @@ void ZuMidiFX_VeloEngine::processMidiFx (juce::MidiBuffer&, NoteHandler&, std::v
     const float hi = std::max (data.velRangeHi.load() + 0.008f, lo);
     const auto inWindow = [lo, hi] (float v) { return lo <= v && v < hi; };
 
-    for (auto& r : noteEvents)
-        if (std::get<noteOn> (r) && std::get<pitch> (r) >= 0 && std::get<offset> (r) >= 0 && inWindow (std::get<velocity> (r)))
-            std::get<velocity> (r) = reshape (std::get<velocity> (r), amount);
-
-    for (auto& g : genNotes)
-        if (g.noteOn && g.pitch >= 0 && g.noteId >= 0 && inWindow (g.velocity))
-            g.velocity = reshape (g.velocity, amount);
-
-    for (auto* list : { &harmNotesA, &harmNotesB })
-        for (auto& h : *list)
-            if (h.pitch >= 0 && h.noteId >= 0 && inWindow (h.velocity))
-                h.velocity = reshape (h.velocity, amount);
+    forEachVoicedNote (noteEvents, genNotes, harmNotesA, harmNotesB, [&] (int&, float& velocity)
+    {
+        if (inWindow (velocity))
+            velocity = reshape (velocity, amount);
+    });
 }

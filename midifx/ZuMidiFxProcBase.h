@@ -2,6 +2,7 @@
 
 #include "midifx/NoteHandler.h"
 #include <juce_dsp/juce_dsp.h>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -38,6 +39,38 @@ using OffNoteList = std::vector<OffNoteRecord>;
 using IdList = std::vector<int>;
 /** Notes that ended in this block: (note id, sample position). */
 using EndedNoteList = std::vector<std::pair<int, int>>;
+
+/** Hands `edit (pitch, velocity)` every note the chain generated in this block that is
+    voiced: generated note-ons with a pitch and an id, then harmony copies (list A, then B)
+    with a pitch and an id. */
+template <typename Edit>
+void forEachVoicedGeneratedNote (GenNoteList& genNotes, HarmNoteList& harmNotesA, HarmNoteList& harmNotesB, Edit&& edit)
+{
+    for (auto& g : genNotes)
+        if (g.noteOn && g.pitch >= 0 && g.noteId >= 0)
+            edit (g.pitch, g.velocity);
+
+    for (auto* list : { &harmNotesA, &harmNotesB })
+        for (auto& h : *list)
+            if (h.pitch >= 0 && h.noteId >= 0)
+                edit (h.pitch, h.velocity);
+}
+
+/** The same for every voiced note of the block, incoming note-ons inside the block first.
+    The units that reshape notes in place share this one definition of "voiced", so they
+    can never disagree on which notes they touch. */
+template <typename Edit>
+void forEachVoicedNote (std::vector<NoteEventRecord>& noteEvents, GenNoteList& genNotes,
+                        HarmNoteList& harmNotesA, HarmNoteList& harmNotesB, Edit&& edit)
+{
+    using namespace NoteEvent;
+
+    for (auto& r : noteEvents)
+        if (std::get<noteOn> (r) && std::get<pitch> (r) >= 0 && std::get<offset> (r) >= 0)
+            edit (std::get<pitch> (r), std::get<velocity> (r));
+
+    forEachVoicedGeneratedNote (genNotes, harmNotesA, harmNotesB, edit);
+}
 
 /** The common shape of every MIDI-effect unit and of the chain that runs them. Units never
     send note messages themselves: they edit or extend the block's note lists, and the chain

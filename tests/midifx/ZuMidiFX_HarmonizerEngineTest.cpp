@@ -1,21 +1,14 @@
 #include <gtest/gtest.h>
+#include "MidiFxTestRig.h"
 #include "midifx/MidiFxHarmonizerData.h"
 #include "midifx/ZuMidiFX_HarmonizerEngine.h"
 
 namespace
 {
-struct Harmonizer
+struct Harmonizer : MidiFxBlockLists
 {
     MidiFxHarmonizerData data;
     ZuMidiFX_HarmonizerEngine engine { data };
-
-    NoteHandler handler;
-    juce::MidiBuffer out;
-    std::vector<NoteEventRecord> events;
-    std::vector<HeldKeyPair> held;
-    GenNoteList gen;
-    HarmNoteList harmA, harmB;
-    IdList idsA, idsB;
 
     Harmonizer()
     {
@@ -35,7 +28,7 @@ struct Harmonizer
 
     void block()
     {
-        engine.processMidiFx (out, handler, events, held, gen, harmA, idsA, harmB, idsB, 24000.0, 1, 512);
+        runUnit (engine);
     }
 
     /** Takes the model's voices over and runs the two quiet blocks after it. */

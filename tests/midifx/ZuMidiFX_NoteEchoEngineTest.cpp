@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "MidiFxTestRig.h"
 #include "midifx/ZuMidiFX_NoteEchoEngine.h"
 #include "midifx/MidiFxNoteEchoData.h"
 
@@ -9,20 +10,13 @@ namespace
 {
 /** Drives the echo unit block by block and records, in absolute samples, every echo it
     starts and every end it reports. */
-struct EchoRig
+struct EchoRig : MidiFxBlockLists
 {
     struct Echo { long long start; int pitch; float velocity; int id; };
 
     MidiFxNoteEchoData model;
     ZuMidiFX_NoteEchoEngine engine { model };
 
-    NoteHandler handler;
-    juce::MidiBuffer midi;
-    std::vector<NoteEventRecord> events;
-    std::vector<HeldKeyPair> held;
-    GenNoteList gen;
-    HarmNoteList harmA, harmB;
-    IdList idsA, idsB;
     OffNoteList off;
     EndedNoteList ended;
 
@@ -59,7 +53,7 @@ struct EchoRig
         harmB.clear();
         ended.clear();
         if (inChain)
-            engine.processMidiFx (midi, handler, events, held, gen, harmA, idsA, harmB, idsB, samplesPerBeat, 1, blockSize);
+            runUnit (engine, blockSize, samplesPerBeat);
 
         for (const auto& h : harmB)
         {
@@ -68,7 +62,7 @@ struct EchoRig
             echoes.push_back ({ now + h.position, h.pitch, h.velocity, h.noteId });
         }
 
-        engine.processNoteOff (midi, events, off, ended, held, 1, blockSize);
+        engine.processNoteOff (out, events, off, ended, held, 1, blockSize);
         for (const auto& [id, pos] : ended)
         {
             ASSERT_GE (pos, 0);

@@ -1,21 +1,15 @@
 #include <gtest/gtest.h>
+#include "MidiFxTestRig.h"
 #include "midifx/ZuMidiFX_OctEngine.h"
 #include "midifx/MidiFxOctData.h"
 
 namespace
 {
 /** One octave unit with the block lists the chain would hand it. */
-struct OctRig
+struct OctRig : MidiFxBlockLists
 {
     MidiFxOctData model;
     ZuMidiFX_OctEngine engine { model };
-    juce::MidiBuffer out;
-    NoteHandler handler;
-    std::vector<NoteEventRecord> events;
-    std::vector<HeldKeyPair> held;
-    GenNoteList gen;
-    HarmNoteList harmA, harmB;
-    IdList idsA, idsB;
 
     OctRig() { model.createParamMap(); }
 
@@ -25,7 +19,7 @@ struct OctRig
         run();   // an empty block takes the value over
     }
 
-    void run() { engine.processMidiFx (out, handler, events, held, gen, harmA, idsA, harmB, idsB, 24000.0, 1, 512); }
+    void run() { runUnit (engine); }
 
     void noteOn (int key, int pos = 0) { events.emplace_back (key, key, 0.8f, false, pos, 1, true); }
 };

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "MidiFxTestRig.h"
 #include "midifx/ZuMidiFX_ScalerEngine.h"
 #include "midifx/MidiFxScaleData.h"
 
@@ -18,18 +19,11 @@ std::array<int, 12> mapOf (MidiFxScaleData& model)
 
 /** One scaler with the block lists the chain hands it, and a note handler that plays the
     processor's part: every incoming note-on enters the sounding list before the chain runs. */
-struct ScaleRig
+struct ScaleRig : MidiFxBlockLists
 {
     juce::ValueTree tree { "scale" };
     MidiFxScaleData model { tree };
     ZuMidiFX_ScalerEngine engine { model };
-    juce::MidiBuffer out;
-    NoteHandler handler;
-    std::vector<NoteEventRecord> events;
-    std::vector<HeldKeyPair> held;
-    GenNoteList gen;
-    HarmNoteList harmA, harmB;
-    IdList idsA, idsB;
     int nextId = 0;
 
     ScaleRig (const char* scale = "SCALE:0 1 2 3 4 5 6 7 8 9 10 11", float root = 0.0f, bool rootShift = false)
@@ -42,7 +36,7 @@ struct ScaleRig
         run();   // an empty block takes map and root over
     }
 
-    void run (int numSamples = 512) { engine.processMidiFx (out, handler, events, held, gen, harmA, idsA, harmB, idsB, 24000.0, 1, numSamples); }
+    void run (int numSamples = 512) { runUnit (engine, numSamples); }
 
     int mapped (int key)
     {

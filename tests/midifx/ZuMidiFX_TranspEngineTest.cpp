@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "MidiFxTestRig.h"
 #include "midifx/ZuMidiFX_TranspEngine.h"
 #include "midifx/MidiFxTranspData.h"
 
@@ -6,21 +7,14 @@
 
 namespace
 {
-struct TranspRig
+struct TranspRig : MidiFxBlockLists
 {
     MidiFxTranspData model;
     ZuMidiFX_TranspEngine engine { model };
-    juce::MidiBuffer out;
-    NoteHandler handler;
-    std::vector<NoteEventRecord> events;
-    std::vector<HeldKeyPair> held;
-    GenNoteList gen;
-    HarmNoteList harmA, harmB;
-    IdList idsA, idsB;
 
     TranspRig() { model.createParamMap(); }
 
-    void run() { engine.processMidiFx (out, handler, events, held, gen, harmA, idsA, harmB, idsB, 24000.0, 1, 512); }
+    void run() { runUnit (engine); }
 };
 } // namespace
 

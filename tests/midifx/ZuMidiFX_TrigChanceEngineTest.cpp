@@ -1,21 +1,14 @@
 #include <gtest/gtest.h>
+#include "MidiFxTestRig.h"
 #include "midifx/MidiFxNoteChanceData.h"
 #include "midifx/ZuMidiFX_TrigChanceEngine.h"
 
 namespace
 {
-struct NoteChance
+struct NoteChance : MidiFxBlockLists
 {
     MidiFxNoteChanceData data;
     ZuMidiFX_TrigChanceEngine engine { data };
-
-    NoteHandler handler;
-    juce::MidiBuffer out;
-    std::vector<NoteEventRecord> events;
-    std::vector<HeldKeyPair> held;
-    GenNoteList gen;
-    HarmNoteList harmA, harmB;
-    IdList idsA, idsB;
 
     NoteChance() { data.createParamMap(); }
 
@@ -23,7 +16,7 @@ struct NoteChance
 
     void block()
     {
-        engine.processMidiFx (out, handler, events, held, gen, harmA, idsA, harmB, idsB, 24000.0, 1, 512);
+        runUnit (engine);
     }
 
     /** One note-on of every pitch 0..127, in every list. */

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "MidiFxTestRig.h"
 #include "midifx/ZuMidiFX_VeloEngine.h"
 #include "midifx/MidiFxVeloData.h"
 
@@ -12,21 +13,14 @@ namespace
 using NoteEvent::velocity;
 
 /** One velocity unit with the block lists the chain hands it. */
-struct VeloRig
+struct VeloRig : MidiFxBlockLists
 {
     MidiFxVeloData model;
     ZuMidiFX_VeloEngine engine { model };
-    juce::MidiBuffer out;
-    NoteHandler handler;
-    std::vector<NoteEventRecord> events;
-    std::vector<HeldKeyPair> held;
-    GenNoteList gen;
-    HarmNoteList harmA, harmB;
-    IdList idsA, idsB;
 
     VeloRig() { model.createParamMap(); }
 
-    void run() { engine.processMidiFx (out, handler, events, held, gen, harmA, idsA, harmB, idsB, 24000.0, 1, 512); }
+    void run() { runUnit (engine); }
 
     float reshaped (float v)
     {
