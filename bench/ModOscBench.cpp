@@ -1,3 +1,4 @@
+#include "bench/OscBenchRig.h"
 #include "synth/Vantor_Synth_OscEngine3.h"
 #include "tests/synth/OscEngineTestRig.h"
 
@@ -16,10 +17,9 @@ void modOscSection (benchmark::State& state)
     for (auto& e : engines)
     {
         e = std::make_unique<Vantor_Synth_OscEngine3> (rig.osc, 0);
-        e->prepare (rig.spec (48000.0));
-        e->setScratchBlocks (rig.level, rig.pan);
+        oscbench::prepareEngine (*e, rig, rig.spec (oscbench::rate));
     }
-    rig.vibrato.prepare (rig.spec (48000.0));
+    rig.vibrato.prepare (rig.spec (oscbench::rate));
     juce::HeapBlock<char> copyMem;
     auto copy = rig.make (copyMem, 2);
 
@@ -33,7 +33,7 @@ void modOscSection (benchmark::State& state)
     for (int k = 0; k < 3; ++k)
         engines[(size_t) k]->startNote (rig.g, 48.0f, -1.0f, 1.0f, 1.0, k);
 
-    constexpr int n = 256;
+    constexpr int n = oscbench::blockSize;
     auto v = rig.views (n);
     auto copyPair = copy.getSubBlock (0, (size_t) n);
     auto copyMono = copy.getSingleChannelBlock (0).getSubBlock (0, (size_t) n);

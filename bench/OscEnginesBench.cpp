@@ -1,10 +1,7 @@
-#include "dsp/ZuSsePhasor.h"
-#include "model/OscData.h"
-#include "model/SynthGlobalData.h"
+#include "bench/OscBenchRig.h"
 #include "synth/Vantor_Synth_OscEngine.h"
 #include "synth/Vantor_Synth_OscEngine2.h"
 
-#include <benchmark/benchmark.h>
 #include <array>
 #include <memory>
 
@@ -14,31 +11,12 @@
 
 namespace
 {
-constexpr double rate = 48000.0;
-constexpr int blockSize = 256;
+using namespace oscbench;
 
-struct SectionBlocks
+struct SectionBlocks : VoiceBlocks
 {
     SectionBlocks()
     {
-        auto make = [] (juce::HeapBlock<char>& mem, size_t channels, size_t samples)
-        {
-            juce::dsp::AudioBlock<float> b (mem, channels, samples, 16);
-            b.clear();
-            return b;
-        };
-        out = make (outMem, 6, blockSize);
-        phase = make (phaseMem, 8, blockSize);
-        scratch = make (scratchMem, 1, blockSize);
-        width = make (widthMem, 1, blockSize);
-        modA = make (modAMem, 16, blockSize);
-        modB = make (modBMem, 1, 7);
-        shared = make (sharedMem, 8, blockSize);
-        lfo = make (lfoMem, 1, blockSize);
-        level = make (levelMem, 2, blockSize);
-        pan = make (panMem, 2, blockSize);
-        vibrato.prepare ({ rate, (juce::uint32) blockSize, 2 });
-
         for (int k = 0; k < 3; ++k)
         {
             auto& r = osc.oscUnits[(size_t) k];
@@ -50,24 +28,7 @@ struct SectionBlocks
         g.vibRateHz = 5.0f;
         g.synth_vib_osc1dep.value = g.synth_vib_osc2dep.value = g.synth_vib_osc3dep.value = 0.3f;
     }
-
-    juce::dsp::AudioBlock<float> pair (int k) { return out.getSubsetChannelBlock ((size_t) (2 * k), 2); }
-
-    OscData osc;
-    SynthGlobalData g;
-    ZuSsePhasor<float> vibrato;
-    juce::HeapBlock<char> outMem, phaseMem, scratchMem, widthMem, modAMem, modBMem, sharedMem, lfoMem, levelMem, panMem;
-    juce::dsp::AudioBlock<float> out, phase, scratch, width, modA, modB, shared, lfo, level, pan;
 };
-
-void reportVoiceLoad (benchmark::State& state)
-{
-    state.SetItemsProcessed ((int64_t) state.iterations() * blockSize);
-    // CPU seconds per audio second, as a percentage of one core.
-    state.counters["voice_cpu_percent"] = benchmark::Counter ((double) blockSize / rate / 100.0,
-                                                               benchmark::Counter::kIsIterationInvariantRate
-                                                                   | benchmark::Counter::kInvert);
-}
 
 /** "2OSC + SUB": OSC1 and OSC2 (saw-to-pulse half way), the sub; arg 1 = OSC2 hard-synced. */
 void BM_TwoOscSection (benchmark::State& state)
@@ -84,8 +45,7 @@ void BM_TwoOscSection (benchmark::State& state)
     for (int k = 0; k < 3; ++k)
     {
         engines[(size_t) k] = std::make_unique<Vantor_Synth_OscEngine2> (b.osc);
-        engines[(size_t) k]->prepare ({ rate, (juce::uint32) blockSize, 2 });
-        engines[(size_t) k]->setScratchBlocks (b.level, b.pan);
+        prepareEngine (*engines[(size_t) k], b);
         engines[(size_t) k]->startNote (b.g, 57.0f, -1.0f, 1.0f, 1.0, k);
     }
     std::array<juce::dsp::AudioBlock<float>, 3> pairs { b.pair (0), b.pair (1), b.pair (2) };
@@ -115,8 +75,7 @@ void BM_ThreeOscSection (benchmark::State& state)
     for (int k = 0; k < 3; ++k)
     {
         engines[(size_t) k] = std::make_unique<Vantor_Synth_OscEngine> (b.osc);
-        engines[(size_t) k]->prepare ({ rate, (juce::uint32) blockSize, 2 });
-        engines[(size_t) k]->setScratchBlocks (b.level, b.pan);
+        prepareEngine (*engines[(size_t) k], b);
         engines[(size_t) k]->startNote (b.g, 57, -1, 1.0f, 1.0, k);
     }
     std::array<juce::dsp::AudioBlock<float>, 3> pairs { b.pair (0), b.pair (1), b.pair (2) };

@@ -1,10 +1,7 @@
-#include "dsp/ZuSsePhasor.h"
-#include "model/OscData.h"
-#include "model/SynthGlobalData.h"
+#include "bench/OscBenchRig.h"
 #include "synth/Vantor_Synth_OscEngine2.h"
 #include "synth/Vantor_Synth_PdOscEngine.h"
 
-#include <benchmark/benchmark.h>
 #include <memory>
 
 // One voice's "PD OSC" section at 48 kHz in 256-sample blocks: the PD engine (both
@@ -13,31 +10,12 @@
 
 namespace
 {
-constexpr double rate = 48000.0;
-constexpr int blockSize = 256;
+using namespace oscbench;
 
-struct PdBlocks
+struct PdBlocks : VoiceBlocks
 {
     PdBlocks()
     {
-        auto make = [] (juce::HeapBlock<char>& mem, size_t channels, size_t samples)
-        {
-            juce::dsp::AudioBlock<float> b (mem, channels, samples, 16);
-            b.clear();
-            return b;
-        };
-        out = make (outMem, 6, blockSize);
-        phase = make (phaseMem, 8, blockSize);
-        scratch = make (scratchMem, 1, blockSize);
-        width = make (widthMem, 1, blockSize);
-        modA = make (modAMem, 16, blockSize);
-        modB = make (modBMem, 1, 7);
-        shared = make (sharedMem, 8, blockSize);
-        lfo = make (lfoMem, 1, blockSize);
-        level = make (levelMem, 2, blockSize);
-        pan = make (panMem, 2, blockSize);
-        vibrato.prepare ({ rate, (juce::uint32) blockSize, 2 });
-
         for (int k = 0; k < 3; ++k)
         {
             auto& r = osc.oscUnits[(size_t) k];
@@ -51,14 +29,6 @@ struct PdBlocks
         g.vibRateHz = 5.0f;
         g.synth_vib_osc1dep.value = g.synth_vib_osc2dep.value = 0.3f;
     }
-
-    juce::dsp::AudioBlock<float> pair (int k) { return out.getSubsetChannelBlock ((size_t) (2 * k), 2); }
-
-    OscData osc;
-    SynthGlobalData g;
-    ZuSsePhasor<float> vibrato;
-    juce::HeapBlock<char> outMem, phaseMem, scratchMem, widthMem, modAMem, modBMem, sharedMem, lfoMem, levelMem, panMem;
-    juce::dsp::AudioBlock<float> out, phase, scratch, width, modA, modB, shared, lfo, level, pan;
 };
 
 /** arg 0: 1 = the sub as well, 0 = the PD engine alone. */
@@ -67,13 +37,11 @@ void BM_PdOscSection (benchmark::State& state)
     PdBlocks b;
     const bool withSub = state.range (0) != 0;
     auto pd = std::make_unique<Vantor_Synth_PdOscEngine> (b.osc, 0);
-    pd->prepare ({ rate, (juce::uint32) blockSize, 2 });
-    pd->setScratchBlocks (b.level, b.pan);
+    prepareEngine (*pd, b);
     pd->startNote (b.g, 57.0f, -1.0f, 1.0f, 1.0, 0);
 
     auto sub = std::make_unique<Vantor_Synth_OscEngine2> (b.osc);
-    sub->prepare ({ rate, (juce::uint32) blockSize, 2 });
-    sub->setScratchBlocks (b.level, b.pan);
+    prepareEngine (*sub, b);
     sub->startNote (b.g, 57.0f, -1.0f, 1.0f, 1.0, 2);
 
     auto p0 = b.pair (0), p1 = b.pair (1), p2 = b.pair (2);
@@ -88,10 +56,7 @@ void BM_PdOscSection (benchmark::State& state)
         benchmark::DoNotOptimize (b.out.getChannelPointer (0));
     }
 
-    state.SetItemsProcessed ((int64_t) state.iterations() * blockSize);
-    state.counters["voice_cpu_percent"] = benchmark::Counter ((double) blockSize / rate / 100.0,
-                                                               benchmark::Counter::kIsIterationInvariantRate
-                                                                   | benchmark::Counter::kInvert);
+    reportVoiceLoad (state);
 }
 } // namespace
 

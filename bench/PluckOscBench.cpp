@@ -1,10 +1,7 @@
-#include "dsp/ZuSsePhasor.h"
-#include "model/OscData.h"
-#include "model/SynthGlobalData.h"
+#include "bench/OscBenchRig.h"
 #include "synth/Vantor_Synth_OscEngine2.h"
 #include "synth/ZuPluckOscEngine.h"
 
-#include <benchmark/benchmark.h>
 
 // One voice's "Pluck OSC" section at 48 kHz in 256-sample blocks: both strings and the sub,
 // called in the voice's order, every source sounding. A new note every second keeps the
@@ -12,42 +9,20 @@
 
 namespace
 {
-constexpr double rate = 48000.0;
-constexpr int blockSize = 256;
+using namespace oscbench;
+
 constexpr int blocksPerNote = (int) (rate / blockSize);
 
-struct PluckBlocks
+struct PluckBlocks : VoiceBlocks
 {
     PluckBlocks()
     {
-        auto make = [] (juce::HeapBlock<char>& mem, size_t channels, size_t samples)
-        {
-            juce::dsp::AudioBlock<float> b (mem, channels, samples, 16);
-            b.clear();
-            return b;
-        };
-        out = make (outMem, 6, blockSize);
-        phase = make (phaseMem, 8, blockSize);
-        scratch = make (scratchMem, 1, blockSize);
-        width = make (widthMem, 1, blockSize);
-        modA = make (modAMem, 16, blockSize);
-        modB = make (modBMem, 1, 7);
-        shared = make (sharedMem, 8, blockSize);
-        lfo = make (lfoMem, 1, blockSize);
-        level = make (levelMem, 2, blockSize);
-        pan = make (panMem, 2, blockSize);
-        env = make (envMem, 1, blockSize);
+        env = makeBlock (envMem, 1);
         env.fill (0.8f);
 
-        const juce::dsp::ProcessSpec spec { rate, (juce::uint32) blockSize, 2 };
-        vibrato.prepare (spec);
-        for (auto* e : { &string1, &string2 })
-        {
-            e->prepare (spec);
-            e->setScratchBlocks (level, pan);
-        }
-        sub.prepare (spec);
-        sub.setScratchBlocks (level, pan);
+        prepareEngine (string1, *this);
+        prepareEngine (string2, *this);
+        prepareEngine (sub, *this);
 
         for (int k = 0; k < 2; ++k)
         {
@@ -74,22 +49,11 @@ struct PluckBlocks
         sub.process (p2, phase, scratch, width, modA, modB, shared, lfo, vibrato, g, 0.0f, 0, blockSize, 2, false, true);
     }
 
-    OscData osc;
-    SynthGlobalData g;
-    ZuSsePhasor<float> vibrato;
     ZuPluckOscEngine string1 { osc }, string2 { osc };
     Vantor_Synth_OscEngine2 sub { osc };
-    juce::HeapBlock<char> outMem, phaseMem, scratchMem, widthMem, modAMem, modBMem, sharedMem, lfoMem, levelMem, panMem, envMem;
-    juce::dsp::AudioBlock<float> out, phase, scratch, width, modA, modB, shared, lfo, level, pan, env;
+    juce::HeapBlock<char> envMem;
+    juce::dsp::AudioBlock<float> env;
 };
-
-void reportVoiceLoad (benchmark::State& state)
-{
-    state.SetItemsProcessed ((int64_t) state.iterations() * blockSize);
-    state.counters["voice_cpu_percent"] = benchmark::Counter ((double) blockSize / rate / 100.0,
-                                                               benchmark::Counter::kIsIterationInvariantRate
-                                                                   | benchmark::Counter::kInvert);
-}
 
 /** Both strings and the sub; arg 0 plucked strings, 1 strings on continuous enveloped noise. */
 void BM_PluckSection (benchmark::State& state)

@@ -1,10 +1,7 @@
-#include "dsp/ZuSsePhasor.h"
-#include "model/OscData.h"
-#include "model/SynthGlobalData.h"
+#include "bench/OscBenchRig.h"
 #include "model/ZuWaveTableBuilder.h"
 #include "synth/Vantor_Synth_VecOscEngine.h"
 
-#include <benchmark/benchmark.h>
 #include <array>
 #include <memory>
 
@@ -14,27 +11,20 @@
 
 namespace
 {
-constexpr double rate = 48000.0;
-constexpr int blockSize = 256;
+using namespace oscbench;
 
 struct VecBlocks
 {
     VecBlocks()
     {
-        auto make = [] (juce::HeapBlock<char>& mem, size_t channels, size_t samples)
-        {
-            juce::dsp::AudioBlock<float> b (mem, channels, samples, 16);
-            b.clear();
-            return b;
-        };
-        out = make (outMem, 10, blockSize);
-        work = make (workMem, 8, blockSize);
-        modA = make (modAMem, 16, blockSize);
-        modB = make (modBMem, 1, 7);
+        out = makeBlock (outMem, 10);
+        work = makeBlock (workMem, 8);
+        modA = makeBlock (modAMem, 16);
+        modB = makeBlock (modBMem, 1, 7);
 
         for (size_t k = 0; k < 4; ++k)
         {
-            osc.userWaveUnits[k] = make (tableMem[k], 20, OscData::waveLength + 1);
+            osc.userWaveUnits[k] = makeBlock (tableMem[k], 20, OscData::waveLength + 1);
             builder.importWaveIndex = (int) k;
             builder.sawOsc();
             oscs[k].setTables (osc.userWaveUnits[k]);
@@ -43,7 +33,7 @@ struct VecBlocks
         g.oscmode = 4;
         g.vibRateHz = 5.0f;
         g.synth_vib_osc1dep.value = 0.3f;
-        vibrato.prepare ({ rate, (juce::uint32) blockSize, 2 });
+        vibrato.prepare (voiceSpec());
     }
 
     OscData osc;
@@ -69,7 +59,7 @@ void BM_VecOscSection (benchmark::State& state)
     }
 
     auto engine = std::make_unique<Vantor_Synth_VecOscEngine> (b.osc);
-    engine->prepare ({ rate, (juce::uint32) blockSize, 2 });
+    engine->prepare (voiceSpec());
     engine->startNote (b.g, 57.0f, -1.0f, 1.0f, 1.0, 0);
 
     auto pair = b.work.getSubsetChannelBlock (0, 2);
@@ -82,11 +72,7 @@ void BM_VecOscSection (benchmark::State& state)
         benchmark::DoNotOptimize (b.out.getChannelPointer (0));
     }
 
-    state.SetItemsProcessed ((int64_t) state.iterations() * blockSize);
-    // CPU seconds per audio second, as a percentage of one core.
-    state.counters["voice_cpu_percent"] = benchmark::Counter ((double) blockSize / rate / 100.0,
-                                                               benchmark::Counter::kIsIterationInvariantRate
-                                                                   | benchmark::Counter::kInvert);
+    reportVoiceLoad (state);
 }
 } // namespace
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "plugin/Vantor_ParamProfile.h"
+#include "ParamRowsTestSupport.h"
 
 namespace
 {
@@ -8,14 +8,7 @@ constexpr int firstAudioFxRow = 1126;
 constexpr int lastAudioFxRow = 1911;
 constexpr int audioFxBypassRow = 1913;
 
-struct SpotRow
-{
-    int index;
-    const char* id;
-    const char* name;
-    float start, end, step, defaultValue;
-    bool discrete;
-};
+using paramrows::SpotRow;
 
 // First and last row of every family, companions whose names use a shortened prefix,
 // the stepped rows with companions, and the rows whose names or defaults break the pattern.
@@ -150,9 +143,7 @@ const SpotRow spotRows[] = {
 template <typename Fn>
 void forEachAudioFxRow (Fn&& fn)
 {
-    for (int i = firstAudioFxRow; i <= lastAudioFxRow; ++i)
-        fn (i);
-    fn (audioFxBypassRow);
+    paramrows::forEachRowIn ({ { firstAudioFxRow, lastAudioFxRow }, { audioFxBypassRow, audioFxBypassRow } }, fn);
 }
 } // namespace
 
@@ -160,20 +151,10 @@ TEST (ParamRowsaudiofx, SpotRowsMatchTheCatalogue)
 {
     const Vantor_ParamProfile profile;
 
-    for (const auto& row : spotRows)
+    paramrows::expectSpotRowsMatch (profile, spotRows, [&] (const SpotRow& row)
     {
-        SCOPED_TRACE (row.index);
-        const auto range = profile.getValRange (row.index);
-        EXPECT_EQ (profile.getParamID (row.index), juce::String (row.id));
-        EXPECT_EQ (profile.getParamName (row.index), juce::String (row.name));
-        EXPECT_EQ (range.start, row.start);
-        EXPECT_EQ (range.end, row.end);
-        EXPECT_EQ (range.interval, row.step);
-        EXPECT_EQ (profile.getDefVal (row.index), row.defaultValue);
-        EXPECT_EQ (profile.discreteIndices.contains (row.index), row.discrete);
-        EXPECT_EQ (profile.getParamIndexFromString (row.id), row.index);
         EXPECT_EQ (profile.paramGroups[row.index], 3);
-    }
+    });
 }
 
 TEST (ParamRowsaudiofx, EveryIndexHoldsOneUniqueRowWithAConsistentFlag)
@@ -190,12 +171,8 @@ TEST (ParamRowsaudiofx, EveryIndexHoldsOneUniqueRowWithAConsistentFlag)
 
         EXPECT_EQ (profile.getParamIndexFromString (id), i);   // no duplicate ID anywhere
 
-        const auto range = profile.getValRange (i);
-        const auto def = profile.getDefVal (i);
-        EXPECT_EQ (profile.discreteIndices.contains (i), range.interval == 1.0f);
-        EXPECT_GE (def, range.start);
-        EXPECT_LE (def, range.end);
-        EXPECT_EQ (range.snapToLegalValue (def), def);
+        EXPECT_EQ (profile.discreteIndices.contains (i), profile.getValRange (i).interval == 1.0f);
+        paramrows::expectDefaultIsLegal (profile, i);
     });
 
     EXPECT_EQ (filled, 787);
@@ -214,24 +191,7 @@ TEST (ParamRowsaudiofx, CompanionRowsFollowTheirTarget)
         if (! isSource && ! id.contains ("_moddep"))
             return;
 
-        SCOPED_TRACE (i);
-        const int slot = id.getTrailingIntValue();
-        ASSERT_TRUE (slot == 1 || slot == 2);
-        const int target = i - slot - (isSource ? 0 : 2);
-        const auto targetId = profile.getParamID (target);
-        EXPECT_EQ (id, targetId + (isSource ? "_modsrc" : "_moddep") + juce::String (slot));
-
-        const auto name = profile.getParamName (i);
-        const auto suffix = juce::String (isSource ? " ModS" : " ModD") + juce::String (slot);
-        EXPECT_TRUE (name.endsWith (suffix));
-        const auto prefix = name.dropLastCharacters (suffix.length());
-        EXPECT_EQ (profile.getParamName (target + 1), prefix + " ModS1");
-
-        const auto range = profile.getValRange (i);
-        EXPECT_EQ (range.start, isSource ? 0.0f : -1.0f);
-        EXPECT_EQ (range.end, isSource ? 23.0f : 1.0f);
-        EXPECT_EQ (range.interval, isSource ? 1.0f : 0.0f);
-        EXPECT_EQ (profile.getDefVal (i), 0.0f);
+        paramrows::expectCompanionFollowsTarget (profile, i, isSource, " ");
     });
 }
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "plugin/Vantor_ParamProfile.h"
+#include "ParamRowsTestSupport.h"
 
 #include <utility>
 #include <vector>
@@ -13,14 +13,7 @@ constexpr int midiFxBypassRow = 1912;
 constexpr int firstLaterRow = 1914;
 constexpr int lastLaterRow = 2238;
 
-struct SpotRow
-{
-    int index;
-    const char* id;
-    const char* name;
-    float start, end, step, defaultValue;
-    bool discrete;
-};
+using paramrows::SpotRow;
 
 // First and last row of every family, companion rows (including the ones named from a
 // shortened or unspaced prefix), later units, and every row whose name, default or flag
@@ -146,11 +139,10 @@ int expectedGroup (int i) { return i <= lastMidiFxRow || i == midiFxBypassRow ? 
 template <typename Fn>
 void forEachRow (Fn&& fn)
 {
-    for (int i = firstMidiFxRow; i <= lastMidiFxRow; ++i)
-        fn (i);
-    fn (midiFxBypassRow);
-    for (int i = firstLaterRow; i <= lastLaterRow; ++i)
-        fn (i);
+    paramrows::forEachRowIn ({ { firstMidiFxRow, lastMidiFxRow },
+                               { midiFxBypassRow, midiFxBypassRow },
+                               { firstLaterRow, lastLaterRow } },
+                             fn);
 }
 } // namespace
 
@@ -158,20 +150,10 @@ TEST (ParamRowsmidifx, SpotRowsMatchTheCatalogue)
 {
     const Vantor_ParamProfile profile;
 
-    for (const auto& row : spotRows)
+    paramrows::expectSpotRowsMatch (profile, spotRows, [&] (const SpotRow& row)
     {
-        SCOPED_TRACE (row.index);
-        const auto range = profile.getValRange (row.index);
-        EXPECT_EQ (profile.getParamID (row.index), juce::String (row.id));
-        EXPECT_EQ (profile.getParamName (row.index), juce::String (row.name));
-        EXPECT_EQ (range.start, row.start);
-        EXPECT_EQ (range.end, row.end);
-        EXPECT_EQ (range.interval, row.step);
-        EXPECT_EQ (profile.getDefVal (row.index), row.defaultValue);
-        EXPECT_EQ (profile.discreteIndices.contains (row.index), row.discrete);
-        EXPECT_EQ (profile.getParamIndexFromString (row.id), row.index);
         EXPECT_EQ (profile.paramGroups[row.index], expectedGroup (row.index));
-    }
+    });
 }
 
 TEST (ParamRowsmidifx, EveryIndexHoldsOneWellFormedRow)
@@ -189,20 +171,13 @@ TEST (ParamRowsmidifx, EveryIndexHoldsOneWellFormedRow)
         if (isCompanionId (id, "_modsrc") || isCompanionId (id, "_moddep"))
             ++companions;
 
-        EXPECT_EQ (profile.getParamIndexFromString (id), i);   // unique across the whole table
-        EXPECT_LE (id.length(), 29);
-        EXPECT_TRUE (id.containsOnly ("abcdefghijklmnopqrstuvwxyz0123456789_"));
-        EXPECT_TRUE (profile.getParamName (i).isNotEmpty());
-        EXPECT_LE (profile.getParamName (i).length(), 28);
+        paramrows::expectWellFormedIdAndName (profile, i);
         EXPECT_EQ (profile.paramGroups[i], expectedGroup (i));
 
         const auto range = profile.getValRange (i);
-        const auto def = profile.getDefVal (i);
         EXPECT_TRUE (range.interval == 0.0f || range.interval == 1.0f || range.interval == 0.01f);
         EXPECT_EQ (profile.discreteIndices.contains (i), range.interval == 1.0f && ! isMonoPolyStateRow (i));
-        EXPECT_GE (def, range.start);
-        EXPECT_LE (def, range.end);
-        EXPECT_EQ (range.snapToLegalValue (def), def);
+        paramrows::expectDefaultIsLegal (profile, i);
     });
 
     EXPECT_EQ (filled, 557 + 1 + 325);
@@ -222,22 +197,7 @@ TEST (ParamRowsmidifx, CompanionRowsFollowTheirTarget)
         if (! isSource && ! isCompanionId (id, "_moddep"))
             return;
 
-        SCOPED_TRACE (i);
-        const int slot = id.getTrailingIntValue();
-        ASSERT_TRUE (slot == 1 || slot == 2);
-        const int target = i - slot - (isSource ? 0 : 2);
-        EXPECT_EQ (id, profile.getParamID (target) + (isSource ? "_modsrc" : "_moddep") + juce::String (slot));
-
-        const auto name = profile.getParamName (i);
-        const auto suffix = juce::String (isSource ? "ModS" : "ModD") + juce::String (slot);
-        ASSERT_TRUE (name.endsWith (suffix));
-        EXPECT_EQ (profile.getParamName (target + 1), name.dropLastCharacters (suffix.length()) + "ModS1");
-
-        const auto range = profile.getValRange (i);
-        EXPECT_EQ (range.start, isSource ? 0.0f : -1.0f);
-        EXPECT_EQ (range.end, isSource ? 23.0f : 1.0f);
-        EXPECT_EQ (range.interval, isSource ? 1.0f : 0.0f);
-        EXPECT_EQ (profile.getDefVal (i), 0.0f);
+        paramrows::expectCompanionFollowsTarget (profile, i, isSource, "");
     });
 }
 

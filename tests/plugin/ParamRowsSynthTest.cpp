@@ -2,21 +2,14 @@
 
 #include <cmath>
 
-#include "plugin/Vantor_ParamProfile.h"
+#include "ParamRowsTestSupport.h"
 
 namespace
 {
 constexpr int firstSynthRow = 0;
 constexpr int lastSynthRow = 568;   // bottom view selector, the last row before the MIDI effects
 
-struct SpotRow
-{
-    int index;
-    const char* id;
-    const char* name;
-    float start, end, step, defaultValue;
-    bool discrete;
-};
+using paramrows::SpotRow;
 
 // First and last row of every family, companion rows (including the third cutoff slot
 // and the shortened portamento prefix), the cells where a later unit differs from
@@ -140,20 +133,7 @@ TEST (ParamRowssynth, SpotRowsMatchTheirFamilies)
 {
     const Vantor_ParamProfile profile;
 
-    for (const auto& row : spotRows)
-    {
-        SCOPED_TRACE (row.index);
-        const auto range = profile.getValRange (row.index);
-
-        EXPECT_EQ (profile.getParamID (row.index), juce::String (row.id));
-        EXPECT_EQ (profile.getParamName (row.index), juce::String (row.name));
-        EXPECT_EQ (range.start, row.start);
-        EXPECT_EQ (range.end, row.end);
-        EXPECT_EQ (range.interval, row.step);
-        EXPECT_EQ (profile.getDefVal (row.index), row.defaultValue);
-        EXPECT_EQ (profile.discreteIndices.contains (row.index), row.discrete);
-        EXPECT_EQ (profile.getParamIndexFromString (row.id), row.index);
-    }
+    paramrows::expectSpotRowsMatch (profile, spotRows);
 }
 
 TEST (ParamRowssynth, EveryIndexHasOneUniqueWellFormedRow)
@@ -161,19 +141,14 @@ TEST (ParamRowssynth, EveryIndexHasOneUniqueWellFormedRow)
     const Vantor_ParamProfile profile;
 
     int filled = 0;
-    for (int i = firstSynthRow; i <= lastSynthRow; ++i)
+    paramrows::forEachRowIn ({ { firstSynthRow, lastSynthRow } }, [&] (int i)
     {
         SCOPED_TRACE (i);
-        const auto id = profile.getParamID (i);
-        if (id.isNotEmpty())
+        if (profile.getParamID (i).isNotEmpty())
             ++filled;
 
-        EXPECT_TRUE (id.containsOnly ("abcdefghijklmnopqrstuvwxyz0123456789_"));
-        EXPECT_LE (id.length(), 29);
-        EXPECT_TRUE (profile.getParamName (i).isNotEmpty());
-        EXPECT_LE (profile.getParamName (i).length(), 28);
-        EXPECT_EQ (profile.getParamIndexFromString (id), i);   // IDs are unique
-    }
+        paramrows::expectWellFormedIdAndName (profile, i);
+    });
 
     EXPECT_EQ (filled, lastSynthRow - firstSynthRow + 1);
     EXPECT_EQ (profile.getParamIndexFromString ("lfo3_rate"), -1);   // exactly two LFOs
@@ -184,7 +159,7 @@ TEST (ParamRowssynth, DefaultsOnGridAndDiscreteExactlyForSteppedRows)
     const Vantor_ParamProfile profile;
 
     int discreteCount = 0;
-    for (int i = firstSynthRow; i <= lastSynthRow; ++i)
+    paramrows::forEachRowIn ({ { firstSynthRow, lastSynthRow } }, [&] (int i)
     {
         SCOPED_TRACE (i);
         const auto range = profile.getValRange (i);
@@ -204,7 +179,7 @@ TEST (ParamRowssynth, DefaultsOnGridAndDiscreteExactlyForSteppedRows)
         const bool expectDiscrete = range.interval == 1.0f && i != 9;
         EXPECT_EQ (profile.discreteIndices.contains (i), expectDiscrete);
         discreteCount += expectDiscrete ? 1 : 0;
-    }
+    });
 
     EXPECT_EQ (discreteCount, 239);
 }
