@@ -2,6 +2,7 @@
 // handler's own menu map.
 #include <gtest/gtest.h>
 #include "plugin/PluginSettingState.h"
+#include "tests/plugin/SettingsTestSupport.h"
 #include "plugin/Vantor_ParamProfile.h"
 
 #include <atomic>
@@ -9,24 +10,9 @@
 
 namespace
 {
-struct MidiLearnMapTest : ::testing::Test
+struct MidiLearnMapTest : SettingsStateTest
 {
-    juce::File home = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                          .getNonexistentChildFile ("vantor-learn-test", {}, false);
-    std::unique_ptr<PluginSettingState> s;
-
-    void SetUp() override
-    {
-        ASSERT_TRUE (home.createDirectory());
-        s = std::make_unique<PluginSettingState> (home);
-        s->getSettingFile();
-    }
-
-    void TearDown() override
-    {
-        s.reset();
-        home.deleteRecursively();
-    }
+    MidiLearnMapTest() : SettingsStateTest ("vantor-learn-test") {}
 };
 
 TEST_F (MidiLearnMapTest, LookupGivesTheLowestSlotHoldingTheId)

@@ -3,27 +3,13 @@
 // path operations that the processor overrides.
 #include <gtest/gtest.h>
 #include "plugin/PluginSettingState.h"
+#include "tests/plugin/SettingsTestSupport.h"
 
 namespace
 {
-struct SettingsPresetFolderTest : ::testing::Test
+struct SettingsPresetFolderTest : SettingsStateTest
 {
-    juce::File home = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                          .getNonexistentChildFile ("vantor-folder-test", {}, false);
-    std::unique_ptr<PluginSettingState> s;
-
-    void SetUp() override
-    {
-        ASSERT_TRUE (home.createDirectory());
-        s = std::make_unique<PluginSettingState> (home);
-        s->getSettingFile();
-    }
-
-    void TearDown() override
-    {
-        s.reset();
-        home.deleteRecursively();
-    }
+    SettingsPresetFolderTest() : SettingsStateTest ("vantor-folder-test") {}
 
     juce::String storedFolder() const
     {

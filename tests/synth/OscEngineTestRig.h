@@ -6,7 +6,9 @@
 
 #include <juce_dsp/juce_dsp.h>
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 /** The blocks a voice hands its oscillator engines, owned by a test: three output pairs,
@@ -91,6 +93,57 @@ struct OscEngineTestRig
     ZuSsePhasor<float> vibrato;
     juce::HeapBlock<char> outMem, phaseMem, scratchMem, widthMem, modAMem, modBMem, sharedMem, lfoMem, levelMem, panMem;
     juce::dsp::AudioBlock<float> out, phase, scratch, width, modA, modB, shared, lfo, level, pan;
+};
+
+/** Three engines of one kind on the rig, prepared as a voice prepares them, with what each
+    renders collected per engine. The engine kinds differ in how they are called, so the
+    section passes that call in and the block loop and collection stay common. */
+template <typename Engine>
+struct OscSectionRig : OscEngineTestRig
+{
+    explicit OscSectionRig (double sampleRate) : rate (sampleRate)
+    {
+        for (auto& e : engines)
+        {
+            e = std::make_unique<Engine> (osc);
+            e->prepare (spec (rate));
+            e->setScratchBlocks (level, pan);
+        }
+        vibrato.prepare (spec (rate));
+    }
+
+    /** Renders `total` samples in blocks of `block`: processOne (k, views, offset, n) runs
+        engine k on the block, then its output pair is copied into left[k] and right[k]. */
+    template <typename ProcessOne>
+    void renderBlocks (int total, int block, ProcessOne&& processOne)
+    {
+        for (auto& c : left)
+            c.assign ((size_t) total, 0.0f);
+        for (auto& c : right)
+            c.assign ((size_t) total, 0.0f);
+
+        for (int done = 0; done < total; done += block)
+        {
+            const int n = std::min (block, total - done);
+            auto v = views (n);
+
+            for (int k = 0; k < 3; ++k)
+            {
+                processOne (k, v, done, n);
+
+                for (int i = 0; i < n; ++i)
+                {
+                    left[(size_t) k][(size_t) (done + i)] = v.pair[k].getSample (0, i);
+                    right[(size_t) k][(size_t) (done + i)] = v.pair[k].getSample (1, i);
+                }
+            }
+        }
+    }
+
+    double rate;
+    float glide = 0.0f;
+    std::array<std::unique_ptr<Engine>, 3> engines;
+    std::array<std::vector<float>, 3> left, right;
 };
 
 /** Parameter values a fuzzing test throws at an engine: 0, 1, +-100000 or anything in -1..1,

@@ -1,6 +1,7 @@
 #include "model/LfoData.h"
 #include "model/SynthGlobalData.h"
 #include "synth/Vantor_LfoEngine.h"
+#include "tests/synth/ModEngineTestRig.h"
 
 #include <gtest/gtest.h>
 #include <cmath>
@@ -28,18 +29,10 @@ struct LfoFixture
     /** Renders `total` samples in calls of `block` samples (the prepared size by default). */
     std::vector<float> render (int total, int block = 0)
     {
-        block = block > 0 ? block : blockSize;
-        std::vector<float> out ((size_t) total, -99.0f);
-
-        for (int done = 0; done < total; done += block)
+        return renderModulation (total, block > 0 ? block : blockSize, [this] (auto& b, int n)
         {
-            const int n = std::min (block, total - done);
-            float* ch[1] = { out.data() + done };
-            juce::dsp::AudioBlock<float> b (ch, 1, (size_t) n);
             engine.processBlock (b, 0.0f, true, 0, false, n);
-        }
-
-        return out;
+        });
     }
 
     /** Frequency in Hz of a rising ramp (wave 2), from the spacing of its first and last wrap. */
@@ -311,15 +304,7 @@ TEST (Vantor_LfoEngine, ExtremeSettingsStayFiniteAndBounded)
                 f.globalData.hostPpqPosition = (run & 8) != 0 ? 100000.0f : -1.0f;
                 ++run;
 
-                f.engine.startNote (-1);
-                // Requests longer than the prepared block and than the output are both safe.
-                std::vector<float> out (500, 0.0f);
-                float* ch[1] = { out.data() };
-                juce::dsp::AudioBlock<float> b (ch, 1, out.size());
-                f.engine.processBlock (b, 0.0f, true, 0, false, 500);
-                f.engine.processBlock (b, 0.0f, true, 0, false, 100000);
-                const auto more = f.render (2000, 7);
-                out.insert (out.end(), more.begin(), more.end());
+                const auto out = renderPastTheLimits (f, 2000);
 
                 for (const float s : out)
                     ASSERT_TRUE (std::isfinite (s) && std::abs (s) <= 1.0f) << "value " << v << " choice " << c << " rate " << sr;

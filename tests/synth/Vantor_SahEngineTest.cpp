@@ -1,6 +1,7 @@
 #include "model/SahData.h"
 #include "model/SynthGlobalData.h"
 #include "synth/Vantor_SahEngine.h"
+#include "tests/synth/ModEngineTestRig.h"
 
 #include <gtest/gtest.h>
 #include <cmath>
@@ -32,18 +33,10 @@ struct SahFixture
 
     std::vector<float> render (int total, int block = 0)
     {
-        block = block > 0 ? block : blockSize;
-        std::vector<float> out ((size_t) total, -99.0f);
-
-        for (int done = 0; done < total; done += block)
+        return renderModulation (total, block > 0 ? block : blockSize, [this] (auto& b, int n)
         {
-            const int n = std::min (block, total - done);
-            float* ch[1] = { out.data() + done };
-            juce::dsp::AudioBlock<float> b (ch, 1, (size_t) n);
             engine.processBlock (b, row, row, 0.0f, true, 0, false, n);
-        }
-
-        return out;
+        });
     }
 
     /** Sample indices at which the output changes. */
@@ -245,14 +238,7 @@ TEST (Vantor_SahEngine, ExtremeSettingsStayFiniteAndBounded)
             f.globalData.hostPpqPosition = (run & 8) != 0 ? 100000.0f : -1.0f;
             ++run;
 
-            f.engine.startNote (-1);
-            std::vector<float> out (500, 0.0f);
-            float* ch[1] = { out.data() };
-            juce::dsp::AudioBlock<float> b (ch, 1, out.size());
-            f.engine.processBlock (b, 0.0f, true, 0, false, 500);
-            f.engine.processBlock (b, 0.0f, true, 0, false, 100000);
-            const auto more = f.render (3000, 7);
-            out.insert (out.end(), more.begin(), more.end());
+            const auto out = renderPastTheLimits (f, 3000);
 
             for (const float s : out)
                 ASSERT_TRUE (std::isfinite (s) && std::abs (s) <= 1.0f) << "value " << v << " choice " << c;

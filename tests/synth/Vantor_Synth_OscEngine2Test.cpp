@@ -11,18 +11,9 @@ namespace
 {
 /** The "2OSC + SUB" section of one voice: OSC1, OSC2 and the sub rendered in the voice's
     order into the test rig's blocks, collected per engine. */
-struct TwoOscSection : OscEngineTestRig
+struct TwoOscSection : OscSectionRig<Vantor_Synth_OscEngine2>
 {
-    explicit TwoOscSection (double sampleRate = 48000.0) : rate (sampleRate)
-    {
-        for (auto& e : engines)
-        {
-            e = std::make_unique<Vantor_Synth_OscEngine2> (osc);
-            e->prepare (spec (rate));
-            e->setScratchBlocks (level, pan);
-        }
-        vibrato.prepare (spec (rate));
-    }
+    explicit TwoOscSection (double sampleRate = 48000.0) : OscSectionRig (sampleRate) {}
 
     void startNote (float note, float origin = -1.0f, double ratio = 1.0)
     {
@@ -34,37 +25,15 @@ struct TwoOscSection : OscEngineTestRig
         block right after OSC1 ran (its phases in channel 1). */
     void render (int total, int block = 256, std::function<void (int offset, int n)> afterOsc1 = {})
     {
-        for (auto& c : left)
-            c.assign ((size_t) total, 0.0f);
-        for (auto& c : right)
-            c.assign ((size_t) total, 0.0f);
-
-        for (int done = 0; done < total; done += block)
+        renderBlocks (total, block, [&] (int k, Views& v, int done, int n)
         {
-            const int n = std::min (block, total - done);
-            auto v = views (n);
             const std::array<bool, 3> syncFlags { false, g.synth_oscsync, false };
-
-            for (int k = 0; k < 3; ++k)
-            {
-                engines[(size_t) k]->process (v.pair[k], v.phase, v.scratch, v.width, v.modA, modB, v.shared, v.lfo,
-                                              vibrato, g, glide, 0, n, k, syncFlags[(size_t) k], k == 2);
-                if (k == 0 && afterOsc1)
-                    afterOsc1 (done, n);
-
-                for (int i = 0; i < n; ++i)
-                {
-                    left[(size_t) k][(size_t) (done + i)] = v.pair[k].getSample (0, i);
-                    right[(size_t) k][(size_t) (done + i)] = v.pair[k].getSample (1, i);
-                }
-            }
-        }
+            engines[(size_t) k]->process (v.pair[k], v.phase, v.scratch, v.width, v.modA, modB, v.shared, v.lfo,
+                                          vibrato, g, glide, 0, n, k, syncFlags[(size_t) k], k == 2);
+            if (k == 0 && afterOsc1)
+                afterOsc1 (done, n);
+        });
     }
-
-    double rate;
-    float glide = 0.0f;
-    std::array<std::unique_ptr<Vantor_Synth_OscEngine2>, 3> engines;
-    std::array<std::vector<float>, 3> left, right;
 };
 
 const float centreGain = 0.3f * std::sqrt (0.5f);     // output scale x level curve (1) x pan curve (0.5)

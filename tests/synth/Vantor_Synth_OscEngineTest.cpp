@@ -11,18 +11,9 @@ namespace
 {
 /** The "3OSC " section of one voice: three engines rendered in index order into the test
     rig's blocks, collected per engine. */
-struct ThreeOscSection : OscEngineTestRig
+struct ThreeOscSection : OscSectionRig<Vantor_Synth_OscEngine>
 {
-    explicit ThreeOscSection (double sampleRate = 48000.0) : rate (sampleRate)
-    {
-        for (auto& e : engines)
-        {
-            e = std::make_unique<Vantor_Synth_OscEngine> (osc);
-            e->prepare (spec (rate));
-            e->setScratchBlocks (level, pan);
-        }
-        vibrato.prepare (spec (rate));
-    }
+    explicit ThreeOscSection (double sampleRate = 48000.0) : OscSectionRig (sampleRate) {}
 
     void startNote (int note, int origin = -1, double ratio = 1.0)
     {
@@ -33,36 +24,14 @@ struct ThreeOscSection : OscEngineTestRig
     /** Renders `total` samples in blocks of `block`; `afterEach` runs after every engine call. */
     void render (int total, int block = 256, std::function<void (int k, int offset, int n)> afterEach = {})
     {
-        for (auto& c : left)
-            c.assign ((size_t) total, 0.0f);
-        for (auto& c : right)
-            c.assign ((size_t) total, 0.0f);
-
-        for (int done = 0; done < total; done += block)
+        renderBlocks (total, block, [&] (int k, Views& v, int done, int n)
         {
-            const int n = std::min (block, total - done);
-            auto v = views (n);
-
-            for (int k = 0; k < 3; ++k)
-            {
-                engines[(size_t) k]->process (v.pair[k], v.phase, v.scratch, v.width, v.modA, modB, v.shared, v.lfo,
-                                              vibrato, g, glide, 0, n, k);
-                if (afterEach)
-                    afterEach (k, done, n);
-
-                for (int i = 0; i < n; ++i)
-                {
-                    left[(size_t) k][(size_t) (done + i)] = v.pair[k].getSample (0, i);
-                    right[(size_t) k][(size_t) (done + i)] = v.pair[k].getSample (1, i);
-                }
-            }
-        }
+            engines[(size_t) k]->process (v.pair[k], v.phase, v.scratch, v.width, v.modA, modB, v.shared, v.lfo,
+                                          vibrato, g, glide, 0, n, k);
+            if (afterEach)
+                afterEach (k, done, n);
+        });
     }
-
-    double rate;
-    float glide = 0.0f;
-    std::array<std::unique_ptr<Vantor_Synth_OscEngine>, 3> engines;
-    std::array<std::vector<float>, 3> left, right;
 };
 
 const float centreGain = 0.35f * std::sqrt (0.5f);    // one lane: unison gain x level curve (1) x pan curve (0.5)

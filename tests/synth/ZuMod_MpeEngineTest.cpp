@@ -1,6 +1,7 @@
 #include "model/StepSeqData.h"
 #include "model/SynthGlobalData.h"
 #include "synth/ZuMod_MpeEngine.h"
+#include "tests/synth/ModEngineTestRig.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -62,17 +63,10 @@ struct MpeFixture
 
     std::vector<float> render (int total, int block = -1)
     {
-        if (block <= 0)
-            block = blockSize;
-        std::vector<float> out ((size_t) total, -99.0f);
-        for (int done = 0; done < total; done += block)
+        return renderModulation (total, block > 0 ? block : blockSize, [this] (auto& b, int n)
         {
-            const int n = std::min (block, total - done);
-            float* ptr[1] { out.data() + done };
-            juce::dsp::AudioBlock<float> b (ptr, 1, (size_t) n);
             engine.processBlock (b, 0.0f, true, -1, false, n);
-        }
-        return out;
+        });
     }
 
     StepSeqData data;
