@@ -113,7 +113,7 @@ public:
     std::vector<std::pair<int, int>> holdNotes;         // started from genNotes
     std::vector<std::pair<int, int>> harmSoundingA;     // started from harmNotesA
     std::vector<std::pair<int, int>> harmSoundingB;     // started from harmNotesB
-    std::vector<std::pair<int, int>>& generatedNotes = harmSoundingA;   // the pair list the processor copies
+    std::vector<std::pair<int, int>>& generatedNotes = harmSoundingA;   // the pair list the note handler is given
 
     /** Room of every note list; a full sounding list ends its oldest note to make room. */
     static constexpr size_t listCapacity = 1024;

@@ -577,7 +577,6 @@ void VantorAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock
     // Everything the block path fills is sized here, so that a block allocates nothing.
     for (auto* buffer : { &synthMidi, &chunkMidi, &hostMidiOut, &deferredMidi })
         buffer->ensureSize ((size_t) midiBufferBytes);
-    generatedNotesCopy.reserve (midiFxEngine.generatedNotes.capacity());
     endedNotes.reserve (1024);   // the note echo alone can report 512 ends in one block
 
     prepared = true;
@@ -687,8 +686,8 @@ void VantorAudioProcessor::processChunk (juce::AudioBuffer<float>& audio, juce::
     {
         completeNoteEvents();
         midiFxEngine.processBlock (hostMidi, synthMidi, noteHandler, noteEvents, noteIdKeys, 1, samplesPerBeat, numSamples);
-        generatedNotesCopy.assign (midiFxEngine.generatedNotes.begin(), midiFxEngine.generatedNotes.end());
-        noteHandler.processNoteOnOff (synthMidi, noteEvents, generatedNotesCopy, numSamples);
+        // The chain does not run while the handler writes, so it can read the chain's list as is.
+        noteHandler.processNoteOnOff (synthMidi, noteEvents, midiFxEngine.generatedNotes, numSamples);
         endedNotes.clear();
         midiFxEngine.processNoteOff (synthMidi, noteEvents, endedNotes, noteIdKeys, 1, numSamples);
     }

@@ -339,7 +339,6 @@ private:
     juce::MidiBuffer chunkMidi;                         // host MIDI of one stretch, offsets from its start
     juce::MidiBuffer hostMidiOut;                       // MIDI for the host, offsets in the host block
     juce::MidiBuffer deferredMidi;                      // events of a skipped block, played at the next one
-    std::vector<std::pair<int, int>> generatedNotesCopy;
     std::vector<std::pair<int, int>> endedNotes;
     std::atomic<int> pendingCounterBumps { 0 };      // changeCounterValue raises not yet applied
 
