@@ -1,24 +1,39 @@
 #include "fx/FxChainData.h"
 
+std::vector<int> FxChainData::parseOrder (const juce::String& orderText)
+{
+    std::vector<int> ids;
+    const auto body = orderText.substring (8);
+    if (body.isEmpty())
+        return ids;
+
+    // Split at every whitespace character: two separators in a row make an empty token,
+    // which reads as 0 like any token that does not start with a number.
+    int tokenStart = 0;
+    const int length = body.length();
+    for (int i = 0; i <= length; ++i)
+    {
+        if (i == length || juce::CharacterFunctions::isWhitespace (body[i]))
+        {
+            ids.push_back (body.substring (tokenStart, i).getIntValue() / 10);
+            tokenStart = i + 1;
+        }
+    }
+    return ids;
+}
+
 void FxChainData::setFxOrderStr (const juce::String& orderText)
 {
-    const juce::ScopedLock sl (chainLock);
+    auto ids = parseOrder (orderText);
 
-    if (orderText == fxOrderStr)
+    const juce::ScopedLock sl (lock);
+    if (orderText == orderString)
         return;
 
-    fxOrderStr = orderText;
-
-    auto tokens = juce::StringArray::fromTokens (orderText.substring (8), " ", {});
-    tokens.removeEmptyStrings();
-
-    juce::Array<int> newOrder;
-    for (const auto& t : tokens)
-        newOrder.add (t.getIntValue() / 10);
-
-    if (newOrder != fxOrder)
+    orderString = orderText;
+    if (ids != order)
     {
-        fxOrder = newOrder;
-        chainRebuildRequest = true;
+        order = std::move (ids);
+        changed = true;
     }
 }

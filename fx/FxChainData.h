@@ -1,19 +1,26 @@
 #pragma once
 
+#include <vector>
 #include <juce_core/juce_core.h>
 
-/** The audio-effect rack's chain order: the "FxChain:" text and the list of type ids it
-    names. A changed list raises the rebuild flag that the rack engine consumes. */
+/** The audio-effect rack's chain order, shared by the rack editor and the rack engine: the
+    "FxChain:" text and the list of type ids it names. A changed list raises `changed`, which
+    the rack engine consumes when it rebuilds. */
 class FxChainData
 {
 public:
     FxChainData() = default;
 
-    /** Takes over a new order text; re-reads the type ids when the text changed. */
+    /** Takes over a new order text. Every whitespace-separated token counts (an empty one
+        reads as 0); its value / 10 is the type id, so the panel digit is not seen. The list
+        and the flag change only when the ids change. */
     void setFxOrderStr (const juce::String& orderText);
 
-    juce::String fxOrderStr;            // "FxChain:" followed by blank-separated tokens
-    juce::Array<int> fxOrder;           // type ids 10..34, token / 10
-    bool chainRebuildRequest = false;   // consumed by the rack engine
-    juce::CriticalSection chainLock;
+    /** The type ids of an order text, as setFxOrderStr decodes them. */
+    static std::vector<int> parseOrder (const juce::String& orderText);
+
+    juce::String orderString;           // the last order text stored
+    std::vector<int> order;             // type ids in chain order
+    juce::CriticalSection lock;         // guards the three other fields
+    bool changed = false;               // set when order changes; cleared by the rack's rebuild
 };

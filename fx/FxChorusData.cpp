@@ -1,9 +1,10 @@
 #include "fx/FxChorusData.h"
-#include "plugin/Vantor_ParamProfile.h"
 
 void FxChorusData::createParamMap()
 {
-    ids = Vantor_ParamProfile::idsWithPrefixes ({ "fx_chorus_" });
+    beginParamMap ("AudioFX_Chorus", "fx_chorus_onoff");
+    addModParam ("fx_chorus_rate", rate);
+    addModParam ("fx_chorus_depth", depth);
+    addModParam ("fx_chorus_fb", feedback);
+    addModParam ("fx_chorus_mix", mix);
 }
-
-void FxChorusData::setParamVal (const juce::String&, float) {}

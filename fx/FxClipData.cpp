@@ -1,9 +1,11 @@
 #include "fx/FxClipData.h"
-#include "plugin/Vantor_ParamProfile.h"
 
 void FxClipData::createParamMap()
 {
-    ids = Vantor_ParamProfile::idsWithPrefixes ({ "fx_clip_" });
+    static const juce::Identifier treeType ("AudioFX_Clip");
+    beginParamMap (treeType, "fx_clip_onoff");
+    addModParam ("fx_clip_thresh", threshold);
+    addModParam ("fx_clip_out", output);
+    addModParam ("fx_clip_dw", dryWet);
+    addWhole ("fx_clip_mode", mode, 0, 3);
 }
-
-void FxClipData::setParamVal (const juce::String&, float) {}

@@ -1,9 +1,12 @@
 #include "fx/FxCombData.h"
-#include "plugin/Vantor_ParamProfile.h"
 
 void FxCombData::createParamMap()
 {
-    ids = Vantor_ParamProfile::idsWithPrefixes ({ "fx_comb_" });
+    beginParamMap ("AudioFX_Comb", "fx_comb_onoff");
+    addModParam ("fx_comb_rate", rate);
+    addModParam ("fx_comb_depth", depth);
+    addModParam ("fx_comb_stereo", stereo);
+    addModParam ("fx_comb_mix", mix);
+    addModParam ("fx_comb_delay", delay);
+    addModParam ("fx_comb_fb", feedback);
 }
-
-void FxCombData::setParamVal (const juce::String&, float) {}

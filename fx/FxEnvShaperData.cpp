@@ -1,9 +1,9 @@
 #include "fx/FxEnvShaperData.h"
-#include "plugin/Vantor_ParamProfile.h"
 
 void FxEnvShaperData::createParamMap()
 {
-    ids = Vantor_ParamProfile::idsWithPrefixes ({ "fx_envshaper_" });
+    beginParamMap ("AudioFX_Envs", "fx_envshaper_onoff");
+    addModParam ("fx_envshaper_atk", attack);
+    addModParam ("fx_envshaper_sus", sustain);
+    addModParam ("fx_envshaper_mix", mix);
 }
-
-void FxEnvShaperData::setParamVal (const juce::String&, float) {}

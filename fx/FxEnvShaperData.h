@@ -2,13 +2,15 @@
 
 #include "model/FxDataModelBase.h"
 
-/** Parameter mirror of its family: it owns every catalogue row of the family. The fields
-    come with the engine that reads them. */
+/** Parameters of the envelope shaper (unit type 31). */
 class FxEnvShaperData : public FxDataModelBase
 {
 public:
     FxEnvShaperData() = default;
 
     void createParamMap() override;
-    void setParamVal (const juce::String& id, float value) override;
+
+    FxModParam attack;          // onset emphasis 0..1, 0.5 neutral: above boosts, below cuts
+    FxModParam sustain;         // tail emphasis 0..1, 0.5 neutral: above boosts, below cuts
+    FxModParam mix;             // wet gain 0..1; the dry gain is its complement
 };

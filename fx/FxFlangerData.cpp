@@ -1,9 +1,13 @@
 #include "fx/FxFlangerData.h"
-#include "plugin/Vantor_ParamProfile.h"
 
 void FxFlangerData::createParamMap()
 {
-    ids = Vantor_ParamProfile::idsWithPrefixes ({ "fx_flanger_" });
+    beginParamMap ("AudioFX_Flanger", "fx_flanger_onoff");
+    addModParam ("fx_flanger_rate", rate);
+    addModParam ("fx_flanger_depth", depth);
+    addModParam ("fx_flanger_stereo", stereo);
+    addModParam ("fx_flanger_mix", mix);
+    addModParam ("fx_flanger_delay", delay);
+    addModParam ("fx_flanger_fb", feedback);
+    addSwitch ("fx_flanger_inv", invert);
 }
-
-void FxFlangerData::setParamVal (const juce::String&, float) {}

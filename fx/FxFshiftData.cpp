@@ -1,9 +1,10 @@
 #include "fx/FxFshiftData.h"
-#include "plugin/Vantor_ParamProfile.h"
 
 void FxFshiftData::createParamMap()
 {
-    ids = Vantor_ParamProfile::idsWithPrefixes ({ "fx_freqshift_" });
+    beginParamMap ("AudioFX_Fshift", "fx_freqshift_onoff");
+    addModParam ("fx_freqshift_freq", shift);
+    addModParam ("fx_freqshift_nsb", mirrorLevel);
+    addModParam ("fx_freqshift_gain", gain);
+    addModParam ("fx_freqshift_dw", dryWet);
 }
-
-void FxFshiftData::setParamVal (const juce::String&, float) {}

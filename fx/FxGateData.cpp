@@ -1,9 +1,12 @@
 #include "fx/FxGateData.h"
-#include "plugin/Vantor_ParamProfile.h"
 
 void FxGateData::createParamMap()
 {
-    ids = Vantor_ParamProfile::idsWithPrefixes ({ "fx_ngate_" });
+    beginParamMap ("AudioFX_Gate", "fx_ngate_onoff");
+    addModParam ("fx_ngate_thresh", thresh);
+    addModParam ("fx_ngate_ratio", ratio);
+    addModParam ("fx_ngate_range", range);
+    addModParam ("fx_ngate_atk", attack);
+    addModParam ("fx_ngate_hold", hold);
+    addModParam ("fx_ngate_rel", release);
 }
-
-void FxGateData::setParamVal (const juce::String&, float) {}

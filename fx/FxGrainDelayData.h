@@ -2,13 +2,28 @@
 
 #include "model/FxDataModelBase.h"
 
-/** Parameter mirror of its family: it owns every catalogue row of the family. The fields
-    come with the engine that reads them. */
+/** Parameters of the grain delay: the stereo feedback delay's controls plus the pitch of
+    its grains (tune, fine, grain length and a random pitch amount). */
 class FxGrainDelayData : public FxDataModelBase
 {
 public:
     FxGrainDelayData() = default;
 
     void createParamMap() override;
-    void setParamVal (const juce::String& id, float value) override;
+
+    int syncMode = 3;               // 0 free, 1 straight, 2 triplet, 3 dotted
+    bool pingPong = false;          // input enters the left line, echoes alternate sides
+    bool crossFeedback = false;     // each channel feeds the other
+    bool mixExp = false;            // wet side follows x^1.12 instead of the equal-power law
+
+    FxModParam time;                // delay time, 0..1 (free: 30 ms..1 s; synced: note index)
+    FxModParam lrRatio;             // right/left time ratio control, 0..1 (0.5 = equal)
+    FxModParam feedback;            // 0..1
+    FxModParam highPass;            // feedback high-pass, 0..1 (20..1500 Hz)
+    FxModParam lowPass;             // feedback low-pass, 0..1 (200..16000 Hz)
+    FxModParam mix;                 // dry/wet, 0..1
+    FxModParam tune;                // grain pitch, semitones -12..12
+    FxModParam fine;                // fine pitch, -1..1 (cubed, worth +-0.5 semitone)
+    FxModParam grainLength;         // 0..1 (15..90 ms)
+    FxModParam pitchRandom;         // 0..1 (cubed, up to +1 semitone)
 };

@@ -1,9 +1,11 @@
 #include "fx/FxGshiftData.h"
-#include "plugin/Vantor_ParamProfile.h"
 
 void FxGshiftData::createParamMap()
 {
-    ids = Vantor_ParamProfile::idsWithPrefixes ({ "fx_grainshift_" });
+    beginParamMap ("AudioFX_Gshift", "fx_grainshift_onoff");
+    addModParam ("fx_grainshift_tune", tune);
+    addModParam ("fx_grainshift_fine", fine);
+    addModParam ("fx_grainshift_prnd", pitchRandom);
+    addModParam ("fx_grainshift_grain", grain);
+    addModParam ("fx_grainshift_dw", dryWet);
 }
-
-void FxGshiftData::setParamVal (const juce::String&, float) {}

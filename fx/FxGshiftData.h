@@ -2,13 +2,17 @@
 
 #include "model/FxDataModelBase.h"
 
-/** Parameter mirror of its family: it owns every catalogue row of the family. The fields
-    come with the engine that reads them. */
+/** Parameters of the pitch shifter. */
 class FxGshiftData : public FxDataModelBase
 {
 public:
     FxGshiftData() = default;
 
     void createParamMap() override;
-    void setParamVal (const juce::String& id, float value) override;
+
+    FxModParam tune;                // coarse pitch, semitones -12..12
+    FxModParam fine;                // fine pitch, -1..1 (cubed, worth +-0.5 semitone)
+    FxModParam pitchRandom;         // random pitch amount, 0..1
+    FxModParam grain;               // grain size control, 0..1 (5..150 ms window)
+    FxModParam dryWet;              // wet gain 0..1, dry is its complement
 };

@@ -1,9 +1,20 @@
 #include "fx/FxModDelayData.h"
-#include "plugin/Vantor_ParamProfile.h"
 
-void FxModDelayData::createParamMap()
+FxModDelayData::FxModDelayData() : FxDelayData ("fx_moddelay_", "AudioFX_ModDelay")
 {
-    ids = Vantor_ParamProfile::idsWithPrefixes ({ "fx_moddelay_" });
+    modRate.value = 0.5f;
+    modDepth.value = 0.5f;
 }
 
-void FxModDelayData::setParamVal (const juce::String&, float) {}
+void FxModDelayData::addParamsAfterPingPong()
+{
+    addModParam (prefix + "mrate", modRate);
+    addModParam (prefix + "mdep", modDepth);
+    addWhole (prefix + "mwave", modWave, 0, 1);
+}
+
+void FxModDelayData::writeModeProperties()
+{
+    FxDelayData::writeModeProperties();
+    unitTree.setProperty (prefix + "mwave", modWave, nullptr);
+}

@@ -1,14 +1,19 @@
 #pragma once
 
-#include "model/FxDataModelBase.h"
+#include "fx/FxDelayData.h"
 
-/** Parameter mirror of its family: it owns every catalogue row of the family. The fields
-    come with the engine that reads them. */
-class FxModDelayData : public FxDataModelBase
+/** Parameters of the modulated delay (type 12): the simple delay's set under
+    "fx_moddelay_" plus the rate, depth and wave of the delay-time LFO. */
+class FxModDelayData : public FxDelayData
 {
 public:
-    FxModDelayData() = default;
+    FxModDelayData();
 
-    void createParamMap() override;
-    void setParamVal (const juce::String& id, float value) override;
+    int modWave = 0;                // 0 bump wave, 1 random wave
+    FxModParam modRate;             // 0..1: 0.05 .. 5 Hz (record 6)
+    FxModParam modDepth;            // 0..1: up to 7 % longer delay time (record 7)
+
+protected:
+    void addParamsAfterPingPong() override;
+    void writeModeProperties() override;
 };

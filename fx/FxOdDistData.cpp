@@ -1,9 +1,13 @@
 #include "fx/FxOdDistData.h"
-#include "plugin/Vantor_ParamProfile.h"
 
 void FxOdDistData::createParamMap()
 {
-    ids = Vantor_ParamProfile::idsWithPrefixes ({ "fx_oddist_" });
+    static const juce::Identifier treeType ("AudioFX_OdDist");
+    beginParamMap (treeType, "fx_oddist_onoff");
+    addModParam ("fx_oddist_drive", drive);
+    addModParam ("fx_oddist_prefilt", preFilter);
+    addModParam ("fx_oddist_postfilt", postFilter);
+    addModParam ("fx_oddist_out", output);
+    addModParam ("fx_oddist_mix", mix);
+    addWhole ("fx_oddist_mode", mode, 0, 1);
 }
-
-void FxOdDistData::setParamVal (const juce::String&, float) {}

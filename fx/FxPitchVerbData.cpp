@@ -1,9 +1,17 @@
 #include "fx/FxPitchVerbData.h"
-#include "plugin/Vantor_ParamProfile.h"
 
 void FxPitchVerbData::createParamMap()
 {
-    ids = Vantor_ParamProfile::idsWithPrefixes ({ "fx_pitchverb_" });
-}
+    beginParamMap ("AudioFX_PitchVerb", "fx_pitchverb_onoff");
+    unitTree = juce::ValueTree();       // no tree: the parameters travel with the host state only
 
-void FxPitchVerbData::setParamVal (const juce::String&, float) {}
+    addModParam ("fx_pitchverb_pre", pre);
+    addModParam ("fx_pitchverb_dec", dec);
+    addModParam ("fx_pitchverb_damp", damp);
+    addModParam ("fx_pitchverb_gain", gain);
+    addModParam ("fx_pitchverb_hp", hp);
+    addModParam ("fx_pitchverb_lp", lp);
+    addModParam ("fx_pitchverb_mix", mix);
+    addModParam ("fx_pitchverb_pitch", pitch);
+    addModParam ("fx_pitchverb_pmix", pmix);
+}

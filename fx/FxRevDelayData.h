@@ -1,14 +1,10 @@
 #pragma once
 
-#include "model/FxDataModelBase.h"
+#include "fx/FxDelayData.h"
 
-/** Parameter mirror of its family: it owns every catalogue row of the family. The fields
-    come with the engine that reads them. */
-class FxRevDelayData : public FxDataModelBase
+/** Parameters of the reverse delay (type 11): the simple delay's set under "fx_revdelay_". */
+class FxRevDelayData : public FxDelayData
 {
 public:
-    FxRevDelayData() = default;
-
-    void createParamMap() override;
-    void setParamVal (const juce::String& id, float value) override;
+    FxRevDelayData() : FxDelayData ("fx_revdelay_", "AudioFX_RevDelay") {}
 };

@@ -1,9 +1,17 @@
 #include "fx/FxUtilData.h"
-#include "plugin/Vantor_ParamProfile.h"
+
+FxUtilData::FxUtilData()
+{
+    onOff.store (true);
+    gain.value = 0.5f;
+    pan.value = 0.5f;
+    width.value = 1.0f;
+}
 
 void FxUtilData::createParamMap()
 {
-    ids = Vantor_ParamProfile::idsWithPrefixes ({ "fx_utility_" });
+    beginParamMap ("AudioFX_Util", "fx_utility_onoff");
+    addModParam ("fx_utility_gain", gain);
+    addModParam ("fx_utility_pan", pan);
+    addModParam ("fx_utility_wid", width);
 }
-
-void FxUtilData::setParamVal (const juce::String&, float) {}

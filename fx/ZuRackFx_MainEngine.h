@@ -1,6 +1,9 @@
 #pragma once
 
-#include <juce_dsp/juce_dsp.h>
+#include <array>
+#include <memory>
+#include <vector>
+#include "fx/ZuRackFx_ProcBase.h"
 
 class FxChainData;
 class FxCompData; class FxSvfData; class EqData; class FxFormantData; class FxFshiftData;
@@ -10,37 +13,94 @@ class FxDelayData; class FxRevDelayData; class FxModDelayData; class FxReverbDat
 class FxLofiDelayData; class FxOdDistData; class FxGrainDelayData; class FxUtilData; class FxGateData;
 class TriggeredScope;
 
-/** The audio-effect rack: builds effect units by type id and runs them in chain order.
-    It keeps references to the data models, which are built after it, and reads nothing
-    through them while it is constructed. */
-class ZuRackFx_MainEngine
+/** The audio-effect rack: an ordered chain of effect units, each type at most once, run in
+    place over the synthesiser's mixed signal.
+
+    Every unit type is built and prepared once, off the audio thread, when the rack is
+    prepared; a chain rebuild on the audio thread only re-orders pointers and re-prepares a
+    unit that joins the chain (which reuses its buffers), so the block path never allocates.
+    A unit that joins the chain starts as a freshly built one; units that stay keep their state. */
+class ZuRackFx_MainEngine : public ZuRackFx_ProcBase
 {
 public:
+    static constexpr int firstTypeId = 10;
+    static constexpr int lastTypeId = 34;
+    static constexpr int numTypes = lastTypeId - firstTypeId + 1;
+
+    /** The models the factory builds units on. */
+    struct Models
+    {
+        FxCompData& comp; FxSvfData& svf; EqData& eq; FxFormantData& formant; FxFshiftData& fshift;
+        FxGshiftData& gshift; FxLofiData& lofi; FxClipData& clip; FxPhaserData& phaser; FxChorusData& chorus;
+        FxFlangerData& flanger; FxTrePanData& trePan; FxCombData& comb; FxDualCombData& dualComb;
+        FxEnvShaperData& envShaper; FxDelayData& delay; FxRevDelayData& revDelay; FxModDelayData& modDelay;
+        FxReverbData& reverb; FxPitchVerbData& pitchVerb; FxLofiDelayData& lofiDelay; FxOdDistData& odDist;
+        FxGrainDelayData& grainDelay; FxUtilData& util; FxGateData& gate; TriggeredScope& scope;
+    };
+
     ZuRackFx_MainEngine (FxChainData&, FxCompData&, FxSvfData&, EqData&, FxFormantData&, FxFshiftData&,
                          FxGshiftData&, FxLofiData&, FxClipData&, FxPhaserData&, FxChorusData&,
                          FxFlangerData&, FxTrePanData&, FxCombData&, FxDualCombData&, FxEnvShaperData&,
                          FxDelayData&, FxRevDelayData&, FxModDelayData&, FxReverbData&, FxPitchVerbData&,
                          FxLofiDelayData&, FxOdDistData&, FxGrainDelayData&, FxUtilData&, FxGateData&,
                          TriggeredScope&);
+    ~ZuRackFx_MainEngine() override;
 
-    void prepare (const juce::dsp::ProcessSpec& spec);
+    /** Message thread, while the host does not process: with a new rate or block size, empties
+        the chain, (re)builds and prepares every unit type, sizes the scratch blocks and asks
+        for a rebuild from the stored order. Nothing sounds through the emptied chain, so the
+        first block builds it without the chain fade: hosts prepare at the start of playback
+        and of offline renders, whose first notes must not be faded. */
+    void prepare (const juce::dsp::ProcessSpec& spec) override;
 
-    /** The processor's effect modulation block (16 channels) and constant-source row (7
-        values); units copy these views when they are created. */
-    void setSharedBlocks (juce::dsp::AudioBlock<float> effectModBlock, juce::dsp::AudioBlock<float> constSourceRow);
-    void process (juce::dsp::AudioBlock<float>& block) noexcept;
-    void clearDelayLineBuf();
+    /** The processor's source-signal block (16 channels) and source-value block (7 values);
+        stored and handed to every unit. */
+    void setSharedBlocks (juce::dsp::AudioBlock<float> signalBlock, juce::dsp::AudioBlock<float> valueBlock);
 
-    bool bypassed = false;              // from byp_audiofx
-    bool resetRequest = false;          // reset every unit once while bypassed
-    juce::dsp::AudioBlock<float> fxModBlock;      // 16 channels
-    juce::dsp::AudioBlock<float> constSrcBlock;   // 7 values
+    /** Audio thread: chain fade, rebuild when the order changed, then the units in order. */
+    void process (const Context& context) override;
+    void reset() override {}
+    /** Clears every unit's delay lines (after a state load). */
+    void clearDelayLineBuf() override;
+
+    /** Builds a unit of a type id (nullptr outside 10..34); its type id is set. */
+    std::unique_ptr<ZuRackFx_ProcBase> createUnit (int typeId);
+
+    int getNumUnits() const noexcept                    { return numUnits; }
+    ZuRackFx_ProcBase* getUnit (int index) const noexcept
+    {
+        return juce::isPositiveAndBelow (index, numUnits) ? units[(size_t) index] : nullptr;
+    }
+    /** The type ids of the running chain, in order. */
+    std::vector<int> getChainTypes() const;
+    float getChainGain() const noexcept                 { return chainGain.getCurrentValue(); }
+    bool isChainReady() const noexcept                  { return chainReady; }
+
+    std::atomic<bool> bypassed { false };       // byp_audiofx
+    std::atomic<bool> resetPending { false };   // reset the units once on the next bypassed block
+    juce::dsp::AudioBlock<float> srcSignalBlk;  // 16 channels: sources 8..23
+    juce::dsp::AudioBlock<float> srcValueBlk;   // 7 values: sources 1..7
 
     FxChainData& chainData;
-    TriggeredScope& scope;
+    Models models;
 
 private:
-    juce::dsp::ProcessSpec spec { 0.0, 0, 0 };
+    void updateFxChain() noexcept;
+    void addFxUnitToChain (int typeId) noexcept;
+    void moveUnit (int from, int to) noexcept;
+    int indexOfType (int typeId) const noexcept;
+    void handOverBlocks (ZuRackFx_ProcBase& unit);
+
+    std::array<std::unique_ptr<ZuRackFx_ProcBase>, numTypes> pool;    // one unit per type
+    std::array<ZuRackFx_ProcBase*, numTypes> units {};                 // the chain, in order
+    int numUnits = 0;
+    bool chainReady = false;
+    bool buildWithoutFade = false;     // the first block after preparing builds the chain at once
+
+    std::array<juce::HeapBlock<char>, 5> scratchStorage;
+    std::array<juce::dsp::AudioBlock<float>, 5> scratch;   // dry, phase, smoothing, on/off, temp
+    Smoother chainGain { 1.0f };
+    juce::CriticalSection rackLock;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZuRackFx_MainEngine)
 };

@@ -273,3 +273,40 @@ void MidiFxArpData::setGridsFromTree (const juce::ValueTree& arpMasterTree)
         }
     }
 }
+
+bool MidiFxArpData::publishHeldDisplay (int layer, const int* notes, int count) noexcept
+{
+    if (layer < 0 || layer >= numLayers)
+        return true;
+
+    const juce::ScopedTryLock sl (modelLock);
+    if (! sl.isLocked())
+        return false;
+
+    auto& l = layers[(size_t) layer];
+    const int n = notes == nullptr ? 0 : std::clamp (count, 0, numGridNotes);
+
+    for (int k = 0; k < numGridNotes; ++k)
+        l.heldDisplay[k].store (k < n ? notes[k] : -1);
+
+    l.heldDisplayCount.store (n);
+    l.displayChanged.store (true);
+    return true;
+}
+
+int MidiFxArpData::readHeldDisplay (int layer, std::array<int, numGridNotes>& notes) const
+{
+    notes.fill (-1);
+
+    if (layer < 0 || layer >= numLayers)
+        return 0;
+
+    const juce::ScopedLock sl (modelLock);
+    const auto& l = layers[(size_t) layer];
+    const int n = std::clamp (l.heldDisplayCount.load(), 0, numGridNotes);
+
+    for (int k = 0; k < n; ++k)
+        notes[(size_t) k] = l.heldDisplay[k].load();
+
+    return n;
+}

@@ -93,6 +93,16 @@ public:
         or property reads as off. Message thread. */
     void setGridsFromTree (const juce::ValueTree& arpMasterTree);
 
+    /** Audio thread: replaces a layer's held-note display by up to four notes (ascending)
+        and raises its `displayChanged`. Copies under `modelLock` but never waits for it:
+        returns false, changing nothing, while the panel holds the lock, so the caller
+        retries in a later block. */
+    bool publishHeldDisplay (int layer, const int* notes, int count) noexcept;
+
+    /** Message thread: copies a layer's held-note display under `modelLock` and returns the
+        number of valid entries (0..4); 0 for an out-of-range layer. */
+    int readHeldDisplay (int layer, std::array<int, numGridNotes>& notes) const;
+
     std::array<ArpLayerSettings, numLayers> layers;   // index 0 = layer 1, 1 = layer 2
     float hostPpqPosition = -1.0f;          // host position in beats, -1 while stopped; written by the block path
     bool transportStopped[2] { false, false }; // per layer: the host stopped; the layer's processing consumes it

@@ -4,18 +4,25 @@
 
 class ZuMidiFX_MainEngine;
 
-/** The arpeggiator unit (type id 7): runs its two layers on the same input. Until its engine
-    is built the layers play nothing. */
+/** The arpeggiator unit (type id 7): two layers stacked on one input. Both hear the same
+    notes (the second layer gets the block's events as they arrived, before the first one
+    consumed them) and write into the same output lists; a layer never starts a note the
+    other layer is sounding, and a harmonizer placed before the arpeggiator has its
+    sounding harmony notes ended when the arpeggiator takes over. The per-block copies have
+    room fixed at construction, so nothing allocates on the audio thread. */
 class ZuMidiFX_ArpEngineHandler : public ZuMidiFxProcBase
 {
 public:
+    /** Room of the per-block copies of the event and harmony lists. */
+    static constexpr size_t copyCapacity = 1024;
+
     ZuMidiFX_ArpEngineHandler (SynthGlobalData& global, MidiFxArpData& model, ZuMidiFX_MainEngine& chain);
 
     void prepare (const juce::dsp::ProcessSpec& spec) override;
     void reset() override;
 
-    /** Tempo for the synced clocks, BPM. */
-    void setBpm (double newBpm) noexcept    { bpm = newBpm; }
+    /** Tempo for the synced clocks and the step lengths, BPM; non-positive values are ignored. */
+    void setBpm (double newBpm) noexcept;
 
     void processMidiFx (juce::MidiBuffer& midiOut, NoteHandler& noteHandler, std::vector<NoteEventRecord>& noteEvents,
                         std::vector<HeldKeyPair>& heldKeys, GenNoteList& genNotes,
@@ -42,6 +49,10 @@ public:
 private:
     MidiFxArpData& data;
     ZuMidiFX_MainEngine& mainEngine;
+
+    std::vector<ArpPlayingNote> otherForLayer1, otherForLayer2;
+    std::vector<NoteEventRecord> eventsCopy;
+    HarmNoteList harmCopy;
 
     JUCE_DECLARE_NON_COPYABLE (ZuMidiFX_ArpEngineHandler)
 };

@@ -226,9 +226,9 @@ void VantorAudioProcessor::parameterChanged (const juce::String& id, float value
     {
         if (id == "byp_audiofx")
         {
-            fxRackEngine.bypassed = value > 0.5f;
             if (value > 0.5f)
-                fxRackEngine.resetRequest = true;
+                fxRackEngine.resetPending = true;
+            fxRackEngine.bypassed = value > 0.5f;
         }
         else if (id == "byp_midifx")
         {

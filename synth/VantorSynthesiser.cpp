@@ -815,7 +815,7 @@ void VantorSynthesiser::renderVoices (juce::AudioBuffer<float>& output, int star
 
     juce::dsp::AudioBlock<float> outBlock (output);
     auto section = outBlock.getSubBlock ((size_t) startSample, (size_t) numSamples);
-    fxRack.process (section);
+    fxRack.process (juce::dsp::ProcessContextReplacing<float> (section));
 
     applyMaster (output, startSample, numSamples);
     writeSourceDisplay();

@@ -27,3 +27,21 @@ int TriggeredScope::useTimeSlice()
 {
     return 50; // nothing to render until the scope unit feeds samples
 }
+
+void TriggeredScope::addSamples (const float* samples, int numSamples) noexcept
+{
+    if (samples == nullptr || numSamples <= 0)
+        return;
+
+    const auto scope = fifo.write (juce::jmin (numSamples, fifo.getFreeSpace()));
+    if (scope.blockSize1 > 0) std::copy_n (samples, scope.blockSize1, fifoData.get() + scope.startIndex1);
+    if (scope.blockSize2 > 0) std::copy_n (samples + scope.blockSize1, scope.blockSize2, fifoData.get() + scope.startIndex2);
+}
+
+int TriggeredScope::readSamples (float* dest, int maxSamples) noexcept
+{
+    const auto scope = fifo.read (juce::jmin (juce::jmax (maxSamples, 0), fifo.getNumReady()));
+    if (scope.blockSize1 > 0) std::copy_n (fifoData.get() + scope.startIndex1, scope.blockSize1, dest);
+    if (scope.blockSize2 > 0) std::copy_n (fifoData.get() + scope.startIndex2, scope.blockSize2, dest + scope.blockSize1);
+    return scope.blockSize1 + scope.blockSize2;
+}

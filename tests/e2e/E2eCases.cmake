@@ -392,6 +392,53 @@ elseif(CASE STREQUAL "editor")
     expect_match("${r_out}" "\neditor_width=[1-9][0-9]*\n")
     expect_match("${r_out}" "\neditor_height=[1-9][0-9]*\n")
 
+elseif(CASE STREQUAL "arpeggiator_chord")
+    # The arpeggiator alone in the chain, its defaults (layer 1, "Up", 1/16, tempo clock): a
+    # chord held with the transport running comes back to the host as one note per sixteenth
+    # of the host's tempo, over the chord's keys only.
+    run_host(r SUCCEEDS ${PLUGIN} --state-out ${WORK_DIR}/plain.chunk)
+    execute_process(COMMAND ${VOICE_CHECK} set-midifx-order ${WORK_DIR}/plain.chunk ${WORK_DIR}/arp.chunk
+        "MIDIFX:80" RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0)
+        message(FATAL_ERROR "could not set the MIDI-effect order in the chunk")
+    endif()
+    param_index(MIDIOUT "Midi Out On/Off")
+    # Held from 0.5 s to 1.45 s: at 120 BPM steps start at 0.5, 0.625, ... 1.375 s (eight);
+    # at 60 BPM at 0.5, 0.75, 1.0 and 1.25 s (four). The note starts after the restore settled.
+    set(chord "60@0.5:0.95:100,64@0.5:0.95:100,67@0.5:0.95:100")
+    run_host(r SUCCEEDS ${PLUGIN} --state-in ${WORK_DIR}/arp.chunk --set ${MIDIOUT}=1 --tempo 120 --play
+        --notes "${chord}" --seconds 2)
+    expect_lines("${r_out}" "midi_out_keys=60,64,67" "midi_out_note_ons=8" "non_finite=0")
+    run_host(r SUCCEEDS ${PLUGIN} --state-in ${WORK_DIR}/arp.chunk --set ${MIDIOUT}=1 --tempo 60 --play
+        --notes "${chord}" --seconds 2)
+    expect_lines("${r_out}" "midi_out_keys=60,64,67" "midi_out_note_ons=4" "non_finite=0")
+    # One held key and a block size that is no divisor of the step: still one note per step.
+    run_host(r SUCCEEDS ${PLUGIN} --state-in ${WORK_DIR}/arp.chunk --set ${MIDIOUT}=1 --tempo 120 --play
+        --block 300 --notes "72@0.5:0.95:100" --seconds 2)
+    expect_lines("${r_out}" "midi_out_keys=72" "midi_out_note_ons=8" "non_finite=0")
+
+# ==== audio-effect delay case ===========================================================
+elseif(CASE STREQUAL "audio_fx_delay_echo")
+    # The simple delay alone in the rack with its defaults (dotted 1/8, feedback 0.5, mix
+    # 0.25) at 120 BPM: a short note played after the chain's fade-in (about 200 ms) repeats
+    # every 0.375 s in the rendered audio.
+    run_host(r SUCCEEDS ${PLUGIN} --state-out ${WORK_DIR}/plain.chunk)
+    execute_process(COMMAND ${VOICE_CHECK} set-fx-order ${WORK_DIR}/plain.chunk ${WORK_DIR}/delay.chunk
+        "FxChain:100" RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0)
+        message(FATAL_ERROR "could not set the audio-effect order in the chunk")
+    endif()
+    run_host(r SUCCEEDS ${PLUGIN} --state-in ${WORK_DIR}/delay.chunk --tempo 120 --notes "60@0.3:0.05:100"
+        --seconds 2.5 --out ${WORK_DIR}/delay.wav)
+    expect_lines("${r_out}" "non_finite=0")
+    execute_process(COMMAND ${VOICE_CHECK} echo-spacing ${WORK_DIR}/delay.wav 0.375
+        RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    message(STATUS "${out}${err}")
+    if(NOT rc EQUAL 0)
+        message(FATAL_ERROR "the delay's echoes do not come at 0.375 s")
+    endif()
+# ==== end of audio-effect delay case ====================================================
+
 else()
     message(FATAL_ERROR "unknown case '${CASE}'")
 endif()

@@ -281,8 +281,13 @@ int setMidiFxOrder (const char* inPath, const char* outPath, const std::string& 
 }
 } // namespace
 
+// ---- audio-effect delay case: declaration (body at the end of the file) ----
+int delayEchoMain (int argc, char** argv);
+
 int main (int argc, char** argv)
 {
+    if (const int rc = delayEchoMain (argc, argv); rc >= 0)
+        return rc;
     if (argc == 3 && std::strcmp (argv[1], "write-midi") == 0)
         return writeMidi (argv[2]);
     if (argc == 3 && std::strcmp (argv[1], "check") == 0)
@@ -298,3 +303,119 @@ int main (int argc, char** argv)
                           " | chord FILE.wav KEY COUNT\n");
     return 2;
 }
+
+// ==== audio-effect delay case ===========================================================
+//   voice_envelope_check set-fx-order IN OUT ORDER      rewrites a state chunk's audio-effect order
+//   voice_envelope_check echo-spacing FILE.wav SECONDS  the echoes of a short note repeat every SECONDS
+// Returns -1 for any other mode, so main goes on with its own.
+namespace
+{
+int setFxOrder (const char* inPath, const char* outPath, const std::string& order)
+{
+    std::ifstream in (inPath, std::ios::binary);
+    std::vector<unsigned char> bytes ((std::istreambuf_iterator<char> (in)), std::istreambuf_iterator<char>());
+    if (bytes.size() < 9 || std::memcmp (bytes.data(), "VC2!", 4) != 0)
+    {
+        std::printf ("FAILED: %s is not a state chunk\n", inPath);
+        return 1;
+    }
+
+    std::string text (bytes.begin() + 8, bytes.end());
+    text = text.substr (0, text.find ('\0'));
+    const std::string key = " fx_order=\"";
+    const auto at = text.find (key);
+    if (at == std::string::npos)
+    {
+        std::printf ("FAILED: no audio-effect order in the chunk\n");
+        return 1;
+    }
+    const auto end = text.find ('"', at + key.size());
+    text.replace (at + key.size(), end - (at + key.size()), order);
+
+    std::vector<unsigned char> out { 'V', 'C', '2', '!' };
+    const auto size = (std::uint32_t) text.size() + 1;
+    for (int shift = 0; shift < 32; shift += 8)
+        out.push_back ((unsigned char) (size >> shift));
+    out.insert (out.end(), text.begin(), text.end());
+    out.push_back (0);
+
+    std::ofstream file (outPath, std::ios::binary);
+    file.write (reinterpret_cast<const char*> (out.data()), (std::streamsize) out.size());
+    return file ? 0 : 1;
+}
+
+/** The echo period of a short note: the lag (0.2 .. 0.6 s) at which the level envelope after
+    the note's onset repeats best, and the level at the first echo against the gap before it. */
+int echoSpacing (const char* path, double expectedSeconds)
+{
+    Wav wav;
+    if (! readWav (path, wav))
+    {
+        std::printf ("FAILED: cannot read %s as a stereo float WAV\n", path);
+        return 1;
+    }
+
+    const size_t hop = (size_t) std::lround (wav.rate * 0.001);    // 1 ms envelope steps
+    float top = 0.0f;
+    for (size_t i = 0; i < wav.left.size(); ++i)
+        top = std::max (top, std::abs (wav.left[i]) + std::abs (wav.right[i]));
+    size_t onset = 0;
+    while (onset < wav.left.size() && std::abs (wav.left[onset]) + std::abs (wav.right[onset]) < 0.01f * top)
+        ++onset;
+
+    std::vector<double> env;
+    for (size_t i = onset; i + hop <= wav.left.size(); i += hop)
+    {
+        double sum = 0.0;
+        for (size_t k = i; k < i + hop; ++k)
+            sum += 0.5 * ((double) wav.left[k] * wav.left[k] + (double) wav.right[k] * wav.right[k]);
+        env.push_back (std::sqrt (sum / (double) hop));
+    }
+
+    double mean = 0.0;
+    for (double v : env)
+        mean += v;
+    mean /= (double) std::max<size_t> (1, env.size());
+
+    int bestLag = 0;
+    double best = -1.0e300;
+    for (int lag = 200; lag <= 600 && (size_t) lag < env.size(); ++lag)
+    {
+        double sum = 0.0;
+        for (size_t i = 0; i + (size_t) lag < env.size(); ++i)
+            sum += (env[i] - mean) * (env[i + (size_t) lag] - mean);
+        sum /= (double) (env.size() - (size_t) lag);
+        if (sum > best)
+        {
+            best = sum;
+            bestLag = lag;
+        }
+    }
+
+    const auto level = [&env] (double from, double to)
+    {
+        double peak = 0.0;
+        for (size_t i = (size_t) (from * 1000.0); i < std::min (env.size(), (size_t) (to * 1000.0)); ++i)
+            peak = std::max (peak, env[i]);
+        return peak;
+    };
+    const double echo = level (expectedSeconds - 0.005, expectedSeconds + 0.05);
+    const double gap = level (expectedSeconds - 0.08, expectedSeconds - 0.02);
+
+    std::printf ("onset_s=%.4f echo_period_s=%.4f echo_level=%.5f gap_level=%.5f\n",
+                 (double) onset / wav.rate, bestLag * 0.001, echo, gap);
+    expect (std::abs (bestLag * 0.001 - expectedSeconds) <= 0.003, "the echoes repeat at the delay time");
+    expect (echo > 2.0 * gap, "the first echo stands out of the gap before it");
+    return failures == 0 ? 0 : 1;
+}
+} // namespace
+
+int delayEchoMain (int argc, char** argv)
+{
+    if (argc == 5 && std::strcmp (argv[1], "set-fx-order") == 0)
+        return setFxOrder (argv[2], argv[3], argv[4]);
+    if (argc == 4 && std::strcmp (argv[1], "echo-spacing") == 0)
+        return echoSpacing (argv[2], std::atof (argv[3]));
+    return -1;
+}
+// ==== end of audio-effect delay case ====================================================

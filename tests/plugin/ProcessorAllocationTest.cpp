@@ -43,10 +43,16 @@ TEST (ProcessorAllocation, ABusyBlockPathAllocatesNothing)
     p.setRateAndBufferSizeDetails (48000.0, blockSize);
     p.prepareToPlay (48000.0, blockSize);
     p.setValueToValueTree (p.profile.getParamIndexFromString ("midioutonoff"), 1.0f);
+    // Harmonizer, arpeggiator (both layers on by default) and note echo in front of the synth.
+    p.midiFxEngine.setOrderString ("MIDIFX:30 80 70");
 
     juce::AudioBuffer<float> buffer (2, blockSize);
     juce::MidiBuffer midi;
     midi.ensureSize (16384);
+
+    juce::String allEffects ("FxChain:");
+    for (int type = 10; type <= 34; ++type)
+        allEffects << (type == 10 ? "" : " ") << type * 10;
 
     juce::Random random (42);
     auto setParam = [&p] (const char* id, float v) { p.setValueToValueTree (p.profile.getParamIndexFromString (id), v); };
@@ -67,6 +73,14 @@ TEST (ProcessorAllocation, ABusyBlockPathAllocatesNothing)
         if (blockIndex % 3 == 0)    p.modWheelQueue.push ((float) random.nextInt (128));
         if (blockIndex % 5 == 0)    p.pitchWheelQueue.push ((float) random.nextInt (16384));
         if (blockIndex == 200)      p.resetPending = true;
+
+        // The whole effect rack joins, is re-ordered and thinned out while notes play; a
+        // type that comes back is made fresh on the audio thread without allocating.
+        if (blockIndex == 40)       p.fxChainData.setFxOrderStr (allEffects);
+        if (blockIndex == 120)      p.fxChainData.setFxOrderStr ("FxChain:340 320 200 100 150 290 250");
+        if (blockIndex == 220)      p.fxChainData.setFxOrderStr (allEffects);
+        if (blockIndex % 40 == 15)  setParam ("fx_delay_onoff", (float) (blockIndex / 40 % 2));
+        if (blockIndex % 40 == 25)  setParam ("byp_audiofx", (float) (blockIndex / 40 % 2));
 
         midi.clear();
         for (int e = 0; e < 12; ++e)

@@ -289,9 +289,9 @@ TEST (ProcessorPreparation, TheRackGetsTheSharedBlocks)
     p.setRateAndBufferSizeDetails (44100.0, 300);
     p.prepareToPlay (44100.0, 300);
 
-    EXPECT_EQ (p.fxRackEngine.fxModBlock.getNumChannels(), 16u);
-    EXPECT_EQ (p.fxRackEngine.fxModBlock.getNumSamples(), 300u);
-    EXPECT_EQ (p.fxRackEngine.fxModBlock.getChannelPointer (0), p.fxModBlock.getChannelPointer (0));
-    EXPECT_EQ (p.fxRackEngine.constSrcBlock.getNumSamples(), 7u);
+    EXPECT_EQ (p.fxRackEngine.srcSignalBlk.getNumChannels(), 16u);
+    EXPECT_EQ (p.fxRackEngine.srcSignalBlk.getNumSamples(), 300u);
+    EXPECT_EQ (p.fxRackEngine.srcSignalBlk.getChannelPointer (0), p.fxModBlock.getChannelPointer (0));
+    EXPECT_EQ (p.fxRackEngine.srcValueBlk.getNumSamples(), 7u);
 }
 } // namespace

@@ -21,13 +21,13 @@ TEST_F (RoutingTest, BypassesNeedMoreThanHalf)
     p.parameterChanged ("byp_audiofx", 0.5f);
     p.parameterChanged ("byp_midifx", 0.5f);
     EXPECT_FALSE (p.fxRackEngine.bypassed);
-    EXPECT_FALSE (p.fxRackEngine.resetRequest);
+    EXPECT_FALSE (p.fxRackEngine.resetPending);
     EXPECT_FALSE (p.midiFxEngine.bypassed);
     EXPECT_FALSE (p.midiFxEngine.flushRequest);
 
     p.parameterChanged ("byp_audiofx", 1.0f);
     p.parameterChanged ("byp_midifx", 1.0f);
-    EXPECT_TRUE (p.fxRackEngine.bypassed && p.fxRackEngine.resetRequest);
+    EXPECT_TRUE (p.fxRackEngine.bypassed && p.fxRackEngine.resetPending);
     EXPECT_TRUE (p.midiFxEngine.bypassed && p.midiFxEngine.flushRequest);
 
     p.parameterChanged ("byp_audiofx", 0.0f);

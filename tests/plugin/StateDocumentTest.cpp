@@ -138,7 +138,7 @@ TEST_F (StateDocumentTest, AChangedStateRoundTripsThroughFreshInstances)
     EXPECT_EQ ((double) b.mpenvMasterTree.getChild (1).getChild (0).getProperty ("yfactor"), 0.25);
     EXPECT_EQ ((int) b.arpMasterTree.getChild (0).getChild (5).getProperty ("note3"), 1);
     EXPECT_EQ (b.midiFxValue.toString(), "MIDIFX:41 61");
-    EXPECT_EQ (b.fxChainData.fxOrder, juce::Array<int> ({ 10, 14 }));
+    EXPECT_EQ (b.fxChainData.order, std::vector<int> ({ 10, 14 }));
     EXPECT_EQ (b.midiFxScaleData.scaleMap[1], 0);
     EXPECT_EQ (b.getPresetName(), "Round Trip");
     EXPECT_EQ (b.presetInfo.getProperty ("preset_name").toString(), "Round Trip");

@@ -155,7 +155,7 @@ TEST_F (StateRestoreTest, LocksHoldBackTheirRackOnceStartUpIsOver)
         const bool audio = c.tree == &VantorAudioProcessor::fxRackTree;
         EXPECT_EQ (target.midiFxTree.getProperty ("midifx_order").toString(), midi ? "MIDIFX:" : "MIDIFX:11");
         EXPECT_EQ (target.midiFxScaleData.scaleMap[0], midi ? 0 : 1);
-        EXPECT_EQ (target.fxChainData.fxOrder.size(), audio ? 0 : 1);
+        EXPECT_EQ ((int) target.fxChainData.order.size(), audio ? 0 : 1);
     }
 }
 

@@ -1,0 +1,20 @@
+#include "fx/FxRampGain.h"
+
+void FxRampGain::apply (juce::dsp::AudioBlock<float>& block, Ramp& ramp, int numSamples) noexcept
+{
+    const auto n = (size_t) juce::jlimit (0, (int) block.getNumSamples(), numSamples);
+    const auto channels = block.getNumChannels();
+
+    if (! ramp.isSmoothing())
+    {
+        block.getSubBlock (0, n).multiplyBy (ramp.getTargetValue());
+        return;
+    }
+
+    for (size_t i = 0; i < n; ++i)
+    {
+        const float g = ramp.getNextValue();
+        for (size_t c = 0; c < channels; ++c)
+            block.getChannelPointer (c)[i] *= g;
+    }
+}

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "fx/ZuRackFx_ProcBase.h"
+#include "fx/FxDelayData.h"
+#include "dsp/ZuDynSmoother.h"
+#include <limits>
+
+/** Audio-effect unit of type 10: a stereo feedback delay of 30 ms to 1 s, free or locked to
+    the host tempo, with a left/right time ratio, saturated (cross) feedback or ping-pong, a
+    high-pass and a low-pass in the feedback path, a glide on time changes and a short duck of
+    the written signal whenever the time changes.
+
+    It is also the skeleton of the reverse and modulated delays: they derive from it and
+    replace the per-block steps they change (all hooks are called once per block).
+
+    The line receives half the input level and the taps are restored by 2, which gives the
+    feedback saturation 6 dB of headroom; the dry and bypass paths carry the input unscaled. */
+class ZuRackFx_DelayEngine : public ZuRackFx_ProcBase
+{
+public:
+    explicit ZuRackFx_DelayEngine (FxDelayData& model);
+
+    void prepare (const juce::dsp::ProcessSpec& spec) override;
+    void process (const Context& context) override;
+    void reset() override;
+    void clearDelayLineBuf() override   { reset(); }
+
+    /** Current base delay times in seconds (left, right), for displays and tests. */
+    float getTimeL() const noexcept     { return timeL; }
+    float getTimeR() const noexcept     { return timeR; }
+
+protected:
+    /** lineSeconds: length of the delay line; drive: feedback drive at full feedback. */
+    ZuRackFx_DelayEngine (FxDelayData& model, double lineSeconds, float drive);
+
+    /** Per-block feedback gains taken by the delay loop. */
+    struct LoopGains
+    {
+        float feedback;     // saturator drive G
+        float cross;        // cross-feedback share X, 0..1
+        float duck;         // gain of the written signal K
+    };
+
+    /** Base and right delay times from the model; seeds the glide on the first block. */
+    virtual void updateDelayTime (juce::dsp::AudioBlock<float>& modSignal, int n);
+    /** Everything read once per block: times, feedback, filters, mix. */
+    void updateParams (juce::dsp::AudioBlock<float>& modSignal, int n);
+    /** Parameters a derived delay reads between the cross feedback and the filters. */
+    virtual void updateExtraParams (int) {}
+    /** Per-sample delay times (seconds) into smthBlk rows 0 and 1, glided. */
+    void calcBlockDelayTime (juce::dsp::AudioBlock<float>& modSignal, int n);
+    /** Adds a derived delay's own movement to the glided rows. */
+    virtual void modulateDelayRows (int) {}
+    /** The delay stage of the block (at half level). */
+    virtual void processCH (juce::dsp::AudioBlock<float>& block, juce::dsp::AudioBlock<float>& modSignal, int n);
+
+    /** Steps the per-block ramps and builds the delay-time rows. */
+    LoopGains beginDelayLoop (juce::dsp::AudioBlock<float>& modSignal, int n);
+    /** The per-sample loop: taps, feedback, filters and write. The line is fed from in0 / in1
+        (which may be the block itself); the taps replace the block's samples. */
+    void processDL (juce::dsp::AudioBlock<float>& block, const float* in0, const float* in1, int n,
+                    const LoopGains& gains) noexcept;
+    /** Longest delay a tap may read this block, seconds. */
+    virtual float getTapLimit() const noexcept { return std::numeric_limits<float>::max(); }
+
+    void updateFilter (bool lowPassFilter, float normalised) noexcept;
+
+    FxDelayData& data;
+    const double lineSeconds;
+    const float driveScale;
+
+    std::array<int, 2> tapDelay { 1, 1 };           // whole delay, samples
+    std::array<float, 2> tapFrac {};                // fractional delay
+    std::array<float, 2> tapState {};               // allpass state per tap
+    std::array<float, 2> lastTapTime {};            // seconds the tap was last computed from
+    float timeL = 0.0f;                             // base time, seconds
+    float timeR = 0.0f;                             // right time, seconds
+    bool stereoOffset = false;                      // the right tap follows timeR
+    int lineLength = 0;                             // samples per channel
+
+    juce::dsp::AudioBlock<float> line;
+    juce::HeapBlock<char> lineStorage;
+    std::array<float*, 2> lineStart {}, lineEnd {}, lineWrite {};
+
+    Smoother fbRamp, xfbRamp, duckRamp, hpRamp, lpRamp, dryLevel, wetLevel;
+
+    float filterRate = 1000.0f;                     // Hz, at least 1000
+    float filterInvRate = 0.001f;
+    std::array<float, 2> hpState {};
+    float hpCoef = 0.0f;
+    float hpCutoff = 25.0f;                         // Hz
+    std::array<float, 2> lpState {};
+    float lpCoef = 0.0f;
+    float lpCutoff = 12000.0f;                      // Hz
+    static constexpr float lpRange[2] { 200.0f, 16000.0f };
+    static constexpr float hpRange[2] { 20.0f, 1500.0f };
+
+    zu::zudsp::ZuDynSmoother<float> timeSmoother;
+
+private:
+    void restoreConstructionState() noexcept;
+    void processChunk (juce::dsp::AudioBlock<float>& block) noexcept;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZuRackFx_DelayEngine)
+};
