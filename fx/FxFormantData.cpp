@@ -1,9 +1,18 @@
 #include "fx/FxFormantData.h"
-#include "plugin/Vantor_ParamProfile.h"
+
+FxFormantData::FxFormantData()
+{
+    dryWet.value = 1.0f;
+    smooth.value = 0.5f;
+}
 
 void FxFormantData::createParamMap()
 {
-    ids = Vantor_ParamProfile::idsWithPrefixes ({ "fx_formant_" });
+    static const juce::Identifier treeType ("AudioFX_Formant");
+    beginParamMap (treeType, "fx_formant_onoff");
+    addModParam ("fx_formant_vowel", vowel);
+    addModParam ("fx_formant_dw", dryWet);
+    addModParam ("fx_formant_smth", smooth);
+    addModParam ("fx_formant_gain", gain);
+    addWhole ("fx_formant_char", character, 0, 2);
 }
-
-void FxFormantData::setParamVal (const juce::String&, float) {}

@@ -439,6 +439,68 @@ elseif(CASE STREQUAL "audio_fx_delay_echo")
     endif()
 # ==== end of audio-effect delay case ====================================================
 
+elseif(CASE STREQUAL "audio_fx_every_type")
+    # Every effect type alone in the rack, placed there by a state chunk, changes the sound of
+    # a played note (the oscilloscope tap alone leaves it as it is), and all twenty-five in one
+    # chain stay finite and bounded. Effects that are transparent at their defaults (an open
+    # filter, flat EQ bands, a threshold above the signal) get one setting that engages them.
+    param_index(SVF_CUTOFF "FX SVF Cutoff")
+    param_index(EQ_LOW_GAIN "FX EQ3B LoGain")
+    param_index(COMP_THRESHOLD "FX Comp Thresh")
+    param_index(LOFI_LOWPASS "FX Lofi LP")
+    param_index(CLIP_DRIVE "FX Clip Drive")
+    param_index(OD_DRIVE "FX OD/Dist Drive")
+    param_index(UTILITY_GAIN "FX Utility Gain")
+    set(engage_15 --set ${SVF_CUTOFF}=0.3)
+    set(engage_26 --set ${LOFI_LOWPASS}=0.1)
+    set(engage_27 --set ${CLIP_DRIVE}=0.3)
+    set(engage_28 --set ${OD_DRIVE}=0.6)
+    set(engage_33 --set ${UTILITY_GAIN}=0.3)
+    set(engage_17 --set ${EQ_LOW_GAIN}=1)
+    set(engage_29 --set ${COMP_THRESHOLD}=0.2)
+
+    set(play --tempo 120 --notes "48@0.05:0.6:110" --seconds 1.5)
+    run_host(r SUCCEEDS ${PLUGIN} --state-out ${WORK_DIR}/plain.chunk)
+    run_host(r SUCCEEDS ${PLUGIN} --state-in ${WORK_DIR}/plain.chunk ${play} --out ${WORK_DIR}/plain.wav)
+    set(all "FxChain:")
+    foreach(type RANGE 10 34)
+        if(type GREATER 10)
+            string(APPEND all " ")
+        endif()
+        string(APPEND all "${type}0")
+        execute_process(COMMAND ${VOICE_CHECK} set-fx-order ${WORK_DIR}/plain.chunk ${WORK_DIR}/t${type}.chunk
+            "FxChain:${type}0" RESULT_VARIABLE rc)
+        if(NOT rc EQUAL 0)
+            message(FATAL_ERROR "could not set the audio-effect order in the chunk")
+        endif()
+        run_host(r SUCCEEDS ${PLUGIN} --state-in ${WORK_DIR}/t${type}.chunk ${engage_${type}} ${play}
+            --out ${WORK_DIR}/t${type}.wav)
+        expect_lines("${r_out}" "non_finite=0")
+        if(type EQUAL 34)
+            set(mode effect-inaudible)
+        else()
+            set(mode effect-audible)
+        endif()
+        execute_process(COMMAND ${VOICE_CHECK} ${mode} ${WORK_DIR}/plain.wav ${WORK_DIR}/t${type}.wav
+            RESULT_VARIABLE rc OUTPUT_VARIABLE out)
+        message(STATUS "type ${type}: ${out}")
+        if(NOT rc EQUAL 0)
+            message(FATAL_ERROR "type ${type}: ${out}")
+        endif()
+    endforeach()
+
+    execute_process(COMMAND ${VOICE_CHECK} set-fx-order ${WORK_DIR}/plain.chunk ${WORK_DIR}/all.chunk "${all}"
+        RESULT_VARIABLE rc)
+    run_host(r SUCCEEDS ${PLUGIN} --state-in ${WORK_DIR}/all.chunk --tempo 120
+        --notes "48@0.05:1.5:127,60@0.05:1.5:127,67@0.05:1.5:127,72@0.05:1.5:127" --seconds 4 --out ${WORK_DIR}/all.wav)
+    expect_lines("${r_out}" "non_finite=0")
+    foreach(side left right)
+        string(REGEX MATCH "\npeak_${side}=([0-9.]+)" found "\n${r_out}")
+        if("${CMAKE_MATCH_1}" STREQUAL "" OR CMAKE_MATCH_1 GREATER 4.0 OR CMAKE_MATCH_1 LESS 0.001)
+            message(FATAL_ERROR "the full rack's ${side} peak '${CMAKE_MATCH_1}' is not audible and bounded")
+        endif()
+    endforeach()
+
 else()
     message(FATAL_ERROR "unknown case '${CASE}'")
 endif()

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -279,6 +280,43 @@ int setMidiFxOrder (const char* inPath, const char* outPath, const std::string& 
     file.write (reinterpret_cast<const char*> (out.data()), (std::streamsize) out.size());
     return file ? 0 : 1;
 }
+/** Whether an effect changed a single held note: the note's level moved by more than 1.5 %
+    or sound remains after the plain render has fallen silent. The voices start at random
+    phases, so renders are compared by level, not sample by sample. */
+int effectAudible (const char* basePath, const char* fxPath, bool expectAudible)
+{
+    Wav base, fx;
+    if (! readWav (basePath, base) || ! readWav (fxPath, fx) || base.left.size() != fx.left.size() || base.rate <= 0)
+    {
+        std::printf ("FAILED: cannot compare %s with %s\n", basePath, fxPath);
+        return 1;
+    }
+    auto rms = [] (const Wav& w, size_t from, size_t to)
+    {
+        double sum = 0.0;
+        for (size_t i = from; i < to; ++i)
+            sum += 0.5 * ((double) w.left[i] * w.left[i] + (double) w.right[i] * w.right[i]);
+        return to > from ? std::sqrt (sum / (double) (to - from)) : 0.0;
+    };
+    const size_t n = base.left.size();
+    const size_t tailStart = std::min (n, (size_t) (0.95 * base.rate));
+    const double baseLevel = rms (base, 0, tailStart), fxLevel = rms (fx, 0, tailStart);
+    const double baseTail = rms (base, tailStart, n), fxTail = rms (fx, tailStart, n);
+    const double ratio = baseLevel > 0.0 ? fxLevel / baseLevel : 0.0;
+    const bool audible = std::abs (ratio - 1.0) > 0.015 || fxTail > std::max (1.0e-4, 4.0 * baseTail);
+    std::printf ("level_ratio=%.4f tail=%.6f base_tail=%.6f\n", ratio, fxTail, baseTail);
+    if (baseLevel < 1.0e-3)
+    {
+        std::printf ("FAILED: the plain render is silent\n");
+        return 1;
+    }
+    if (audible != expectAudible)
+    {
+        std::printf ("FAILED: the effect is %s\n", audible ? "audible" : "inaudible");
+        return 1;
+    }
+    return 0;
+}
 } // namespace
 
 // ---- audio-effect delay case: declaration (body at the end of the file) ----
@@ -298,9 +336,13 @@ int main (int argc, char** argv)
         return setMidiFxOrder (argv[2], argv[3], argv[4]);
     if (argc == 5 && std::strcmp (argv[1], "chord") == 0)
         return chord (argv[2], std::atoi (argv[3]), std::atoi (argv[4]));
+    if (argc == 4 && std::strcmp (argv[1], "effect-audible") == 0)
+        return effectAudible (argv[2], argv[3], true);
+    if (argc == 4 && std::strcmp (argv[1], "effect-inaudible") == 0)
+        return effectAudible (argv[2], argv[3], false);
 
     std::fprintf (stderr, "usage: voice_envelope_check write-midi FILE | check FILE.wav | pitch FILE.wav HZ"
-                          " | chord FILE.wav KEY COUNT\n");
+                          " | chord FILE.wav KEY COUNT | effect-audible|effect-inaudible BASE.wav FX.wav\n");
     return 2;
 }
 
