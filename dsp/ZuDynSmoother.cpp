@@ -35,18 +35,18 @@ void ZuDynSmoother<T>::calcCoef() noexcept
     // rate, which would make the stages diverge, so the range is closed at both ends.
     if (! (w > T (0)))
     {
-        coef = T (0);
+        coef = 0.0;
         return;
     }
 
     if (w >= juce::MathConstants<T>::halfPi)
     {
-        coef = T (1);
+        coef = 1.0;
         return;
     }
 
     const double t = std::tan (static_cast<double> (w));
-    coef = static_cast<T> (2.0 * t / (t + 1.0));
+    coef = static_cast<double> (static_cast<T> (2.0 * t / (t + 1.0)));
 }
 
 template <typename T>
@@ -73,8 +73,8 @@ void ZuDynSmoother<T>::process (juce::dsp::AudioBlock<T>& block, std::array<T, 2
 
     process (block);
 
-    firstStage = { stage1[0], stage1[1] };
-    secondStage = { stage2[0], stage2[1] };
+    firstStage = { static_cast<T> (stage1[0]), static_cast<T> (stage1[1]) };
+    secondStage = { static_cast<T> (stage2[0]), static_cast<T> (stage2[1]) };
 }
 
 template class ZuDynSmoother<float>;

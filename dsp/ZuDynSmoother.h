@@ -32,13 +32,15 @@ public:
     /** Lets channel 1 continue from channel 0's first-stage value. */
     void fixHistDif() noexcept                          { stage1[1] = stage2[1] = stage1[0]; }
 
-    /** One smoothed sample of channel 0 or 1. */
+    /** One smoothed sample of channel 0 or 1. The stages run in double precision: at slow
+        corners a float state stops moving once a step falls below half an ulp, short of
+        its target (0.07 % at 1 Hz). */
     T processSample (T x, int channel) noexcept
     {
-        const T g = coef < T (1) ? coef : T (1);
-        stage1[channel] += (x - stage1[channel]) * g;
+        const double g = coef < 1.0 ? coef : 1.0;
+        stage1[channel] += ((double) x - stage1[channel]) * g;
         stage2[channel] += (stage1[channel] - stage2[channel]) * g;
-        return stage2[channel];
+        return static_cast<T> (stage2[channel]);
     }
 
     /** Channels 0 and 1 of the block in place, over its whole length. */
@@ -47,15 +49,15 @@ public:
         so one coefficient can serve several histories. */
     void process (juce::dsp::AudioBlock<T>& block, std::array<T, 2>& firstStage, std::array<T, 2>& secondStage) noexcept;
 
-    T getCoef() const noexcept                          { return coef; }
+    T getCoef() const noexcept                          { return static_cast<T> (coef); }
 
 private:
     T sampleRate = T (44100);
     T invSampleRate = T (1) / T (44100);
     T baseFreqHz = T (2);
-    T coef = T (0);
-    T stage1[2] = { T (0), T (0) };
-    T stage2[2] = { T (0), T (0) };
+    double coef = 0.0;
+    double stage1[2] = { 0.0, 0.0 };
+    double stage2[2] = { 0.0, 0.0 };
 };
 
 extern template class ZuDynSmoother<float>;

@@ -108,7 +108,21 @@ TYPED_TEST (ZuDspUtilitiesTest, SmootherWithExternalHistoriesContinuesWhereItSto
     const T g = shared.getCoef();
     const T stage1 = first[0] + (T (1) - first[0]) * g;
     const T stage2 = second[0] + (stage1 - second[0]) * g;
-    EXPECT_EQ (shared.processSample (T (1), 0), stage2);
+    EXPECT_NEAR (shared.processSample (T (1), 0), stage2, 1.0e-6);
+}
+
+TYPED_TEST (ZuDspUtilitiesTest, SlowSmootherSettlesOnItsTarget)
+{
+    // At a 1 Hz corner each step is tiny: a single-precision state would stall short of a
+    // delay time's target (34.938 instead of 34.96).
+    using T = TypeParam;
+    ZuDynSmoother<T> smoother;
+    smoother.prepare ({ 44100.0, 512, 2 });
+    smoother.setBaseFreqHz (T (1));
+    T y = 0;
+    for (int i = 0; i < 44100 * 20; ++i)
+        y = smoother.processSample (T (34.96), 0);
+    EXPECT_NEAR (y, T (34.96), 1.0e-4);
 }
 
 TYPED_TEST (ZuDspUtilitiesTest, SmootherStaysFiniteForCornersOutsideTheAudioBand)
