@@ -667,6 +667,11 @@ void VantorAudioProcessor::processChunk (juce::AudioBuffer<float>& audio, juce::
     noteEvents.clear();
     synthMidi.clear();
 
+    // A restored state silences what sounded before it, ahead of this block's own events, so
+    // notes played right after a restore are kept.
+    if (restoreResetPending.exchange (false))
+        resetEngine (numSamples);
+
     keyboardState.processNextMidiBuffer (hostMidi, 0, numSamples, true);
     processMidiInput (hostMidi, synthMidi, numSamples);
     hostMidi.clear();
@@ -674,13 +679,7 @@ void VantorAudioProcessor::processChunk (juce::AudioBuffer<float>& audio, juce::
     if (resetPending)
     {
         resetPending = false;
-        noteIdKeys.clear();
-        noteHandler.soundingNotes.clear();
-        noteHandler.noteIdCounter = 0;
-        synth.reset();
-        midiFxEngine.processHoldNotesOff (synthMidi, 1, numSamples);
-        midiFxEngine.reset();
-        keyboardState.reset();
+        resetEngine (numSamples);
     }
     else
     {
@@ -723,6 +722,17 @@ void VantorAudioProcessor::processChunk (juce::AudioBuffer<float>& audio, juce::
         synth.checkAndMakeOffActiveVoices();
         keyboardState.reset();
     }
+}
+
+void VantorAudioProcessor::resetEngine (int numSamples)
+{
+    noteIdKeys.clear();
+    noteHandler.soundingNotes.clear();
+    noteHandler.noteIdCounter = 0;
+    synth.reset();
+    midiFxEngine.processHoldNotesOff (synthMidi, 1, numSamples);
+    midiFxEngine.reset();
+    keyboardState.reset();
 }
 
 void VantorAudioProcessor::applyPresetFade (juce::AudioBuffer<float>& audio, int numSamples)
@@ -1411,7 +1421,7 @@ void VantorAudioProcessor::finishRestore()
 {
     startupPhase = false;
     stateLoading = false;
-    startTimer (noteResetTimer, 30);
+    restoreResetPending = true;
 
     // The editor is created and destroyed on the message thread; a host thread only asks.
     if (juce::MessageManager::existsAndIsCurrentThread())

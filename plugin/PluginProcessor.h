@@ -170,6 +170,7 @@ public:
     juce::MidiKeyboardState keyboardState;
     bool voiceStatePending = false;
     std::atomic<bool> resetPending { false };          // next block resets synth, MIDI effects and keyboard
+    std::atomic<bool> restoreResetPending { false };   // after a state restore: the same reset, before the next block's events
     bool trePanSyncPending = false;                     // the tremolo/panner is owed a start position
     bool restartPending = false;                        // the next start of playback clears the delay lines
     int numVoices = 20;
@@ -289,6 +290,8 @@ private:
     void completeNoteEvents();
 
     void applyPresetFade (juce::AudioBuffer<float>& audio, int numSamples);
+    /** Stops every voice and MIDI effect and forgets the held keys and note ids. */
+    void resetEngine (int numSamples);
 
     /** Applies the learned controller moves queued by the block path; message thread. */
     void applyLearnedControllers();

@@ -86,11 +86,8 @@ void Vantor_Synth_FilterEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
     ladder.setResonance (0.001f);
     ladder.setDrive (1.0f);
 
-    using OS = juce::dsp::Oversampling<float>;
-    audioOversampler = std::make_unique<OS> ((size_t) spec.numChannels, 1, OS::filterHalfBandPolyphaseIIR, false, false);
-    audioOversampler->initProcessing ((size_t) spec.maximumBlockSize);
-    cutoffOversampler = std::make_unique<OS> ((size_t) 1, 1, OS::filterHalfBandPolyphaseIIR, false, false);
-    cutoffOversampler->initProcessing ((size_t) spec.maximumBlockSize);
+    oversampler.prepare (3, (int) spec.maximumBlockSize);
+    prepared = true;
 
     resoRamp.jumpTo (resoRamp.target);
     driveRamp.jumpTo (driveRamp.target);
@@ -104,8 +101,9 @@ void Vantor_Synth_FilterEngine::reset() noexcept
 {
     ladder.reset();
     cutoffSmoothState.fill (0.0f);
-    if (audioOversampler != nullptr)
-        audioOversampler->reset();
+    // The audio lanes start clean; the cutoff lane keeps its history.
+    if (prepared)
+        oversampler.reset (0, 2);
     forceUpdate = true;
     prevDisplayCutoff = -1.0f;
     lastCutoffInput = -1.0f;
@@ -138,7 +136,7 @@ void Vantor_Synth_FilterEngine::newPresetLoaded() noexcept
 
 float Vantor_Synth_FilterEngine::getLatencySamples() const noexcept
 {
-    return audioOversampler != nullptr ? audioOversampler->getLatencyInSamples() : 0.0f;
+    return prepared ? oversampler.getLatencyInSamples() : 0.0f;
 }
 
 float Vantor_Synth_FilterEngine::cutoffHzOf (float normalised) const noexcept
@@ -247,7 +245,7 @@ void Vantor_Synth_FilterEngine::process (juce::dsp::AudioBlock<float>& pair, juc
                                          int note, int, int numSamples) noexcept
 {
     const int n = juce::jmin (numSamples, (int) pair.getNumSamples(), cutoffSignal.getNumSamples());
-    if (n <= 0 || pair.getNumChannels() < 2 || audioOversampler == nullptr)
+    if (n <= 0 || pair.getNumChannels() < 2 || ! prepared)
         return;
 
     const auto& f = filterData.filter[(size_t) filterIndex];
@@ -259,9 +257,12 @@ void Vantor_Synth_FilterEngine::process (juce::dsp::AudioBlock<float>& pair, juc
 
     const float* cutoff = cutoffSignal.getReadPointer (0);
 
-    // 2. Upsampled, smoothed cutoff.
-    juce::dsp::AudioBlock<float> signal (cutoffSignal.getArrayOfWritePointers(), 1, (size_t) n);
-    auto smoothed = cutoffOversampler->processSamplesUp (juce::dsp::AudioBlock<const float> (signal));
+    // 2-3. Upsampled audio and cutoff, in one pass; then the cutoff is smoothed.
+    auto stereo = pair.getSubsetChannelBlock (0, 2).getSubBlock (0, (size_t) n);
+    const float* upInputs[3] { stereo.getChannelPointer (0), stereo.getChannelPointer (1), cutoff };
+    auto upAll = oversampler.processSamplesUp (upInputs, n);
+    auto upPair = upAll.getSubsetChannelBlock (0, 2);
+    auto smoothed = upAll.getSubsetChannelBlock (2, 1);
     const int upLength = (int) smoothed.getNumSamples();
     {
         float* x = smoothed.getChannelPointer (0);
@@ -281,10 +282,6 @@ void Vantor_Synth_FilterEngine::process (juce::dsp::AudioBlock<float>& pair, juc
             if (std::abs (state) <= smootherFlushLevel)
                 state = 0.0f;
     }
-
-    // 3. Upsampled audio.
-    auto stereo = pair.getSubsetChannelBlock (0, 2).getSubBlock (0, (size_t) n);
-    auto upPair = audioOversampler->processSamplesUp (juce::dsp::AudioBlock<const float> (stereo));
 
     // 4-5. How far the cutoff moves this block; the block's first cutoff.
     const auto range = juce::FloatVectorOperations::findMinAndMax (cutoff, n);
@@ -329,7 +326,7 @@ void Vantor_Synth_FilterEngine::process (juce::dsp::AudioBlock<float>& pair, juc
     }
 
     // 8. Back to the host rate.
-    audioOversampler->processSamplesDown (stereo);
+    oversampler.processSamplesDown (stereo);
 
     // 9. Display.
     publishDisplay (cutoff[n - 1]);

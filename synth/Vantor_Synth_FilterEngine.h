@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/HalfBandOversampler.h"
 #include "dsp/Scurve.h"
 #include "dsp/VantorTables.h"
 #include "synth/LadderFilterX2.h"
@@ -91,7 +92,9 @@ private:
 
     LadderFilterX2<float> ladder;
     juce::AudioBuffer<float> cutoffSignal;
-    std::unique_ptr<juce::dsp::Oversampling<float>> cutoffOversampler, audioOversampler;
+    // Upsamples the stereo pair (channels 0, 1) and the cutoff signal (channel 2) in one pass.
+    HalfBandOversampler oversampler;
+    bool prepared = false;
     std::array<float, 2> cutoffSmoothState {};
     float cutoffSmoothCoef = 0.0f;
     juce::dsp::LookupTableTransform<float> cutoffTable;

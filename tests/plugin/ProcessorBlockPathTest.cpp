@@ -176,6 +176,26 @@ TEST_F (BlockPathTest, VoicePoolFollowsVoiceCountAndMode)
     }
 }
 
+TEST_F (BlockPathTest, AStateRestoreStopsEarlierNotesButKeepsTheNextBlocksNotes)
+{
+    prepare (128);
+    juce::AudioBuffer<float> buffer (2, 128);
+    render (buffer, { { juce::MidiMessage::noteOn (1, 60, 0.8f), 0 } });
+    ASSERT_EQ (p.noteIdKeys.size(), 1u);
+
+    juce::MemoryBlock chunk;
+    p.getStateInformation (chunk);
+    p.setStateInformation (chunk.getData(), (int) chunk.getSize());
+
+    // A host that restores a session and plays at once: the new note sounds, the old one is gone.
+    render (buffer, { { juce::MidiMessage::noteOn (1, 64, 0.8f), 0 } });
+    ASSERT_EQ (p.noteIdKeys.size(), 1u);
+    EXPECT_EQ (std::get<0> (p.noteIdKeys.front()), 64);
+    for (int i = 0; i < 20; ++i)
+        render (buffer);
+    EXPECT_GT (buffer.getMagnitude (0, 128), 0.001f);
+}
+
 TEST_F (BlockPathTest, TheEngineResetStopsVoicesAndDropsThatBlocksNotes)
 {
     prepare (128);

@@ -73,7 +73,7 @@ TEST_F (StateRestoreTest, AnotherRootTagChangesNothingButStillClosesTheRestore)
     EXPECT_EQ (parameterSnapshot (p), before);
     EXPECT_FALSE (p.startupPhase);
     EXPECT_FALSE (p.stateLoading);
-    EXPECT_TRUE (p.isTimerRunning (15));
+    EXPECT_TRUE (p.restoreResetPending);          // the next block stops what sounded before
     EXPECT_TRUE (p.isTimerRunning (21));
 
     // Bytes that are no chunk, and text that is no XML, change nothing and close nothing.

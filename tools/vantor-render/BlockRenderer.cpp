@@ -3,9 +3,20 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <time.h>
 
 namespace vantor::render
 {
+namespace
+{
+std::int64_t threadCpuNanos() noexcept
+{
+    timespec t {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<std::int64_t> (t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+} // namespace
+
 double ChannelStats::rms() const noexcept
 {
     const auto finite = frames - nonFinite;
@@ -64,7 +75,9 @@ void BlockRenderer::render (MidiEventQueue& events, std::int64_t numFrames, WavW
         plugin.sendEvents (due, position);
         numEventsSent += static_cast<std::int64_t> (due.size());
 
+        const auto cpuBefore = threadCpuNanos();
         plugin.process (inputPointers.data(), outputPointers.data(), n);
+        processCpuNanos += threadCpuNanos() - cpuBefore;
         plugin.transport().advance (n);
 
         for (const auto& buffer : outputBuffers)

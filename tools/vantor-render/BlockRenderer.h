@@ -40,6 +40,10 @@ public:
     std::int64_t eventsSent() const noexcept { return numEventsSent; }
     std::int64_t framesRendered() const noexcept { return position; }
 
+    /** CPU time of the rendering thread spent inside processReplacing, in seconds: the
+        plug-in's own cost, without the host's level checks and file writing. */
+    double processCpuSeconds() const noexcept { return processCpuNanos * 1.0e-9; }
+
 private:
     void resizeBuffers();
 
@@ -50,5 +54,6 @@ private:
     std::int64_t nonFiniteAnyOutput = 0;
     std::int64_t numEventsSent = 0;
     std::int64_t position = 0;
+    std::int64_t processCpuNanos = 0;
 };
 } // namespace vantor::render

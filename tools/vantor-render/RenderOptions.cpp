@@ -180,8 +180,10 @@ Rendering (done when --out, --seconds, --midi or --notes is given)
   --play               report the host transport as playing
   --seconds S          render length (default: last MIDI event plus 1 second)
   --out FILE           write the output as a 32-bit float stereo WAV file
-                       Prints frames, peak/RMS per channel, non_finite (any NaN or Inf
-                       sample fails the run), MIDI events sent and received.
+                       Prints frames, audio_seconds, process_cpu_seconds (CPU time of the
+                       rendering thread inside processReplacing), peak/RMS per channel,
+                       non_finite (any NaN or Inf sample fails the run), MIDI events sent
+                       and received.
 
 Robustness
   --cycles N           load, open, prepare, process a few blocks, close and unload N times,

@@ -160,9 +160,11 @@ void printParameter (Vst2Plugin& plugin, int index)
                  printable (plugin.dispatchString (vst2::effGetParamDisplay, index)).c_str());
 }
 
-void printStats (const BlockRenderer& r, const Vst2Plugin& plugin)
+void printStats (const BlockRenderer& r, const Vst2Plugin& plugin, int sampleRate)
 {
     std::printf ("frames=%lld\n", static_cast<long long> (r.framesRendered()));
+    std::printf ("audio_seconds=%.6f\n", static_cast<double> (r.framesRendered()) / sampleRate);
+    std::printf ("process_cpu_seconds=%.6f\n", r.processCpuSeconds());
     std::printf ("peak_left=%.6f\n", r.left().peak);
     std::printf ("peak_right=%.6f\n", r.right().peak);
     std::printf ("rms_left=%.6f\n", r.left().rms());
@@ -302,7 +304,7 @@ int run (const RenderOptions& o)
         if (wav != nullptr)
             wav->finish();
 
-        printStats (renderer, plugin);
+        printStats (renderer, plugin, o.sampleRate);
         failOnNonFinite (renderer);
     }
 

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <xmmintrin.h>
+
+/** Two-times oversampling through half-band polyphase allpass IIR filters, with up to four
+    channels processed together in the lanes of one SSE register. Its filters, latency and
+    per-channel arithmetic are those of juce::dsp::Oversampling with one
+    filterHalfBandPolyphaseIIR stage at normal quality, so it can stand in for that class
+    where several channels pass through at once (a voice filter's stereo pair and its cutoff
+    signal): one pass does the work of one pass per channel, and the filter states stay in
+    registers instead of being reloaded every sample. */
+class HalfBandOversampler
+{
+public:
+    static constexpr int maxChannels = 4;
+
+    /** Designs the filters and sizes the upsampled buffer for numChannels (1..4) and blocks
+        of up to maxBlockSize host samples. Allocates; call before processing. */
+    void prepare (int numChannels, int maxBlockSize);
+
+    /** Clears the filter states of count channels from first on (all by default). */
+    void reset (int first = 0, int count = maxChannels) noexcept;
+
+    /** Upsamples numSamples samples of each of the first getNumChannels() input channels and
+        returns the 2 * numSamples upsampled samples per channel. */
+    juce::dsp::AudioBlock<float> processSamplesUp (const float* const* input, int numSamples) noexcept;
+
+    /** Downsamples the upsampled buffer's first output.getNumChannels() channels (at most 4)
+        back into output, which holds output.getNumSamples() host samples. */
+    void processSamplesDown (juce::dsp::AudioBlock<float>& output) noexcept;
+
+    /** Group delay at low frequencies of the up and down filters together, in host samples. */
+    float getLatencyInSamples() const noexcept { return latency; }
+
+    int getNumChannels() const noexcept { return numChannels; }
+
+private:
+    struct Path
+    {
+        std::vector<float> coefficients;    // direct-path stages first, then the delayed path's
+        int directStages = 0;
+        int numStages = 0;
+    };
+
+    static Path design (float transitionWidth, float stopbandDb, double& latencyOut);
+    void downGeneric (juce::dsp::AudioBlock<float>& output, int channels, int numSamples) noexcept;
+
+    Path up, down;
+    std::vector<__m128> stateUp, stateDown;     // one register of lane states per stage
+    __m128 delayDown = _mm_setzero_ps();        // the delayed path's last output, per lane
+    juce::AudioBuffer<float> buffer;            // upsampled samples, one channel per lane
+    int numChannels = 0;
+    float latency = 0.0f;
+};
