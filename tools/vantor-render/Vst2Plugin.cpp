@@ -210,6 +210,7 @@ void Vst2Plugin::suspend()
 
 void Vst2Plugin::sendEvents (std::span<const ScheduledMidiEvent> events, std::int64_t blockStart)
 {
+    outputBlockStart = blockStart;
     if (events.empty())
         return;
 
@@ -267,6 +268,12 @@ std::vector<int> Vst2Plugin::noteOnKeysFromPlugin() const
 {
     const std::scoped_lock sl (noteOnsLock);
     return noteOnKeysOut;
+}
+
+std::vector<std::pair<std::int64_t, int>> Vst2Plugin::noteOnsFromPlugin() const
+{
+    const std::scoped_lock sl (noteOnsLock);
+    return noteOnsOut;
 }
 
 bool Vst2Plugin::takeEditorSizeRequest (int& width, int& height)
@@ -327,6 +334,7 @@ std::intptr_t Vst2Plugin::answer (vst2::VstInt32 opcode, vst2::VstInt32 index, v
                     {
                         const std::scoped_lock sl (noteOnsLock);
                         noteOnKeysOut.push_back (midi->midiData[1] & 0x7f);
+                        noteOnsOut.emplace_back (outputBlockStart + midi->deltaFrames, midi->midiData[1] & 0x7f);
                     }
                 }
             }

@@ -70,6 +70,8 @@ public:
 
     /** Keys of the note-ons the plug-in sent, in the order they arrived. */
     std::vector<int> noteOnKeysFromPlugin() const;
+    /** Every note-on the plug-in sent back, as (frame, key) in the order it sent them. */
+    std::vector<std::pair<std::int64_t, int>> noteOnsFromPlugin() const;
 
     /** The latest editor size asked for through audioMasterSizeWindow, once. */
     bool takeEditorSizeRequest (int& width, int& height);
@@ -96,6 +98,8 @@ private:
     std::atomic<std::int64_t> midiEventsOut { 0 };
     mutable std::mutex noteOnsLock;
     std::vector<int> noteOnKeysOut;
+    std::vector<std::pair<std::int64_t, int>> noteOnsOut;   // (frame, key)
+    std::atomic<std::int64_t> outputBlockStart { 0 };        // first frame of the block being processed
     std::atomic<std::int64_t> requestedEditorSize { -1 }; // width << 32 | height, -1 = none
 };
 } // namespace vantor::render

@@ -182,6 +182,12 @@ void printStats (const BlockRenderer& r, const Vst2Plugin& plugin, int sampleRat
     for (const int key : keys)
         keyList += (keyList.empty() ? "" : ",") + std::to_string (key);
     std::printf ("midi_out_keys=%s\n", keyList.c_str());
+
+    // The note-ons in the order they came, each with its frame: key@frame,...
+    std::string sequence;
+    for (const auto& [frame, key] : plugin.noteOnsFromPlugin())
+        sequence += (sequence.empty() ? "" : ",") + std::to_string (key) + "@" + std::to_string (frame);
+    std::printf ("midi_out_note_on_list=%s\n", sequence.c_str());
 }
 
 void failOnNonFinite (const BlockRenderer& r)
