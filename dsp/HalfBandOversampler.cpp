@@ -8,6 +8,7 @@ constexpr float upTransitionWidth = 0.12f * 0.5f;
 constexpr float upStopbandDb = -70.0f;
 constexpr float downTransitionWidth = 0.15f * 0.5f;
 constexpr float downStopbandDb = -60.0f;
+constexpr float stageStopbandStepDb = 8.0f;
 
 // States below this level are flushed at the end of a block, as JUCE's snap-to-zero does.
 inline __m128 snapToZero (__m128 x) noexcept
@@ -54,14 +55,68 @@ struct Cascade
     }
 };
 
-// The stage counts the normal-quality design gives at the fixed widths and levels above.
-constexpr int upDirect = 3, upDelayed = 2, downDirect = 2, downDelayed = 2;
+/** One allpass stage of a single channel: the lane arithmetic of allpass() on one float. */
+inline float allpassScalar (float input, float alpha, float& state) noexcept
+{
+    const float output = alpha * input + state;
+    state = input - alpha * output;
+    return output;
+}
 
+/** The stage states of one channel, taken from lane 0 of the lane states and put back. */
+template <int Stages>
+struct ScalarCascade
+{
+    float alpha[Stages > 0 ? Stages : 1], state[Stages > 0 ? Stages : 1];
+
+    ScalarCascade (const float* coefficients, const __m128* states) noexcept
+    {
+        for (int s = 0; s < Stages; ++s)
+        {
+            alpha[s] = coefficients[s];
+            state[s] = _mm_cvtss_f32 (states[s]);
+        }
+    }
+
+    void store (__m128* states) const noexcept
+    {
+        for (int s = 0; s < Stages; ++s)
+            states[s] = _mm_move_ss (states[s], _mm_set_ss (state[s]));
+    }
+
+    float run (float x) noexcept
+    {
+        for (int s = 0; s < Stages; ++s)
+            x = allpassScalar (x, alpha[s], state[s]);
+        return x;
+    }
+};
+
+template <int Direct, int Delayed>
 void upFixed (const float* const* in, float* const* out, int channels, int numSamples,
               const float* coefficients, __m128* states) noexcept
 {
-    Cascade<upDirect> direct (coefficients, states);
-    Cascade<upDelayed> delayed (coefficients + upDirect, states + upDirect);
+    if (channels == 1)
+    {
+        // One channel: plain floats, without moving samples in and out of lanes.
+        ScalarCascade<Direct> direct (coefficients, states);
+        ScalarCascade<Delayed> delayed (coefficients + Direct, states + Direct);
+        const float* x = in[0];
+        float* y = out[0];
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            y[2 * i] = direct.run (x[i]);
+            y[2 * i + 1] = delayed.run (x[i]);
+        }
+
+        direct.store (states);
+        delayed.store (states + Direct);
+        return;
+    }
+
+    Cascade<Direct> direct (coefficients, states);
+    Cascade<Delayed> delayed (coefficients + Direct, states + Direct);
     // Unused lanes repeat channel 0; lanes never mix and their results are not read.
     const float* c0 = in[0];
     const float* c1 = channels > 1 ? in[1] : c0;
@@ -83,14 +138,35 @@ void upFixed (const float* const* in, float* const* out, int channels, int numSa
     }
 
     direct.store (states);
-    delayed.store (states + upDirect);
+    delayed.store (states + Direct);
 }
 
+template <int Direct, int Delayed>
 void downFixed (const float* const* in, float* const* out, int channels, int numSamples,
                 const float* coefficients, __m128* states, __m128& delay) noexcept
 {
-    Cascade<downDirect> direct (coefficients, states);
-    Cascade<downDelayed> delayed (coefficients + downDirect, states + downDirect);
+    if (channels == 1)
+    {
+        ScalarCascade<Direct> direct (coefficients, states);
+        ScalarCascade<Delayed> delayed (coefficients + Direct, states + Direct);
+        const float* x = in[0];
+        float* y = out[0];
+        float last = _mm_cvtss_f32 (delay);
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            y[i] = (last + direct.run (x[2 * i])) * 0.5f;
+            last = delayed.run (x[2 * i + 1]);
+        }
+
+        delay = _mm_move_ss (delay, _mm_set_ss (last));
+        direct.store (states);
+        delayed.store (states + Direct);
+        return;
+    }
+
+    Cascade<Direct> direct (coefficients, states);
+    Cascade<Delayed> delayed (coefficients + Direct, states + Direct);
     const __m128 half = _mm_set1_ps (0.5f);
     __m128 last = delay;
     alignas (16) float a[4] {}, b[4] {}, y[4];
@@ -113,7 +189,42 @@ void downFixed (const float* const* in, float* const* out, int channels, int num
 
     delay = last;
     direct.store (states);
-    delayed.store (states + downDirect);
+    delayed.store (states + Direct);
+}
+
+using UpKernel = void (*) (const float* const*, float* const*, int, int, const float*, __m128*) noexcept;
+using DownKernel = void (*) (const float* const*, float* const*, int, int, const float*, __m128*, __m128&) noexcept;
+
+/** The kernels with the stage counts known at compile time, for the designs' usual totals
+    (the direct path has the extra stage when the total is odd); null for other totals. */
+UpKernel findUpKernel (int numStages) noexcept
+{
+    switch (numStages)
+    {
+        case 2: return upFixed<1, 1>;
+        case 3: return upFixed<2, 1>;
+        case 4: return upFixed<2, 2>;
+        case 5: return upFixed<3, 2>;
+        case 6: return upFixed<3, 3>;
+        case 7: return upFixed<4, 3>;
+        case 8: return upFixed<4, 4>;
+        default: return nullptr;
+    }
+}
+
+DownKernel findDownKernel (int numStages) noexcept
+{
+    switch (numStages)
+    {
+        case 2: return downFixed<1, 1>;
+        case 3: return downFixed<2, 1>;
+        case 4: return downFixed<2, 2>;
+        case 5: return downFixed<3, 2>;
+        case 6: return downFixed<3, 3>;
+        case 7: return downFixed<4, 3>;
+        case 8: return downFixed<4, 4>;
+        default: return nullptr;
+    }
 }
 } // namespace
 
@@ -169,16 +280,22 @@ HalfBandOversampler::Path HalfBandOversampler::design (float transitionWidth, fl
     return p;
 }
 
-void HalfBandOversampler::prepare (int channels, int maxBlockSize)
+void HalfBandOversampler::prepare (int channels, int maxBlockSize, int stage)
 {
     jassert (channels >= 1 && channels <= maxChannels);
     numChannels = juce::jlimit (1, maxChannels, channels);
+    stage = juce::jmax (0, stage);
+
+    // The first stage sees the audio band right up to its edge and gets half the transition
+    // width; each later stage has more room and relaxes its stopband by 8 dB.
+    const float widthScale = stage == 0 ? 1.0f : 2.0f;
+    const float relax = stageStopbandStepDb * (float) stage;
 
     double total = 0.0;
-    up = design (upTransitionWidth, upStopbandDb, total);
+    up = design (upTransitionWidth * widthScale, upStopbandDb + relax, total);
     float upLatency = (float) total;
     double downTotal = 0.0;
-    down = design (downTransitionWidth, downStopbandDb, downTotal);
+    down = design (downTransitionWidth * widthScale, downStopbandDb + relax, downTotal);
     // Like JUCE's stage latency, counted at the upsampled rate and reported at the host rate.
     latency = (upLatency + (float) downTotal) / 2.0f;
 
@@ -186,6 +303,7 @@ void HalfBandOversampler::prepare (int channels, int maxBlockSize)
     stateDown.assign ((size_t) down.numStages, _mm_setzero_ps());
     buffer.setSize (maxChannels, 2 * juce::jmax (1, maxBlockSize));
     buffer.clear();
+    discard.assign ((size_t) juce::jmax (1, maxBlockSize), 0.0f);
     reset();
 }
 
@@ -215,8 +333,8 @@ juce::dsp::AudioBlock<float> HalfBandOversampler::processSamplesUp (const float*
     const float* alpha = up.coefficients.data();
     __m128* state = stateUp.data();
 
-    if (up.directStages == upDirect && up.numStages == upDirect + upDelayed)
-        upFixed (input, out, numChannels, numSamples, alpha, state);
+    if (auto* kernel = findUpKernel (up.numStages); kernel != nullptr && up.directStages == up.numStages - up.numStages / 2)
+        kernel (input, out, numChannels, numSamples, alpha, state);
     else for (int i = 0; i < numSamples; ++i)
     {
         for (int c = 0; c < numChannels; ++c)
@@ -260,12 +378,12 @@ void HalfBandOversampler::processSamplesDown (juce::dsp::AudioBlock<float>& outp
     const float* alpha = down.coefficients.data();
     __m128* state = stateDown.data();
 
-    if (down.directStages == downDirect && down.numStages == downDirect + downDelayed)
+    if (auto* kernel = findDownKernel (down.numStages); kernel != nullptr && down.directStages == down.numStages - down.numStages / 2)
     {
         float* out[maxChannels] {};
         for (int c = 0; c < channels; ++c)
             out[c] = output.getChannelPointer ((size_t) c);
-        downFixed (in, out, channels, numSamples, alpha, state, delayDown);
+        kernel (in, out, channels, numSamples, alpha, state, delayDown);
     }
     else
     {
@@ -274,6 +392,65 @@ void HalfBandOversampler::processSamplesDown (juce::dsp::AudioBlock<float>& outp
 
     for (auto& s : stateDown)
         s = snapToZero (s);
+}
+
+juce::dsp::AudioBlock<float> HalfBandOversampler::getUpsampledBlock (int numSamples) noexcept
+{
+    numSamples = juce::jlimit (0, buffer.getNumSamples() / 2, numSamples);
+    return juce::dsp::AudioBlock<float> (buffer).getSubsetChannelBlock (0, (size_t) numChannels)
+                                              .getSubBlock (0, (size_t) (2 * numSamples));
+}
+
+void HalfBandOversampler::processSamplesDown (float* const* outputs, int numSamples, unsigned activeLanes) noexcept
+{
+    activeLanes &= (1u << numChannels) - 1u;
+    numSamples = juce::jlimit (0, juce::jmin (buffer.getNumSamples() / 2, (int) discard.size()), numSamples);
+    if (activeLanes == 0 || numSamples == 0)
+        return;
+
+    // Idle lanes run along (they share the registers), write to the discard buffer and get
+    // their states back afterwards, bit for bit.
+    float* out[maxChannels] {};
+    alignas (16) float keepBits[4] {};
+    for (int c = 0; c < numChannels; ++c)
+    {
+        const bool active = ((activeLanes >> c) & 1u) != 0 && outputs[c] != nullptr;
+        out[c] = active ? outputs[c] : discard.data();
+        keepBits[c] = active ? 0.0f : 1.0f;
+    }
+    const __m128 keep = _mm_cmpneq_ps (_mm_load_ps (keepBits), _mm_setzero_ps());
+
+    constexpr size_t maxSaved = 16;
+    __m128 saved[maxSaved + 1];
+    const size_t numSaved = juce::jmin (maxSaved, stateDown.size());
+    jassert (numSaved == stateDown.size());
+    for (size_t s = 0; s < numSaved; ++s)
+        saved[s] = stateDown[s];
+    saved[numSaved] = delayDown;
+
+    juce::dsp::AudioBlock<float> view (out, (size_t) numChannels, (size_t) numSamples);
+    if (auto* kernel = findDownKernel (down.numStages); kernel != nullptr && down.directStages == down.numStages - down.numStages / 2)
+    {
+        const float* in[maxChannels];
+        for (int c = 0; c < maxChannels; ++c)
+            in[c] = buffer.getReadPointer (c);
+        kernel (in, out, numChannels, numSamples, down.coefficients.data(), stateDown.data(), delayDown);
+    }
+    else
+    {
+        downGeneric (view, numChannels, numSamples);
+    }
+
+    const auto blend = [keep] (__m128 now, __m128 before)
+    {
+        return _mm_or_ps (_mm_and_ps (keep, before), _mm_andnot_ps (keep, now));
+    };
+    for (size_t s = 0; s < stateDown.size(); ++s)
+    {
+        const __m128 snapped = snapToZero (stateDown[s]);
+        stateDown[s] = s < numSaved ? blend (snapped, saved[s]) : snapped;
+    }
+    delayDown = blend (delayDown, saved[numSaved]);
 }
 
 void HalfBandOversampler::downGeneric (juce::dsp::AudioBlock<float>& output, int channels, int numSamples) noexcept

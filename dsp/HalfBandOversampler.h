@@ -17,8 +17,12 @@ public:
     static constexpr int maxChannels = 4;
 
     /** Designs the filters and sizes the upsampled buffer for numChannels (1..4) and blocks
-        of up to maxBlockSize host samples. Allocates; call before processing. */
-    void prepare (int numChannels, int maxBlockSize);
+        of up to maxBlockSize input samples. stage is the position of this two-times stage in
+        a chain (0 = at the host rate, 1 = between two and four times, ...): later stages get
+        the wider transition bands and shallower stopbands JUCE's multi-stage oversampler gives
+        them, so a chain of these matches JUCE's oversampler of that order. Allocates; call
+        before processing. */
+    void prepare (int numChannels, int maxBlockSize, int stage = 0);
 
     /** Clears the filter states of count channels from first on (all by default). */
     void reset (int first = 0, int count = maxChannels) noexcept;
@@ -30,6 +34,17 @@ public:
     /** Downsamples the upsampled buffer's first output.getNumChannels() channels (at most 4)
         back into output, which holds output.getNumSamples() host samples. */
     void processSamplesDown (juce::dsp::AudioBlock<float>& output) noexcept;
+
+    /** The upsampled buffer (getNumChannels() channels of 2 * numSamples samples) for a caller
+        that renders at the high rate directly: writing it and then downsampling costs no
+        upward pass, and since nothing went up the upward filter states stay as they are. */
+    juce::dsp::AudioBlock<float> getUpsampledBlock (int numSamples) noexcept;
+
+    /** Downsamples numSamples output samples of the lanes set in activeLanes (bit c = channel
+        c, c < getNumChannels()) into outputs[c], all lanes in one pass. The other lanes' filter
+        states are left exactly as they were, as if their channels had not been processed, and
+        their outputs are not written (they may be null). */
+    void processSamplesDown (float* const* outputs, int numSamples, unsigned activeLanes) noexcept;
 
     /** Group delay at low frequencies of the up and down filters together, in host samples. */
     float getLatencyInSamples() const noexcept { return latency; }
@@ -51,6 +66,7 @@ private:
     std::vector<__m128> stateUp, stateDown;     // one register of lane states per stage
     __m128 delayDown = _mm_setzero_ps();        // the delayed path's last output, per lane
     juce::AudioBuffer<float> buffer;            // upsampled samples, one channel per lane
+    std::vector<float> discard;                 // output of lanes nobody reads
     int numChannels = 0;
     float latency = 0.0f;
 };

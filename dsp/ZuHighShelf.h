@@ -40,6 +40,35 @@ public:
         return m0 * x + m1 * out.band + m2 * out.low;
     }
 
+    /** Filters numSamples samples of channel 0 or 1 in place, with the same arithmetic as
+        processSample; returns the largest magnitude of input and output over the block. The
+        states and coefficients live in locals through the loop, since the data written could
+        otherwise alias them and force a reload every sample. */
+    T processInPlace (T* data, int numSamples, int channel) noexcept
+    {
+        T s1 = core.ic1eq[channel], s2 = core.ic2eq[channel];
+        const T a1 = core.a1, a2 = core.a2, a3 = core.a3;
+        const T c0 = m0, c1 = m1, c2 = m2;
+        T peak = T (0);
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const T x = data[i];
+            const T diff = x - s2;
+            const T band = a1 * s1 + a2 * diff;
+            const T low = s2 + a2 * s1 + a3 * diff;
+            s1 = T (2) * band - s1;
+            s2 = T (2) * low - s2;
+            const T y = c0 * x + c1 * band + c2 * low;
+            data[i] = y;
+            peak = juce::jmax (peak, std::abs (x), std::abs (y));
+        }
+
+        core.ic1eq[channel] = s1;
+        core.ic2eq[channel] = s2;
+        return peak;
+    }
+
 private:
     void updateCoef() noexcept;
 

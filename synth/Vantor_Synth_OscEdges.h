@@ -133,6 +133,35 @@ inline void fillLevelPan (const juce::dsp::LookupTableTransform<float>& levelCur
     float* p1 = pan.getChannelPointer (1);
 
     const float levelValue = std::isfinite (lv.value) ? lv.value : 0.0f;
+    const float panValue = std::isfinite (pn.value) ? juce::jlimit (1.0e-8f, 1.0f, pn.value) : 0.5f;
+
+    if (! pn.modActive)
+    {
+        // An unmodulated pan is one pair of gains for the block: two lookups, not two per
+        // sample. 1 - p equals the negate-and-add of the modulated path exactly.
+        const float g0 = panCurve (1.0f - panValue);
+        const float g1 = panCurve (panValue);
+        juce::FloatVectorOperations::fill (p0, g0, n);
+        juce::FloatVectorOperations::fill (p1, g1, n);
+
+        if (lv.modActive)
+        {
+            juce::FloatVectorOperations::fill (l0, levelValue, n);
+            addSlots (lv, l0);
+            juce::FloatVectorOperations::clip (l0, l0, 1.0e-8f, 1.0f, n);
+            levelCurve.process (l0, l0, (size_t) n);
+            juce::FloatVectorOperations::multiply (l0, sectionGain, n);
+            juce::FloatVectorOperations::multiply (l1, l0, g1, n);
+            juce::FloatVectorOperations::multiply (l0, g0, n);
+        }
+        else
+        {
+            const float gain = levelCurve (juce::jlimit (1.0e-8f, 1.0f, levelValue)) * sectionGain;
+            juce::FloatVectorOperations::fill (l0, gain * g0, n);
+            juce::FloatVectorOperations::fill (l1, gain * g1, n);
+        }
+        return;
+    }
 
     if (lv.modActive)
     {
@@ -148,13 +177,9 @@ inline void fillLevelPan (const juce::dsp::LookupTableTransform<float>& levelCur
     }
     juce::FloatVectorOperations::copy (l1, l0, n);
 
-    const float panValue = std::isfinite (pn.value) ? juce::jlimit (1.0e-8f, 1.0f, pn.value) : 0.5f;
     juce::FloatVectorOperations::fill (p1, panValue, n);
-    if (pn.modActive)
-    {
-        addSlots (pn, p1);
-        juce::FloatVectorOperations::clip (p1, p1, 1.0e-8f, 1.0f, n);
-    }
+    addSlots (pn, p1);
+    juce::FloatVectorOperations::clip (p1, p1, 1.0e-8f, 1.0f, n);
     // p0 = 1 - p1, then both through the equal-power curve.
     juce::FloatVectorOperations::negate (p0, p1, n);
     juce::FloatVectorOperations::add (p0, 1.0f, n);

@@ -90,16 +90,18 @@ void Vantor_Synth_PdOscEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
     const auto maxBlock = (size_t) spec.maximumBlockSize;
     const auto maxUp = maxBlock * (size_t) factor;
 
-    const auto makeOversampler = [order, maxBlock]
+    // Stage s runs at 2^s times the host rate and takes blocks 2^s times as long.
+    numStages = order;
+    const auto prepareChain = [this, maxBlock] (OversamplerChain& chain)
     {
-        auto os = std::make_unique<Oversampler> (1, (size_t) order, Oversampler::filterHalfBandPolyphaseIIR, false, false);
-        os->initProcessing (maxBlock);
-        return os;
+        for (int st = 0; st < numStages; ++st)
+            chain[(size_t) st].prepare (1, (int) maxBlock << st, st);
     };
 
-    for (auto& os : oversamplers)
-        os = makeOversampler();
-    lfoOversampler = makeOversampler();
+    for (auto& chain : oversamplers)
+        prepareChain (chain);
+    prepareChain (lfoOversampler);
+    oversamplersReady = true;
 
     work = juce::dsp::AudioBlock<float> (workMemory, 2, maxUp, 16);
     work.clear();
@@ -243,7 +245,7 @@ void Vantor_Synth_PdOscEngine::processOsc12 (juce::dsp::AudioBlock<float>& out1,
         n = juce::jmin (n, (int) outs[k].getNumSamples());
     }
 
-    const bool usable = n > 0 && phase.getNumChannels() >= 1 && lfo.getNumChannels() >= 1 && lfoOversampler != nullptr;
+    const bool usable = n > 0 && phase.getNumChannels() >= 1 && lfo.getNumChannels() >= 1 && oversamplersReady;
 
     // First engine of the section: the vibrato LFO is rendered every block, before its
     // oversampled copy is taken, so PD 2 vibrates even while PD 1 is off or silent.
@@ -258,8 +260,13 @@ void Vantor_Synth_PdOscEngine::processOsc12 (juce::dsp::AudioBlock<float>& out1,
         return;
     }
 
-    auto lfoIn = lfo.getSingleChannelBlock (0).getSubBlock (0, (size_t) n);
-    auto lfoUp = lfoOversampler->processSamplesUp (lfoIn);
+    const float* lfoIn = lfo.getChannelPointer (0);
+    auto lfoUp = lfoOversampler[0].processSamplesUp (&lfoIn, n);
+    for (int st = 1; st < numStages; ++st)
+    {
+        const float* lower = lfoUp.getChannelPointer (0);
+        lfoUp = lfoOversampler[(size_t) st].processSamplesUp (&lower, n << st);
+    }
 
     for (int k = 0; k < numOscs; ++k)
     {
@@ -287,14 +294,14 @@ void Vantor_Synth_PdOscEngine::renderOsc (int k, juce::dsp::AudioBlock<float>& o
                                           juce::dsp::AudioBlock<float>& lfoUp, SynthGlobalData& globalData,
                                           float glideAmount, int n) noexcept
 {
-    auto& os = *oversamplers[(size_t) k];
+    auto& chain = oversamplers[(size_t) k];
     const int up = n * factor;
+    phase.getSingleChannelBlock (0).getSubBlock (0, (size_t) n).clear();
 
-    // The oversampler's own buffer is the oversampled work block: what is pushed up is
-    // overwritten by the phases, only the way down filters.
-    auto in = phase.getSingleChannelBlock (0).getSubBlock (0, (size_t) n);
-    in.clear();
-    auto upBlock = os.processSamplesUp (in);
+    // The top stage's buffer is the oversampled work block: the phases are written there and
+    // only the way down filters (nothing goes up, so the upward states stay silent as they
+    // would with a silent input).
+    auto upBlock = chain[(size_t) (numStages - 1)].getUpsampledBlock (n << (numStages - 1));
     if ((int) upBlock.getNumSamples() < up)
     {
         out.getSubBlock (0, (size_t) n).clear();
@@ -321,8 +328,13 @@ void Vantor_Synth_PdOscEngine::renderOsc (int k, juce::dsp::AudioBlock<float>& o
 
     float* left = out.getChannelPointer (0);
     float* right = out.getChannelPointer (1);
+    for (int st = numStages - 1; st > 0; --st)
+    {
+        auto lower = chain[(size_t) (st - 1)].getUpsampledBlock (n << (st - 1));
+        chain[(size_t) st].processSamplesDown (lower);
+    }
     auto leftBlock = out.getSingleChannelBlock (0).getSubBlock (0, (size_t) n);
-    os.processSamplesDown (leftBlock);
+    chain[0].processSamplesDown (leftBlock);
 
     juce::FloatVectorOperations::copy (right, left, n);
     juce::FloatVectorOperations::multiply (left, gainPair.level.getChannelPointer (0), n);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/HalfBandOversampler.h"
 #include "dsp/Scurve.h"
 #include "dsp/VantorTables.h"
 #include "dsp/ZuSsePhasor.h"
@@ -112,7 +113,9 @@ public:
     std::array<std::array<float, 8>, numOscs> laneIncs {};     // lane 0: first-sample increment, cycles per sample
 
 private:
-    using Oversampler = juce::dsp::Oversampling<float>;
+    static constexpr int maxStages = 2;             // two-times stages at most (four times oversampling)
+    /** A chain of two-times stages, stage 0 at the host rate. */
+    using OversamplerChain = std::array<HalfBandOversampler, maxStages>;
     using Linear = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
 
     void renderOsc (int k, juce::dsp::AudioBlock<float>& out, juce::dsp::AudioBlock<float>& phase,
@@ -136,8 +139,11 @@ private:
     std::array<Linear, numOscs> xSmoother;          // break-point x
     std::array<Linear, numOscs> ySmoother;          // break-point height y x range
 
-    std::array<std::unique_ptr<Oversampler>, numOscs> oversamplers;   // one channel: work block up, result down
-    std::unique_ptr<Oversampler> lfoOversampler;    // one channel: the vibrato LFO brought up
+    int numStages = 2;                              // two-times stages in use: log2 (factor)
+    bool oversamplersReady = false;                 // set once prepare has sized the chains
+    // Oscillators render straight into the top stage's buffer, so only the way down filters.
+    std::array<OversamplerChain, numOscs> oversamplers;   // one channel each: result down
+    OversamplerChain lfoOversampler;                // one channel: the vibrato LFO brought up
 
     juce::HeapBlock<char> workMemory, incMemory;
     juce::dsp::AudioBlock<float> work;              // 2 channels x factor x max block: x curve, y curve

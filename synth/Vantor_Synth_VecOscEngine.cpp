@@ -49,12 +49,8 @@ void Vantor_Synth_VecOscEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
     rotationPhasor.prepare (spec);
     rotationPhasor.setFrequency (0.5f);
 
-    for (auto& os : oversamplers)
-    {
-        os = std::make_unique<juce::dsp::Oversampling<float>> (
-            1, 1, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, false, false);
-        os->initProcessing (maxBlock);
-    }
+    oversampler.prepare (numUnits, (int) maxBlock);
+    oversamplersReady = true;
 
     const int mixSteps = (int) std::floor (mixRampSeconds * sampleRate);
     for (auto& s : mixSmoothers)
@@ -76,7 +72,8 @@ void Vantor_Synth_VecOscEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
     }
     overSampRatio = 0.5f;
 
-    work = allocateBlock (workMemory, 2 * numUnits + 1, maxBlock);
+    work = allocateBlock (workMemory, 2 * numUnits, maxBlock);
+    gainStash = allocateBlock (gainStashMemory, 2 * numUnits, maxBlock);
     rotationBlock = allocateBlock (rotationMemory, 1, 2 * maxBlock);
 
     // One allocation for the oversampled LFO (1 channel) and the phasors' scratch (2 channels).
@@ -464,23 +461,27 @@ bool Vantor_Synth_VecOscEngine::prepareVolPan (Block& modA, Block& level, Block&
     auto& smoother = gainSmoothers[(size_t) u];
     float peak = 0.0f;
 
-    for (size_t c = 0; c < 2; ++c)
+    // Both channels in one pass: their recursions are independent, so they overlap.
+    float* x0 = level.getChannelPointer (0);
+    float* x1 = level.getChannelPointer (1);
+    float s0 = smoother.state[0], s1 = smoother.state[1];
+    const float gc = smoother.coefficient;
+
+    for (int i = 0; i < n; ++i)
     {
-        float* x = level.getChannelPointer (c);
-        float s = smoother.state[c];
-        const float gc = smoother.coefficient;
-
-        for (int i = 0; i < n; ++i)
-        {
-            const float v = (x[i] - s) * gc;
-            const float y = s + v;
-            s = y + v;
-            x[i] = y;
-            peak = juce::jmax (peak, y);
-        }
-
-        smoother.state[c] = flushTiny (s);
+        const float v0 = (x0[i] - s0) * gc;
+        const float v1 = (x1[i] - s1) * gc;
+        const float y0 = s0 + v0;
+        const float y1 = s1 + v1;
+        s0 = y0 + v0;
+        s1 = y1 + v1;
+        x0[i] = y0;
+        x1[i] = y1;
+        peak = juce::jmax (peak, y0, y1);
     }
+
+    smoother.state[0] = flushTiny (s0);
+    smoother.state[1] = flushTiny (s1);
 
     return peak > 1.0e-6f;
 }
@@ -501,7 +502,7 @@ void Vantor_Synth_VecOscEngine::processOsc (std::array<WaveTableOsc, numUnits>& 
                                            Block&, Block&, ZuSsePhasor<float>& vibratoPhasor,
                                            SynthGlobalData& g, float glideAmount, int startSample, int numSamples) noexcept
 {
-    if (work.getNumChannels() == 0 || oversamplers[0] == nullptr)
+    if (work.getNumChannels() == 0 || ! oversamplersReady)
         return;     // not prepared
 
     const int n = juce::jmin (numSamples, (int) spec.maximumBlockSize,
@@ -521,9 +522,14 @@ void Vantor_Synth_VecOscEngine::processOsc (std::array<WaveTableOsc, numUnits>& 
         default: break;
     }
 
-    auto silence = work.getSingleChannelBlock (2 * numUnits).getSubBlock (0, (size_t) n);
     auto lfo = osLfo.getSubBlock (0, (size_t) osN);
     auto shared = osShared.getSubBlock (0, (size_t) osN);
+
+    // Every unit renders into its lane of the upsampled buffer; then all sounding lanes come
+    // down in one pass, and each unit's level and pan curves are applied.
+    auto osAll = oversampler.getUpsampledBlock (n);
+    unsigned sounding = 0;
+    float* downOut[numUnits] {};
 
     for (int u = 0; u < numUnits; ++u)
     {
@@ -538,8 +544,9 @@ void Vantor_Synth_VecOscEngine::processOsc (std::array<WaveTableOsc, numUnits>& 
             info[(size_t) k] = { store.tableInfo[(size_t) k].topFreq, store.tableInfo[(size_t) k].length };
         waveOscs[uu].setWaveTables (count, info);
 
-        // The oversampler's own buffer carries the phases, then the samples, at twice the rate.
-        auto osPhases = oversamplers[uu]->processSamplesUp (silence);
+        // The oversampler's own buffer carries the phases, then the samples, at twice the rate;
+        // nothing goes up, so the upward filter stays as silent as a silent input leaves it.
+        auto osPhases = osAll.getSingleChannelBlock (uu);
         auto& phasor = phasors[uu];
         phasor.processBlock4 (osPhases, modA, modB, shared, lfo, lanePhases[uu], laneIncs[uu], oscData, g,
                               glideAmount, overSampRatio, 0, osN, u);
@@ -550,7 +557,8 @@ void Vantor_Synth_VecOscEngine::processOsc (std::array<WaveTableOsc, numUnits>& 
 
         if (! (laneIncs[uu][0] != 0.0f) || ! (increment > 0.0f))
         {
-            // A silent unit writes silence: its previous block must not repeat.
+            // A silent unit writes silence: its previous block must not repeat. Its lane
+            // stays out of the way down, so its filter keeps its state.
             juce::FloatVectorOperations::clear (left, n);
             juce::FloatVectorOperations::clear (right, n);
             mixSmoothers[uu].skip (n);
@@ -559,15 +567,30 @@ void Vantor_Synth_VecOscEngine::processOsc (std::array<WaveTableOsc, numUnits>& 
 
         waveOscs[uu].setPhaseInc ((double) increment);
         waveOscs[uu].processBlock (osPhases, osN);
-        auto dest = work.getSingleChannelBlock (2 * uu).getSubBlock (0, (size_t) n);
-        oversamplers[uu]->processSamplesDown (dest);
+        sounding |= 1u << u;
+        downOut[u] = left;
+        // The gain curves are shared by the units: keep this unit's until after the way down.
+        juce::FloatVectorOperations::copy (gainStash.getChannelPointer (2 * uu), gainPair.level.getChannelPointer (0), n);
+        juce::FloatVectorOperations::copy (gainStash.getChannelPointer (2 * uu + 1), gainPair.level.getChannelPointer (1), n);
+    }
+
+    oversampler.processSamplesDown (downOut, n, sounding);
+
+    for (int u = 0; u < numUnits; ++u)
+    {
+        if (((sounding >> u) & 1u) == 0)
+            continue;
+
+        const auto uu = (size_t) u;
+        float* left = work.getChannelPointer (2 * uu);
+        float* right = work.getChannelPointer (2 * uu + 1);
 
         auto& mix = mixSmoothers[uu];
         vantor::oscedges::applyRamp (mix, left, n);
 
         juce::FloatVectorOperations::copy (right, left, n);
-        juce::FloatVectorOperations::multiply (left, gainPair.level.getChannelPointer (0), n);
-        juce::FloatVectorOperations::multiply (right, gainPair.level.getChannelPointer (1), n);
+        juce::FloatVectorOperations::multiply (left, gainStash.getChannelPointer (2 * uu), n);
+        juce::FloatVectorOperations::multiply (right, gainStash.getChannelPointer (2 * uu + 1), n);
         juce::FloatVectorOperations::multiply (left, outputGain, n);
         juce::FloatVectorOperations::multiply (right, outputGain, n);
     }

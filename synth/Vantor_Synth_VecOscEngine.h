@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/HalfBandOversampler.h"
 #include "dsp/Scurve.h"
 #include "dsp/VantorTables.h"
 #include "dsp/WaveTableOsc.h"
@@ -181,11 +182,16 @@ private:
     std::array<GainSmoother, numUnits> gainSmoothers;
     std::array<float, numUnits> startPhases {};
     juce::HeapBlock<char> workMemory, osMemory;
-    juce::dsp::AudioBlock<float> work;              // 9 x max block: unit pairs in 0..7, silence in 8
+    juce::dsp::AudioBlock<float> work;              // 8 x max block: unit pairs in 0..7
     juce::dsp::AudioBlock<float> osLfo;             // 1 x 2 max block: oversampled vibrato sine
     juce::dsp::AudioBlock<float> osShared;          // 2 x 2 max block: the phasors' increment scratch
     vantor::oscedges::GainPair gainPair;   // stereo level and pan curves of the block
-    std::array<std::unique_ptr<juce::dsp::Oversampling<float>>, numUnits> oversamplers;
+    // One lane per unit; the units render straight into the upsampled buffer, so only the way
+    // down filters, all sounding units in one pass.
+    HalfBandOversampler oversampler;
+    bool oversamplersReady = false;     // set once prepare has sized it
+    juce::HeapBlock<char> gainStashMemory;
+    juce::dsp::AudioBlock<float> gainStash;         // 8 x max block: each unit's left and right gain curves
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Vantor_Synth_VecOscEngine)
 };

@@ -206,5 +206,15 @@ void ZuADSR_base::processBlock (juce::dsp::AudioBlock<float>& out, juce::dsp::Au
     }
 
     for (int i = 0; i < n; ++i)
+    {
+        // Idle and sustain hold their level until the next block at the earliest, so the rest
+        // of the block is one value.
+        if (stage == 0 || stage == 3)
+        {
+            level = stage == 0 ? 0.0f : sustainLevel;
+            std::fill (dest + i, dest + n, level);
+            return;
+        }
         dest[i] = getNextSample (level, stage);
+    }
 }

@@ -325,14 +325,7 @@ void ZuPluckOscEngine::renderExciter (float* out, const float* env, int envLengt
 
 void ZuPluckOscEngine::runShelf (ZuHighShelf<float>& shelf, float* data, int n) noexcept
 {
-    float peak = 0.0f;
-    for (int i = 0; i < n; ++i)
-    {
-        const float x = data[i];
-        const float y = shelf.processSample (x, 0);
-        data[i] = y;
-        peak = juce::jmax (peak, std::abs (x), std::abs (y));
-    }
+    const float peak = shelf.processInPlace (data, n, 0);
 
     // A shelf whose input and output stayed below -160 dB for the whole block holds nothing
     // audible: clear it before its states decay into denormals.

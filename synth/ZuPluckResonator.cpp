@@ -1,5 +1,6 @@
 #include "synth/ZuPluckResonator.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -21,8 +22,7 @@ void ZuPluckResonator::prepare (const juce::dsp::ProcessSpec& newSpec)
     spec.maximumBlockSize = juce::jmax ((juce::uint32) 1, newSpec.maximumBlockSize);
 
     maxDelay = (int) std::lround (spec.sampleRate);
-    line.setMaximumDelayInSamples (maxDelay);
-    line.prepare (spec);
+    line.assign ((size_t) juce::jmax (4, maxDelay + 1), 0.0f);
     delaySmoother.prepare (spec);
     delaySmoother.setCutoffFrequency (0.5);
     midiNote = 48;
@@ -30,9 +30,15 @@ void ZuPluckResonator::prepare (const juce::dsp::ProcessSpec& newSpec)
     reset();
 }
 
+void ZuPluckResonator::clearLine() noexcept
+{
+    std::fill (line.begin(), line.end(), 0.0f);
+    linePos = 0;
+}
+
 void ZuPluckResonator::reset()
 {
-    line.reset();
+    clearLine();
     delaySmoother.reset (0.0);
     lastOutput = 0.0f;
     quietSamples = 0;
@@ -107,7 +113,10 @@ void ZuPluckResonator::processSamples (const float* input, float* output, int nu
     if (! prepared || numSamples <= 0)
         return;
 
-    const float limit = (float) maxDelay;
+    const int size = (int) line.size();
+    const float limit = (float) juce::jmin (maxDelay, size - 1);
+    float* const ring = line.data();
+    int pos = linePos;
     float last = lastOutput, state = loopState, peak = 0.0f;
 
     for (int i = 0; i < numSamples; ++i)
@@ -115,9 +124,22 @@ void ZuPluckResonator::processSamples (const float* input, float* output, int nu
         const float v = input[i] + last;
         const auto d = (float) delaySmoother.processSample (0, (double) delayLength);
 
-        line.pushSample (0, v);
-        line.setDelay (juce::jlimit (0.0f, limit, d));
-        const float y = line.popSample (0);
+        ring[pos] = v;
+        const int readPos = pos;
+        pos = pos == 0 ? size - 1 : pos - 1;
+
+        const float delay = juce::jlimit (0.0f, limit, d);
+        const int delayInt = (int) std::floor (delay);
+        const float delayFrac = delay - (float) delayInt;
+        int index1 = readPos + delayInt;
+        int index2 = index1 + 1;
+        if (index2 >= size)
+        {
+            index1 %= size;
+            index2 %= size;
+        }
+        const float value1 = ring[index1];
+        const float y = value1 + delayFrac * (ring[index2] - value1);
 
         const float s = 0.5f * (feedback * y + state);
         state = s;
@@ -126,6 +148,7 @@ void ZuPluckResonator::processSamples (const float* input, float* output, int nu
         peak = juce::jmax (peak, std::abs (v));
     }
 
+    linePos = pos;
     lastOutput = std::abs (last) < tiny ? 0.0f : last;
     loopState = std::abs (state) < tiny ? 0.0f : state;
     delaySmoother.snapToZero();
@@ -137,7 +160,7 @@ void ZuPluckResonator::processSamples (const float* input, float* output, int nu
         quietSamples = juce::jmin (quietSamples + numSamples, maxDelay + 4);
         if (! lineCleared && quietSamples > (int) delayLength + 2)
         {
-            line.reset();
+            clearLine();
             lastOutput = loopState = 0.0f;
             lineCleared = true;
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_dsp/juce_dsp.h>
+#include <vector>
 
 class OscData;
 class SynthGlobalData;
@@ -53,9 +54,15 @@ public:
 
 private:
     void updateDelayLength() noexcept;
+    /** Zeroes the delay line and puts its position back at the start. */
+    void clearLine() noexcept;
 
     juce::dsp::ProcessSpec spec { 44100.0, 512, 1 };
-    juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear> line;
+    // The delay line: a ring written backwards, read delayInt and delayInt + 1 samples behind
+    // the write position and interpolated linearly (kept inline; one call per sample for the
+    // push, the delay and the read cost more than the loop itself).
+    std::vector<float> line;        // maxDelay + 1 samples, at least 4
+    int linePos = 0;                // write and read position, counts down
     juce::dsp::FirstOrderTPTFilter<double> delaySmoother;   // 0.5 Hz lowpass on the delay length
     int maxDelay = 0;               // samples, one second
     int midiNote = 0;               // 0..127

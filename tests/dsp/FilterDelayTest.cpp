@@ -91,6 +91,39 @@ TEST (ZuHighShelfTest, DegenerateSettingsStayFinite)
     EXPECT_EQ (shelf.processSample (0.0f, 0), 0.0f);
 }
 
+// The block path is the per-sample path with its states held in locals: the same samples
+// bit for bit over several blocks, on either channel, and the peak of input and output.
+TEST (ZuHighShelfTest, InPlaceBlocksMatchSampleBySample)
+{
+    for (const int channel : { 0, 1 })
+    {
+        ZuHighShelf<float> perSample, inPlace;
+        for (auto* s : { &perSample, &inPlace })
+        {
+            s->prepare ({ rate, 512, 2 });
+            s->setInitialState (2500.0f, 0.7f, -9.0f);
+        }
+
+        std::vector<float> data (200), reference (200);
+        int t = 0;
+        for (const int n : { 200, 1, 63, 128 })
+        {
+            float peak = 0.0f;
+            for (int i = 0; i < n; ++i, ++t)
+            {
+                const float x = std::sin (0.37f * (float) t) + ((t % 11) == 0 ? 0.8f : 0.0f);
+                data[(size_t) i] = x;
+                reference[(size_t) i] = perSample.processSample (x, channel);
+                peak = juce::jmax (peak, std::abs (x), std::abs (reference[(size_t) i]));
+            }
+
+            EXPECT_EQ (inPlace.processInPlace (data.data(), n, channel), peak);
+            for (int i = 0; i < n; ++i)
+                ASSERT_EQ (data[(size_t) i], reference[(size_t) i]) << "channel " << channel << ", sample " << i;
+        }
+    }
+}
+
 //==============================================================================
 TEST (LpLinTest, SilentUntilConfiguredThenALowPass)
 {

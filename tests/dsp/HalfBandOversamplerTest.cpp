@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <memory>
 #include <random>
+#include <vector>
 
 namespace
 {
@@ -84,4 +87,129 @@ TEST (HalfBandOversampler, ResetClearsOnlyTheChosenLanes)
     EXPECT_NE (up.getSample (0, 0), 0.0f);
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ (up.getSample (1, i), 0.0f);
+}
+
+// Chains of stages against JUCE's oversampler of the same order, used the way the oscillator
+// sections use them: a signal brought up through every stage, and a signal rendered straight
+// into the top stage's buffer and brought down (JUCE: up from silence, then overwritten).
+// Both must match sample for sample over blocks of varying length.
+TEST (HalfBandOversampler, ChainOfStagesMatchesJuceOfThatOrder)
+{
+    constexpr int maxBlock = 128;
+
+    for (const int order : { 1, 2 })
+    {
+        std::vector<HalfBandOversampler> upChain ((size_t) order), downChain ((size_t) order);
+        for (int st = 0; st < order; ++st)
+        {
+            upChain[(size_t) st].prepare (1, maxBlock << st, st);
+            downChain[(size_t) st].prepare (1, maxBlock << st, st);
+        }
+
+        const auto makeJuce = [order]
+        {
+            auto os = std::make_unique<juce::dsp::Oversampling<float>> (
+                1, (size_t) order, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, false, false);
+            os->initProcessing ((size_t) maxBlock);
+            return os;
+        };
+        auto juceUp = makeJuce(), juceDown = makeJuce();
+
+        std::mt19937 rng (11);
+        std::uniform_real_distribution<float> dist (-1.0f, 1.0f);
+        juce::AudioBuffer<float> in (1, maxBlock), silent (1, maxBlock), outA (1, maxBlock), outB (1, maxBlock);
+        silent.clear();
+
+        for (const int n : { 128, 3, 77, 128, 1, 64 })
+        {
+            const int high = n << order;
+            for (int i = 0; i < n; ++i)
+                in.setSample (0, i, 2.0f * dist (rng));
+
+            // Up through every stage.
+            const float* src = in.getReadPointer (0);
+            auto upA = upChain[0].processSamplesUp (&src, n);
+            for (int st = 1; st < order; ++st)
+            {
+                const float* lower = upA.getChannelPointer (0);
+                upA = upChain[(size_t) st].processSamplesUp (&lower, n << st);
+            }
+            juce::dsp::AudioBlock<float> inBlock (in.getArrayOfWritePointers(), 1, (size_t) n);
+            auto upB = juceUp->processSamplesUp (juce::dsp::AudioBlock<const float> (inBlock));
+            ASSERT_EQ ((int) upA.getNumSamples(), high);
+            ASSERT_EQ ((int) upB.getNumSamples(), high);
+            for (int i = 0; i < high; ++i)
+                ASSERT_EQ (upA.getSample (0, i), upB.getSample (0, i)) << "order " << order << ", up sample " << i;
+
+            // Rendered at the top rate, then down through every stage.
+            auto topA = downChain[(size_t) (order - 1)].getUpsampledBlock (n << (order - 1));
+            juce::dsp::AudioBlock<float> silentBlock (silent.getArrayOfWritePointers(), 1, (size_t) n);
+            auto topB = juceDown->processSamplesUp (juce::dsp::AudioBlock<const float> (silentBlock));
+            ASSERT_EQ ((int) topA.getNumSamples(), high);
+            for (int i = 0; i < high; ++i)
+            {
+                const float v = std::sin (0.05f * (float) i) + 0.3f * dist (rng);
+                topA.setSample (0, i, v);
+                topB.setSample (0, i, v);
+            }
+
+            for (int st = order - 1; st > 0; --st)
+            {
+                auto lower = downChain[(size_t) (st - 1)].getUpsampledBlock (n << (st - 1));
+                downChain[(size_t) st].processSamplesDown (lower);
+            }
+            juce::dsp::AudioBlock<float> a (outA.getArrayOfWritePointers(), 1, (size_t) n);
+            juce::dsp::AudioBlock<float> b (outB.getArrayOfWritePointers(), 1, (size_t) n);
+            downChain[0].processSamplesDown (a);
+            juceDown->processSamplesDown (b);
+            for (int i = 0; i < n; ++i)
+                ASSERT_EQ (a.getSample (0, i), b.getSample (0, i)) << "order " << order << ", down sample " << i;
+        }
+    }
+}
+
+// Lanes brought down together, some of them idle in some blocks: each active lane must match a
+// one-channel oversampler of its own, and an idle lane must resume exactly where it stopped,
+// as its own oversampler does when it is simply not called.
+TEST (HalfBandOversampler, IdleLanesKeepTheirStatesWhenDownsampledTogether)
+{
+    constexpr int lanes = 4, maxBlock = 64;
+    HalfBandOversampler together;
+    together.prepare (lanes, maxBlock);
+    std::array<HalfBandOversampler, lanes> alone;
+    for (auto& os : alone)
+        os.prepare (1, maxBlock);
+
+    std::mt19937 rng (5);
+    std::uniform_real_distribution<float> dist (-1.0f, 1.0f);
+    juce::AudioBuffer<float> outTogether (lanes, maxBlock), outAlone (lanes, maxBlock);
+
+    for (const unsigned mask : { 0xFu, 0x5u, 0x0u, 0xAu, 0x1u, 0xFu, 0x6u, 0xFu })
+    {
+        const int n = 13 + (int) mask * 3;
+        auto high = together.getUpsampledBlock (n);
+        float* outs[lanes] {};
+        for (int c = 0; c < lanes; ++c)
+        {
+            auto own = alone[(size_t) c].getUpsampledBlock (n);
+            for (int i = 0; i < 2 * n; ++i)
+            {
+                const float v = dist (rng);
+                high.setSample (c, i, v);
+                own.setSample (0, i, v);
+            }
+            outs[c] = outTogether.getWritePointer (c);
+        }
+
+        together.processSamplesDown (outs, n, mask);
+        for (int c = 0; c < lanes; ++c)
+        {
+            if (((mask >> c) & 1u) == 0)
+                continue;
+            juce::dsp::AudioBlock<float> dest (outAlone.getArrayOfWritePointers() + c, 1, (size_t) n);
+            alone[(size_t) c].processSamplesDown (dest);
+            for (int i = 0; i < n; ++i)
+                ASSERT_EQ (outTogether.getSample (c, i), outAlone.getSample (c, i)) << "mask " << mask << ", lane " << c << ", sample " << i;
+        }
+    }
 }

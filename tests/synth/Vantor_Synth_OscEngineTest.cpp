@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <array>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <numeric>
 
@@ -272,4 +273,44 @@ TEST (Vantor_Synth_OscEngineTest, StaysFiniteAndBoundedUnderExtremeRandomAutomat
                 for (const float v : *ch)
                     ASSERT_TRUE (std::isfinite (v) && std::abs (v) <= 2.0f) << round << " " << k << " " << v;
     }
+}
+
+// An unmodulated pan takes the block-constant path; with a pan row flagged as modulated but
+// adding nothing, the per-sample path must give the same gains bit for bit, for modulated and
+// steady levels, centred and off-centre pans, and a pan that is not finite.
+TEST (Vantor_Synth_OscEngineTest, SteadyPanGainsMatchThePerSampleCurves)
+{
+    juce::SharedResourcePointer<VantorTables> tables;
+    const auto& levelCurve = tables->table[VantorTables::pow165];
+    const auto& panCurve = tables->table[VantorTables::sqrtCurve];
+    constexpr int n = 64;
+
+    for (const bool levelModulated : { false, true })
+        for (const float panValue : { 0.5f, 0.0f, 0.13f, 0.91f, 1.0f, std::numeric_limits<float>::quiet_NaN() })
+        {
+            SynthGlobalData::ModTarget lv, steadyPan, flaggedPan;
+            lv.value = 0.7f;
+            lv.modActive = levelModulated;
+            steadyPan.value = flaggedPan.value = panValue;
+            flaggedPan.modActive = true;
+
+            juce::AudioBuffer<float> levelA (2, n), panA (2, n), levelB (2, n), panB (2, n);
+            juce::dsp::AudioBlock<float> la (levelA), pa (panA), lb (levelB), pb (panB);
+            // The level row gets a ramp of modulation; the pan rows get none.
+            const auto slots = [&lv] (const SynthGlobalData::ModTarget& row, float* channel)
+            {
+                if (&row == &lv)
+                    for (int i = 0; i < n; ++i)
+                        channel[i] += -0.4f + 0.8f * (float) i / (float) n;
+            };
+            vantor::oscedges::fillLevelPan (levelCurve, panCurve, lv, steadyPan, la, pa, n, 0.8f, slots);
+            vantor::oscedges::fillLevelPan (levelCurve, panCurve, lv, flaggedPan, lb, pb, n, 0.8f, slots);
+
+            for (int c = 0; c < 2; ++c)
+                for (int i = 0; i < n; ++i)
+                {
+                    ASSERT_EQ (levelA.getSample (c, i), levelB.getSample (c, i)) << "pan " << panValue << ", level channel " << c << ", sample " << i;
+                    ASSERT_EQ (panA.getSample (c, i), panB.getSample (c, i)) << "pan " << panValue << ", pan channel " << c << ", sample " << i;
+                }
+        }
 }

@@ -187,3 +187,56 @@ TEST (ZuPluckResonatorTest, ExtremeInputStaysFiniteAndDecaysToExactZero)
         EXPECT_EQ (s.string.getLoopState(), 0.0f);
     }
 }
+
+// The loop's delay line against JUCE's linearly interpolating delay line run the same way
+// (push, smoothed delay, pop): the same samples bit for bit, through a retune to a delay with
+// another whole part and fraction, and over blocks of uneven length.
+TEST (ZuPluckResonator, LineMatchesJuceDelayLineSampleForSample)
+{
+    StringFixture f (48000.0);
+    f.string.setMidiNote (f.g, 57);
+    f.string.setDacay (2.0f);
+
+    juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear> line;
+    juce::dsp::FirstOrderTPTFilter<double> smoother;
+    const juce::dsp::ProcessSpec spec { f.rate, 512, 1 };
+    line.setMaximumDelayInSamples (f.string.getMaximumDelay());
+    line.prepare (spec);
+    smoother.setType (juce::dsp::FirstOrderTPTFilterType::lowpass);
+    smoother.prepare (spec);
+    smoother.setCutoffFrequency (0.5);
+    smoother.reset ((double) f.string.getDelayLength());
+
+    float last = 0.0f, state = f.string.getLoopState();
+    std::vector<float> x (512), y (512);
+    int t = 0;
+
+    for (int block = 0; block < 60; ++block)
+    {
+        if (block == 10)
+        {
+            f.string.setTuneFine (7.0f, 0.3f);
+            smoother.reset ((double) f.string.getDelayLength());
+        }
+
+        const int n = block % 3 == 0 ? 512 : 97 + block;
+        for (int i = 0; i < n; ++i, ++t)
+            x[(size_t) i] = t < 200 ? std::sin (0.3f * (float) t) : 1.0e-3f * std::sin (0.01f * (float) t);
+        f.string.processSamples (x.data(), y.data(), n);
+
+        const float limit = (float) f.string.getMaximumDelay();
+        for (int i = 0; i < n; ++i)
+        {
+            const float v = x[(size_t) i] + last;
+            const auto d = (float) smoother.processSample (0, (double) f.string.getDelayLength());
+            line.pushSample (0, v);
+            line.setDelay (juce::jlimit (0.0f, limit, d));
+            const float s = 0.5f * (f.string.getFeedback() * line.popSample (0) + state);
+            state = last = s;
+            ASSERT_EQ (y[(size_t) i], s) << "block " << block << ", sample " << i;
+        }
+        last = std::abs (last) < 1.0e-8f ? 0.0f : last;
+        state = std::abs (state) < 1.0e-8f ? 0.0f : state;
+        smoother.snapToZero();
+    }
+}
