@@ -2,7 +2,7 @@
 #include "fx/ZuRackFx_CombEngine.h"
 #include "fx/ZuRackFx_DualCombEngine.h"
 #include "fx/ZuRackFx_FlangerEngine.h"
-#include "tests/fx/FxTestRig.h"
+#include "bench/FxBenchRig.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,47 +12,42 @@
 
 namespace
 {
-constexpr double sampleRate = 48000.0;
-constexpr int blockSize = 256;
+using namespace vantor::bench;
 
 template <typename Model, typename Engine>
 void runEffect (benchmark::State& state, bool modulated)
 {
-    Model model;
-    vantor::test::startModel (model);
-    if (modulated)
-        for (int k = 0; k < model.getNumModParams(); ++k)
-        {
-            auto* p = model.getModParam (k);
-            p->source1 = 8;
-            p->depth1 = 0.3f;
-            p->updateActive();
-        }
-
-    Engine engine (model);
-    vantor::test::FxUnitRig rig (sampleRate, blockSize);
-    rig.attach (engine);
+    FxBenchUnit<Model, Engine> unit ([modulated] (Model& model)
+    {
+        if (modulated)
+            for (int k = 0; k < model.getNumModParams(); ++k)
+            {
+                auto* p = model.getModParam (k);
+                p->source1 = 8;
+                p->depth1 = 0.3f;
+                p->updateActive();
+            }
+    });
 
     juce::AudioBuffer<float> buffer (2, blockSize);
     juce::Random random (1);
     for (int c = 0; c < 2; ++c)
         for (int i = 0; i < blockSize; ++i)
             buffer.setSample (c, i, 0.5f * (2.0f * random.nextFloat() - 1.0f));
-    auto lfo = rig.modSignal.getSingleChannelBlock (0);
+    auto lfo = unit.rig.modSignal.getSingleChannelBlock (0);
     for (int i = 0; i < blockSize; ++i)
         lfo.setSample (0, i, std::sin (0.05f * (float) i));
 
     juce::dsp::AudioBlock<float> block (buffer);
     for (auto _ : state)
     {
-        engine.process (juce::dsp::ProcessContextReplacing<float> (block));
+        unit.engine.process (juce::dsp::ProcessContextReplacing<float> (block));
         benchmark::DoNotOptimize (block.getChannelPointer (0));
         benchmark::ClobberMemory();
     }
 
     state.SetItemsProcessed (state.iterations() * blockSize);
-    state.counters["cpu_per_audio_second"] = benchmark::Counter ((double) state.iterations() * blockSize / sampleRate,
-                                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    reportCpuPerAudioSecond (state);
 }
 
 void BM_FxComb (benchmark::State& s)        { runEffect<FxCombData, ZuRackFx_CombEngine> (s, s.range (0) != 0); }

@@ -1,7 +1,7 @@
 #include "fx/ZuRackFx_DelayEngine.h"
 #include "fx/ZuRackFx_ModDelayEngine.h"
 #include "fx/ZuRackFx_RevDelayEngine.h"
-#include "tests/fx/FxTestRig.h"
+#include "bench/FxBenchRig.h"
 #include "tests/fx/RackFixture.h"
 
 #include <benchmark/benchmark.h>
@@ -12,8 +12,7 @@
 
 namespace
 {
-constexpr double sampleRate = 48000.0;
-constexpr int blockSize = 256;
+using namespace vantor::bench;
 
 juce::AudioBuffer<float> noise()
 {
@@ -28,20 +27,17 @@ juce::AudioBuffer<float> noise()
 void report (benchmark::State& state)
 {
     state.SetItemsProcessed (state.iterations() * blockSize);
-    state.counters["cpu_per_audio_second"] = benchmark::Counter ((double) state.iterations() * blockSize / sampleRate,
-                                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    reportCpuPerAudioSecond (state);
 }
 
 template <typename Engine, typename Model>
 void BM_DelayUnit (benchmark::State& state)
 {
-    Model model;
-    vantor::test::startModel (model);
-    model.bpm = 120.0f;
-    model.invBpm = 1.0f / 120.0f;
-    Engine engine (model);
-    vantor::test::FxUnitRig rig (sampleRate, blockSize);
-    rig.attach (engine);
+    FxBenchUnit<Model, Engine> unit ([] (Model& model)
+    {
+        model.bpm = 120.0f;
+        model.invBpm = 1.0f / 120.0f;
+    });
 
     const auto source = noise();
     auto buffer = source;
@@ -49,7 +45,7 @@ void BM_DelayUnit (benchmark::State& state)
     for (auto _ : state)
     {
         buffer.makeCopyOf (source, true);
-        engine.process (juce::dsp::ProcessContextReplacing<float> (block));
+        unit.engine.process (juce::dsp::ProcessContextReplacing<float> (block));
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
     }
     report (state);

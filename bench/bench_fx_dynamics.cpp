@@ -2,7 +2,7 @@
 #include "fx/ZuRackFx_GateEngine.h"
 #include "fx/ZuRackFx_EnvShaperEngine.h"
 #include "fx/ZuRackFx_ReverbEngine.h"
-#include "tests/fx/FxTestRig.h"
+#include "bench/FxBenchRig.h"
 
 #include <benchmark/benchmark.h>
 #include <random>
@@ -14,19 +14,16 @@
 
 namespace
 {
-constexpr double sampleRate = 48000.0;
-constexpr int blockSize = 256;
+using namespace vantor::bench;
 
 template <typename Model, typename Engine>
 void runUnit (benchmark::State& state, std::initializer_list<std::pair<const char*, float>> controls = {})
 {
-    Model model;
-    vantor::test::startModel (model);
-    for (const auto& [id, value] : controls)
-        model.setParamVal (id, value);
-    Engine engine (model);
-    vantor::test::FxUnitRig rig (sampleRate, blockSize);
-    rig.attach (engine);
+    FxBenchUnit<Model, Engine> unit ([controls] (Model& model)
+    {
+        for (const auto& [id, value] : controls)
+            model.setParamVal (id, value);
+    });
 
     juce::AudioBuffer<float> buffer (2, (int) sampleRate);
     std::mt19937 rng (1);
@@ -43,7 +40,7 @@ void runUnit (benchmark::State& state, std::initializer_list<std::pair<const cha
         state.PauseTiming();
         refill();
         state.ResumeTiming();
-        rig.run (engine, buffer, blockSize);
+        unit.rig.run (unit.engine, buffer, blockSize);
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
         benchmark::ClobberMemory();
     }

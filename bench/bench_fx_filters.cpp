@@ -2,8 +2,7 @@
 #include "fx/ZuRackFx_FormantEngine.h"
 #include "fx/ZuRackFx_SvfEngine.h"
 
-#include <benchmark/benchmark.h>
-#include <array>
+#include "bench/FxBenchRig.h"
 
 // One rack unit over one second of stereo audio at 48 kHz in 256-sample blocks, wired as the
 // rack wires it. Argument 0: still parameters; 1: modulated by an LFO (signal source 8), the
@@ -12,35 +11,15 @@
 
 namespace
 {
-constexpr double rate = 48000.0;
-constexpr int blockSize = 256;
+using vantor::bench::blockSize;
+constexpr double rate = vantor::bench::sampleRate;
 constexpr int numBlocks = (int) rate / blockSize;
 
 struct Wiring
 {
-    Wiring()
-    {
-        for (size_t i = 0; i < scratch.size(); ++i)
-            scratch[i] = juce::dsp::AudioBlock<float> (scratchStore[i], 2, blockSize);
-        modSignal = juce::dsp::AudioBlock<float> (modSignalStore, 16, blockSize);
-        modValue = juce::dsp::AudioBlock<float> (modValueStore, 1, 7);
-        for (auto& b : scratch) b.clear();
-        modSignal.clear();
-        modValue.clear();
-        audio = juce::dsp::AudioBlock<float> (audioStore, 2, blockSize);
-    }
+    Wiring()    { audio = juce::dsp::AudioBlock<float> (audioStore, 2, blockSize); }
 
-    void attach (ZuRackFx_ProcBase& unit)
-    {
-        unit.prepare ({ rate, (juce::uint32) blockSize, 2 });
-        unit.setDryBlk (scratch[0]);
-        unit.setSmthBlk (scratch[1]);
-        unit.setPhBlk (scratch[2]);
-        unit.setOnOffBlk (scratch[3]);
-        unit.setTempBlk (scratch[4]);
-        unit.modSignalBlk = modSignal;
-        unit.modValueBlk = modValue;
-    }
+    void attach (ZuRackFx_ProcBase& unit)   { rig.attach (unit); }
 
     /** Renders one second; with modulation, source 8 carries a 2 Hz sine. The input is made
         beforehand, so only the copy into the block is timed besides the unit. */
@@ -66,16 +45,15 @@ struct Wiring
             for (int c = 0; c < 2; ++c)
                 juce::FloatVectorOperations::copy (audio.getChannelPointer ((size_t) c), input.getReadPointer (c, b * blockSize), blockSize);
             if (modulated)
-                juce::FloatVectorOperations::copy (modSignal.getChannelPointer (0), lfo.getReadPointer (0, b * blockSize), blockSize);
+                juce::FloatVectorOperations::copy (rig.modSignal.getChannelPointer (0), lfo.getReadPointer (0, b * blockSize), blockSize);
             unit.process (juce::dsp::ProcessContextReplacing<float> (audio));
             benchmark::DoNotOptimize (audio.getChannelPointer (0));
         }
     }
 
-    std::array<juce::HeapBlock<char>, 5> scratchStore;
-    std::array<juce::dsp::AudioBlock<float>, 5> scratch;
-    juce::HeapBlock<char> modSignalStore, modValueStore, audioStore;
-    juce::dsp::AudioBlock<float> modSignal, modValue, audio;
+    vantor::test::FxUnitRig rig { rate, blockSize };
+    juce::HeapBlock<char> audioStore;
+    juce::dsp::AudioBlock<float> audio;
     juce::AudioBuffer<float> input, lfo;
     juce::Random random { 3 };
 };

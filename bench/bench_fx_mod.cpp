@@ -1,7 +1,7 @@
 #include "fx/ZuRackFx_PhaserEngine.h"
 #include "fx/ZuRackFx_TrePanEngine.h"
 #include "fx/ZuRackFx_UtilityEngine.h"
-#include "tests/fx/FxTestRig.h"
+#include "bench/FxBenchRig.h"
 
 #include <benchmark/benchmark.h>
 #include <random>
@@ -12,18 +12,14 @@
 
 namespace
 {
-constexpr double sampleRate = 48000.0;
-constexpr int blockSize = 256;
+using namespace vantor::bench;
 
 template <typename Model, typename Engine, typename Setup>
 void runUnit (benchmark::State& state, Setup&& setup)
 {
-    Model model;
-    vantor::test::startModel (model);
-    Engine engine (model);
-    vantor::test::FxUnitRig rig (sampleRate, blockSize);
-    rig.attach (engine);
-    setup (model);
+    FxBenchUnit<Model, Engine> unit (setup);
+    auto& rig = unit.rig;
+    auto& engine = unit.engine;
 
     juce::AudioBuffer<float> buffer (2, (int) sampleRate);
     std::mt19937 rng (1);

@@ -2,7 +2,7 @@
 #include "fx/ZuRackFx_LofiDelayEngine.h"
 #include "fx/ZuRackFx_LofiEngine.h"
 #include "fx/ZuRackFx_OdDistEngine.h"
-#include "tests/fx/FxTestRig.h"
+#include "bench/FxBenchRig.h"
 
 #include <benchmark/benchmark.h>
 
@@ -11,26 +11,20 @@
 
 namespace
 {
-constexpr double sampleRate = 48000.0;
-constexpr int blockSize = 256;
+using namespace vantor::bench;
 constexpr int blocksPerSecond = 188;    // 48000 / 256, rounded up
 
 template <typename Engine, typename Model, typename Setup>
 void renderSecond (benchmark::State& state, Setup&& setup)
 {
-    Model model;
-    vantor::test::startModel (model);
-    setup (model);
-    vantor::test::FxUnitRig rig (sampleRate, blockSize);
-    Engine engine (model);
-    rig.attach (engine);
+    FxBenchUnit<Model, Engine> unit (setup);
 
     auto input = vantor::test::sineBuffer (220.0, sampleRate, blockSize * blocksPerSecond, 0.5f);
     auto buffer = input;
     for (auto _ : state)
     {
         buffer.makeCopyOf (input, true);
-        rig.run (engine, buffer, blockSize);
+        unit.rig.run (unit.engine, buffer, blockSize);
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
         benchmark::ClobberMemory();
     }

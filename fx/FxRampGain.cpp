@@ -18,3 +18,12 @@ void FxRampGain::apply (juce::dsp::AudioBlock<float>& block, Ramp& ramp, int num
             block.getChannelPointer (c)[i] *= g;
     }
 }
+
+void FxRampGain::mix (juce::dsp::AudioBlock<float>& wet, juce::dsp::AudioBlock<float> dry, Ramp& wetRamp,
+                      Ramp& dryRamp, int numSamples) noexcept
+{
+    apply (dry, dryRamp, numSamples);
+    apply (wet, wetRamp, numSamples);
+    if (dry.getNumChannels() == wet.getNumChannels())
+        wet.add (dry);
+}

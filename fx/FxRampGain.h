@@ -11,4 +11,14 @@ public:
     using Ramp = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
 
     static void apply (juce::dsp::AudioBlock<float>& block, Ramp& ramp, int numSamples) noexcept;
+    /** The same over the whole block. */
+    static void apply (juce::dsp::AudioBlock<float>& block, Ramp& ramp) noexcept
+    {
+        apply (block, ramp, (int) block.getNumSamples());
+    }
+
+    /** wet = wet * wetRamp + dry * dryRamp, both ramps stepped as apply does. The dry copy is
+        scaled in place; it is added only when it has the wet block's channel count. */
+    static void mix (juce::dsp::AudioBlock<float>& wet, juce::dsp::AudioBlock<float> dry, Ramp& wetRamp,
+                     Ramp& dryRamp, int numSamples) noexcept;
 };

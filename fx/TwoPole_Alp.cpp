@@ -29,7 +29,7 @@ void TwoPole_Alp<T>::process (const juce::dsp::ProcessContextReplacing<float>& c
 template <typename T>
 void TwoPole_Alp<T>::reset()
 {
-    s1[0] = s1[1] = s2[0] = s2[1] = T (0);
+    core.reset();
 }
 
 template <typename T>
@@ -37,9 +37,7 @@ void TwoPole_Alp<T>::calcCoef() noexcept
 {
     m = T (-2) / Q;
     const T g = fastTan (pi * cutoff * inverseRate);
-    a1 = T (1) / ((g + T (1) / Q) * g + T (1));
-    a2 = g * a1;
-    a3 = g * a2;
+    core.setCoefficients (g, T (1) / Q);
 }
 
 template class TwoPole_Alp<float>;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <juce_dsp/juce_dsp.h>
+#include "dsp/TptCore.h"
 
 /** Second-order all-pass section for one or two channels: unity gain at every frequency, a
     phase shift running from 0 through 180 degrees at the cutoff to 360 degrees, over a band
@@ -29,7 +30,7 @@ public:
     /** Sets every state whose magnitude is at most limit to 0, so a decay ends in silence. */
     void flushTinyStates (T limit) noexcept
     {
-        for (auto* s : { &s1[0], &s1[1], &s2[0], &s2[1] })
+        for (auto* s : { &core.ic1eq[0], &core.ic1eq[1], &core.ic2eq[0], &core.ic2eq[1] })
             if (std::abs (*s) <= limit)
                 *s = T (0);
     }
@@ -44,12 +45,7 @@ public:
     /** One sample of channel 0 or 1; returns the all-pass output. */
     T processSample (T x, int channel) noexcept
     {
-        const T e = x - s2[channel];
-        const T b = a1 * s1[channel] + a2 * e;
-        const T l = s2[channel] + a2 * s1[channel] + a3 * e;
-        s1[channel] = T (2) * b - s1[channel];
-        s2[channel] = T (2) * l - s2[channel];
-        return x + m * b;
+        return x + m * core.step (x, channel).band;
     }
 
     /** Rational approximation of tan (w), exact to a few ulp well below pi/2; pole at pi/2. */
@@ -70,9 +66,7 @@ private:
     T inverseRate = T (1) / T (4410);           // 1 / max (sample rate, 4410)
     T cutoff = T (4000);                        // Hz
     T Q = T (0.707);
-    T s1[2] { T (0), T (0) };                   // first integrator state per channel
-    T s2[2] { T (0), T (0) };                   // second integrator state per channel
-    T a1 = T (0), a2 = T (0), a3 = T (0);
+    zu::zudsp::TptCore<T> core;                 // states and a1..a3
     T m = T (0);                                // band weight in the output, -2/Q
 };
 

@@ -97,10 +97,7 @@ void ZuRackFx_CombEngine::process (const Context& context)
         b.multiplyBy (1.05f);
 
         auto dry = viewOf (dryBlk, (size_t) n).getSubsetChannelBlock (0, juce::jmin (b.getNumChannels(), dryBlk.getNumChannels()));
-        FxRampGain::apply (dry, dryRamp, n);
-        FxRampGain::apply (b, wetRamp, n);
-        if (dry.getNumChannels() == b.getNumChannels())
-            b.add (dry);
+        FxRampGain::mix (b, dry, wetRamp, dryRamp, n);
     });
 }
 

@@ -1,4 +1,5 @@
 #include "fx/ZuRackFx_CompEngine.h"
+#include "fx/FxRampGain.h"
 #include <cmath>
 
 ZuRackFx_CompEngine::ZuRackFx_CompEngine (FxCompData& model) : data (model)
@@ -171,23 +172,6 @@ void ZuRackFx_CompEngine::processLoop (juce::dsp::AudioBlock<float>& audio, cons
         juce::FloatVectorOperations::multiply (audio.getChannelPointer (ch), gain, numSamples);
 }
 
-void ZuRackFx_CompEngine::applyGain (juce::dsp::AudioBlock<float>& block, Smoother& s) noexcept
-{
-    if (! s.isSmoothing())
-    {
-        block.multiplyBy (s.getTargetValue());
-        return;
-    }
-
-    const auto numChannels = block.getNumChannels();
-    for (size_t i = 0; i < block.getNumSamples(); ++i)
-    {
-        const float v = s.getNextValue();
-        for (size_t ch = 0; ch < numChannels; ++ch)
-            block.getChannelPointer (ch)[i] *= v;
-    }
-}
-
 void ZuRackFx_CompEngine::body (juce::dsp::AudioBlock<float>& block) noexcept
 {
     const int n = (int) block.getNumSamples();
@@ -217,13 +201,13 @@ void ZuRackFx_CompEngine::body (juce::dsp::AudioBlock<float>& block) noexcept
     data.display.append (0.65f * juce::FloatVectorOperations::findMaximum (level, n));
 
     processLoop (block, level, gain, n);
-    applyGain (block, makeupSmoother);
-    applyGain (block, outputSmoother);
+    FxRampGain::apply (block, makeupSmoother);
+    FxRampGain::apply (block, outputSmoother);
 
     if (useDry)
     {
-        applyGain (dryView, drySmoother);
-        applyGain (block, wetSmoother);
+        FxRampGain::apply (dryView, drySmoother);
+        FxRampGain::apply (block, wetSmoother);
         block.add (dryView);
     }
 

@@ -43,8 +43,6 @@ private:
     void body (juce::dsp::AudioBlock<float>& block) noexcept;
     float timeCurve (float u) const noexcept;
 
-    static void applyGain (juce::dsp::AudioBlock<float>& block, Smoother& s) noexcept;
-
     juce::SharedResourcePointer<Tables> curves;
     FxCompData& data;
 

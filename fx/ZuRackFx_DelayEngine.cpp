@@ -1,4 +1,5 @@
 #include "fx/ZuRackFx_DelayEngine.h"
+#include "fx/FxRampGain.h"
 #include <cmath>
 
 namespace
@@ -12,32 +13,6 @@ float padeTan (float b) noexcept
     return num / den;
 }
 
-/** Free delay time: about 0.03 (1 / 0.03)^x seconds, through the [4/4] Pade form of e^l. */
-float freeDelayTime (float x) noexcept
-{
-    const double l = 3.5065579196717236 * ((double) x - 1.0);
-    const auto n = [] (double v) { return (((v + 20.0) * v + 180.0) * v + 840.0) * v + 1680.0; };
-    return (float) (n (l) / n (-l));
-}
-
-/** Multiplies every channel of the block by the ramp, stepping it per sample while it moves. */
-void applyRamp (ZuRackFx_ProcBase::Smoother& ramp, juce::dsp::AudioBlock<float>& block, int n) noexcept
-{
-    if (! ramp.isSmoothing())
-    {
-        block.multiplyBy (ramp.getTargetValue());
-        return;
-    }
-
-    const auto channels = block.getNumChannels();
-    for (int i = 0; i < n; ++i)
-    {
-        const float g = ramp.getNextValue();
-        for (size_t c = 0; c < channels; ++c)
-            block.getChannelPointer (c)[i] *= g;
-    }
-}
-
 constexpr float fbStart = 0.5f, xfbStart = 0.0f, duckStart = 1.0f, hpStart = 0.0f, lpStart = 1.0f,
                 dryStart = 0.5f, wetStart = 0.5f;
 } // namespace
@@ -45,7 +20,10 @@ constexpr float fbStart = 0.5f, xfbStart = 0.0f, duckStart = 1.0f, hpStart = 0.0
 ZuRackFx_DelayEngine::ZuRackFx_DelayEngine (FxDelayData& model) : ZuRackFx_DelayEngine (model, 1.5, 1.05f) {}
 
 ZuRackFx_DelayEngine::ZuRackFx_DelayEngine (FxDelayData& model, double lineLengthSeconds, float drive)
-    : data (model), lineSeconds (lineLengthSeconds), driveScale (drive)
+    : ZuRackFx_DelayEngine (DelayControls::of (model), lineLengthSeconds, drive) {}
+
+ZuRackFx_DelayEngine::ZuRackFx_DelayEngine (const DelayControls& controls, double lineLengthSeconds, float drive)
+    : data (controls), lineSeconds (lineLengthSeconds), driveScale (drive)
 {
     fbRamp.setCurrentAndTargetValue (fbStart);
     xfbRamp.setCurrentAndTargetValue (xfbStart);
@@ -55,6 +33,14 @@ ZuRackFx_DelayEngine::ZuRackFx_DelayEngine (FxDelayData& model, double lineLengt
     dryLevel.setCurrentAndTargetValue (dryStart);
     wetLevel.setCurrentAndTargetValue (wetStart);
     timeSmoother.setBaseFreqHz (1.0f);
+}
+
+float ZuRackFx_DelayEngine::freeTime (float x) noexcept
+{
+    // The [4/4] Pade form of e^l.
+    const double l = 3.5065579196717236 * ((double) x - 1.0);
+    const auto n = [] (double v) { return (((v + 20.0) * v + 180.0) * v + 840.0) * v + 1680.0; };
+    return (float) (n (l) / n (-l));
 }
 
 void ZuRackFx_DelayEngine::restoreConstructionState() noexcept
@@ -137,7 +123,7 @@ void ZuRackFx_DelayEngine::process (const Context& context)
 
 void ZuRackFx_DelayEngine::processChunk (juce::dsp::AudioBlock<float>& block) noexcept
 {
-    runUnitBlock (data, block, true, [this] (juce::dsp::AudioBlock<float>& b)
+    runUnitBlock (data.model, block, true, [this] (juce::dsp::AudioBlock<float>& b)
     {
         const int n = (int) b.getNumSamples();
         auto modSignal = viewOf (modSignalBlk, (size_t) n);
@@ -146,11 +132,10 @@ void ZuRackFx_DelayEngine::processChunk (juce::dsp::AudioBlock<float>& block) no
         b.multiplyBy (0.5f);
         processCH (b, modSignal, n);
         b.multiplyBy (2.0f);
+        processWet (b, n);
 
         auto dry = viewOf (dryBlk, (size_t) n).getSubsetChannelBlock (0, 2);
-        applyRamp (dryLevel, dry, n);
-        applyRamp (wetLevel, b, n);
-        b.add (dry);
+        FxRampGain::mix (b, dry, wetLevel, dryLevel, n);
     });
 }
 
@@ -168,7 +153,7 @@ void ZuRackFx_DelayEngine::updateDelayTime (juce::dsp::AudioBlock<float>&, int n
 
     const float x = juce::jlimit (0.0f, 1.0f, data.time.value);
     const int sync = data.syncMode;
-    float t = sync > 0 ? getSyncedDelayTime (sync - 1, x, data.invBpm) : freeDelayTime (x);
+    float t = sync > 0 ? getSyncedDelayTime (sync - 1, x, data.model.invBpm) : freeTime (x);
     t = t < 1.0f ? t : 1.0f;          // also catches a tempo of 0 (infinite time)
     t = t > 0.03f ? t : 0.03f;        // and a NaN
 
@@ -233,7 +218,7 @@ void ZuRackFx_DelayEngine::updateFilter (bool lowPassFilter, float normalised) n
 
     // The pre-warp is kept well below Nyquist: at 22.05 kHz the top of the range would
     // otherwise turn the tangent negative and the filter unstable.
-    const float fc = juce::jmin (cutoff, 0.45f * filterRate);
+    const float fc = juce::jmin (cutoff, cutoffCeiling * filterRate);
     const float g = padeTan (juce::MathConstants<float>::pi * fc * filterInvRate);
     (lowPassFilter ? lpCoef : hpCoef) = g / (1.0f + g);
 }
@@ -298,6 +283,8 @@ ZuRackFx_DelayEngine::LoopGains ZuRackFx_DelayEngine::beginDelayLoop (juce::dsp:
     g.duck = duckRamp.getNextValue();
     if (! duckRamp.isSmoothing() && duckRamp.getTargetValue() != 1.0f)
         duckRamp.setTargetValue (1.0f);     // down to 0.7, then back up
+    g.rightDrive = juce::jmin (1.05f, g.feedback / juce::jmax (g.feedback, 0.0001f));
+    g.pingPong = data.pingPong;
     return g;
 }
 
@@ -315,24 +302,6 @@ void ZuRackFx_DelayEngine::processDL (juce::dsp::AudioBlock<float>& block, const
     const float rate = (float) spec.sampleRate;
     const float limit = getTapLimit();
     const int maxDelay = lineLength - 2;     // the tap also reads one sample further back
-    const bool pingPong = data.pingPong;
-    const float G = gains.feedback, X = gains.cross, K = gains.duck;
-    const float rightDrive = juce::jmin (1.05f, G / juce::jmax (G, 0.0001f));
-
-    const auto write = [this] (int c, float w) noexcept
-    {
-        float v = (w - hpState[(size_t) c]) * hpCoef;
-        const float low = hpState[(size_t) c] + v;
-        hpState[(size_t) c] = low + v;
-        const float h = w - low;
-        v = (h - lpState[(size_t) c]) * lpCoef;
-        const float y = lpState[(size_t) c] + v;
-        lpState[(size_t) c] = y + v;
-
-        *lineWrite[(size_t) c] = y;
-        if (++lineWrite[(size_t) c] >= lineEnd[(size_t) c])
-            lineWrite[(size_t) c] = lineStart[(size_t) c];
-    };
 
     for (int i = 0; i < n; ++i)
     {
@@ -353,20 +322,7 @@ void ZuRackFx_DelayEngine::processDL (juce::dsp::AudioBlock<float>& block, const
             getTapOut (tap[c], tapFrac[c], tapState[c], lineWrite[c], lineStart[c], tapDelay[c], lineLength);
         }
 
-        const float x0 = in0[i], x1 = in1[i];
-        if (! pingPong)
-        {
-            write (0, (std::tanh (G * ((1.0f - X) * tap[0] + X * tap[1])) + x0) * K);
-            write (1, (std::tanh (G * ((1.0f - X) * tap[1] + X * tap[0])) + x1) * K);
-        }
-        else
-        {
-            // The input enters the left line only; the feedback gain acts once per round trip.
-            const float mono = (x0 + x1) * 0.707f;
-            write (0, (mono + std::tanh (G * tap[1])) * K);
-            write (1, std::tanh (rightDrive * tap[0]) * K);
-        }
-
+        writeFeedback (tap, in0[i], in1[i], gains);
         out[0][i] = tap[0];
         out[1][i] = tap[1];
     }
@@ -374,4 +330,12 @@ void ZuRackFx_DelayEngine::processDL (juce::dsp::AudioBlock<float>& block, const
     for (auto& s : tapState)
         if (std::abs (s) <= 0.00000001f)
             s = 0.0f;
+    flushFilterStates();
+}
+
+void ZuRackFx_DelayEngine::flushFilterStates() noexcept
+{
+    for (auto* s : { &hpState[0], &hpState[1], &lpState[0], &lpState[1] })
+        if (std::abs (*s) <= 1.0e-15f)
+            *s = 0.0f;
 }

@@ -3,6 +3,7 @@
 #include "fx/ZuRackFx_ProcBase.h"
 #include "fx/FxDelayData.h"
 #include "dsp/ZuDynSmoother.h"
+#include <cmath>
 #include <limits>
 
 /** Audio-effect unit of type 10: a stereo feedback delay of 30 ms to 1 s, free or locked to
@@ -10,8 +11,8 @@
     high-pass and a low-pass in the feedback path, a glide on time changes and a short duck of
     the written signal whenever the time changes.
 
-    It is also the skeleton of the reverse and modulated delays: they derive from it and
-    replace the per-block steps they change (all hooks are called once per block).
+    It is also the skeleton of the reverse, modulated, grain and lo-fi delays: they derive
+    from it and replace the per-block steps they change (all hooks are called once per block).
 
     The line receives half the input level and the taps are restored by 2, which gives the
     feedback saturation 6 dB of headroom; the dry and bypass paths carry the input unscaled. */
@@ -29,16 +30,45 @@ public:
     float getTimeL() const noexcept     { return timeL; }
     float getTimeR() const noexcept     { return timeR; }
 
+    /** Free delay time in seconds for a value 0..1: about 0.03 (1 / 0.03)^x. */
+    static float freeTime (float value) noexcept;
+
 protected:
+    /** The controls every delay of the family reads, wherever its model keeps them. */
+    struct DelayControls
+    {
+        FxDataModelBase& model;         // power switch, tempo
+        decltype (FxDelayData::syncMode)& syncMode;
+        decltype (FxDelayData::pingPong)& pingPong;
+        decltype (FxDelayData::crossFeedback)& crossFeedback;
+        decltype (FxDelayData::mixExp)& mixExp;
+        FxModParam& time;
+        FxModParam& lrRatio;
+        FxModParam& feedback;
+        FxModParam& highPass;
+        FxModParam& lowPass;
+        FxModParam& mix;
+
+        template <typename Model>
+        static DelayControls of (Model& m) noexcept
+        {
+            return { m, m.syncMode, m.pingPong, m.crossFeedback, m.mixExp,
+                     m.time, m.lrRatio, m.feedback, m.highPass, m.lowPass, m.mix };
+        }
+    };
+
     /** lineSeconds: length of the delay line; drive: feedback drive at full feedback. */
+    ZuRackFx_DelayEngine (const DelayControls& controls, double lineSeconds, float drive);
     ZuRackFx_DelayEngine (FxDelayData& model, double lineSeconds, float drive);
 
-    /** Per-block feedback gains taken by the delay loop. */
+    /** Per-block feedback settings taken by the delay loop. */
     struct LoopGains
     {
         float feedback;     // saturator drive G
         float cross;        // cross-feedback share X, 0..1
         float duck;         // gain of the written signal K
+        float rightDrive;   // ping-pong drive of the right line, at most 1.05
+        bool pingPong;      // input into the left line only
     };
 
     /** Base and right delay times from the model; seeds the glide on the first block. */
@@ -62,10 +92,50 @@ protected:
                     const LoopGains& gains) noexcept;
     /** Longest delay a tap may read this block, seconds. */
     virtual float getTapLimit() const noexcept { return std::numeric_limits<float>::max(); }
+    /** Reworks the restored (full-level) taps before the dry/wet mix. */
+    virtual void processWet (juce::dsp::AudioBlock<float>&, int) {}
+
+    /** Feeds both lines one sample: the saturated (cross) feedback of the taps plus the input,
+        or the ping-pong routing, ducked and through the feedback filters. */
+    void writeFeedback (const float (&tap)[2], float x0, float x1, const LoopGains& g) noexcept
+    {
+        const float G = g.feedback, X = g.cross, K = g.duck;
+        if (! g.pingPong)
+        {
+            writeLine (0, (std::tanh (G * ((1.0f - X) * tap[0] + X * tap[1])) + x0) * K);
+            writeLine (1, (std::tanh (G * ((1.0f - X) * tap[1] + X * tap[0])) + x1) * K);
+        }
+        else
+        {
+            // The input enters the left line only; the feedback gain acts once per round trip.
+            const float mono = (x0 + x1) * 0.707f;
+            writeLine (0, (mono + std::tanh (G * tap[1])) * K);
+            writeLine (1, std::tanh (g.rightDrive * tap[0]) * K);
+        }
+    }
+
+    /** High-pass, low-pass, then one sample into line c. */
+    void writeLine (size_t c, float w) noexcept
+    {
+        float v = (w - hpState[c]) * hpCoef;
+        const float low = hpState[c] + v;
+        hpState[c] = low + v;
+        const float h = w - low;
+        v = (h - lpState[c]) * lpCoef;
+        const float y = lpState[c] + v;
+        lpState[c] = y + v;
+
+        *lineWrite[c] = y;
+        if (++lineWrite[c] >= lineEnd[c])
+            lineWrite[c] = lineStart[c];
+    }
+
+    /** Flushes the feedback filters' tiny states to zero at the end of a block. */
+    void flushFilterStates() noexcept;
 
     void updateFilter (bool lowPassFilter, float normalised) noexcept;
 
-    FxDelayData& data;
+    const DelayControls data;
     const double lineSeconds;
     const float driveScale;
 
@@ -84,6 +154,7 @@ protected:
 
     Smoother fbRamp, xfbRamp, duckRamp, hpRamp, lpRamp, dryLevel, wetLevel;
 
+    float cutoffCeiling = 0.45f;                    // highest feedback-filter cutoff, share of the rate
     float filterRate = 1000.0f;                     // Hz, at least 1000
     float filterInvRate = 0.001f;
     std::array<float, 2> hpState {};

@@ -93,10 +93,7 @@ void ZuRackFx_FlangerEngine::process (const Context& context)
         processFlanger (b, (int) b.getNumChannels(), n);
 
         auto dry = viewOf (dryBlk, (size_t) n).getSubsetChannelBlock (0, juce::jmin (b.getNumChannels(), dryBlk.getNumChannels()));
-        FxRampGain::apply (b, wetRamp, n);
-        FxRampGain::apply (dry, dryRamp, n);
-        if (dry.getNumChannels() == b.getNumChannels())
-            b.add (dry);
+        FxRampGain::mix (b, dry, wetRamp, dryRamp, n);
     });
 }
 

@@ -1,26 +1,23 @@
 #pragma once
 
 #include <array>
-#include "dsp/ZuDynSmoother.h"
-#include "fx/ZuRackFx_ProcBase.h"
+#include "fx/ZuRackFx_DelayEngine.h"
 #include "fx/FxGrainDelayData.h"
 
-/** Audio-effect unit of type 13: a stereo feedback delay whose line is read by two grains
-    instead of one tap, so that every echo is pitch-shifted (and shifted again on each pass
-    through the feedback loop).
+/** Audio-effect unit of type 13: the simple delay whose line is read by two grains instead
+    of one tap, so that every echo is pitch-shifted (and shifted again on each pass through
+    the feedback loop).
 
     The two grains sweep half a cycle apart through a span of 15..90 ms behind the delay
     time; each is weighted by a |sin|^0.6 window that is zero where its read position jumps
     back. A sweep of (ratio - 1) / grain length cycles per second gives the ratio. */
-class ZuRackFx_GrainDelayEngine : public ZuRackFx_ProcBase
+class ZuRackFx_GrainDelayEngine : public ZuRackFx_DelayEngine
 {
 public:
     explicit ZuRackFx_GrainDelayEngine (FxGrainDelayData& model);
 
     void prepare (const juce::dsp::ProcessSpec& spec) override;
-    void process (const Context& context) override;
     void reset() override;
-    void clearDelayLineBuf() override   { reset(); }
 
     /** Target of the pitch ramp: ratio - 1 for the current parameters (for tests and display). */
     float getPitchTarget() const noexcept        { return pitchRamp.getTargetValue(); }
@@ -28,16 +25,18 @@ public:
     float getPitchCurrent() const noexcept       { return pitchRamp.getCurrentValue(); }
     /** Phase frequency target, cycles per second (magnitude). */
     float getPhaseStepTarget() const noexcept    { return phaseStepRamp.getTargetValue(); }
-    /** Base (left) delay time, seconds. */
-    float getTimeL() const noexcept              { return timeL; }
-    /** Right delay time, seconds. */
-    float getTimeR() const noexcept              { return timeR; }
     /** Feedback filter cut-offs, Hz, as last computed. */
     float getHighPassHz() const noexcept         { return hpCutoff; }
     float getLowPassHz() const noexcept          { return lpCutoff; }
 
     /** The grain window |sin (pi x)|^0.6 over 0..1. */
     float window (float x) const noexcept        { return grainWindow.processSample (x); }
+
+protected:
+    /** Pitch and grain length. */
+    void updateExtraParams (int n) override;
+    /** The grains read the line in place of the simple delay's tap. */
+    void processCH (juce::dsp::AudioBlock<float>& block, juce::dsp::AudioBlock<float>& modSignal, int n) override;
 
 private:
     struct GrainTap
@@ -52,36 +51,13 @@ private:
         std::array<float, 2> lastTapTime {};    // delay the tap was computed from, seconds
     };
 
-    void restoreInitialState() noexcept;
-    void updateDelayTime (juce::dsp::AudioBlock<float>& src, int numSamples) noexcept;
-    void updateParams (juce::dsp::AudioBlock<float>& src, bool& wetNotFull, int numSamples) noexcept;
-    void calcBlockDelayTime (juce::dsp::AudioBlock<float>& src, int numSamples) noexcept;
-    void processCH (juce::dsp::AudioBlock<float>& block, juce::dsp::AudioBlock<float>& src, int numChannels, int numSamples) noexcept;
-    void updateFilter (bool highPass, float x) noexcept;
-    float modOffset (const FxModParam& p, int numSamples, int curve) const noexcept;
-
+    void restoreGrainState() noexcept;
     int tapDelayLimit() const noexcept           { return juce::jmax (1, lineLength - 1); }
 
-    float timeL = 0.0f, timeR = 0.0f;           // seconds
-    bool stereoOffset = false;                  // right channel follows timeR
-    int lineLength = 1;                         // samples per channel
+    FxGrainDelayData& grainData;
 
-    juce::dsp::AudioBlock<float> line;
-    juce::HeapBlock<char> lineStorage;
-    std::array<float*, 2> lineStart {}, lineEnd {}, lineWrite {};
-
-    Smoother fbRamp, xfbRamp, duckRamp, hpRamp, lpRamp, dryLevel, wetLevel;
     Smoother grainLenRamp;                      // normalised grain length, applied at once
     Smoother pitchRamp;                         // pitch ratio - 1, one step per block
-
-    float filterRate = 1000.0f, filterInvRate = 0.001f;
-    std::array<float, 2> hpState {}, lpState {};
-    float hpCoef = 0.0f, hpCutoff = 25.0f;
-    float lpCoef = 0.0f, lpCutoff = 12000.0f;
-
-    zu::zudsp::ZuDynSmoother<float> timeSmoother;
-
-    FxGrainDelayData& data;
 
     static constexpr int grainCount = 2;
     std::array<GrainTap, grainCount> grains;
@@ -89,7 +65,7 @@ private:
     juce::Random random;
     juce::dsp::AudioBlock<float> grainPhaseBlk;
     juce::HeapBlock<char> grainPhaseStorage;
-    float phasorSampleRate = 44100.0f, phasorInvSampleRate = 1.0f / 44100.0f;
+    float phasorInvSampleRate = 1.0f / 44100.0f;
     float grainPhase = 0.0f;                    // running phase shared by both grains, 0..1
     Smoother phaseStepRamp;                     // |phase frequency|, cycles per second
 

@@ -1,4 +1,5 @@
 #include "fx/ZuRackFx_LofiEngine.h"
+#include "fx/FxRampGain.h"
 
 // ---------------------------------------------------------------------------------------------
 void ZuRackFx_LofiEngine::IntRamp::setTarget (int x) noexcept
@@ -230,24 +231,6 @@ void ZuRackFx_LofiEngine::processResampl (float** channels, int numChannels, int
     }
 }
 
-void ZuRackFx_LofiEngine::applyGain (juce::dsp::AudioBlock<float>& block, Smoother& gain) noexcept
-{
-    const auto n = block.getNumSamples();
-    if (gain.isSmoothing())
-    {
-        for (size_t i = 0; i < n; ++i)
-        {
-            const float g = gain.getNextValue();
-            for (size_t c = 0; c < block.getNumChannels(); ++c)
-                block.getChannelPointer (c)[i] *= g;
-        }
-    }
-    else
-    {
-        block.multiplyBy (gain.getTargetValue());
-    }
-}
-
 void ZuRackFx_LofiEngine::process (const Context& context)
 {
     juce::ScopedNoDenormals noDenormals;
@@ -279,7 +262,7 @@ void ZuRackFx_LofiEngine::process (const Context& context)
 
         if (levelCount.isSmoothing() || data.bits.value < 1.0f || firstBlock)
         {
-            applyGain (b, qualityGain);
+            FxRampGain::apply (b, qualityGain);
             if (levelCount.isSmoothing())
             {
                 auto* scale = work.getChannelPointer (0);
@@ -297,7 +280,7 @@ void ZuRackFx_LofiEngine::process (const Context& context)
                 const float levels = levelCount.getTargetValue();
                 crusher.processBlk (b, 0.5f * levels, 2.0f / levels, ditherAmount, data.mode);
             }
-            applyGain (b, invQualityGain);
+            FxRampGain::apply (b, invQualityGain);
         }
 
         if (numChannels == 2)
@@ -313,8 +296,8 @@ void ZuRackFx_LofiEngine::process (const Context& context)
 
         if (dry.getNumChannels() > 0)
         {
-            applyGain (dry, dryGain);
-            applyGain (b, wetGain);
+            FxRampGain::apply (dry, dryGain);
+            FxRampGain::apply (b, wetGain);
             b.add (dry);
         }
         else if (! needMix)

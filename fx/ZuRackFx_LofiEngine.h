@@ -58,7 +58,6 @@ public:
 
 private:
     void resetToConstructed() noexcept;
-    void applyGain (juce::dsp::AudioBlock<float>& block, Smoother& gain) noexcept;
 
     FxLofiData& data;
 

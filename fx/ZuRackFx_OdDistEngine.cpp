@@ -1,4 +1,5 @@
 #include "fx/ZuRackFx_OdDistEngine.h"
+#include "fx/FxRampGain.h"
 
 namespace
 {
@@ -13,22 +14,6 @@ float expSweep (double lo, double hi, double k) noexcept
 
 using Smoother = ZuRackFx_ProcBase::Smoother;
 
-void applyGain (juce::dsp::AudioBlock<float>& block, Smoother& gain) noexcept
-{
-    if (gain.isSmoothing())
-    {
-        for (size_t i = 0; i < block.getNumSamples(); ++i)
-        {
-            const float g = gain.getNextValue();
-            for (size_t c = 0; c < block.getNumChannels(); ++c)
-                block.getChannelPointer (c)[i] *= g;
-        }
-    }
-    else
-    {
-        block.multiplyBy (gain.getTargetValue());
-    }
-}
 } // namespace
 
 // Filter pair ----------------------------------------------------------------------------------
@@ -271,12 +256,12 @@ void ZuRackFx_OdDistEngine::process (const Context& context)
         post.process (b);
         post.flushStates();
 
-        applyGain (b, outputGain);
+        FxRampGain::apply (b, outputGain);
 
         if (dry.getNumChannels() > 0)
         {
-            applyGain (dry, dryGain);
-            applyGain (b, wetGain);
+            FxRampGain::apply (dry, dryGain);
+            FxRampGain::apply (b, wetGain);
             b.add (dry);
         }
     });

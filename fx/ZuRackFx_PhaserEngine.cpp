@@ -78,8 +78,8 @@ void ZuRackFx_PhaserEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
     phasor = ZuSsePhasor<float>();
     phasor.prepare (spec);
 
-    lowPass13k.setup (spec.sampleRate, 13500.0f);
-    lowPass45.setup (spec.sampleRate, 45.0f);
+    lowPass13k.setCutoff (13500.0f, (float) spec.sampleRate, false);
+    lowPass45.setCutoff (45.0f, (float) spec.sampleRate, false);
 
     const int perSecondBlocks = (int) std::floor (rampTime * spec.sampleRate);
     const int fiftyMs = (int) std::floor (0.05 * spec.sampleRate);
@@ -215,8 +215,8 @@ void ZuRackFx_PhaserEngine::processPH (juce::dsp::AudioBlock<float>& block, int 
             x[i] = y;
 
             const float t = softLimit (g * y);
-            const float h = t - lowPass45.processSample (t, ch);
-            fb = lowPass13k.processSample (h, ch);
+            const float h = t - lowPass45.lowpass (t, ch);
+            fb = lowPass13k.lowpass (h, ch);
         }
 
         feedbackValue[(size_t) ch] = fb;
@@ -229,8 +229,8 @@ void ZuRackFx_PhaserEngine::processPH (juce::dsp::AudioBlock<float>& block, int 
             v = 0.0f;
     for (auto& s : sections)
         s.flushTinyStates (tiny);
-    lowPass13k.flushTinyStates (tiny);
-    lowPass45.flushTinyStates (tiny);
+    lowPass13k.flush (tiny);
+    lowPass45.flush (tiny);
 }
 
 void ZuRackFx_PhaserEngine::applyOutputGains (juce::dsp::AudioBlock<float>& block, int numChannels, int n) noexcept

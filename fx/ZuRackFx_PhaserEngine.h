@@ -4,7 +4,7 @@
 #include "dsp/ZuSsePhasor.h"
 #include "fx/FxPhaserData.h"
 #include "fx/TwoPole_Alp.h"
-#include "fx/ZuOnePoleLp.h"
+#include "fx/FxOnePole.h"
 #include "fx/ZuRackFx_ProcBase.h"
 
 /** Stereo phaser (type 22): two two-pole all-pass sections in series per channel whose common
@@ -55,7 +55,7 @@ private:
     ZuSsePhasor<float> phasor;
     juce::HeapBlock<char> centreStore;
     juce::dsp::AudioBlock<float> centreBuf;                 // 1 ch x max block: centre, then Hz
-    ZuOnePoleLp lowPass13k, lowPass45;                      // feedback band limit
+    FxOnePole lowPass13k, lowPass45;                        // feedback band limit
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZuRackFx_PhaserEngine)
 };

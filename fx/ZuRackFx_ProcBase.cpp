@@ -94,9 +94,14 @@ float ZuRackFx_ProcBase::getSourceValue (int source, int numSamples) const noexc
 
 float ZuRackFx_ProcBase::getModulated (const FxModParam& p, int numSamples, int depthCurve) const noexcept
 {
-    float v = p.value;
+    const float v = p.value;
+    return p.active ? v + getModOffset (p, numSamples, depthCurve) : v;
+}
+
+float ZuRackFx_ProcBase::getModOffset (const FxModParam& p, int numSamples, int depthCurve) const noexcept
+{
     if (! p.active)
-        return v;
+        return 0.0f;
 
     const float e1 = scurve->calcModDepSwitch (p.depth1, depthCurve);
     const float e2 = scurve->calcModDepSwitch (p.depth2, depthCurve);
@@ -105,7 +110,7 @@ float ZuRackFx_ProcBase::getModulated (const FxModParam& p, int numSamples, int 
         m = e1 * getSourceValue (p.source1, numSamples);
     if (p.source2 > 0 && e2 != 0.0f)
         m += e2 * getSourceValue (p.source2, numSamples);
-    return v + juce::jlimit (-0.999999f, 0.999999f, m);
+    return juce::jlimit (-0.999999f, 0.999999f, m);
 }
 
 void ZuRackFx_ProcBase::createDelayLine (juce::dsp::AudioBlock<float>& line, juce::HeapBlock<char>& storage,

@@ -68,6 +68,9 @@ public:
     /** A record's block-modulated value: value plus the two curved slot contributions, the
         sum of the slots clamped to +-0.999999. depthCurve picks Scurve's curve (0 = calcModDep). */
     float getModulated (const FxModParam& p, int numSamples, int depthCurve = 0) const noexcept;
+    /** The clamped slot sum alone (0 while the record is not modulated), for laws that shape
+        the value before adding the offset. */
+    float getModOffset (const FxModParam& p, int numSamples, int depthCurve = 0) const noexcept;
 
     /** Unipolar clamp: never exactly 0 or 1. */
     static float clampUnipolar (float v) noexcept   { return juce::jlimit (0.00001f, 0.999999f, v); }

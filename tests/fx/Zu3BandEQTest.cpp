@@ -10,25 +10,9 @@ using namespace vantor::test;
 
 namespace
 {
-struct EqFixture
+struct EqFixture : FxUnitFixture<EqData, Zu3BandEQ>
 {
-    explicit EqFixture (double rate = 48000.0, int maxBlock = 256) : rig (rate, maxBlock)
-    {
-        startModel (model);
-        rig.attach (engine);
-    }
-
-    void set (const char* id, float v)  { ASSERT_TRUE (model.isContain (id, v)) << id; }
-
-    void runBlocks (int numBlocks, int blockSize = 256)
-    {
-        juce::AudioBuffer<float> b (2, blockSize);
-        for (int i = 0; i < numBlocks; ++i)
-        {
-            b.clear();
-            rig.run (engine, b, blockSize);
-        }
-    }
+    using FxUnitFixture<EqData, Zu3BandEQ>::FxUnitFixture;
 
     /** Gain in dB of a sine through the settled EQ. */
     double gainDbAt (double hz)
@@ -41,10 +25,6 @@ struct EqFixture
             sum += (double) b.getSample (0, i) * b.getSample (0, i);
         return 20.0 * std::log10 (std::sqrt (sum / (length / 2)) / (0.1 / std::sqrt (2.0)));
     }
-
-    EqData model;
-    FxUnitRig rig;
-    Zu3BandEQ engine { model };
 };
 } // namespace
 

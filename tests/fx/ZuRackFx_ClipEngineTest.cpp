@@ -8,28 +8,7 @@ using namespace vantor::test;
 
 namespace
 {
-struct ClipFixture
-{
-    explicit ClipFixture (double rate = 44100.0, int maxBlock = 256) : rig (rate, maxBlock)
-    {
-        startModel (model);
-        rig.attach (engine);
-    }
-
-    void set (const char* id, float v)  { ASSERT_TRUE (model.isContain (id, v)) << id; }
-
-    FxClipData model;
-    FxUnitRig rig;
-    ZuRackFx_ClipEngine engine { model };
-};
-
-double rmsFrom (const juce::AudioBuffer<float>& b, int start)
-{
-    double sum = 0.0;
-    for (int i = start; i < b.getNumSamples(); ++i)
-        sum += (double) b.getSample (0, i) * b.getSample (0, i);
-    return std::sqrt (sum / (b.getNumSamples() - start));
-}
+using ClipFixture = FxUnitFixture<FxClipData, ZuRackFx_ClipEngine, 44100.0>;
 
 juce::AudioBuffer<float> constantBuffer (float v, int length)
 {
@@ -185,17 +164,11 @@ TEST (ClipEngine, FiniteAndBoundedAtBothEndsAndFullModulation)
                 for (const char* id : { "fx_clip_thresh", "fx_clip_out", "fx_clip_dw" })
                 {
                     f.set (id, id == juce::String ("fx_clip_out") ? end * 2.0f - 1.0f : end);
-                    f.set ((juce::String (id) + "_modsrc1").toRawUTF8(), 20.0f);
-                    f.set ((juce::String (id) + "_moddep1").toRawUTF8(), end > 0.5f ? 1.0f : -1.0f);
+                    modulate (f, id, 1, 20.0f, end > 0.5f ? 1.0f : -1.0f);
                 }
                 f.rig.setSource (20, 1.0f);
-                auto b = sineBuffer (997.0, rate, 4096, 1.0f);
-                b.applyGain (0, 17, 100000.0f);
-                f.rig.run (f.engine, b, 512);
-                EXPECT_TRUE (finiteAndBounded (b, 1.0e5f)) << rate << " " << end << " " << mode;
-                auto quiet = sineBuffer (997.0, rate, 4096, 0.5f);
-                f.rig.run (f.engine, quiet, 100);
-                EXPECT_TRUE (finiteAndBounded (quiet, 20.0f)) << rate << " " << end << " " << mode;
+                SCOPED_TRACE (::testing::Message() << rate << " " << end << " " << mode);
+                expectFiniteUnderAbuse (f, rate, 4096, 1.0e5f, 20.0f);
             }
 }
 
@@ -204,12 +177,7 @@ TEST (ClipEngine, PowerOffFadesToDryThenPassesUntouched)
     ClipFixture f (48000.0, 256);
     f.set ("fx_clip_thresh", 0.2f);
     f.set ("fx_clip_onoff", 0.0f);
-    auto b = sineBuffer (440.0, 48000.0, 4800, 0.5f);
-    const auto in = b;
-    f.rig.run (f.engine, b);
-    EXPECT_GT (std::abs (b.getSample (0, 100) - in.getSample (0, 100)), 1e-3f);
-    for (int i = 2400; i < 4800; ++i)
-        ASSERT_NEAR (b.getSample (0, i), in.getSample (0, i), 1e-6f) << i;
+    expectFadeToDry (f);
 }
 
 TEST (ClipEngine, RePrepareKeepsTheOversampler)

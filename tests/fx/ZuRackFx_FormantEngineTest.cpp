@@ -8,30 +8,10 @@ using namespace vantor::test;
 
 namespace
 {
-struct FormantFixture
-{
-    explicit FormantFixture (double rate = 48000.0, int maxBlock = 256) : rig (rate, maxBlock)
-    {
-        startModel (model);
-        rig.attach (engine);
-    }
-
-    void set (const char* id, float v)  { ASSERT_TRUE (model.isContain (id, v)) << id; }
-
-    void runSilence (int samples)
-    {
-        juce::AudioBuffer<float> b (2, samples);
-        b.clear();
-        rig.run (engine, b);
-    }
-
-    FxFormantData model;
-    FxUnitRig rig;
-    ZuRackFx_FormantEngine engine { model };
-};
+using FormantFixture = FxUnitFixture<FxFormantData, ZuRackFx_FormantEngine>;
 
 /** Amplitude of one frequency in channel 0 over [start, end), by correlation over whole cycles. */
-double amplitudeAt (const juce::AudioBuffer<float>& b, int start, int end, double hz, double rate)
+double amplitudeOver (const juce::AudioBuffer<float>& b, int start, int end, double hz, double rate)
 {
     double re = 0.0, im = 0.0;
     for (int i = start; i < end; ++i)
@@ -98,7 +78,7 @@ TEST (FormantEngine, ChildVowelASitsOnItsFormants)
     FormantFixture f;
     f.set ("fx_formant_char", 2.0f);
     f.set ("fx_formant_vowel", 0.0f);
-    f.runSilence (48000);
+    f.runSilenceFor (48000);
 
     const float expected[] { 850.0f, 1590.0f, 3360.0f };
     const float levelsDb[] { 0.0f, -1.0f, -10.0f };
@@ -115,38 +95,38 @@ TEST (FormantEngine, SineAtTheFirstFormantComesOutAtTwoPointSixTimes)
 {
     // Adult male A: F1 640 Hz. Band 1 peaks at 2.6; the skirts of bands 2 and 3 add a little.
     FormantFixture f;
-    f.runSilence (9600);
+    f.runSilenceFor (9600);
     auto b = sineBuffer (640.0, 48000.0, 48000, 0.1f);
     f.rig.run (f.engine, b);
-    const double gain = amplitudeAt (b, 24000, 48000, 640.0, 48000.0) / 0.1;
+    const double gain = amplitudeOver (b, 24000, 48000, 640.0, 48000.0) / 0.1;
     EXPECT_NEAR (gain, 2.6, 0.35);
 
     // Between the formants the response is far lower than on them.
     auto between = sineBuffer (5000.0, 48000.0, 48000, 0.1f);
     f.rig.run (f.engine, between);
-    EXPECT_LT (amplitudeAt (between, 24000, 48000, 5000.0, 48000.0) / 0.1, 0.5);
+    EXPECT_LT (amplitudeOver (between, 24000, 48000, 5000.0, 48000.0) / 0.1, 0.5);
 }
 
 TEST (FormantEngine, VowelChangesGlideAtTheSetSpeedAndReachTheEditorOnce)
 {
     FormantFixture f;
     f.set ("fx_formant_smth", 0.0f);
-    f.runSilence (24000);
+    f.runSilenceFor (24000);
     EXPECT_EQ (f.model.takeNewVowel(), -1);     // vowel 0 is what the model already shows
 
     f.set ("fx_formant_vowel", 0.5f);           // index 2, "I": F2 1990 Hz
-    f.runSilence (256);
+    f.runSilenceFor (256);
     EXPECT_EQ (f.model.takeNewVowel(), 2);
     EXPECT_EQ (f.model.takeNewVowel(), -1);
-    f.runSilence (256 * 4);                     // ~26 ms: the 1.5 ms glide has long arrived
+    f.runSilenceFor (256 * 4);                     // ~26 ms: the 1.5 ms glide has long arrived
     EXPECT_NEAR (f.engine.getGlidedHz (1), 1990.0f, 1.0f);
     EXPECT_EQ (f.model.takeNewVowel(), -1);
 
     // Smoothing 1: 600 ms per halving, so 600 ms after a change half the distance remains.
     f.set ("fx_formant_smth", 1.0f);
-    f.runSilence (256 * 50);                    // the glide control ramps over 48 blocks
+    f.runSilenceFor (256 * 50);                    // the glide control ramps over 48 blocks
     f.set ("fx_formant_vowel", 0.0f);           // F2 back to 1190 Hz
-    f.runSilence (28800);
+    f.runSilenceFor (28800);
     EXPECT_NEAR (f.engine.getGlidedHz (1), 1190.0f + 0.5f * 800.0f, 20.0f);
 }
 
@@ -154,7 +134,7 @@ TEST (FormantEngine, DryWetAndGainScaleTheTwoPaths)
 {
     FormantFixture f;
     f.set ("fx_formant_dw", 0.0f);
-    f.runSilence (4800);
+    f.runSilenceFor (4800);
     auto b = sineBuffer (5000.0, 48000.0, 4800, 0.5f);
     const auto in = sineBuffer (5000.0, 48000.0, 4800, 0.5f);
     f.rig.run (f.engine, b);
@@ -163,7 +143,7 @@ TEST (FormantEngine, DryWetAndGainScaleTheTwoPaths)
 
     f.set ("fx_formant_dw", 1.0f);
     f.set ("fx_formant_gain", 1.0f);
-    f.runSilence (4800);
+    f.runSilenceFor (4800);
     EXPECT_NEAR (f.engine.getWetLevel(), 0.999999f, 1.0e-7f);
     EXPECT_NEAR (f.engine.getDryLevel(), 1.0e-6f, 1.0e-7f);
     EXPECT_NEAR (f.engine.getOutGain(), 3.981f, 1.0e-3f);

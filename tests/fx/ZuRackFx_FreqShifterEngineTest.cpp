@@ -8,40 +8,10 @@ using namespace vantor::test;
 
 namespace
 {
-/** Hann-windowed Goertzel amplitude of one frequency over a stretch of channel 0. */
-double amplitudeAt (const juce::AudioBuffer<float>& b, int start, int length, double hz, double rate)
-{
-    const double k = 2.0 * std::cos (juce::MathConstants<double>::twoPi * hz / rate);
-    double s1 = 0.0, s2 = 0.0;
-    for (int i = 0; i < length; ++i)
-    {
-        const double w = 0.5 - 0.5 * std::cos (juce::MathConstants<double>::twoPi * i / (length - 1));
-        const double s = w * b.getSample (0, start + i) + k * s1 - s2;
-        s2 = s1;
-        s1 = s;
-    }
-    // A Hann window halves the amplitude of a bin-centred sine.
-    return std::sqrt (juce::jmax (0.0, s1 * s1 + s2 * s2 - k * s1 * s2)) * 4.0 / length;
-}
 
-double peakFrequency (const juce::AudioBuffer<float>& b, int start, int length, double lo, double hi, double rate)
+struct FshiftFixture : FxUnitFixture<FxFshiftData, ZuRackFx_FreqShifterEngine, 44100.0>
 {
-    double best = lo, bestAmp = -1.0;
-    for (double f = lo; f <= hi; f += 1.0)
-        if (const double a = amplitudeAt (b, start, length, f, rate); a > bestAmp)
-            bestAmp = a, best = f;
-    return best;
-}
-
-struct FshiftFixture
-{
-    explicit FshiftFixture (double rate = 44100.0, int maxBlock = 256) : rig (rate, maxBlock)
-    {
-        startModel (model);
-        rig.attach (engine);
-    }
-
-    void set (const char* id, float v)  { ASSERT_TRUE (model.isContain (id, v)) << id; }
+    using FxUnitFixture<FxFshiftData, ZuRackFx_FreqShifterEngine, 44100.0>::FxUnitFixture;
 
     /** A second of a sine through the unit. */
     juce::AudioBuffer<float> render (double hz, float a = 0.5f)
@@ -50,10 +20,6 @@ struct FshiftFixture
         rig.run (engine, b);
         return b;
     }
-
-    FxFshiftData model;
-    FxUnitRig rig;
-    ZuRackFx_FreqShifterEngine engine { model };
 };
 
 TEST (FshiftData, ListsTheCatalogueRowsInTheEngineOrder)

@@ -8,53 +8,7 @@ using namespace vantor::test;
 
 namespace
 {
-/** Hann-windowed Goertzel power of one frequency over a stretch of channel 0. */
-double powerAt (const juce::AudioBuffer<float>& b, int start, int length, double hz, double rate)
-{
-    const double k = 2.0 * std::cos (juce::MathConstants<double>::twoPi * hz / rate);
-    double s1 = 0.0, s2 = 0.0;
-    for (int i = 0; i < length; ++i)
-    {
-        const double w = 0.5 - 0.5 * std::cos (juce::MathConstants<double>::twoPi * i / (length - 1));
-        const double s = w * b.getSample (0, start + i) + k * s1 - s2;
-        s2 = s1;
-        s1 = s;
-    }
-    return s1 * s1 + s2 * s2 - k * s1 * s2;
-}
-
-/** The strongest frequency between lo and hi (1 Hz grid). */
-double peakFrequency (const juce::AudioBuffer<float>& b, int start, int length, double lo, double hi, double rate)
-{
-    double best = lo, bestPower = -1.0;
-    for (double f = lo; f <= hi; f += 1.0)
-        if (const double p = powerAt (b, start, length, f, rate); p > bestPower)
-            bestPower = p, best = f;
-    return best;
-}
-
-/** Engine, model and rig together; the model starts from the catalogue defaults. */
-struct GrainDelayFixture
-{
-    explicit GrainDelayFixture (double rate = 48000.0, int maxBlock = 256) : rig (rate, maxBlock)
-    {
-        startModel (model);
-        rig.attach (engine);
-    }
-
-    void set (const char* id, float v)  { ASSERT_TRUE (model.isContain (id, v)) << id; }
-
-    void runSilence (int samples)
-    {
-        juce::AudioBuffer<float> b (2, samples);
-        b.clear();
-        rig.run (engine, b);
-    }
-
-    FxGrainDelayData model;
-    FxUnitRig rig;
-    ZuRackFx_GrainDelayEngine engine { model };
-};
+using GrainDelayFixture = FxUnitFixture<FxGrainDelayData, ZuRackFx_GrainDelayEngine>;
 
 TEST (GrainDelayData, ListsTheCatalogueRowsInTheEngineOrder)
 {
@@ -128,7 +82,7 @@ TEST (GrainDelayEngine, PitchLawReproducesTheWorkedValues)
             fx.set ("fx_graindelay_tune_modsrc1", 2.0f);
             fx.set ("fx_graindelay_tune_moddep1", 1.0f);
         }
-        fx.runSilence (256);
+        fx.runSilenceFor (256);
 
         const float expected = std::exp2 (c.semitones * 0.083333f) - 1.0f;
         EXPECT_NEAR (fx.engine.getPitchTarget(), expected, 1.0e-6f) << "tune " << c.tune << " offset " << c.tuneOffset;
@@ -137,7 +91,7 @@ TEST (GrainDelayEngine, PitchLawReproducesTheWorkedValues)
     }
 
     GrainDelayFixture def;
-    def.runSilence (256);
+    def.runSilenceFor (256);
     EXPECT_EQ (def.engine.getPitchTarget(), 0.0f);
 }
 
@@ -149,14 +103,14 @@ TEST (GrainDelayEngine, TuneUpAnOctaveGivesTheIssuesRatioAndSweepRates)
         GrainDelayFixture fx;
         fx.set ("fx_graindelay_tune", 12.0f);
         fx.set ("fx_graindelay_glen", glen);
-        fx.runSilence (512);
+        fx.runSilenceFor (512);
         EXPECT_NEAR (fx.engine.getPitchTarget(), 0.9999945f, 2.0e-7f);
         EXPECT_NEAR (fx.engine.getPhaseStepTarget(), hz, 0.01f);
     }
 
     GrainDelayFixture down;
     down.set ("fx_graindelay_tune", -12.0f);
-    down.runSilence (256);
+    down.runSilenceFor (256);
     EXPECT_NEAR (down.engine.getPitchTarget(), -0.4999986f, 2.0e-7f);
 }
 
@@ -169,7 +123,7 @@ TEST (GrainDelayEngine, DelayTimesFollowTheSkeleton)
         GrainDelayFixture fx;
         fx.set ("fx_graindelay_sync", (float) c.sync);
         fx.set ("fx_graindelay_time", c.time);
-        fx.runSilence (256);
+        fx.runSilenceFor (256);
         EXPECT_NEAR (fx.engine.getTimeL(), c.expected, 0.0002f);
     }
 

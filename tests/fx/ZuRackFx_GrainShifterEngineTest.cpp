@@ -8,51 +8,7 @@ using namespace vantor::test;
 
 namespace
 {
-/** Hann-windowed Goertzel power of one frequency over a stretch of channel 0. */
-double powerAt (const juce::AudioBuffer<float>& b, int start, int length, double hz, double rate)
-{
-    const double k = 2.0 * std::cos (juce::MathConstants<double>::twoPi * hz / rate);
-    double s1 = 0.0, s2 = 0.0;
-    for (int i = 0; i < length; ++i)
-    {
-        const double w = 0.5 - 0.5 * std::cos (juce::MathConstants<double>::twoPi * i / (length - 1));
-        const double s = w * b.getSample (0, start + i) + k * s1 - s2;
-        s2 = s1;
-        s1 = s;
-    }
-    return s1 * s1 + s2 * s2 - k * s1 * s2;
-}
-
-double peakFrequency (const juce::AudioBuffer<float>& b, int start, int length, double lo, double hi, double rate)
-{
-    double best = lo, bestPower = -1.0;
-    for (double f = lo; f <= hi; f += 1.0)
-        if (const double p = powerAt (b, start, length, f, rate); p > bestPower)
-            bestPower = p, best = f;
-    return best;
-}
-
-struct ShifterFixture
-{
-    explicit ShifterFixture (double rate = 48000.0, int maxBlock = 256) : rig (rate, maxBlock)
-    {
-        startModel (model);
-        rig.attach (engine);
-    }
-
-    void set (const char* id, float v)  { ASSERT_TRUE (model.isContain (id, v)) << id; }
-
-    void runSilence (int samples)
-    {
-        juce::AudioBuffer<float> b (2, samples);
-        b.clear();
-        rig.run (engine, b);
-    }
-
-    FxGshiftData model;
-    FxUnitRig rig;
-    ZuRackFx_GrainShifterEngine engine { model };
-};
+using ShifterFixture = FxUnitFixture<FxGshiftData, ZuRackFx_GrainShifterEngine>;
 
 TEST (GshiftData, ListsTheCatalogueRowsInTheEngineOrder)
 {
@@ -103,7 +59,7 @@ TEST (GrainShifterEngine, PitchLawReproducesTheWorkedValues)
             fx.set ("fx_grainshift_tune_modsrc1", 2.0f);
             fx.set ("fx_grainshift_tune_moddep1", 1.0f);
         }
-        fx.runSilence (256);
+        fx.runSilenceFor (256);
         EXPECT_NEAR (fx.engine.getPitchTarget(), std::exp2 (c.semitones * 0.083333f) - 1.0f, 1.0e-6f) << c.tune << " " << c.tuneOffset;
         // The first block already runs at the set pitch: no octave-up start.
         EXPECT_EQ (fx.engine.getPitchCurrent(), fx.engine.getPitchTarget());
@@ -111,7 +67,7 @@ TEST (GrainShifterEngine, PitchLawReproducesTheWorkedValues)
 
     ShifterFixture octave;
     octave.set ("fx_grainshift_tune", 12.0f);
-    octave.runSilence (256);
+    octave.runSilenceFor (256);
     EXPECT_NEAR (octave.engine.getPitchTarget() + 1.0f, 1.999994f, 1.0e-6f);
     EXPECT_NEAR (octave.engine.getRate(), 12.9f, 0.01f);
     EXPECT_EQ (octave.engine.getLineLength(), 12000);

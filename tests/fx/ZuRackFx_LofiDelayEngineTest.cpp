@@ -8,25 +8,9 @@ using namespace vantor::test;
 
 namespace
 {
-struct LofiDelayFixture
+struct LofiDelayFixture : FxUnitFixture<FxLofiDelayData, ZuRackFx_LofiDelayEngine>
 {
-    explicit LofiDelayFixture (double rate = 48000.0, int maxBlock = 256) : rig (rate, maxBlock)
-    {
-        startModel (model);
-        rig.attach (engine);
-    }
-
-    void set (const char* id, float v)  { ASSERT_TRUE (model.isContain (id, v)) << id; }
-
-    void runSilence (int numBlocks, int blockSize = 256)
-    {
-        juce::AudioBuffer<float> b (2, blockSize);
-        for (int i = 0; i < numBlocks; ++i)
-        {
-            b.clear();
-            rig.run (engine, b, blockSize);
-        }
-    }
+    using FxUnitFixture<FxLofiDelayData, ZuRackFx_LofiDelayEngine>::FxUnitFixture;
 
     /** Index of the loudest sample of channel c. */
     static int peakIndex (const juce::AudioBuffer<float>& b, int c, int from = 0)
@@ -37,10 +21,6 @@ struct LofiDelayFixture
                 best = i;
         return best;
     }
-
-    FxLofiDelayData model;
-    FxUnitRig rig;
-    ZuRackFx_LofiDelayEngine engine { model };
 };
 } // namespace
 
@@ -89,14 +69,14 @@ TEST (LofiDelayEngine, LawsMatchTheWorkedValues)
 
     LofiDelayFixture f;
     EXPECT_EQ (f.engine.getLineLength(), 76800);
-    f.runSilence (1);
+    f.runBlocks (1);
     EXPECT_FLOAT_EQ (f.engine.getTimeL(), 0.375f);      // dotted 1/8 at 120 BPM
     EXPECT_FLOAT_EQ (f.engine.getLevelsTarget(), 255.0f);
     EXPECT_FLOAT_EQ (f.engine.getNoiseGain(), 1.0f / 256.0f);
 
     f.set ("fx_lofidelay_bit", 0.0f);
     f.set ("fx_lofidelay_lofilp", 0.0f);
-    f.runSilence (60);
+    f.runBlocks (60);
     EXPECT_FLOAT_EQ (f.engine.getLevelsTarget(), 3.0f);
     EXPECT_FLOAT_EQ (f.engine.getNoiseGain(), 0.25f);
     EXPECT_NEAR (f.engine.getLofiCutoff(), 500.03f, 0.05f);
@@ -105,7 +85,7 @@ TEST (LofiDelayEngine, LawsMatchTheWorkedValues)
 TEST (LofiDelayEngine, CrusherLowPassStaysBelowNyquistAndFollowsTheRate)
 {
     LofiDelayFixture low (22050.0);
-    low.runSilence (2);
+    low.runBlocks (2);
     EXPECT_LT (low.engine.getLofiMaxHz(), 11025.0f);
     EXPECT_GT (low.engine.getLofiMaxHz(), 10500.0f);
 
@@ -113,7 +93,7 @@ TEST (LofiDelayEngine, CrusherLowPassStaysBelowNyquistAndFollowsTheRate)
     low.rig.spec.sampleRate = 48000.0;
     low.rig.attach (low.engine);
     EXPECT_FLOAT_EQ (low.engine.getLofiMaxHz(), 19000.0f);
-    low.runSilence (2);
+    low.runBlocks (2);
     EXPECT_NEAR (low.engine.getLofiCutoff(), 18981.0f, 2.0f);
 }
 
@@ -197,20 +177,13 @@ TEST (LofiDelayEngine, FiniteAndBoundedAtBothEndsAndFullModulation)
                                         "fx_lofidelay_lp", "fx_lofidelay_mix", "fx_lofidelay_bit", "fx_lofidelay_lofilp" })
                 {
                     f.set (id, end);
-                    f.set ((juce::String (id) + "_modsrc1").toRawUTF8(), 8.0f);
-                    f.set ((juce::String (id) + "_moddep1").toRawUTF8(), end > 0.5f ? -1.0f : 1.0f);
-                    f.set ((juce::String (id) + "_modsrc2").toRawUTF8(), 2.0f);
-                    f.set ((juce::String (id) + "_moddep2").toRawUTF8(), 1.0f);
+                    modulate (f, id, 1, 8.0f, end > 0.5f ? -1.0f : 1.0f);
+                    modulate (f, id, 2, 2.0f, 1.0f);
                 }
                 f.rig.setSource (8, end > 0.5f ? -1.0f : 1.0f);
                 f.rig.setSource (2, 1.0f);
-                auto b = sineBuffer (997.0, rate, 8192, 1.0f);
-                b.applyGain (0, 17, 100000.0f);
-                f.rig.run (f.engine, b, 512);
-                EXPECT_TRUE (finiteAndBounded (b, 3.0e5f)) << rate << " " << end << " " << mode;
-                auto quiet = sineBuffer (997.0, rate, 8192, 0.5f);
-                f.rig.run (f.engine, quiet, 100);
-                EXPECT_TRUE (finiteAndBounded (quiet, 6.0f)) << rate << " " << end << " " << mode;
+                SCOPED_TRACE (::testing::Message() << rate << " " << end << " " << mode);
+                expectFiniteUnderAbuse (f, rate, 8192, 3.0e5f, 6.0f);
             }
 }
 
@@ -222,13 +195,8 @@ TEST (LofiDelayEngine, PowerOffFadesToDryThenPassesUntouchedAndForgetsTheEchoes)
     f.rig.run (f.engine, warm);
     f.set ("fx_lofidelay_onoff", 0.0f);
 
-    auto b = sineBuffer (440.0, 48000.0, 4800, 0.5f);
-    const auto in = b;
-    f.rig.run (f.engine, b);
-    EXPECT_GT (std::abs (b.getSample (0, 100) - in.getSample (0, 100)), 1e-3f);
-    for (int i = 2400; i < 4800; ++i)
-        ASSERT_NEAR (b.getSample (0, i), in.getSample (0, i), 1e-6f) << i;
-    f.runSilence (1);
+    expectFadeToDry (f);
+    f.runBlocks (1);
 
     // Switched on again: no earlier echo comes back, apart from the crusher low-pass's few
     // samples of memory.

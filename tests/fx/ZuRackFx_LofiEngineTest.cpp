@@ -9,38 +9,7 @@ using namespace vantor::test;
 
 namespace
 {
-struct LofiFixture
-{
-    explicit LofiFixture (double rate = 44100.0, int maxBlock = 256) : rig (rate, maxBlock)
-    {
-        startModel (model);
-        rig.attach (engine);
-    }
-
-    void set (const char* id, float v)  { ASSERT_TRUE (model.isContain (id, v)) << id; }
-
-    void runSilence (int numBlocks, int blockSize = 256)
-    {
-        juce::AudioBuffer<float> b (2, blockSize);
-        for (int i = 0; i < numBlocks; ++i)
-        {
-            b.clear();
-            rig.run (engine, b, blockSize);
-        }
-    }
-
-    FxLofiData model;
-    FxUnitRig rig;
-    ZuRackFx_LofiEngine engine { model };
-};
-
-double rmsFrom (const juce::AudioBuffer<float>& b, int start)
-{
-    double sum = 0.0;
-    for (int i = start; i < b.getNumSamples(); ++i)
-        sum += (double) b.getSample (0, i) * b.getSample (0, i);
-    return std::sqrt (sum / (b.getNumSamples() - start));
-}
+using LofiFixture = FxUnitFixture<FxLofiData, ZuRackFx_LofiEngine, 44100.0>;
 
 /** A one- or two-channel block over a small buffer. */
 struct CrushBlock
@@ -224,7 +193,7 @@ TEST (LofiEngine, RateAndBitLawsMatchTheWorkedValues)
 
     LofiFixture f;
     f.set ("fx_lofi_bit", 0.0f);
-    f.runSilence (1);
+    f.runBlocks (1);
     EXPECT_FLOAT_EQ (f.engine.getLevelCountTarget(), 3.0f);     // scale 1.5, step 2/3
     EXPECT_FLOAT_EQ (f.engine.getDitherAmount(), 0.25f);
 }
@@ -259,16 +228,16 @@ TEST (LofiEngine, RateHalfHoldsAboutEverySixthSampleAt44k)
 TEST (LofiEngine, CornerPositionsGlideToTheirCorners)
 {
     LofiFixture f;
-    f.runSilence (2);
+    f.runBlocks (2);
     EXPECT_NEAR (f.engine.getHighPassCorner(), 20.0f, 0.01f);
     EXPECT_NEAR (f.engine.getLowPassCorner(), 20727.0f, 1.0f);    // min (20999.9, 0.47 x 44100)
 
     f.set ("fx_lofi_hp", 0.5f);
     f.set ("fx_lofi_lp", 0.5f);
-    f.runSilence (20);
+    f.runBlocks (20);
     EXPECT_GT (f.engine.getHighPassCorner(), 30.0f);
     EXPECT_LT (f.engine.getHighPassCorner(), 160.0f);                // still gliding after 20 blocks
-    f.runSilence (30);
+    f.runBlocks (30);
     EXPECT_NEAR (f.engine.getHighPassCorner(), 173.2f, 0.1f);
     EXPECT_NEAR (f.engine.getLowPassCorner(), 1449.1f, 0.2f);
 }
@@ -279,7 +248,7 @@ TEST (LofiEngine, TwoLowPassesAreSixDbDownAtTheirCorner)
     {
         LofiFixture f;
         f.set ("fx_lofi_lp", 0.5f);
-        f.runSilence (60);
+        f.runBlocks (60);
         auto b = sineBuffer (hz, 44100.0, 8192, 0.5f);
         f.rig.run (f.engine, b);
         const double gainDb = juce::Decibels::gainToDecibels (rmsFrom (b, 4096) / (0.5 / std::sqrt (2.0)));
@@ -295,7 +264,7 @@ TEST (LofiEngine, FewBitsGiveFewLevels)
     f.set ("fx_lofi_bit", 0.0f);     // 3 levels
     f.set ("fx_lofi_mode", 2.0f);
     f.set ("fx_lofi_lp", 1.0f);
-    f.runSilence (4);
+    f.runBlocks (4);
     auto b = sineBuffer (50.0, 44100.0, 8192, 0.9f);
     auto in = b;
     f.rig.run (f.engine, b);
@@ -315,7 +284,7 @@ TEST (LofiEngine, DryWetRampsFromWhereTheOutputIs)
     // clearly; a dry share dropped in one step would show as a jump.
     LofiFixture f;
     f.set ("fx_lofi_lp", 0.0f);
-    f.runSilence (60);
+    f.runBlocks (60);
     auto b = sineBuffer (50.0, 44100.0, 256 * 40, 0.5f);
     juce::dsp::AudioBlock<float> all (b);
     const float mixes[] { 1.0f, 0.5f, 1.0f, 0.7f };
@@ -341,20 +310,14 @@ TEST (LofiEngine, FiniteAndBoundedAtBothEndsAndFullModulation)
             for (const char* id : { "fx_lofi_sr", "fx_lofi_bit", "fx_lofi_qua", "fx_lofi_hp", "fx_lofi_lp", "fx_lofi_dw" })
             {
                 f.set (id, end);
-                f.set ((juce::String (id) + "_modsrc1").toRawUTF8(), 8.0f);
-                f.set ((juce::String (id) + "_moddep1").toRawUTF8(), end > 0.5f ? -1.0f : 1.0f);
+                modulate (f, id, 1, 8.0f, end > 0.5f ? -1.0f : 1.0f);
             }
             for (int mode : { 0, 1, 2 })
             {
                 f.set ("fx_lofi_mode", (float) mode);
                 f.rig.setSource (8, 1.0f);
-                auto b = sineBuffer (997.0, rate, 4096, 1.0f);
-                b.applyGain (0, 17, 100000.0f);
-                f.rig.run (f.engine, b, 512);
-                EXPECT_TRUE (finiteAndBounded (b, 3.0e5f)) << rate << " " << end << " " << mode;
-                auto quiet = sineBuffer (997.0, rate, 4096, 0.5f);
-                f.rig.run (f.engine, quiet, 100);
-                EXPECT_TRUE (finiteAndBounded (quiet, 4.0f)) << rate << " " << end << " " << mode;
+                SCOPED_TRACE (::testing::Message() << rate << " " << end << " " << mode);
+                expectFiniteUnderAbuse (f, rate, 4096, 3.0e5f, 4.0f);
             }
         }
 }
@@ -364,16 +327,11 @@ TEST (LofiEngine, PowerOffFadesToDryThenPassesUntouched)
     LofiFixture f (48000.0, 256);
     f.set ("fx_lofi_sr", 0.2f);
     f.set ("fx_lofi_bit", 0.1f);
-    f.runSilence (2);
+    f.runBlocks (2);
     f.set ("fx_lofi_onoff", 0.0f);
 
-    auto b = sineBuffer (440.0, 48000.0, 4800, 0.5f);
-    const auto in = b;
-    f.rig.run (f.engine, b);
     // Still processed at the start, the dry input alone after 50 ms (2400 samples).
-    EXPECT_GT (std::abs (b.getSample (0, 100) - in.getSample (0, 100)), 1e-4f);
-    for (int i = 2400; i < 4800; ++i)
-        ASSERT_NEAR (b.getSample (0, i), in.getSample (0, i), 1e-6f) << i;
+    expectFadeToDry (f, 1e-4f);
 
     auto later = sineBuffer (440.0, 48000.0, 1024, 0.5f);
     const auto laterIn = later;
@@ -385,7 +343,7 @@ TEST (LofiEngine, PowerOffFadesToDryThenPassesUntouched)
 TEST (LofiEngine, DefaultsSkipTheCrusherAndStayNearlyTransparent)
 {
     LofiFixture f;
-    f.runSilence (2);
+    f.runBlocks (2);
     auto b = sineBuffer (440.0, 44100.0, 8192, 0.5f);
     f.rig.run (f.engine, b);
     EXPECT_NEAR (rmsFrom (b, 4096), 0.5 / std::sqrt (2.0), 0.005);

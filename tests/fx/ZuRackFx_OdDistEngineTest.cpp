@@ -8,38 +8,8 @@ using namespace vantor::test;
 
 namespace
 {
-struct OdFixture
-{
-    explicit OdFixture (double rate = 44100.0, int maxBlock = 256) : rig (rate, maxBlock)
-    {
-        startModel (model);
-        rig.attach (engine);
-    }
+using OdFixture = FxUnitFixture<FxOdDistData, ZuRackFx_OdDistEngine, 44100.0>;
 
-    void set (const char* id, float v)  { ASSERT_TRUE (model.isContain (id, v)) << id; }
-
-    void runSilence (int numBlocks, int blockSize = 256)
-    {
-        juce::AudioBuffer<float> b (2, blockSize);
-        for (int i = 0; i < numBlocks; ++i)
-        {
-            b.clear();
-            rig.run (engine, b, blockSize);
-        }
-    }
-
-    FxOdDistData model;
-    FxUnitRig rig;
-    ZuRackFx_OdDistEngine engine { model };
-};
-
-double rmsFrom (const juce::AudioBuffer<float>& b, int start)
-{
-    double sum = 0.0;
-    for (int i = start; i < b.getNumSamples(); ++i)
-        sum += (double) b.getSample (0, i) * b.getSample (0, i);
-    return std::sqrt (sum / (b.getNumSamples() - start));
-}
 } // namespace
 
 TEST (OdDistData, ListsTheCatalogueRowsInTheEngineOrder)
@@ -119,7 +89,7 @@ TEST (OdDistEngine, FilterPositionsGiveTheWorkedCutoffs)
     {
         OdFixture f (k.rate);
         f.set ("fx_oddist_postfilt", k.position);
-        f.runSilence ((int) std::floor (0.001 * k.rate) + 1, 16);
+        f.runBlocks ((int) std::floor (0.001 * k.rate) + 1, 16);
         EXPECT_NEAR (f.engine.getPostFilter().hpHz, k.hp, k.hp * 5e-4f) << k.rate << " " << k.position;
         EXPECT_NEAR (f.engine.getPostFilter().lpHz, k.lp, k.lp * 5e-4f) << k.rate << " " << k.position;
         EXPECT_NEAR (f.engine.getPreFilter().lpHz, juce::jmin (19000.0f, (float) (0.4999 * k.rate)), 1.0f);
@@ -128,9 +98,9 @@ TEST (OdDistEngine, FilterPositionsGiveTheWorkedCutoffs)
     // The sweep takes one step per block: 44 blocks at 44.1 kHz, whatever the block length.
     OdFixture g;
     g.set ("fx_oddist_prefilt", 0.0f);
-    g.runSilence (43, 8);
+    g.runBlocks (43, 8);
     EXPECT_GT (g.engine.getPreFilter().lpHz, 310.0f);
-    g.runSilence (1, 8);
+    g.runBlocks (1, 8);
     EXPECT_NEAR (g.engine.getPreFilter().lpHz, 300.02f, 0.1f);
 }
 
@@ -143,7 +113,7 @@ TEST (OdDistEngine, PostLowPassIsThreeDbDownAtItsCutoff)
         OdFixture f;
         f.set ("fx_oddist_drive", 0.0f);
         f.set ("fx_oddist_postfilt", 0.25f);
-        f.runSilence (50);
+        f.runBlocks (50);
         auto b = sineBuffer (hz, 44100.0, 16384, 0.01f);
         f.rig.run (f.engine, b);
         const double db = juce::Decibels::gainToDecibels (rmsFrom (b, 8192) / (0.01 / std::sqrt (2.0)));
@@ -199,17 +169,11 @@ TEST (OdDistEngine, FiniteAndBoundedAtBothEndsAndFullModulation)
                 for (const char* id : { "fx_oddist_drive", "fx_oddist_prefilt", "fx_oddist_postfilt", "fx_oddist_out", "fx_oddist_mix" })
                 {
                     f.set (id, id == juce::String ("fx_oddist_out") ? end * 2.0f - 1.0f : end);
-                    f.set ((juce::String (id) + "_modsrc2").toRawUTF8(), 9.0f);
-                    f.set ((juce::String (id) + "_moddep2").toRawUTF8(), end > 0.5f ? 1.0f : -1.0f);
+                    modulate (f, id, 2, 9.0f, end > 0.5f ? 1.0f : -1.0f);
                 }
                 f.rig.setSource (9, 1.0f);
-                auto b = sineBuffer (997.0, rate, 4096, 1.0f);
-                b.applyGain (0, 17, 100000.0f);
-                f.rig.run (f.engine, b, 512);
-                EXPECT_TRUE (finiteAndBounded (b, 1.0e5f)) << rate << " " << end << " " << mode;
-                auto quiet = sineBuffer (997.0, rate, 4096, 0.5f);
-                f.rig.run (f.engine, quiet, 100);
-                EXPECT_TRUE (finiteAndBounded (quiet, 4.0f)) << rate << " " << end << " " << mode;
+                SCOPED_TRACE (::testing::Message() << rate << " " << end << " " << mode);
+                expectFiniteUnderAbuse (f, rate, 4096, 1.0e5f, 4.0f);
             }
 }
 
@@ -218,12 +182,7 @@ TEST (OdDistEngine, PowerOffFadesToDryThenPassesUntouched)
     OdFixture f (48000.0, 256);
     f.set ("fx_oddist_drive", 0.7f);
     f.set ("fx_oddist_onoff", 0.0f);
-    auto b = sineBuffer (440.0, 48000.0, 4800, 0.5f);
-    const auto in = b;
-    f.rig.run (f.engine, b);
-    EXPECT_GT (std::abs (b.getSample (0, 100) - in.getSample (0, 100)), 1e-3f);
-    for (int i = 2400; i < 4800; ++i)
-        ASSERT_NEAR (b.getSample (0, i), in.getSample (0, i), 1e-6f) << i;
+    expectFadeToDry (f);
 }
 
 TEST (OdDistEngine, RunsTheCurveAtEightTimesTheRateAndKeepsItsOversamplerOnRePrepare)

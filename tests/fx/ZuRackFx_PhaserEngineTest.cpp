@@ -111,11 +111,11 @@ TEST (PhaserLaws, CutoffStaysBelowHalfTheSampleRate)
     }
     EXPECT_FLOAT_EQ (ZuRackFx_PhaserEngine::maxCutoff (48000.0), 18000.0f);
 
-    ZuOnePoleLp lp;
-    lp.setup (22050.0, 13500.0f);
-    EXPECT_LT (lp.getCutoff(), 11025.0f);
-    EXPECT_GT (lp.getCoefficient(), 0.0f);
-    EXPECT_LT (lp.getCoefficient(), 1.0f) << "a coefficient above 1 makes the one-pole diverge";
+    FxOnePole lp;
+    lp.setCutoff (13500.0f, 22050.0f, false);
+    EXPECT_LT (lp.cutoffHz, 11025.0f);
+    EXPECT_GT (lp.coef, 0.0f);
+    EXPECT_LT (lp.coef, 1.0f) << "a coefficient above 1 makes the one-pole diverge";
 }
 
 //==============================================================================

@@ -8,40 +8,7 @@ using namespace vantor::test;
 
 namespace
 {
-/** Engine, model and rig together; the model starts from the catalogue defaults. */
-struct SvfFixture
-{
-    explicit SvfFixture (double rate = 48000.0, int maxBlock = 256) : rig (rate, maxBlock)
-    {
-        startModel (model);
-        rig.attach (engine);
-    }
-
-    void set (const char* id, float v)  { ASSERT_TRUE (model.isContain (id, v)) << id; }
-
-    void runBlocks (int numBlocks, int blockSize = 256)
-    {
-        juce::AudioBuffer<float> b (2, blockSize);
-        for (int i = 0; i < numBlocks; ++i)
-        {
-            b.clear();
-            rig.run (engine, b, blockSize);
-        }
-    }
-
-    FxSvfData model;
-    FxUnitRig rig;
-    ZuRackFx_SvfEngine engine { model };
-};
-
-/** RMS of channel 0 from start to the end. */
-double rmsFrom (const juce::AudioBuffer<float>& b, int start)
-{
-    double sum = 0.0;
-    for (int i = start; i < b.getNumSamples(); ++i)
-        sum += (double) b.getSample (0, i) * b.getSample (0, i);
-    return std::sqrt (sum / (b.getNumSamples() - start));
-}
+using SvfFixture = FxUnitFixture<FxSvfData, ZuRackFx_SvfEngine>;
 
 /** Normalised cutoff that puts the filter at hz on the 20 Hz .. 22 kHz curve. */
 float cutoffFor (double hz)     { return (float) (std::log (hz / 20.0) / std::log (22000.0 / 20.0)); }
