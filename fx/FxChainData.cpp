@@ -1,8 +1,11 @@
 #include "fx/FxChainData.h"
+#include "model/ZuTextGuard.h"
 
 std::vector<int> FxChainData::parseOrder (const juce::String& orderText)
 {
     std::vector<int> ids;
+    if (! vantor::isValidUtf8 (orderText))
+        return ids;
     const auto body = orderText.substring (8);
     if (body.isEmpty())
         return ids;
@@ -24,6 +27,10 @@ std::vector<int> FxChainData::parseOrder (const juce::String& orderText)
 
 void FxChainData::setFxOrderStr (const juce::String& orderText)
 {
+    // Text that is not well-formed is no order at all: it changes nothing.
+    if (! vantor::isValidUtf8 (orderText))
+        return;
+
     auto ids = parseOrder (orderText);
 
     const juce::ScopedLock sl (lock);

@@ -190,30 +190,30 @@ void MidiFxArpData::updateVtState()
         const auto prefix = layerPrefix (layer);
         auto set = [&] (const juce::String& suffix, const juce::var& v) { tree.setProperty (prefix + suffix, v, nullptr); };
 
-        set ("_onoff", l.onoff);
-        set ("_hold", l.hold);
-        set ("_size", l.size);
-        set ("_mode", l.mode);
-        set ("_spd", l.spd);
+        set ("_onoff", l.onoff.load());
+        set ("_hold", l.hold.load());
+        set ("_size", l.size.load());
+        set ("_mode", l.mode.load());
+        set ("_spd", l.spd.load());
         set ("_oct", (double) l.oct);
-        set ("_ptchshift", l.ptchshift);
+        set ("_ptchshift", l.ptchshift.load());
         set ("_velin", (double) l.velin);
         set ("_gate", (double) l.gate);
         set ("_shuffle", (double) l.shuffle);
-        set ("_inlow", l.inlow);
-        set ("_inhigh", l.inhigh);
-        set ("_snap", l.snap);
-        set ("_host", l.host);
-        set ("_arpmode", l.arpmode);
+        set ("_inlow", l.inlow.load());
+        set ("_inhigh", l.inhigh.load());
+        set ("_snap", l.snap.load());
+        set ("_host", l.host.load());
+        set ("_arpmode", l.arpmode.load());
         set ("_rate", (double) l.rate);
-        set ("_mode2note", l.mode2note);
+        set ("_mode2note", l.mode2note.load());
 
         for (int s = 0; s < numSteps; ++s)
         {
             const auto step = juce::String (s + 1);
             set ("_pitch" + step, (double) l.pitch[s]);
-            set ("_steponoff" + step, l.steponoff[s]);
-            set ("_stepslide" + step, l.stepslide[s]);
+            set ("_steponoff" + step, l.steponoff[s].load());
+            set ("_stepslide" + step, l.stepslide[s].load());
             set ("_stepvel" + step, (double) l.stepvel[s]);
             set ("_stepgate" + step, (double) l.stepgate[s]);
             set ("_stepprob" + step, (double) l.stepprob[s]);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/MidiFxDataModelBase.h"
+#include "model/RelaxedAtomic.h"
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -9,9 +10,9 @@
     each a complete arpeggiator with its own clock, pattern, key range, eight 32-step lanes and
     a 32 x 4 note grid for its second mode.
 
-    Parameter fields are plain values written by the parameter listener on the message thread
-    and read by the audio thread without locks. The change flags, the step indicator and the
-    held-note display cross threads in both directions and are atomics. */
+    Parameter fields are written by the parameter listener on the message thread and read by
+    the audio thread without locks, so they are relaxed atomics. The change flags, the step
+    indicator and the held-note display cross threads in both directions and are atomics. */
 class MidiFxArpData : public MidiFxDataModelBase
 {
 public:
@@ -24,37 +25,37 @@ public:
     /** Everything one layer plays from. Values are stored converted (see the comments). */
     struct ArpLayerSettings
     {
-        bool onoff = false;             // the layer runs
-        bool hold = false;              // released keys stay latched
-        int host = 1;                   // clock source: 0 free rate, 1 tempo, 2 host position
-        int arpmode = 0;                // 0 pattern over held notes, 1 note grid
-        int mode = 0;                   // pattern number 0..12
-        int spd = 7;                    // synced step-length index 0..29 (7 = 1/16)
-        float rate = 0.5f;              // free clock rate, 0..1 on the exponential curve
-        int size = 16;                  // number of steps, 2..32
-        float oct = 1.0f;               // number of octaves the pattern spans, 1..4
-        int ptchshift = 0;              // semitones added to the output, -24..24
-        float velin = 0.0f;             // 0..1: how far input velocity scales step velocity
-        float gate = 1.0f;              // global gate, 0..1
-        float shuffle = 0.0f;           // -1..1
-        int inlow = 0;                  // lowest key taken, 0..127
-        int inhigh = 127;               // highest key taken, 0..127 (may lie below inlow)
-        int snap = 0;                   // 0..3, kept for unit presets only
-        int mode2note = 0;              // 0..7, kept for unit presets only
+        RelaxedAtomic<bool> onoff { false };     // the layer runs
+        RelaxedAtomic<bool> hold { false };      // released keys stay latched
+        RelaxedAtomic<int> host { 1 };           // clock source: 0 free rate, 1 tempo, 2 host position
+        RelaxedAtomic<int> arpmode { 0 };        // 0 pattern over held notes, 1 note grid
+        RelaxedAtomic<int> mode { 0 };           // pattern number 0..12
+        RelaxedAtomic<int> spd { 7 };            // synced step-length index 0..29 (7 = 1/16)
+        RelaxedAtomic<float> rate { 0.5f };      // free clock rate, 0..1 on the exponential curve
+        RelaxedAtomic<int> size { 16 };          // number of steps, 2..32
+        RelaxedAtomic<float> oct { 1.0f };       // number of octaves the pattern spans, 1..4
+        RelaxedAtomic<int> ptchshift { 0 };      // semitones added to the output, -24..24
+        RelaxedAtomic<float> velin { 0.0f };     // 0..1: how far input velocity scales step velocity
+        RelaxedAtomic<float> gate { 1.0f };      // global gate, 0..1
+        RelaxedAtomic<float> shuffle { 0.0f };   // -1..1
+        RelaxedAtomic<int> inlow { 0 };          // lowest key taken, 0..127
+        RelaxedAtomic<int> inhigh { 127 };       // highest key taken, 0..127 (may lie below inlow)
+        RelaxedAtomic<int> snap { 0 };           // 0..3, kept for unit presets only
+        RelaxedAtomic<int> mode2note { 0 };      // 0..7, kept for unit presets only
 
         std::atomic<int> curStep { -1 };            // last played step 0..31, -1 idle; engine writes, panel reads
         std::atomic<bool> patternChanged { false }; // set when `mode` is written; the engine clears it
         std::atomic<bool> holdChanged { false };    // set when `hold` is written; the engine clears it
         std::atomic<bool> rangeChanged { false };   // set when `inlow`/`inhigh` is written; the engine clears it
 
-        float pitch[numSteps] {};       // semitones per step, -12..12
-        bool steponoff[numSteps] {};    // step plays
-        bool stepslide[numSteps] {};    // step slides into the next
-        float stepvel[numSteps] {};     // velocity per step, 0..1
-        float stepgate[numSteps] {};    // gate length per step, 0..1
-        float stepoct[numSteps] {};     // octave offset per step, -2..2
-        float stepprob[numSteps] {};    // playing probability per step, 0..1
-        float stepmod[numSteps] {};     // modulation value per step, 0..1
+        RelaxedAtomic<float> pitch[numSteps] {};    // semitones per step, -12..12
+        RelaxedAtomic<bool> steponoff[numSteps] {}; // step plays
+        RelaxedAtomic<bool> stepslide[numSteps] {}; // step slides into the next
+        RelaxedAtomic<float> stepvel[numSteps] {};  // velocity per step, 0..1
+        RelaxedAtomic<float> stepgate[numSteps] {}; // gate length per step, 0..1
+        RelaxedAtomic<float> stepoct[numSteps] {};  // octave offset per step, -2..2
+        RelaxedAtomic<float> stepprob[numSteps] {}; // playing probability per step, 0..1
+        RelaxedAtomic<float> stepmod[numSteps] {};  // modulation value per step, 0..1
 
         /** Note grid of the second mode: one word per step, bit k = play the (k+1)-th lowest
             held note. A word is written whole, so the engine never sees a half-written step. */

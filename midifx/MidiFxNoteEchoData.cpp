@@ -83,7 +83,7 @@ void MidiFxNoteEchoData::updateVtState()
 
     unitTree.setProperty ("fx_necho_delay_stime", (double) syncTime, nullptr);
     unitTree.setProperty ("fx_necho_delay_ftime", (double) freeTime, nullptr);
-    unitTree.setProperty ("fx_necho_delay_sync", sync, nullptr);
+    unitTree.setProperty ("fx_necho_delay_sync", sync.load(), nullptr);
     unitTree.setProperty ("fx_necho_offset", (double) offset, nullptr);
     unitTree.setProperty ("fx_necho_repeat", (double) repeat, nullptr);
     unitTree.setProperty ("fx_necho_pitch", (double) echoPitch, nullptr);
@@ -91,7 +91,7 @@ void MidiFxNoteEchoData::updateVtState()
     for (int n = 1; n <= numSteps; ++n)
     {
         unitTree.setProperty ("fx_necho_stepvel" + juce::String (n), (double) stepVel[n - 1], nullptr);
-        unitTree.setProperty ("fx_necho_steponoff" + juce::String (n), stepOn[n - 1], nullptr);
+        unitTree.setProperty ("fx_necho_steponoff" + juce::String (n), stepOn[n - 1].load(), nullptr);
         unitTree.setProperty ("fx_necho_stepshift" + juce::String (n), (double) stepShift[n - 1], nullptr);
     }
 }

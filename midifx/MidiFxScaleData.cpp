@@ -1,4 +1,5 @@
 #include "midifx/MidiFxScaleData.h"
+#include "model/ZuTextGuard.h"
 #include <algorithm>
 #include <utility>
 
@@ -75,7 +76,7 @@ void MidiFxScaleData::setNewScaleWithString (const juce::String& scaleText)
 {
     const juce::ScopedLock sl (modelLock);
 
-    if (scaleText == scaleString)
+    if (scaleText == scaleString || ! vantor::isValidUtf8 (scaleText))
         return;
 
     scaleString = scaleText;

@@ -1,4 +1,6 @@
 #include "midifx/MidiFxVeloData.h"
+
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -97,8 +99,15 @@ void MidiFxVeloData::setTableStateFromString (const juce::String& text)
     if (allZero)
         fillIdentity (values);
 
+    // Both slots keep their table-sized storage (the engine swaps in one of the same size),
+    // so the copy under the lock the audio thread takes allocates nothing.
     const juce::ScopedLock sl (modelLock);
-    curveHandover = values;
-    curveStored = values;
+    for (auto* slot : { &curveHandover, &curveStored })
+    {
+        if (slot->size() == values.size())
+            std::copy (values.begin(), values.end(), slot->begin());
+        else
+            *slot = values;
+    }
     curveChanged = true;
 }

@@ -444,14 +444,14 @@ void ZuMidiFX_ArpSeqEngine::updateMasterPhaseInc() noexcept
     if (s.host < 1)
     {
         // 20^rate through its [4/4] Pade approximation of exp, then 0.1 ... ~20 steps/s.
-        const double x = (double) juce::jlimit (0.0f, 1.0f, s.rate) * std::log (20.0);
+        const double x = (double) juce::jlimit (0.0f, 1.0f, s.rate.load()) * std::log (20.0);
         const double p = (1680.0 + x * (840.0 + x * (180.0 + x * (20.0 + x))))
                          / (1680.0 + x * (-840.0 + x * (180.0 + x * (-20.0 + x))));
         stepsPerSecond = 0.1 + 19.9 * (p - 1.0) / 19.0;
     }
     else
     {
-        const int spd = juce::jlimit (0, 29, s.spd);
+        const int spd = juce::jlimit (0, 29, s.spd.load());
         double seconds = clockDivisions[spd % 10] / (double) phasor.getBpm();
         if (spd >= 20)
             seconds *= 1.5;
@@ -585,7 +585,7 @@ void ZuMidiFX_ArpSeqEngine::stepProcess (juce::MidiBuffer& midiOut, NoteHandler&
     if (s.patternChanged.exchange (false))
         generateArpPattern();
 
-    const int size = juce::jlimit (1, MidiFxArpData::numSteps, s.size);
+    const int size = juce::jlimit (1, MidiFxArpData::numSteps, s.size.load());
     const int i = stepCounter % size;
     const float gateFactor = s.stepgate[i];
     const bool slide = s.stepslide[i];
@@ -600,7 +600,7 @@ void ZuMidiFX_ArpSeqEngine::stepProcess (juce::MidiBuffer& midiOut, NoteHandler&
     if (s.velin > 0.0001f)
         velocity = juce::jlimit (0.0f, 1.0f, ((inputVelocity - 1.0f) * s.velin + 1.0f) * laneVelocity);
 
-    const bool sounds = probability < 1.0f ? probability > random.nextFloat() : s.steponoff[i];
+    const bool sounds = probability < 1.0f ? probability > random.nextFloat() : s.steponoff[i].load();
 
     // Octave index: per pass through the pattern in mode 1, per pass through the lanes in mode 2.
     const int numOctaves = juce::jlimit (1, 4, (int) s.oct);
@@ -613,7 +613,7 @@ void ZuMidiFX_ArpSeqEngine::stepProcess (juce::MidiBuffer& midiOut, NoteHandler&
     const int note = pickPatternNote (i, octaveIndex);
 
     // Step length from the synced speed and the tempo, also when the clock runs free.
-    const int spd = juce::jlimit (0, 29, s.spd);
+    const int spd = juce::jlimit (0, 29, s.spd.load());
     const float tempo = std::max (bpm, minBpm);
     float exactLength = 60.0f * beatLengths[spd % 10] / tempo * (float) processSpec.sampleRate;
     if (spd >= 20)

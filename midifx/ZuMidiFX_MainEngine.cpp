@@ -1,4 +1,5 @@
 #include "midifx/ZuMidiFX_MainEngine.h"
+#include "model/ZuTextGuard.h"
 #include <algorithm>
 
 namespace
@@ -146,7 +147,7 @@ void ZuMidiFX_MainEngine::setBpm (double newBpm) noexcept
 bool ZuMidiFX_MainEngine::parseOrderString (const juce::String& orderText, std::vector<int>& order)
 {
     order.clear();
-    if (orderText.isEmpty())
+    if (orderText.isEmpty() || ! vantor::isValidUtf8 (orderText))
         return false;
 
     // Separators in a row or at either end give empty tokens; they name no unit, so they are

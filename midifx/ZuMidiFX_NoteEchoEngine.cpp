@@ -67,7 +67,7 @@ int ZuMidiFX_NoteEchoEngine::getCurDelayTimeSamp (double samplesPerBeat, double 
     else
     {
         // Roughly 20 to the power of the free time: 30 ms at 0, about one second at 1.
-        const double x = 2.995732273553991 * (double) juce::jlimit (0.0f, 1.0f, data.freeTime);
+        const double x = 2.995732273553991 * (double) juce::jlimit (0.0f, 1.0f, data.freeTime.load());
         const double e = juce::dsp::FastMathApproximations::exp (x);
         const float t = (float) ((e - 1.0) * 0.05263157894736842);
         const float sampleRate = (float) processSpec.sampleRate;
@@ -161,7 +161,7 @@ void ZuMidiFX_NoteEchoEngine::processMidiFx (juce::MidiBuffer&, NoteHandler&, st
                 continue;
 
             const int k = e.step;
-            const float shift = juce::jlimit (-1.0f, 1.0f, data.stepShift[k]) * shiftScale;
+            const float shift = juce::jlimit (-1.0f, 1.0f, data.stepShift[k].load()) * shiftScale;
             const float due = shift == 0.0f ? (float) delay : (1.0f + shift) * (float) delay;
             if ((float) e.elapsed < due)
                 continue;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_data_structures/juce_data_structures.h>
+#include "model/RelaxedAtomic.h"
 
 /** Base of the MIDI-effect data models. The first ID of every list is the unit's power
     switch; `unitTree` carries the unit's state for single-unit presets. */
@@ -20,7 +21,7 @@ public:
     /** A deep copy of `unitTree`, brought up to date first, for saving a unit preset. */
     juce::ValueTree getVtForSaveingPreset();
 
-    bool unitOn = true;                 // the unit's engine skips its processing while false
+    RelaxedAtomic<bool> unitOn { true };    // the unit's engine skips its processing while false; message thread writes
     juce::StringArray ids;
     juce::ValueTree unitTree;
     juce::CriticalSection modelLock;

@@ -65,6 +65,15 @@ float limitTableValue (float v) noexcept
 }
 } // namespace
 
+StepSeqData::StepSeqData()
+{
+    for (auto& u : seqUnits)
+    {
+        u.envTable.fill (minTableValue);
+        u.envTableSaved.fill (minTableValue);
+    }
+}
+
 StepSeqData::SeqUnitData::SeqUnitData()
 {
     stepTrace.reserve (traceCapacity);

@@ -61,7 +61,9 @@ public:
         std::vector<float> envTrace;
     };
 
-    StepSeqData() = default;
+    /** Every envelope table starts at the smallest value a restored one holds, so a fresh
+        instance's saved state restores to the same document. */
+    StepSeqData();
 
     /** Clears `ids` and lists the 50 IDs of each unit in decoding order (150 IDs). */
     void createParamMap() override;

@@ -1,4 +1,5 @@
 #include "plugin/PluginProcessor.h"
+#include "model/ZuTextGuard.h"
 #include "plugin/PluginEditor.h"
 #include "synth/VantorSound.h"
 #include "synth/VantorVoice.h"
@@ -517,6 +518,11 @@ void VantorAudioProcessor::updateVoiceState()
 
 void VantorAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
+    // A rate the engine cannot run at is refused: the instance keeps its last preparation,
+    // or stays unprepared and silent.
+    if (! (sampleRate > 0.0) || ! std::isfinite (sampleRate))
+        return;
+
     const auto maxBlock = (juce::uint32) juce::jmax (1, samplesPerBlock);
 
     // The constructor's 1000 Hz and 8 samples are only a sentinel: a host that asks for
@@ -959,6 +965,16 @@ void VantorAudioProcessor::processMidiInput (const juce::MidiBuffer& midiIn, juc
             if (number < 0 || number > 127)
                 continue;
 
+            // All-sound-off, all-notes-off and the mode messages end every held key here, in
+            // order with the notes: a note-on at the same sample as the panic would otherwise
+            // reach the voices after it and never be released.
+            if (number == 120 || number >= 123)
+            {
+                for (const auto& held : noteIdKeys)
+                    noteEvents.emplace_back (std::get<0> (held), std::get<0> (held), 0.0f, false, pos, std::get<1> (held), false);
+                noteIdKeys.clear();
+            }
+
             // The learn map is shared with the message thread; the audio thread never waits for
             // it. A controller that finds it taken is kept for the next block.
             // Once one controller has been kept back, the later ones of this call follow it, so
@@ -1236,12 +1252,25 @@ void VantorAudioProcessor::setStateInformation (const void* data, int sizeInByte
     if (data == nullptr || sizeInBytes <= 0)
         return;
 
+    // The framework's binary form is a four-byte magic number, the text length and the text;
+    // text that is not well-formed UTF-8 would take its XML reader past the end.
+    if (sizeInBytes > 8)
+    {
+        const auto* bytes = static_cast<const char*> (data);
+        const auto textLength = (size_t) juce::jlimit (0, sizeInBytes - 8, (int) juce::ByteOrder::littleEndianInt (bytes + 4));
+        if (! vantor::isValidUtf8 (bytes + 8, textLength))
+            return;
+    }
+
     if (auto xml = getXmlFromBinary (data, sizeInBytes))
         loadStateFromXML (xml.get());
 }
 
 void VantorAudioProcessor::setStateFromText (const juce::String& text)
 {
+    if (! vantor::isValidUtf8 (text))
+        return;
+
     if (auto xml = juce::XmlDocument::parse (text))
         loadStateFromXML (xml.get());
 }

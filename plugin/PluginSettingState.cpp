@@ -1,4 +1,5 @@
 #include "plugin/PluginSettingState.h"
+#include "model/ZuTextGuard.h"
 
 #include <cmath>
 #include <mutex>
@@ -284,6 +285,25 @@ void PluginSettingState::readFromProperties (juce::PropertiesFile& file)
                 vecBookmarks.copyPropertiesFrom (stored, nullptr);
 }
 
+namespace
+{
+/** A settings file that is not well-formed text (a damaged disk, another program's bytes) is
+    put aside as "<name>.damaged", so it counts as missing: the framework's reader would run
+    off its end or take minutes over it, and the host would hang loading the plug-in. Returns
+    whether the file was put aside. */
+bool setAsideIfDamaged (const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+    if (! file.existsAsFile() || ! file.loadFileAsData (bytes))
+        return false;
+    if (vantor::isValidUtf8 (bytes.getData(), bytes.getSize()))
+        return false;
+    const auto aside = file.getSiblingFile (file.getFileName() + ".damaged");
+    aside.deleteFile();
+    return file.moveFileTo (aside) || file.deleteFile();
+}
+} // namespace
+
 void PluginSettingState::getSettingFile()
 {
     juce::PropertiesFile::Options options;
@@ -296,6 +316,7 @@ void PluginSettingState::getSettingFile()
 
     const SettingsFileGuard guard;
 
+    setAsideIfDamaged (options.getDefaultFile());
     appProperties.setStorageParameters (options);
     auto* file = appProperties.getUserSettings();
     if (file == nullptr)
@@ -323,9 +344,11 @@ void PluginSettingState::updateAndSaveSettingFile()
     const auto now = collectSettings();
     const SettingsFileGuard guard;
 
-    // What the other instances saved since this one last looked.
+    // What the other instances saved since this one last looked (nothing, when what lies on
+    // disk is no longer readable text).
     file->getAllProperties().clear();
-    file->reload();
+    if (! setAsideIfDamaged (file->getFile()))
+        file->reload();
 
     // A key takes this instance's text when this instance changed it (a deletion included:
     // an unlearned slot is empty text) or when the file does not hold it yet; everything

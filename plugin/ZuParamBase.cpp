@@ -152,7 +152,31 @@ void ZuParamBase::setValueToValueTree (int index, float value)
         value = profile.getDefVal (index);
 
     const auto& range = param->getNormalisableRange();
-    param->setValueNotifyingHost (juce::jlimit (0.0f, 1.0f, range.convertTo0to1 (juce::jlimit (range.start, range.end, value))));
+    value = juce::jlimit (range.start, range.end, value);
+
+    // Not every range maps a plain value exactly through its normalised form, and the stored
+    // plain value passes through it twice (parameter, then the tree's copy). Of the nearest
+    // normalised values take the one whose stored value lands closest, so a value that came
+    // from a saved state is kept and repeated save and restore cycles do not creep.
+    auto storedFor = [param] (float n) { return param->convertFrom0to1 (param->convertTo0to1 (param->convertFrom0to1 (n))); };
+    const float first = juce::jlimit (0.0f, 1.0f, range.convertTo0to1 (value));
+    float normalised = first, error = std::abs (storedFor (first) - value);
+    float below = first, above = first;
+    for (int step = 0; step < 2; ++step)
+    {
+        below = std::nextafter (below, 0.0f);
+        above = std::nextafter (above, 1.0f);
+        for (const float candidate : { below, above })
+        {
+            const float e = std::abs (storedFor (candidate) - value);
+            if (e < error)
+            {
+                error = e;
+                normalised = candidate;
+            }
+        }
+    }
+    param->setValueNotifyingHost (normalised);
 }
 
 double ZuParamBase::getVersionFromString (const juce::String& text)

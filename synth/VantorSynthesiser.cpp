@@ -111,6 +111,7 @@ void VantorSynthesiser::reset()
 
     keyStack.clear();
     playingStack.clear();
+    legatoActive = false;
     modWheelSmoother.setCurrentAndTargetValue (modWheelSmoother.getTargetValue());
     pressureSmoother.setCurrentAndTargetValue (pressureSmoother.getTargetValue());
     sustainedNotes.clear();
@@ -251,6 +252,17 @@ void VantorSynthesiser::noteOn (int midiChannel, int midiNoteNumber, float veloc
 
     lastNote = midiNoteNumber;
     noteOnSerial = (noteOnSerial + 1) % serialModulus;
+}
+
+void VantorSynthesiser::allNotesOff (int midiChannel, bool allowTailOff)
+{
+    {
+        const juce::ScopedLock sl (lock);
+        keyStack.clear();
+        playingStack.clear();
+        legatoActive = false;
+    }
+    juce::Synthesiser::allNotesOff (midiChannel, allowTailOff);
 }
 
 void VantorSynthesiser::noteOff (int midiChannel, int midiNoteNumber, float velocity, bool allowTailOff)

@@ -77,6 +77,9 @@ public:
     //== note handling (framework dispatch)
     void noteOn (int midiChannel, int midiNoteNumber, float velocity) override;
     void noteOff (int midiChannel, int midiNoteNumber, float velocity, bool allowTailOff) override;
+    /** All-notes-off and all-sound-off also forget the held-note stacks, so a legato voice,
+        which ignores note-offs while a key is held, is released too. */
+    void allNotesOff (int midiChannel, bool allowTailOff) override;
     void handlePitchWheel (int midiChannel, int wheelValue) override;
     void handleController (int midiChannel, int controllerNumber, int controllerValue) override;
     void handleAftertouch (int midiChannel, int midiNoteNumber, int aftertouchValue) override;

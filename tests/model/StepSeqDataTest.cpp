@@ -97,8 +97,10 @@ TEST_F (StepSeqDataTest, ConstructionValuesBeforeAnyDefault)
         EXPECT_EQ (u.stepseqmenvN_gate, 1.0f);
         EXPECT_EQ (u.stepseqmenvN_sustainpos, 0.5f);
         EXPECT_EQ (u.stepValues, (std::array<float, 32> {}));
-        EXPECT_EQ (u.envTable, Table {});
-        EXPECT_EQ (u.envTableSaved, Table {});
+        Table floor;
+        floor.fill (StepSeqData::minTableValue);
+        EXPECT_EQ (u.envTable, floor);          // the floor a restored table holds, so states round-trip
+        EXPECT_EQ (u.envTableSaved, floor);
         EXPECT_EQ (u.tableVersion, 0);
         EXPECT_GE (u.stepTrace.capacity(), (size_t) StepSeqData::traceCapacity);
         EXPECT_GE (u.envTrace.capacity(), (size_t) StepSeqData::traceCapacity);
@@ -221,7 +223,7 @@ TEST_F (StepSeqDataTest, EnvelopeTablesRoundTripBitForBit)
     EXPECT_EQ (restored.seqUnits[0].envTable.data(), storage);
 
     // Other units are untouched.
-    EXPECT_EQ (restored.seqUnits[1].envTable, Table {});
+    EXPECT_EQ (restored.seqUnits[1].envTable, StepSeqData().seqUnits[1].envTable);
     EXPECT_EQ (restored.seqUnits[2].tableVersion, 0);
 }
 
@@ -299,7 +301,7 @@ TEST_F (StepSeqDataTest, EditorHandOffNeedsAWholeTable)
 
     EXPECT_FALSE (m.storeEnvTable (0, shape.data(), StepSeqData::envTableSize - 1));
     EXPECT_FALSE (m.storeEnvTable (0, nullptr, StepSeqData::envTableSize));
-    EXPECT_EQ (m.seqUnits[0].envTable, Table {});
+    EXPECT_EQ (m.seqUnits[0].envTable, StepSeqData().seqUnits[0].envTable);
     EXPECT_EQ (m.seqUnits[0].tableVersion, 0);
 
     EXPECT_TRUE (m.storeEnvTable (0, shape.data(), StepSeqData::envTableSize));

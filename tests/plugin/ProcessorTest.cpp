@@ -293,4 +293,24 @@ TEST (ProcessorBlockPath, AChangedUserWavetableIsBandLimitedByTheNextBlock)
     EXPECT_FALSE (p.oscData.anyRebuildPending.load());
     EXPECT_NE (p.oscData.userWaveUnits[2].getSample (0, 1), 0.0f);
 }
+TEST (ProcessorParameters, StoredValuesDoNotCreepOverSaveAndRestoreCycles)
+{
+    // Ranges such as 0.01..2 do not map every plain value exactly through the normalised form.
+    VantorAudioProcessor p;
+    for (const char* id : { "fx_harm_vel2", "synth_mastervol", "fx_delay_time" })
+    {
+        SCOPED_TRACE (id);
+        const int index = p.profile.getParamIndexFromString (id);
+        float stored = 0.0f;
+        p.setValueToValueTree (index, 1.006744265556335f);
+        p.getValueFromValueTree (stored, index);
+        for (int cycle = 0; cycle < 4; ++cycle)
+        {
+            float again = 0.0f;
+            p.setValueToValueTree (index, stored);
+            p.getValueFromValueTree (again, index);
+            EXPECT_EQ (again, stored);
+        }
+    }
+}
 } // namespace

@@ -373,6 +373,27 @@ TEST (VantorSynthesiserStealing, MonoAndLegatoHandOver)
     }
 }
 
+TEST (VantorSynthesiserStealing, PanicMessagesReleaseALegatoVoice)
+{
+    // A legato voice ignores note-offs while a key is held; all-notes-off and all-sound-off
+    // must still end it.
+    for (int panic : { 123, 120 })
+    {
+        SCOPED_TRACE (panic);
+        SynthRig rig;
+        rig.setVoices (6, 2);
+        rig.synth.noteOn (1, C4, 0.8f);
+        rig.synth.noteOn (1, E4, 0.8f);
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::controllerEvent (1, panic, 0), 0);
+        rig.render (64, midi);
+        for (int i = 0; i < 200; ++i)
+            rig.render (2048);
+        EXPECT_EQ (rig.synth.getActiveVoiceNumber(), 0);
+        EXPECT_FALSE (rig.synth.legatoActive);
+    }
+}
+
 TEST (VantorSynthesiserStealing, ResetAndStuckKeyRelease)
 {
     SynthRig rig;

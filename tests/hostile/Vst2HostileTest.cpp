@@ -1,0 +1,590 @@
+// The built plug-in binary, loaded the way a host loads it and sent every dispatcher opcode a
+// host may send, with valid and with odd arguments. Links none of the plug-in's code: what is
+// tested is the binary interface itself.
+#include <gtest/gtest.h>
+
+#include "pluginterfaces/vst2.x/aeffectx.h"
+
+#include <dlfcn.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+int threadCount()
+{
+    int n = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator ("/proc/self/task"))
+        ++n;
+    return n;
+}
+
+int threadsSettleTo (int expected)
+{
+    int now = threadCount();
+    for (int k = 0; k < 100 && now > expected; ++k)
+    {
+        std::this_thread::sleep_for (std::chrono::milliseconds (20));
+        now = threadCount();
+    }
+    return now;
+}
+
+bool longRun()
+{
+    const char* v = std::getenv ("VANTOR_HOSTILE_LONG");
+    return v != nullptr && *v != 0 && *v != '0';
+}
+
+// A host with nothing to tell: every question gets the plainest answer.
+VstIntPtr VSTCALLBACK_hostCallback (AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void* ptr, float)
+{
+    switch (opcode)
+    {
+        case audioMasterVersion:                return 2400;
+        case audioMasterGetSampleRate:          return 48000;
+        case audioMasterGetBlockSize:           return 512;
+        case audioMasterGetCurrentProcessLevel: return 0;
+        case audioMasterGetVendorString:
+        case audioMasterGetProductString:
+            if (ptr != nullptr)
+                std::strcpy (static_cast<char*> (ptr), "Hostile Host");
+            return 1;
+        default:                                return 0;
+    }
+}
+
+/** The library, loaded once for the whole run (hosts rarely unload a plug-in binary). */
+struct Library
+{
+    void* handle = nullptr;
+    AEffect* (*entry) (audioMasterCallback) = nullptr;
+
+    static Library& get()
+    {
+        static Library lib;
+        return lib;
+    }
+
+private:
+    Library()
+    {
+        handle = ::dlopen (VANTOR_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
+        if (handle == nullptr)
+            return;
+        auto* symbol = ::dlsym (handle, "VSTPluginMain");
+        if (symbol == nullptr)
+            symbol = ::dlsym (handle, "main");
+        entry = reinterpret_cast<AEffect* (*) (audioMasterCallback)> (symbol);
+    }
+};
+
+/** One instance of the plug-in, opened and closed as a host does it. */
+struct Instance
+{
+    AEffect* effect = nullptr;
+    int blockSize = 512;
+    std::vector<float> left, right;
+    float peak = 0.0f;
+
+    Instance()
+    {
+        auto& lib = Library::get();
+        if (lib.entry != nullptr)
+            effect = lib.entry (&VSTCALLBACK_hostCallback);
+        if (effect != nullptr)
+            dispatch (effOpen);
+    }
+
+    ~Instance()
+    {
+        if (effect != nullptr)
+            dispatch (effClose);
+    }
+
+    VstIntPtr dispatch (int opcode, int index = 0, VstIntPtr value = 0, void* ptr = nullptr, float opt = 0.0f)
+    {
+        return effect->dispatcher (effect, opcode, index, value, ptr, opt);
+    }
+
+    void start (float rate, int block)
+    {
+        blockSize = block;
+        dispatch (effSetSampleRate, 0, 0, nullptr, rate);
+        dispatch (effSetBlockSize, 0, block);
+        dispatch (effMainsChanged, 0, 1);
+        dispatch (effStartProcess);
+    }
+
+    void stop()
+    {
+        dispatch (effStopProcess);
+        dispatch (effMainsChanged, 0, 0);
+    }
+
+    /** Sends MIDI events (status, data1, data2, offset) for the next block. */
+    void send (const std::vector<std::array<int, 4>>& events)
+    {
+        std::vector<VstMidiEvent> midi (events.size());
+        std::vector<VstEvent*> pointers;
+        for (size_t i = 0; i < events.size(); ++i)
+        {
+            auto& m = midi[i];
+            std::memset (&m, 0, sizeof (m));
+            m.type = kVstMidiType;
+            m.byteSize = sizeof (VstMidiEvent);
+            m.deltaFrames = events[i][3];
+            for (int b = 0; b < 3; ++b)
+                m.midiData[b] = (char) events[i][(size_t) b];
+            pointers.push_back (reinterpret_cast<VstEvent*> (&m));
+        }
+        std::vector<char> storage (sizeof (VstEvents) + pointers.size() * sizeof (VstEvent*));
+        auto* list = reinterpret_cast<VstEvents*> (storage.data());
+        list->numEvents = (VstInt32) pointers.size();
+        for (size_t i = 0; i < pointers.size(); ++i)
+            list->events[i] = pointers[i];
+        dispatch (effProcessEvents, 0, 0, list);
+    }
+
+    /** One block; returns false if a sample is not finite or beyond the final clip. */
+    bool process (int frames)
+    {
+        left.assign ((size_t) std::max (frames, 1), 0.5f);
+        right.assign ((size_t) std::max (frames, 1), 0.5f);
+        float* outs[2] = { left.data(), right.data() };
+        float* ins[2] = { left.data(), right.data() };
+        effect->processReplacing (effect, ins, outs, frames);
+        for (int i = 0; i < frames; ++i)
+            for (float x : { left[(size_t) i], right[(size_t) i] })
+            {
+                if (! std::isfinite (x) || std::abs (x) > 30.0f)
+                    return false;
+                peak = std::max (peak, std::abs (x));
+            }
+        return true;
+    }
+
+    /** Renders `seconds`; returns the peak of its last tenth of a second. */
+    float renderFor (double seconds, float rate = 48000.0f)
+    {
+        const int total = (int) (seconds * rate), tail = total - (int) (0.1 * rate);
+        float tailPeak = 0.0f;
+        for (int done = 0; done < total; done += blockSize)
+        {
+            EXPECT_TRUE (process (blockSize)) << "at sample " << done;
+            if (done + blockSize > tail)
+                for (size_t i = 0; i < (size_t) blockSize; ++i)
+                    tailPeak = std::max ({ tailPeak, std::abs (left[i]), std::abs (right[i]) });
+        }
+        return tailPeak;
+    }
+
+    std::vector<char> chunk (int isPreset = 0)
+    {
+        void* data = nullptr;
+        const auto size = dispatch (effGetChunk, isPreset, 0, &data);
+        if (data == nullptr || size <= 0)
+            return {};
+        return std::vector<char> (static_cast<char*> (data), static_cast<char*> (data) + size);
+    }
+
+    void restore (std::vector<char> bytes, int isPreset = 0)
+    {
+        dispatch (effSetChunk, isPreset, (VstIntPtr) bytes.size(), bytes.data());
+    }
+
+    std::string text (int opcode, int index)
+    {
+        // Hosts hand in a cleared string; past its first byte this one is dirty, so a text
+        // written without its terminator shows.
+        char buffer[512];
+        std::memset (buffer, 0x7f, sizeof (buffer));
+        buffer[0] = 0;
+        dispatch (opcode, index, 0, buffer);
+        const auto* end = static_cast<const char*> (std::memchr (buffer, 0, sizeof (buffer)));
+        EXPECT_NE (end, nullptr) << "opcode " << opcode << " index " << index << " left its text unterminated";
+        return end != nullptr ? std::string (buffer, (size_t) (end - buffer)) : std::string();
+    }
+
+    void releaseAll()
+    {
+        std::vector<std::array<int, 4>> offs;
+        for (int ch = 0; ch < 16; ++ch)
+        {
+            offs.push_back ({ 0xb0 | ch, 64, 0, 0 });
+            offs.push_back ({ 0xb0 | ch, 123, 0, 0 });
+        }
+        send (offs);
+    }
+};
+
+/** Where two chunks (binary-wrapped XML text) part, shown as text. */
+::testing::AssertionResult sameChunk (const std::vector<char>& a, const std::vector<char>& b)
+{
+    if (a == b)
+        return ::testing::AssertionSuccess();
+    size_t at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at])
+        ++at;
+    auto around = [at] (const std::vector<char>& c)
+    {
+        const size_t from = at > 80 ? at - 80 : 0, to = std::min (c.size(), at + 80);
+        std::string s;
+        for (size_t i = from; i < to; ++i)
+            s += (c[i] >= 32 && c[i] < 127) ? c[i] : '.';
+        return s;
+    };
+    return ::testing::AssertionFailure() << "chunks of " << a.size() << " and " << b.size() << " bytes differ at byte "
+                                         << at << ":\n  " << around (a) << "\n  " << around (b);
+}
+
+struct HostileVst2 : ::testing::Test
+{
+    void SetUp() override
+    {
+        ASSERT_NE (Library::get().handle, nullptr) << VANTOR_PLUGIN_PATH << ": " << ::dlerror();
+        ASSERT_NE (Library::get().entry, nullptr);
+    }
+};
+
+TEST_F (HostileVst2, IdentityAndFixedAnswers)
+{
+    Instance in;
+    ASSERT_NE (in.effect, nullptr);
+    EXPECT_EQ (in.effect->magic, kEffectMagic);
+    EXPECT_EQ (in.effect->numParams, 2239);
+    EXPECT_EQ (in.effect->numOutputs, 2);
+    EXPECT_NE (in.effect->flags & effFlagsIsSynth, 0);
+    EXPECT_NE (in.effect->flags & effFlagsProgramChunks, 0);
+
+    EXPECT_FALSE (in.text (effGetEffectName, 0).empty());
+    EXPECT_FALSE (in.text (effGetVendorString, 0).empty());
+    EXPECT_FALSE (in.text (effGetProductString, 0).empty());
+    EXPECT_GT (in.dispatch (effGetVstVersion), 0);
+    EXPECT_EQ (in.dispatch (effGetPlugCategory), kPlugCategSynth);
+
+    // The questions hosts ask with the answers they need, and nonsense that must get "no".
+    EXPECT_EQ (in.dispatch (effCanDo, 0, 0, (void*) "receiveVstMidiEvent"), 1);
+    EXPECT_EQ (in.dispatch (effCanDo, 0, 0, (void*) "receiveVstEvents"), 1);
+    const std::string longText (10000, 'x');
+    for (const char* odd : { "", "no such thing", "receiveVstMidiEventX", longText.c_str() })
+        EXPECT_LE (in.dispatch (effCanDo, 0, 0, (void*) odd), 0) << odd;
+}
+
+// The framework's wrapper compares the question text without looking at the pointer first,
+// so a host that asks with no text at all crashes the process; the project's code is never
+// reached. Kept as the reproducer until the wrapper checks it.
+TEST_F (HostileVst2, DISABLED_CanDoWithoutATextIsRefused)
+{
+    Instance in;
+    ASSERT_NE (in.effect, nullptr);
+    EXPECT_EQ (in.dispatch (effCanDo, 0, 0, nullptr), 0);
+}
+
+TEST_F (HostileVst2, ParameterAndProgramTextQueriesInAndOutOfRange)
+{
+    Instance in;
+    ASSERT_NE (in.effect, nullptr);
+    const int n = in.effect->numParams;
+
+    for (int i = -2; i < n + 2; ++i)
+    {
+        const auto name = in.text (effGetParamName, i);
+        in.text (effGetParamLabel, i);
+        in.text (effGetParamDisplay, i);
+        if (i >= 0 && i < n)
+            EXPECT_FALSE (name.empty()) << "parameter " << i;
+
+        VstParameterProperties props {};
+        in.dispatch (effGetParameterProperties, i, 0, &props);
+        in.dispatch (effCanBeAutomated, i);
+    }
+
+    // Values from the host, in range and far outside; what comes back is always 0..1.
+    std::mt19937 rng (1540);
+    // (Non-finite values are a separate finding: tests/hostile/HostileFindingsTest.cpp.)
+    const float odd[] = { -1.0f, 2.0f, 1.0e9f, -0.0f, -1.0e9f, 1.0f };
+    for (int i = 0; i < n; ++i)
+    {
+        in.effect->setParameter (in.effect, i, (i % 7 == 0) ? odd[(size_t) i % 6] : std::uniform_real_distribution<float> (0, 1) (rng));
+        const float v = in.effect->getParameter (in.effect, i);
+        ASSERT_TRUE (std::isfinite (v) && v >= 0.0f && v <= 1.0f) << "parameter " << i << " reads back " << v;
+    }
+
+    for (int program : { 0, -1, 1, 1000 })
+    {
+        in.dispatch (effSetProgram, 0, program);
+        in.text (effGetProgramNameIndexed, program);
+        EXPECT_EQ (in.dispatch (effGetProgram), 0);
+    }
+    std::string longName (300, 'n');
+    in.dispatch (effSetProgramName, 0, 0, longName.data());
+    in.text (effGetProgramName, 0);
+    for (int pin : { -1, 0, 1, 2, 99 })
+    {
+        VstPinProperties pins {};
+        in.dispatch (effGetInputProperties, pin, 0, &pins);
+        in.dispatch (effGetOutputProperties, pin, 0, &pins);
+    }
+}
+
+TEST_F (HostileVst2, SpeakerArrangementsBypassPrecisionAndUnknownOpcodes)
+{
+    Instance in;
+    ASSERT_NE (in.effect, nullptr);
+
+    auto arrangement = [] (int type, int channels)
+    {
+        VstSpeakerArrangement a {};
+        a.type = type;
+        a.numChannels = channels;
+        return a;
+    };
+
+    const struct { int type, channels; } offers[] = {
+        { kSpeakerArrStereo, 2 }, { kSpeakerArrMono, 1 }, { kSpeakerArr51, 6 }, { kSpeakerArrEmpty, 0 },
+        { kSpeakerArrUserDefined, 8 }, { 12345, -3 },
+    };
+    for (const auto& offer : offers)
+    {
+        auto inArr = arrangement (offer.type, offer.channels), outArr = arrangement (offer.type, offer.channels);
+        in.dispatch (effSetSpeakerArrangement, 0, (VstIntPtr) &inArr, &outArr);
+    }
+    in.dispatch (effSetSpeakerArrangement, 0, 0, nullptr);
+    VstSpeakerArrangement* gotIn = nullptr;
+    VstSpeakerArrangement* gotOut = nullptr;
+    in.dispatch (effGetSpeakerArrangement, 0, (VstIntPtr) &gotIn, &gotOut);
+
+    for (int precision : { 1, 0, 7, -1 })
+        in.dispatch (effSetProcessPrecision, 0, precision);
+    in.dispatch (effSetTotalSampleToProcess, 0, 0);
+    in.dispatch (effSetTotalSampleToProcess, 0, -100);
+    in.dispatch (effSetPanLaw, 0, 0, nullptr, 0.5f);
+    in.dispatch (effSetEditKnobMode, 0, 2);
+    in.dispatch (effKeysRequired);
+    in.dispatch (effGetTailSize);
+    in.dispatch (effIdle);
+    in.dispatch (effEditIdle);
+    in.dispatch (effGetNumMidiInputChannels);
+    in.dispatch (effGetNumMidiOutputChannels);
+    in.dispatch (effGetCurrentMidiProgram, 0, 0, nullptr);
+    in.dispatch (effHasMidiProgramsChanged);
+    in.dispatch (effBeginSetProgram);
+    in.dispatch (effEndSetProgram);
+    in.dispatch (effVendorSpecific, 0x12345678, 99, nullptr, 1.0f);
+    char buffer[512] {};
+    in.dispatch (effShellGetNextPlugin, 0, 0, buffer);
+
+    // Opcodes that do not exist, and the offline and variable-rate ones nobody supports.
+    for (int opcode : { -1, -1000, (int) effNumOpcodes + 80, 1000, (int) effOfflineNotify, (int) effOfflinePrepare, (int) effOfflineRun, (int) effProcessVarIo })
+        in.dispatch (opcode, 3, 7, nullptr, 0.5f);
+
+    // Bypassed and back, with a note held through it: always finite, and it plays again after.
+    in.start (48000.0f, 256);
+    in.send ({ { 0x90, 60, 100, 0 } });
+    EXPECT_TRUE (in.process (256));
+    in.dispatch (effSetBypass, 0, 1);
+    in.send ({ { 0x90, 64, 100, 10 } });
+    in.renderFor (0.1);
+    in.dispatch (effSetBypass, 0, 0);
+    in.renderFor (0.1);
+    EXPECT_GT (in.peak, 0.01f);
+    in.releaseAll();
+    EXPECT_LT (in.renderFor (3.0), 1.0e-4f) << "no note sticks after bypass";
+    in.stop();
+}
+
+TEST_F (HostileVst2, SuspendResumeRatesBlocksAndMalformedEvents)
+{
+    Instance in;
+    ASSERT_NE (in.effect, nullptr);
+
+    // Processing before any resume, and with no rate or size ever set.
+    EXPECT_TRUE (in.process (64));
+    EXPECT_TRUE (in.process (0));
+
+    for (float rate : { 22050.0f, 44100.0f, 48000.0f, 88200.0f, 96000.0f, 192000.0f })
+        for (int block : { 1, 7, 64, 512, 4096 })
+        {
+            SCOPED_TRACE (std::to_string (rate) + " Hz, block " + std::to_string (block));
+            in.start (rate, block);
+            in.send ({ { 0x90, 60, 100, 0 }, { 0x90, 67, 100, block - 1 } });
+            ASSERT_TRUE (in.process (block));
+            // Longer than promised, then nothing at all.
+            ASSERT_TRUE (in.process (block * 3 + 1));
+            ASSERT_TRUE (in.process (0));
+            in.releaseAll();
+            ASSERT_TRUE (in.process (block));
+            in.stop();
+        }
+
+    // Odd rates and sizes: the host's mistake must not become a crash.
+    // (A negative rate is a separate finding: tests/hostile/HostileFindingsTest.cpp.)
+    for (float rate : { 0.0f, 1.0f, 1.0e7f })
+    {
+        in.dispatch (effSetSampleRate, 0, 0, nullptr, rate);
+        in.dispatch (effSetBlockSize, 0, 0);
+        in.dispatch (effMainsChanged, 0, 1);
+        EXPECT_TRUE (in.process (16)) << rate << " Hz";
+        in.dispatch (effMainsChanged, 0, 0);
+    }
+
+    // Malformed event lists: an empty list, events at offsets outside the block, unknown types,
+    // an empty system-exclusive dump (a null dump is a separate finding, below).
+    in.start (48000.0f, 256);
+    VstEvents empty {};
+    in.dispatch (effProcessEvents, 0, 0, &empty);
+    in.send ({ { 0x90, 60, 100, -5 }, { 0x90, 62, 100, 100000 }, { 0x80, 61, 0, 3 }, { 0xff, 0xff, 0xff, 0 } });
+    VstMidiSysexEvent sysexEmpty {};
+    std::vector<char> dump { (char) 0xf0, 0x7d, (char) 0xf7 };
+    sysexEmpty.type = kVstSysExType; sysexEmpty.byteSize = sizeof (VstMidiSysexEvent); sysexEmpty.dumpBytes = 0; sysexEmpty.sysexDump = dump.data();
+    VstEvent unknown {};
+    unknown.type = 99;
+    unknown.byteSize = sizeof (VstEvent);
+    struct { VstInt32 numEvents; VstIntPtr reserved; VstEvent* events[2]; } list { 2, 0, { (VstEvent*) &sysexEmpty, &unknown } };
+    in.dispatch (effProcessEvents, 0, 0, &list);
+    EXPECT_TRUE (in.process (256));
+    in.releaseAll();
+    EXPECT_LT (in.renderFor (3.0), 1.0e-4f) << "no note sticks";
+    in.stop();
+}
+
+// The framework's event intake reads the first byte of a system-exclusive dump before it
+// looks at the dump's length, so a host that sends an empty dump with no data pointer
+// crashes the process inside the framework.
+TEST_F (HostileVst2, DISABLED_AnEmptySysexDumpWithoutDataIsSurvived)
+{
+    Instance in;
+    ASSERT_NE (in.effect, nullptr);
+    in.start (48000.0f, 256);
+    VstMidiSysexEvent sysex {};
+    sysex.type = kVstSysExType;
+    sysex.byteSize = sizeof (VstMidiSysexEvent);
+    sysex.dumpBytes = 0;
+    sysex.sysexDump = nullptr;
+    struct { VstInt32 numEvents; VstIntPtr reserved; VstEvent* events[2]; } list { 1, 0, { (VstEvent*) &sysex, nullptr } };
+    in.dispatch (effProcessEvents, 0, 0, &list);
+    EXPECT_TRUE (in.process (256));
+    in.stop();
+}
+
+TEST_F (HostileVst2, ChunksRoundTripAcrossInstancesAndDamagedOnesAreSurvived)
+{
+    Instance a;
+    ASSERT_NE (a.effect, nullptr);
+    a.start (48000.0f, 256);
+    std::mt19937 rng (1541);
+    for (int i = 0; i < a.effect->numParams; i += 3)
+        a.effect->setParameter (a.effect, i, std::uniform_real_distribution<float> (0, 1) (rng));
+    a.send ({ { 0x90, 60, 100, 0 } });
+    a.renderFor (0.1);
+
+    // A fresh instance's shape tables hold zeros that any restore raises to the table floor;
+    // one restore of its own chunk first puts them where every later restore leaves them.
+    a.restore (a.chunk());
+
+    // Saved with a note sounding, restored into a fresh instance, saved again: the same bytes.
+    const auto saved = a.chunk();
+    ASSERT_GT (saved.size(), 100u);
+    {
+        Instance b;
+        b.restore (saved);
+        EXPECT_TRUE (sameChunk (b.chunk(), saved));
+        EXPECT_TRUE (sameChunk (b.chunk (1), a.chunk (1))) << "the preset form agrees as well";
+    }
+
+    // Damaged chunks and nonsense arguments, with the note still held.
+    std::vector<std::vector<char>> damaged;
+    damaged.emplace_back (saved.begin(), saved.begin() + 8);
+    damaged.emplace_back (saved.begin(), saved.begin() + (long) saved.size() / 2);
+    auto flipped = saved;
+    for (int k = 0; k < 20; ++k)
+        flipped[rng() % flipped.size()] ^= (char) (1 << (rng() % 8));
+    damaged.push_back (flipped);
+    damaged.push_back (std::vector<char> (5000, (char) 0xff));
+    for (auto& d : damaged)
+    {
+        a.restore (d);
+        EXPECT_TRUE (a.process (256));
+        const auto now = a.chunk();
+        Instance c;
+        c.restore (now);
+        EXPECT_TRUE (sameChunk (c.chunk(), now)) << "the state a damaged chunk left saves and restores as itself";
+    }
+    a.dispatch (effSetChunk, 0, 0, nullptr);
+    a.dispatch (effSetChunk, 0, 100, nullptr);
+    a.dispatch (effSetChunk, 0, -1, (void*) saved.data());
+    EXPECT_TRUE (a.process (256));
+    a.stop();
+}
+
+TEST_F (HostileVst2, EditorOpenAndCloseWithoutADisplay)
+{
+    // A server-side render host has no display; the plug-in must refuse or cope, not crash.
+    const char* display = std::getenv ("DISPLAY");
+    const std::string previous = display != nullptr ? display : "";
+    ::unsetenv ("DISPLAY");
+
+    Instance in;
+    ASSERT_NE (in.effect, nullptr);
+    in.start (48000.0f, 512);
+    for (int round = 0; round < 3; ++round)
+    {
+        ERect* rect = nullptr;
+        in.dispatch (effEditGetRect, 0, 0, &rect);
+        in.dispatch (effEditOpen, 0, 0, nullptr);
+        in.dispatch (effEditIdle);
+        EXPECT_TRUE (in.process (512));
+        in.dispatch (effEditClose);
+        in.dispatch (effEditClose);   // twice: some hosts do
+    }
+    in.stop();
+
+    if (! previous.empty())
+        ::setenv ("DISPLAY", previous.c_str(), 1);
+}
+
+TEST_F (HostileVst2, InstancesInParallelThreadsLeaveNoThreadBehind)
+{
+    { Instance warmUp; }   // the framework's shared threads start with the first instance
+    std::this_thread::sleep_for (std::chrono::milliseconds (100));
+    const int before = threadCount();
+
+    const int workers = 4, rounds = longRun() ? 10 : 2;
+    std::atomic<int> failures { 0 };
+    std::vector<std::thread> threads;
+    for (int w = 0; w < workers; ++w)
+        threads.emplace_back ([&, w]
+        {
+            for (int r = 0; r < rounds; ++r)
+            {
+                Instance in;
+                if (in.effect == nullptr) { ++failures; continue; }
+                in.start (w % 2 == 0 ? 44100.0f : 96000.0f, 128);
+                for (int b = 0; b < 50; ++b)
+                {
+                    if (b % 10 == 0)
+                        in.send ({ { 0x90 | w, 48 + w * 3, 100, b % 128 } });
+                    if (! in.process (128))
+                        ++failures;
+                }
+                const auto chunk = in.chunk();
+                in.restore (chunk);
+                in.stop();
+            }
+        });
+    for (auto& t : threads)
+        t.join();
+
+    EXPECT_EQ (failures.load(), 0);
+    EXPECT_EQ (threadsSettleTo (before), before);
+}
+} // namespace

@@ -1,0 +1,599 @@
+#include "tools/vantor-fuzz/FuzzTargets.h"
+#include "tools/vantor-fuzz/StateDocumentDiff.h"
+#include "tools/vantor-state-fuzz/StateFuzzer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr double sampleRate = 48000.0;      // Hz, the rig's prepared rate
+constexpr int maxBlockSize = 512;           // samples, the rig's prepared maximum
+constexpr float outputLimit = 30.0f;        // the block path clips its output to ±30
+
+[[noreturn]] void fail (const char* target, const juce::String& why)
+{
+    std::fprintf (stderr, "vantor-fuzz %s: %s\n", target, why.toRawUTF8());
+    std::fflush (stderr);
+    std::abort();
+}
+
+juce::File& homeFolder()
+{
+    static juce::File folder;
+    return folder;
+}
+
+juce::String textOf (const uint8_t* data, size_t size)
+{
+    return juce::String::fromUTF8 (reinterpret_cast<const char*> (data), (int) size);
+}
+
+/** One processor for the whole run: building one takes far longer than an input. Every input
+    starts from the state the rig saved after its own first restore. */
+class FuzzRig
+{
+public:
+    FuzzRig()
+    {
+        p.setRateAndBufferSizeDetails (sampleRate, maxBlockSize);
+        p.prepareToPlay (sampleRate, maxBlockSize);
+
+        // A host restores a chunk soon after loading; that also ends the start-up phase.
+        p.getStateInformation (baseline);
+        p.setStateInformation (baseline.getData(), (int) baseline.getSize());
+        p.getStateInformation (baseline);
+        baselineDocument = juce::AudioProcessor::getXmlFromBinary (baseline.getData(), (int) baseline.getSize());
+        audio.setSize (2, 8192);
+    }
+
+    void restoreBaseline()
+    {
+        p.setStateInformation (baseline.getData(), (int) baseline.getSize());
+    }
+
+    /** One block through processBlock; every sample must be finite and within the clip. */
+    void render (const char* target, juce::MidiBuffer& midi, int numSamples)
+    {
+        audio.setSize (2, numSamples, false, false, true);
+        p.processBlock (audio, midi);
+        midi.clear();
+
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            const auto* x = audio.getReadPointer (ch);
+            for (int i = 0; i < numSamples; ++i)
+                if (! std::isfinite (x[i]) || std::abs (x[i]) > outputLimit)
+                    fail (target, "output sample " + juce::String (i) + " of channel " + juce::String (ch)
+                                      + " is " + juce::String (x[i]));
+        }
+    }
+
+    /** A short phrase: a chord and a controller move, held for a while, then released. */
+    void playPhrase (const char* target, int numBlocks = 6, int blockSize = 256)
+    {
+        juce::MidiBuffer midi;
+        for (int b = 0; b < numBlocks; ++b)
+        {
+            if (b == 0)
+            {
+                for (int key : { 48, 60, 64, 67, 71 })
+                    midi.addEvent (juce::MidiMessage::noteOn (1, key, (juce::uint8) 100), 3);
+                midi.addEvent (juce::MidiMessage::controllerEvent (1, 74, 90), 10);
+            }
+            if (b == numBlocks - 2)
+                for (int key : { 48, 60, 64, 67, 71 })
+                    midi.addEvent (juce::MidiMessage::noteOff (1, key), blockSize / 2);
+            render (target, midi, blockSize);
+        }
+    }
+
+    VantorAudioProcessor p;                                   // prepared at 48 kHz, 512-sample blocks
+    juce::MemoryBlock baseline;                               // the state every state input starts from
+    std::unique_ptr<juce::XmlElement> baselineDocument;       // the same state as a document
+
+private:
+    juce::AudioBuffer<float> audio;
+};
+
+FuzzRig*& rigPointer()
+{
+    static FuzzRig* rig = nullptr;
+    return rig;
+}
+
+FuzzRig& rig()
+{
+    auto*& r = rigPointer();
+    if (r == nullptr)
+        r = new FuzzRig();
+    return *r;
+}
+
+juce::ScopedJuceInitialiser_GUI*& initialiserPointer()
+{
+    static juce::ScopedJuceInitialiser_GUI* init = nullptr;
+    return init;
+}
+
+} // namespace
+
+void vantorFuzzTearDown()
+{
+    delete rigPointer();
+    rigPointer() = nullptr;
+    delete initialiserPointer();
+    initialiserPointer() = nullptr;
+    if (homeFolder() != juce::File())
+        homeFolder().deleteRecursively();
+}
+
+namespace
+{
+
+/** What the processor holds now saves, restores and saves again to the same document. */
+void checkRoundTrip (const char* target, VantorAudioProcessor& p)
+{
+    if (auto d = vantorfuzz::roundTripDifference (p); d.isNotEmpty())
+        fail (target, "a saved state does not restore to the same document: " + d);
+}
+
+void checkState (const char* target, VantorAudioProcessor& p)
+{
+    if (auto problem = StateFuzzer::checkState (p); problem.isNotEmpty())
+        fail (target, problem);
+
+    const juce::ScopedLock sl (p.midiFxVeloData.modelLock);
+    const auto& curve = p.midiFxVeloData.curveStored;
+    if (curve.size() != MidiFxVeloData::tableSize)
+        fail (target, "the velocity curve holds " + juce::String (curve.size()) + " values");
+    for (float v : curve)
+        if (! (v >= 0.0f && v <= 1.0f))
+            fail (target, "the velocity curve holds " + juce::String (v));
+}
+
+/** Restores a chunk, then checks the state, a phrase through it and a second save and restore. */
+void restoreAndCheck (const char* target, FuzzRig& r, const juce::MemoryBlock& chunk)
+{
+    if (auto problem = StateFuzzer::restoreAndCheck (r.p, chunk, false); problem.isNotEmpty())
+        fail (target, problem);
+
+    checkState (target, r.p);
+    r.playPhrase (target);
+    checkRoundTrip (target, r.p);
+}
+} // namespace
+
+//==============================================================================
+void vantorFuzzSetUp()
+{
+    if (initialiserPointer() != nullptr)
+        return;
+
+    // The processor reads and writes user settings under the home folder; a fuzz run gets a
+    // home of its own, so it never touches the user's settings.
+    homeFolder() = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                       .getNonexistentChildFile ("vantor-fuzz-home", {}, false);
+    homeFolder().createDirectory();
+    setenv ("HOME", homeFolder().getFullPathName().toRawUTF8(), 1);
+
+    // A libFuzzer run ends with exit() and no tear-down; the home folder still goes. Plain
+    // file-system calls only: the framework's statics may already be gone by then.
+    static std::string homePath;
+    homePath = homeFolder().getFullPathName().toStdString();
+    std::atexit ([] { std::error_code ignored; std::filesystem::remove_all (homePath, ignored); });
+
+    initialiserPointer() = new juce::ScopedJuceInitialiser_GUI();
+}
+
+int vantorFuzzStateChunk (const uint8_t* data, size_t size)
+{
+    auto& r = rig();
+    r.restoreBaseline();
+    restoreAndCheck ("state_chunk", r, juce::MemoryBlock (data, size));
+    return 0;
+}
+
+int vantorFuzzStateXml (const uint8_t* data, size_t size)
+{
+    constexpr const char* target = "state_xml";
+    auto& r = rig();
+    r.restoreBaseline();
+
+    const auto text = textOf (data, size);
+    const bool parses = juce::parseXML (text) != nullptr;
+
+    juce::MemoryBlock before, after;
+    r.p.getStateInformation (before);
+    r.p.setStateFromText (text);
+    r.p.getStateInformation (after);
+
+    if (! parses && before != after)
+        fail (target, "text that is no XML changed the state");
+
+    checkState (target, r.p);
+    r.playPhrase (target);
+    checkRoundTrip (target, r.p);
+    return 0;
+}
+
+int vantorFuzzSettings (const uint8_t* data, size_t size)
+{
+    constexpr const char* target = "settings";
+    const auto home = homeFolder().getChildFile ("settings");
+    const auto file = home.getChildFile (".config/Vornik/VANTOR/VANTOR.ini");
+    file.getParentDirectory().createDirectory();
+    if (! file.replaceWithData (data, size))
+        fail (target, "cannot write " + file.getFullPathName());
+
+    PluginSettingState first (home);
+    first.getSettingFile();
+
+    if (! std::isfinite (first.scaleFactor) || first.scaleFactor < PluginSettingState::minScaleFactor
+        || first.scaleFactor > PluginSettingState::maxScaleFactor)
+        fail (target, "scale factor " + juce::String (first.scaleFactor));
+    if (first.skinMode < 0 || first.skinMode > PluginSettingState::maxSkinMode)
+        fail (target, "colour scheme " + juce::String (first.skinMode));
+
+    // A change makes the first instance write the file; a second instance then reads back
+    // what the first one holds.
+    first.setScaleFactor (first.scaleFactor == 2.0f ? 1.5f : 2.0f);
+    PluginSettingState second (home);
+    second.getSettingFile();
+
+    auto expectSame = [] (const juce::String& what, const juce::String& a, const juce::String& b)
+    {
+        if (a != b)
+            fail (target, what + " was '" + a.substring (0, 80) + "', reads back as '" + b.substring (0, 80) + "'");
+    };
+    expectSame ("scale factor", juce::String (first.scaleFactor), juce::String (second.scaleFactor));
+    expectSame ("colour scheme", juce::String (first.skinMode), juce::String (second.skinMode));
+    expectSame ("window size", first.getLastWidthHeight().toString(), second.getLastWidthHeight().toString());
+    expectSame ("right-corner resize", juce::String ((int) first.rightCornerResize), juce::String ((int) second.rightCornerResize));
+    expectSame ("popup value display", juce::String ((int) first.popupValueDisplay), juce::String ((int) second.popupValueDisplay));
+    expectSame ("top-bar value display", juce::String ((int) first.topBarValueDisplay), juce::String ((int) second.topBarValueDisplay));
+    expectSame ("modulation panel", juce::String (first.modPanelPosition), juce::String (second.modPanelPosition));
+    expectSame ("preset folder", first.presetFolderValue.toString(), second.presetFolderValue.toString());
+    expectSame ("default author", first.defaultAuthorValue.toString(), second.defaultAuthorValue.toString());
+    expectSame ("MIDI-effect folder", first.midiFxPresetFolder, second.midiFxPresetFolder);
+    expectSame ("audio-effect folder", first.audioFxPresetFolder, second.audioFxPresetFolder);
+    expectSame ("scale folder", first.scalePresetFolder, second.scalePresetFolder);
+    expectSame ("arpeggiator folder", first.arpPresetFolder, second.arpPresetFolder);
+    expectSame ("MPE folder", first.mpePresetFolder, second.mpePresetFolder);
+    for (const auto* key : { "midimap_tp", "midimap_snap", "midimap_trig" })
+        expectSame (key, first.midiMapState.getProperty (key).toString(), second.midiMapState.getProperty (key).toString());
+
+    const auto mapA = first.copyMidiMap(), mapB = second.copyMidiMap();
+    for (size_t c = 0; c < mapA.size(); ++c)
+        expectSame ("learned controller " + juce::String ((int) c), mapA[c], mapB[c]);
+
+    if (! first.vecBookmarks.isEquivalentTo (second.vecBookmarks))
+        fail (target, "the bookmarks do not read back");
+    return 0;
+}
+
+int vantorFuzzMidi (const uint8_t* data, size_t size)
+{
+    constexpr const char* target = "midi";
+    auto& r = rig();
+    r.p.resetPending = true;   // every input starts from silence
+
+    // Sizes a host may use, one of them above the prepared maximum.
+    static constexpr int blockSizes[] = { 1, 7, 64, 128, 512, 777, 4096 };
+    size_t pos = 0;
+    const int blockSize = size > 0 ? blockSizes[data[pos++] % std::size (blockSizes)] : 64;
+    const int maxBlocks = juce::jmax (4, 32768 / blockSize);
+
+    juce::MidiBuffer midi;
+    int blocks = 0;
+
+    // Four bytes per event: sample offset, then the three bytes a host passes on; an offset
+    // byte of 0xff ends the block instead, and status 0xf0 starts a system-exclusive message
+    // whose length is the next byte.
+    while (pos + 4 <= size && blocks < maxBlocks)
+    {
+        const int offset = data[pos] % blockSize;
+        if (data[pos] == 0xff)
+        {
+            r.render (target, midi, blockSize);
+            ++blocks;
+            ++pos;
+            continue;
+        }
+
+        if (data[pos + 1] == 0xf0)
+        {
+            const size_t length = std::min<size_t> (data[pos + 2] % 64u, size - (pos + 3));
+            std::vector<uint8_t> sysex { 0xf0 };
+            sysex.insert (sysex.end(), data + pos + 3, data + pos + 3 + length);
+            sysex.push_back (0xf7);
+            midi.addEvent (sysex.data(), (int) sysex.size(), offset);
+            pos += 3 + length;
+            continue;
+        }
+
+        midi.addEvent (data + pos + 1, 3, offset);
+        pos += 4;
+    }
+
+    r.render (target, midi, blockSize);
+    r.render (target, midi, blockSize);
+
+    // Pedals up and every note released on every channel, so nothing carries into the next input.
+    for (int ch = 1; ch <= 16; ++ch)
+    {
+        midi.addEvent (juce::MidiMessage::controllerEvent (ch, 64, 0), 0);
+        midi.addEvent (juce::MidiMessage::allNotesOff (ch), 0);
+    }
+    r.render (target, midi, blockSize);
+    return 0;
+}
+
+int vantorFuzzFxOrder (const uint8_t* data, size_t size)
+{
+    constexpr const char* target = "fx_order";
+    auto& r = rig();
+    auto& chain = r.p.fxChainData;
+
+    chain.setFxOrderStr (textOf (data, size));
+    // The rack fades out for 0.1 s before it rebuilds and back in after; the phrase outlasts both.
+    r.playPhrase (target, 48, 256);
+
+    std::vector<int> wanted;
+    {
+        const juce::ScopedLock sl (chain.lock);
+        for (int id : chain.order)
+            if (id >= ZuRackFx_MainEngine::firstTypeId && id <= ZuRackFx_MainEngine::lastTypeId
+                && std::find (wanted.begin(), wanted.end(), id) == wanted.end())
+                wanted.push_back (id);
+    }
+
+    const auto types = r.p.fxRackEngine.getChainTypes();
+    if (types != wanted)
+    {
+        juce::String found, expected;
+        for (int t : types)  found << t << " ";
+        for (int t : wanted) expected << t << " ";
+        fail (target, "the rack runs [" + found.trim() + "] for the order [" + expected.trim() + "]");
+    }
+    return 0;
+}
+
+int vantorFuzzMidiFxOrder (const uint8_t* data, size_t size)
+{
+    constexpr const char* target = "midifx_order";
+    auto& r = rig();
+
+    r.p.midiFxEngine.setOrderString (textOf (data, size));
+    r.playPhrase (target, 8, 256);
+
+    for (int type : r.p.midiFxEngine.getActiveOrder())
+        if (type < 0 || type >= ZuMidiFX_MainEngine::numUnitTypes)
+            fail (target, "the active order holds unit type " + juce::String (type));
+
+    // A latching arpeggiator may keep playing after the phrase; the next input starts clean.
+    r.p.resetPending = true;
+    return 0;
+}
+
+int vantorFuzzScale (const uint8_t* data, size_t size)
+{
+    constexpr const char* target = "scale";
+    auto& r = rig();
+    auto& scale = r.p.midiFxScaleData;
+
+    r.p.midiFxEngine.setOrderString ("MIDIFX:40");
+    scale.setNewScaleWithString (textOf (data, size));
+    {
+        const juce::ScopedLock sl (scale.modelLock);
+        for (int v : scale.scaleMap)
+            if (v < -1 || v > 12)
+                fail (target, "the scale map holds " + juce::String (v));
+    }
+
+    // A block without notes lets the scaler take the map over; then every pitch class once.
+    juce::MidiBuffer midi;
+    r.render (target, midi, 256);
+    for (int key = 60; key < 72; ++key)
+        midi.addEvent (juce::MidiMessage::noteOn (1, key, (juce::uint8) 90), key - 60);
+    r.render (target, midi, 256);
+    r.render (target, midi, 256);
+    for (int key = 60; key < 72; ++key)
+        midi.addEvent (juce::MidiMessage::noteOff (1, key), 0);
+    r.render (target, midi, 256);
+    return 0;
+}
+
+int vantorFuzzBase64Table (const uint8_t* data, size_t size)
+{
+    constexpr const char* target = "base64_table";
+    if (size == 0)
+        return 0;
+
+    static const char* const attributes[] = { "wtable1", "wtable2", "wtable3", "wtable4",
+                                              "mpetblstr1", "mpetblstr2", "mpetblstr3", "velocurve" };
+    auto& r = rig();
+    const auto which = data[0] % std::size (attributes);
+    const auto text = textOf (data + 1, size - 1);
+
+    juce::XmlElement document (*r.baselineDocument);
+    if (which < 7)
+        document.setAttribute (attributes[which], text);
+    else if (auto* velo = document.getChildByName ("velocurve"))
+        velo->setAttribute ("tablestr", text);
+
+    juce::MemoryBlock chunk;
+    juce::AudioProcessor::copyXmlToBinary (document, chunk);
+    restoreAndCheck (target, r, chunk);
+    return 0;
+}
+
+//==============================================================================
+namespace
+{
+void writeSeed (const juce::File& root, const char* target, const char* name, const void* data, size_t size)
+{
+    const auto folder = root.getChildFile (target);
+    folder.createDirectory();
+    folder.getChildFile (name).replaceWithData (data, size);
+}
+
+void writeSeed (const juce::File& root, const char* target, const char* name, const juce::String& text)
+{
+    writeSeed (root, target, name, text.toRawUTF8(), text.getNumBytesAsUTF8());
+}
+
+void writeSeed (const juce::File& root, const char* target, const char* name, const juce::MemoryBlock& bytes)
+{
+    writeSeed (root, target, name, bytes.getData(), bytes.getSize());
+}
+
+/** A base-64 table seed: the selector byte, then the text. */
+juce::MemoryBlock tableSeed (uint8_t selector, const juce::String& text)
+{
+    juce::MemoryBlock bytes (&selector, 1);
+    bytes.append (text.toRawUTF8(), text.getNumBytesAsUTF8());
+    return bytes;
+}
+} // namespace
+
+void vantorFuzzWriteSeeds (const char* corpusRoot)
+{
+    const auto root = juce::File::getCurrentWorkingDirectory().getChildFile (corpusRoot);
+    auto& r = rig();
+    auto& p = r.p;
+
+    // States: a tweaked one as the plug-in saves it, in both forms, and damaged ones.
+    r.restoreBaseline();
+    for (const auto* id : { "synth_ampenv_rel", "synth_voicemode", "byp_midifx" })
+        p.setValueToValueTree (p.profile.getParamIndexFromString (id), 1.0f);
+    p.fxChainData.setFxOrderStr ("FxChain:101 150 203");
+    p.fxRackTree.setProperty ("fx_order", "FxChain:101 150 203", nullptr);
+    juce::MemoryBlock chunk;
+    p.getStateInformation (chunk);
+    juce::String text;
+    p.getStateAsText (text);
+    r.restoreBaseline();
+
+    writeSeed (root, "state_chunk", "tweaked.bin", chunk);
+    writeSeed (root, "state_chunk", "truncated.bin", chunk.getData(), 200);
+    writeSeed (root, "state_chunk", "header-only.bin", chunk.getData(), 8);
+    {
+        juce::MemoryBlock lying (chunk.getData(), 64);
+        static_cast<uint8_t*> (lying.getData())[4] = 0xff;   // a size field far beyond the data
+        static_cast<uint8_t*> (lying.getData())[5] = 0xff;
+        writeSeed (root, "state_chunk", "size-beyond-data.bin", lying);
+    }
+
+    writeSeed (root, "state_xml", "tweaked.xml", text);
+    writeSeed (root, "state_xml", "other-root.xml", "<VANTOR2 pluginVersion=\"1.4\"/>");
+    writeSeed (root, "state_xml", "bare-root.xml", "<VANTOR/>");
+    writeSeed (root, "state_xml", "odd-values.xml",
+               "<VANTOR pluginVersion=\"nan\" presetName=\"&#0;\" wtable1=\"16384.zzzz\" mpetblstr1=\"4096.\">"
+               "<fxrack_master fx_order=\"FxChain:999999999999 -5\" viewposfactorx=\"inf\"/>"
+               "<midifx_master midifx_order=\"MIDIFX:80 80 80\"/><velocurve tablestr=\"4096.AAAA\"/></VANTOR>");
+    writeSeed (root, "state_xml", "not-xml.txt", "VANTOR pluginVersion=1.4");
+
+    // Settings: a file written by a settings state with a learned controller and a bookmark.
+    {
+        const auto home = homeFolder().getChildFile ("seed-settings");
+        {
+            PluginSettingState s (home);
+            s.getSettingFile();
+            {
+                const juce::SpinLock::ScopedLockType sl (s.midiMapLock);
+                s.midiMap[74] = "synth_flt1_cutoff";
+            }
+            s.vecBookmarks.setProperty ("b1", "0.25 0.75", nullptr);
+            s.setScaleFactor (1.5f);
+        }
+        juce::MemoryBlock ini;
+        home.getChildFile (".config/Vornik/VANTOR/VANTOR.ini").loadFileAsData (ini);
+        writeSeed (root, "settings", "saved.ini", ini);
+        home.deleteRecursively();
+    }
+    writeSeed (root, "settings", "odd-values.ini",
+               "<?xml version=\"1.0\"?>\n<PROPERTIES>\n"
+               "  <VALUE name=\"window_scalefactor\" val=\"nan\"/>\n  <VALUE name=\"skinmode\" val=\"-99\"/>\n"
+               "  <VALUE name=\"window_width\" val=\"1140\"/>\n  <VALUE name=\"window_height\" val=\"99999999999\"/>\n"
+               "  <VALUE name=\"vecbookmarks\" val=\"&lt;not a tree\"/>\n  <VALUE name=\"midimap200\" val=\"x\"/>\n"
+               "</PROPERTIES>\n");
+    writeSeed (root, "settings", "binary-header.ini", "PROP\x05\x00\x00\x00garbage", 15);
+
+    // MIDI: block-size selector, then (offset, three bytes) per event; 0xff ends a block.
+    {
+        const uint8_t phrase[] = { 3,
+                                   0, 0x90, 60, 100,   5, 0x90, 64, 90,   9, 0xb0, 64, 127,   0xff,
+                                   20, 0xe0, 0x7f, 0x7f,   30, 0xd0, 127, 0,   0xff,
+                                   1, 0x80, 60, 0,   2, 0x90, 64, 0,   3, 0xb0, 64, 0 };
+        writeSeed (root, "midi", "phrase.bin", phrase, sizeof (phrase));
+        const uint8_t malformed[] = { 0,
+                                      0, 0x90, 200, 255,   0, 0x45, 0x90, 0x12,   0, 0xf0, 4, 1, 2, 3, 4,
+                                      0, 0xff, 0x2f, 0,   0, 0xb5, 123, 0,   0, 0xf7, 0, 0,   0, 0x80, 61, 0 };
+        writeSeed (root, "midi", "malformed.bin", malformed, sizeof (malformed));
+        const uint8_t storm[] = { 6,
+                                  0, 0xb0, 64, 127,   1, 0x90, 48, 1,   2, 0xb0, 64, 0,   3, 0xb0, 64, 127,
+                                  4, 0x90, 48, 127,   5, 0x90, 48, 127,   6, 0xb0, 120, 0,   7, 0xb0, 121, 0,
+                                  8, 0xef, 0, 0,   9, 0xa0, 48, 127,   10, 0xc0, 5, 0 };
+        writeSeed (root, "midi", "pedal-storm.bin", storm, sizeof (storm));
+    }
+
+    for (const auto* order : { "FxChain:101 150 203", "FxChain:100 110 120 130 140 150 160 170 180 190 200 210 220 230 "
+                                                       "240 250 260 270 280 290 300 310 320 330 340",
+                               "FxChain:", "FxChain: 100", "FxChain:100 100 100", "FxChain:-50 999999999999 abc 0" })
+        writeSeed (root, "fx_order", ("order-" + juce::String::toHexString (juce::String (order).hashCode())).toRawUTF8(), juce::String (order));
+
+    for (const auto* order : { "MIDIFX:20 10 40", "MIDIFX:70 80", "MIDIFX:11 81", "MIDIFX:", "MIDIFX:10 20 30 40 50 60 70 80",
+                               "MIDIFX:abc 30", "MIDIFX:99999999999999999999 80", "MIDIFX:-10\t\t80\r\n" })
+        writeSeed (root, "midifx_order", ("order-" + juce::String::toHexString (juce::String (order).hashCode())).toRawUTF8(), juce::String (order));
+
+    for (const auto* scale : { "SCALE:0 1 2 3 4 5 6 7 8 9 10 11", "SCALE:0 0 2 2 4 5 5 7 7 9 9 11", "SCALE:0 -1 2 3 4 5 6 7 8 9 10 12",
+                               "SCALE:", "SCALE:1  3", "SCALE:99999999999999 -99999999999 0 0 0 0 0 0 0 0 0 0 7 7 7",
+                               "SCALE:20 -5 x 3\t4\n5" })
+        writeSeed (root, "scale", ("scale-" + juce::String::toHexString (juce::String (scale).hashCode())).toRawUTF8(), juce::String (scale));
+
+    // Tables: the texts the models write, shortened ones, and tables of special values.
+    {
+        juce::String wave, envTable, curve;
+        p.oscData.getWaveTableDataStr (wave, 0);
+        envTable = p.stepSeqData.getMpEnvTabelStateAsString (0);
+        p.midiFxVeloData.getTabelStateAsString (curve);
+
+        writeSeed (root, "base64_table", "wavetable.bin", tableSeed (0, wave));
+        writeSeed (root, "base64_table", "wavetable-short.bin", tableSeed (1, wave.substring (0, wave.length() / 2)));
+        writeSeed (root, "base64_table", "step-table.bin", tableSeed (4, envTable));
+        writeSeed (root, "base64_table", "velocity-curve.bin", tableSeed (7, curve));
+
+        juce::MemoryBlock specials (16384);
+        auto* d = static_cast<double*> (specials.getData());
+        for (int i = 0; i < 2048; ++i)
+            d[i] = i % 3 == 0 ? std::numeric_limits<double>::quiet_NaN() : i % 3 == 1 ? 1.0e308 : -std::numeric_limits<double>::infinity();
+        writeSeed (root, "base64_table", "wavetable-specials.bin", tableSeed (2, specials.toBase64Encoding()));
+        juce::MemoryBlock floats (specials.getData(), 4096);
+        writeSeed (root, "base64_table", "curve-specials.bin", tableSeed (7, floats.toBase64Encoding()));
+        writeSeed (root, "base64_table", "step-specials.bin", tableSeed (5, floats.toBase64Encoding()));
+        writeSeed (root, "base64_table", "count-lies.bin", tableSeed (3, "999999999.AAAA"));
+    }
+    r.restoreBaseline();
+}
+
+const VantorFuzzTarget* vantorFuzzTargets (int& count)
+{
+    static const VantorFuzzTarget targets[] = {
+        { "state_chunk",  vantorFuzzStateChunk },
+        { "state_xml",    vantorFuzzStateXml },
+        { "settings",     vantorFuzzSettings },
+        { "midi",         vantorFuzzMidi },
+        { "fx_order",     vantorFuzzFxOrder },
+        { "midifx_order", vantorFuzzMidiFxOrder },
+        { "scale",        vantorFuzzScale },
+        { "base64_table", vantorFuzzBase64Table },
+    };
+    count = (int) std::size (targets);
+    return targets;
+}
