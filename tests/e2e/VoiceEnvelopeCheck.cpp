@@ -246,8 +246,10 @@ int chord (const char* path, int firstKey, int count)
     return failures == 0 ? 0 : 1;
 }
 /** A state chunk is the framework's binary XML: the magic "VC2!", a little-endian byte
-    count, then the document text and a terminating zero. */
-int setMidiFxOrder (const char* inPath, const char* outPath, const std::string& order)
+    count, then the document text and a terminating zero. Rewrites the value of the attribute
+    whose text up to the opening quote is key (what names the order in the failure message). */
+int setChunkOrder (const char* inPath, const char* outPath, const std::string& key, const char* what,
+                   const std::string& order)
 {
     std::ifstream in (inPath, std::ios::binary);
     std::vector<unsigned char> bytes ((std::istreambuf_iterator<char> (in)), std::istreambuf_iterator<char>());
@@ -259,11 +261,10 @@ int setMidiFxOrder (const char* inPath, const char* outPath, const std::string& 
 
     std::string text (bytes.begin() + 8, bytes.end());
     text = text.substr (0, text.find ('\0'));
-    const std::string key = "midifx_order=\"";
     const auto at = text.find (key);
     if (at == std::string::npos)
     {
-        std::printf ("FAILED: no MIDI-effect order in the chunk\n");
+        std::printf ("FAILED: no %s order in the chunk\n", what);
         return 1;
     }
     const auto end = text.find ('"', at + key.size());
@@ -333,7 +334,7 @@ int main (int argc, char** argv)
     if (argc == 4 && std::strcmp (argv[1], "pitch") == 0)
         return pitch (argv[2], std::atof (argv[3]));
     if (argc == 5 && std::strcmp (argv[1], "set-midifx-order") == 0)
-        return setMidiFxOrder (argv[2], argv[3], argv[4]);
+        return setChunkOrder (argv[2], argv[3], "midifx_order=\"", "MIDI-effect", argv[4]);
     if (argc == 5 && std::strcmp (argv[1], "chord") == 0)
         return chord (argv[2], std::atoi (argv[3]), std::atoi (argv[4]));
     if (argc == 4 && std::strcmp (argv[1], "effect-audible") == 0)
@@ -352,40 +353,6 @@ int main (int argc, char** argv)
 // Returns -1 for any other mode, so main goes on with its own.
 namespace
 {
-int setFxOrder (const char* inPath, const char* outPath, const std::string& order)
-{
-    std::ifstream in (inPath, std::ios::binary);
-    std::vector<unsigned char> bytes ((std::istreambuf_iterator<char> (in)), std::istreambuf_iterator<char>());
-    if (bytes.size() < 9 || std::memcmp (bytes.data(), "VC2!", 4) != 0)
-    {
-        std::printf ("FAILED: %s is not a state chunk\n", inPath);
-        return 1;
-    }
-
-    std::string text (bytes.begin() + 8, bytes.end());
-    text = text.substr (0, text.find ('\0'));
-    const std::string key = " fx_order=\"";
-    const auto at = text.find (key);
-    if (at == std::string::npos)
-    {
-        std::printf ("FAILED: no audio-effect order in the chunk\n");
-        return 1;
-    }
-    const auto end = text.find ('"', at + key.size());
-    text.replace (at + key.size(), end - (at + key.size()), order);
-
-    std::vector<unsigned char> out { 'V', 'C', '2', '!' };
-    const auto size = (std::uint32_t) text.size() + 1;
-    for (int shift = 0; shift < 32; shift += 8)
-        out.push_back ((unsigned char) (size >> shift));
-    out.insert (out.end(), text.begin(), text.end());
-    out.push_back (0);
-
-    std::ofstream file (outPath, std::ios::binary);
-    file.write (reinterpret_cast<const char*> (out.data()), (std::streamsize) out.size());
-    return file ? 0 : 1;
-}
-
 /** The echo period of a short note: the lag (0.2 .. 0.6 s) at which the level envelope after
     the note's onset repeats best, and the level at the first echo against the gap before it. */
 int echoSpacing (const char* path, double expectedSeconds)
@@ -455,7 +422,7 @@ int echoSpacing (const char* path, double expectedSeconds)
 int delayEchoMain (int argc, char** argv)
 {
     if (argc == 5 && std::strcmp (argv[1], "set-fx-order") == 0)
-        return setFxOrder (argv[2], argv[3], argv[4]);
+        return setChunkOrder (argv[2], argv[3], " fx_order=\"", "audio-effect", argv[4]);
     if (argc == 4 && std::strcmp (argv[1], "echo-spacing") == 0)
         return echoSpacing (argv[2], std::atof (argv[3]));
     return -1;

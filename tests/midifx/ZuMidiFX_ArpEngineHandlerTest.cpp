@@ -1,14 +1,5 @@
 #include <gtest/gtest.h>
-#include "midifx/ZuMidiFX_MainEngine.h"
-#include "midifx/MidiFxArpData.h"
-#include "midifx/MidiFxHarmonizerData.h"
-#include "midifx/MidiFxNoteChanceData.h"
-#include "midifx/MidiFxNoteEchoData.h"
-#include "midifx/MidiFxOctData.h"
-#include "midifx/MidiFxScaleData.h"
-#include "midifx/MidiFxTranspData.h"
-#include "midifx/MidiFxVeloData.h"
-#include "model/SynthGlobalData.h"
+#include "MidiFxTestRig.h"
 #include "tests/model/CatalogueDefaults.h"
 
 namespace
@@ -16,29 +7,11 @@ namespace
 /** The whole MIDI-effect side of one processor block: note ids and trigger records for the
     keys, the chain, the note handler and the note-off pass, with every note message
     recorded in absolute samples. */
-struct ArpChain
+struct ArpChain : MidiFxChainRig, MidiFxBlockClock<ArpChain>
 {
     struct Msg { long long at; bool on; int note; float velocity; };
 
-    SynthGlobalData global;
-    MidiFxOctData oct;
-    MidiFxHarmonizerData harm;
-    MidiFxNoteChanceData chance;
-    MidiFxNoteEchoData echo;
-    juce::ValueTree scaleTree { "scale" };
-    MidiFxScaleData scale { scaleTree };
-    MidiFxTranspData transp;
-    MidiFxVeloData velo;
-    MidiFxArpData arp;
-    juce::Value order;
-    ZuMidiFX_MainEngine engine { global, oct, harm, chance, echo, scale, transp, velo, arp, order, nullptr };
-
-    NoteHandler handler;
-    std::vector<NoteEventRecord> events;
-    std::vector<HeldKeyPair> held;
     EndedNoteList ended;
-    juce::MidiBuffer host, out;
-    long long now = 0;
     std::vector<Msg> msgs;
 
     explicit ArpChain (const char* orderText = "MIDIFX:80")
@@ -95,13 +68,6 @@ struct ArpChain
         }
         events.clear();
         now += n;
-    }
-
-    void runFor (long long samples)
-    {
-        const long long end = now + samples;
-        while (now < end)
-            block();
     }
 
     std::vector<Msg> noteOns() const

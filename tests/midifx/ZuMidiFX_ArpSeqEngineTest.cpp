@@ -14,7 +14,7 @@ namespace
 {
 /** Drives one layer block by block the way the chain does and records, in absolute
     samples, every note it starts and ends and every message it sends. */
-struct LayerRig : MidiFxBlockLists
+struct LayerRig : MidiFxBlockLists, MidiFxBlockClock<LayerRig>
 {
     struct Note { long long on; long long off; int pitch; float velocity; int id; };
     struct Message { long long at; juce::MidiMessage message; };
@@ -23,7 +23,6 @@ struct LayerRig : MidiFxBlockLists
     MidiFxArpData model;
     ZuMidiFX_ArpSeqEngine layer;
     int blockSize = 512;
-    long long now = 0;
     bool followHost = false;     // write the host position of every block (120 BPM)
     double hostStartPpq = 0.0;
 
@@ -92,13 +91,6 @@ struct LayerRig : MidiFxBlockLists
 
         events.clear();
         now += n;
-    }
-
-    void runFor (long long samples)
-    {
-        const long long end = now + samples;
-        while (now < end)
-            block();
     }
 
     std::vector<int> pitches() const

@@ -1,39 +1,12 @@
 #include <gtest/gtest.h>
-#include "midifx/ZuMidiFX_MainEngine.h"
-#include "midifx/MidiFxArpData.h"
-#include "midifx/MidiFxHarmonizerData.h"
-#include "midifx/MidiFxNoteChanceData.h"
-#include "midifx/MidiFxNoteEchoData.h"
-#include "midifx/MidiFxOctData.h"
-#include "midifx/MidiFxScaleData.h"
-#include "midifx/MidiFxTranspData.h"
-#include "midifx/MidiFxVeloData.h"
-#include "model/SynthGlobalData.h"
+#include "MidiFxTestRig.h"
 
 #include <typeinfo>
 
 namespace
 {
-struct Chain
+struct Chain : MidiFxChainRig
 {
-    SynthGlobalData global;
-    MidiFxOctData oct;
-    MidiFxHarmonizerData harm;
-    MidiFxNoteChanceData chance;
-    MidiFxNoteEchoData echo;
-    juce::ValueTree scaleTree { "scale" };
-    MidiFxScaleData scale { scaleTree };
-    MidiFxTranspData transp;
-    MidiFxVeloData velo;
-    MidiFxArpData arp;
-    juce::Value order;
-    ZuMidiFX_MainEngine engine { global, oct, harm, chance, echo, scale, transp, velo, arp, order, nullptr };
-
-    NoteHandler handler;
-    std::vector<NoteEventRecord> events;
-    std::vector<HeldKeyPair> held;
-    juce::MidiBuffer host, out;
-
     Chain()
     {
         engine.prepare ({ 48000.0, 512, 2 });

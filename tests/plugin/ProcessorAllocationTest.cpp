@@ -2,6 +2,7 @@
 // the whole test program; it only forwards to malloc, and counts while a test thread asks it to.
 #include <gtest/gtest.h>
 #include "plugin/PluginProcessor.h"
+#include "tests/plugin/BusyBlockMidi.h"
 
 #include <cstdlib>
 #include <new>
@@ -82,21 +83,7 @@ TEST (ProcessorAllocation, ABusyBlockPathAllocatesNothing)
         if (blockIndex % 40 == 15)  setParam ("fx_delay_onoff", (float) (blockIndex / 40 % 2));
         if (blockIndex % 40 == 25)  setParam ("byp_audiofx", (float) (blockIndex / 40 % 2));
 
-        midi.clear();
-        for (int e = 0; e < 12; ++e)
-        {
-            const int pos = random.nextInt (blockSize);
-            const int key = 36 + random.nextInt (48);
-            switch (random.nextInt (8))
-            {
-                case 0: case 1: midi.addEvent (juce::MidiMessage::noteOn (1, key, (juce::uint8) (1 + random.nextInt (127))), pos); break;
-                case 2: case 3: midi.addEvent (juce::MidiMessage::noteOff (1, key), pos); break;
-                case 4: midi.addEvent (juce::MidiMessage::controllerEvent (1, random.nextInt (128), random.nextInt (128)), pos); break;
-                case 5: midi.addEvent (juce::MidiMessage::pitchWheel (1, random.nextInt (16384)), pos); break;
-                case 6: midi.addEvent (juce::MidiMessage::channelPressureChange (1, random.nextInt (128)), pos); break;
-                default: midi.addEvent (juce::MidiMessage::controllerEvent (1, 64, random.nextBool() ? 127 : 0), pos); break;
-            }
-        }
+        fillBusyBlockMidi (midi, random, blockSize);
 
         countingAllocations = true;
         allocationCount = 0;

@@ -2,38 +2,12 @@
 // instances that share one file.
 #include <gtest/gtest.h>
 #include "plugin/PluginSettingState.h"
-
-#include <cstdlib>
+#include "tests/TemporaryHomeEnvironment.h"
 
 namespace
 {
-/** Every processor built anywhere in this test run reads and writes its settings under a
-    throw-away home folder, never under the real user's home. */
-struct TemporaryHomeEnvironment : ::testing::Environment
-{
-    void SetUp() override
-    {
-        if (const char* home = std::getenv ("HOME"))
-            previousHome = home;
-
-        home = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                   .getNonexistentChildFile ("vantor-test-home", {}, false);
-        home.createDirectory();
-        ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-    }
-
-    void TearDown() override
-    {
-        if (previousHome.isNotEmpty())
-            ::setenv ("HOME", previousHome.toRawUTF8(), 1);
-        home.deleteRecursively();
-    }
-
-    juce::File home;
-    juce::String previousHome;
-};
-
-[[maybe_unused]] auto* const temporaryHome = ::testing::AddGlobalTestEnvironment (new TemporaryHomeEnvironment());
+// Every processor built anywhere in this test run gets a throw-away home folder.
+[[maybe_unused]] auto* const temporaryHome = ::testing::AddGlobalTestEnvironment (new TemporaryHomeEnvironment ("vantor-test-home"));
 
 struct SettingsFileTest : ::testing::Test
 {

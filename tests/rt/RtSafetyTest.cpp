@@ -3,6 +3,7 @@
 // marks its processBlock calls, the test's main thread plays the host's message thread.
 #include <gtest/gtest.h>
 #include "plugin/PluginProcessor.h"
+#include "tests/plugin/BusyBlockMidi.h"
 #include "tests/rt/RtProbe.h"
 
 #include <atomic>
@@ -68,26 +69,6 @@ struct RtRig
     void set (const char* id, float value) { p.setValueToValueTree (p.profile.getParamIndexFromString (id), value); }
 };
 
-/** Random notes, controllers, wheel, pressure and pedal moves for one block (fixed seed). */
-void fillRandomMidi (juce::MidiBuffer& midi, juce::Random& random, int numSamples)
-{
-    midi.clear();
-    for (int e = 0; numSamples > 0 && e < 12; ++e)
-    {
-        const int pos = random.nextInt (numSamples);
-        const int key = 36 + random.nextInt (48);
-        switch (random.nextInt (8))
-        {
-            case 0: case 1: midi.addEvent (juce::MidiMessage::noteOn (1, key, (juce::uint8) (1 + random.nextInt (127))), pos); break;
-            case 2: case 3: midi.addEvent (juce::MidiMessage::noteOff (1, key), pos); break;
-            case 4: midi.addEvent (juce::MidiMessage::controllerEvent (1, random.nextInt (128), random.nextInt (128)), pos); break;
-            case 5: midi.addEvent (juce::MidiMessage::pitchWheel (1, random.nextInt (16384)), pos); break;
-            case 6: midi.addEvent (juce::MidiMessage::channelPressureChange (1, random.nextInt (128)), pos); break;
-            default: midi.addEvent (juce::MidiMessage::controllerEvent (1, 64, random.nextBool() ? 127 : 0), pos); break;
-        }
-    }
-}
-
 /** Plays `numBlocks` busy blocks on a thread of its own, as a host's audio thread would. */
 class AudioThread
 {
@@ -115,7 +96,7 @@ private:
         for (int block = 0; block < numBlocks; ++block)
         {
             auto& buffer = buffers[pattern[block % std::size (pattern)]];
-            fillRandomMidi (midi, random, buffer.getNumSamples());
+            fillBusyBlockMidi (midi, random, buffer.getNumSamples());
             RtProbe::blockBegin();
             proc.processBlock (buffer, midi);
             RtProbe::blockEnd();

@@ -10,10 +10,10 @@
 // setting a parameter to one plain value, to soak around a known fault until it is mended.
 // Exit status 0 when every check passed; 1 on the first failure (the state at that moment is
 // written to soak-failure-<seed>.bin in the working folder); 2 for a bad command line.
+#include "tools/common/RunWithTemporaryHome.h"
 #include "tools/vantor-soak/SoakSession.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 namespace
 {
@@ -98,18 +98,5 @@ int run (int argc, char** argv)
 
 int main (int argc, char** argv)
 {
-    // The processor keeps user-wide settings under the home folder; a soak gets a home of its
-    // own, so it never touches the user's settings.
-    const auto home = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                          .getNonexistentChildFile ("vantor-soak-home", {}, false);
-    home.createDirectory();
-    setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-
-    int status = 0;
-    {
-        juce::ScopedJuceInitialiser_GUI juceInit;
-        status = run (argc, argv);
-    }
-    home.deleteRecursively();
-    return status;
+    return runWithTemporaryHome ("vantor-soak-home", run, argc, argv);
 }

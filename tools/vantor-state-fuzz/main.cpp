@@ -6,10 +6,10 @@
 //
 // Exit status 0 when every input passed, 1 on the first failing input (written next to the
 // working folder as fuzz-failure-<seed>-<iteration>.bin), 2 for a bad command line.
+#include "tools/common/RunWithTemporaryHome.h"
 #include "tools/vantor-state-fuzz/StateFuzzer.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 namespace
 {
@@ -94,18 +94,5 @@ int run (int argc, char** argv)
 
 int main (int argc, char** argv)
 {
-    // The processor keeps user-wide settings under the home folder; a fuzz run gets a home of
-    // its own, so it never touches the user's settings.
-    const auto home = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                          .getNonexistentChildFile ("vantor-state-fuzz-home", {}, false);
-    home.createDirectory();
-    setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-
-    int status = 0;
-    {
-        juce::ScopedJuceInitialiser_GUI juceInit;
-        status = run (argc, argv);
-    }
-    home.deleteRecursively();
-    return status;
+    return runWithTemporaryHome ("vantor-state-fuzz-home", run, argc, argv);
 }

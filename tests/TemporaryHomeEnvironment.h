@@ -1,0 +1,37 @@
+#pragma once
+// Every processor built in a test run reads and writes its user-wide settings under the home
+// folder; this environment points HOME at a throw-away folder for the whole run, so no test
+// reads or writes the real user's settings.
+#include <gtest/gtest.h>
+#include <juce_core/juce_core.h>
+
+#include <cstdlib>
+#include <utility>
+
+struct TemporaryHomeEnvironment : ::testing::Environment
+{
+    /** folderPrefix: name of the temporary folder (made unique with a suffix). */
+    explicit TemporaryHomeEnvironment (juce::String folderPrefix) : prefix (std::move (folderPrefix)) {}
+
+    void SetUp() override
+    {
+        if (const char* previous = std::getenv ("HOME"))
+            previousHome = previous;
+
+        home = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                   .getNonexistentChildFile (prefix, {}, false);
+        home.createDirectory();
+        ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+    }
+
+    void TearDown() override
+    {
+        if (previousHome.isNotEmpty())
+            ::setenv ("HOME", previousHome.toRawUTF8(), 1);
+        home.deleteRecursively();
+    }
+
+    juce::String prefix;       // name of the temporary home folder, before the unique suffix
+    juce::File home;           // the temporary home while the run lasts
+    juce::String previousHome; // HOME as it was before the run (empty when unset)
+};
