@@ -10,7 +10,7 @@ struct Row
     const char* id;
     RowKind kind;
     int slot;                       // modulation slot of a companion, -1 otherwise
-    float EqData::* field;          // plain value, nullptr otherwise
+    RelaxedAtomic<float> EqData::* field;   // plain value, nullptr otherwise
 };
 
 // The list order is the parameter order: power, the six band values, their companions by slot,
@@ -108,10 +108,10 @@ void EqData::updateVtState()
         const auto& r = rows[i];
         const juce::String id (r.id);
         const auto k = (size_t) r.slot;
-        unitTree.setProperty (id, (double) (this->*(r.field)), nullptr);
-        unitTree.setProperty (id + "_modsrc1", slotSource[k][0], nullptr);
+        unitTree.setProperty (id, (double) (this->*(r.field)).load(), nullptr);
+        unitTree.setProperty (id + "_modsrc1", slotSource[k][0].load(), nullptr);
         unitTree.setProperty (id + "_moddep1", (double) slotDepth[k][0], nullptr);
-        unitTree.setProperty (id + "_modsrc2", slotSource[k][1], nullptr);
+        unitTree.setProperty (id + "_modsrc2", slotSource[k][1].load(), nullptr);
         unitTree.setProperty (id + "_moddep2", (double) slotDepth[k][1], nullptr);
     }
     unitTree.setProperty ("fx_eq3_hp", (double) highPass, nullptr);

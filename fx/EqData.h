@@ -4,6 +4,7 @@
 #include <atomic>
 #include <vector>
 #include "model/FxDataModelBase.h"
+#include "model/RelaxedAtomic.h"
 
 /** Parameters of the three-band EQ unit, and the hand-off of its magnitude curve.
 
@@ -33,18 +34,18 @@ public:
     /** Modulation record of slot n (value unused), for the engine's block modulation. */
     FxModParam slotRecord (int slot) const noexcept;
 
-    float highPass = 0.0f;          // 0..1, 0 switches the high-pass out
-    float lowPass = 1.0f;           // 0..1, 1 switches the low-pass out
-    float lowFreq = 0.5f;           // 0..1 over 25 .. 500 Hz
-    float lowGain = 0.0f;           // -1..1, +-12 dB
-    float midFreq = 0.5f;           // 0..1 over 220 .. 5500 Hz
-    float midGain = 0.0f;           // -1..1
-    float highFreq = 0.5f;          // 0..1 over 1500 .. 16000 Hz
-    float highGain = 0.0f;          // -1..1
+    RelaxedAtomic<float> highPass { 0.0f };     // 0..1, 0 switches the high-pass out
+    RelaxedAtomic<float> lowPass { 1.0f };      // 0..1, 1 switches the low-pass out
+    RelaxedAtomic<float> lowFreq { 0.5f };      // 0..1 over 25 .. 500 Hz
+    RelaxedAtomic<float> lowGain { 0.0f };      // -1..1, +-12 dB
+    RelaxedAtomic<float> midFreq { 0.5f };      // 0..1 over 220 .. 5500 Hz
+    RelaxedAtomic<float> midGain { 0.0f };      // -1..1
+    RelaxedAtomic<float> highFreq { 0.5f };     // 0..1 over 1500 .. 16000 Hz
+    RelaxedAtomic<float> highGain { 0.0f };     // -1..1
 
-    std::array<std::array<float, 2>, numSlots> slotDepth {};    // -1..1
-    std::array<std::array<int, 2>, numSlots> slotSource {};     // 0 none, 1..23
-    std::array<bool, numSlots> slotActive {};
+    std::array<std::array<RelaxedAtomic<float>, 2>, numSlots> slotDepth {};    // -1..1
+    std::array<std::array<RelaxedAtomic<int>, 2>, numSlots> slotSource {};     // 0 none, 1..23
+    std::array<RelaxedAtomic<bool>, numSlots> slotActive {};
 
     std::atomic<bool> curveNew { true };    // a new curve waits for the editor (set under curveLock)
     std::vector<double> magList;            // linear magnitude per display frequency (under curveLock)

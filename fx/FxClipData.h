@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include "model/FxDataModelBase.h"
+#include "model/RelaxedAtomic.h"
 
 /** Parameters of the clipper unit, and the curve it hands its panel. */
 class FxClipData : public FxDataModelBase
@@ -11,7 +12,7 @@ public:
 
     void createParamMap() override;
 
-    int mode = 0;               // 0 Hard, 1 Soft, 2 Cubic, 3 Sine
+    RelaxedAtomic<int> mode { 0 };    // 0 Hard, 1 Soft, 2 Cubic, 3 Sine
     FxModParam threshold;       // 0..1: drive into the curve, +24 dB at 0 .. 0 dB at 1
     FxModParam output;          // -1..1: output gain, -24 .. +24 dB
     FxModParam dryWet;          // 0..1: share of the processed signal

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/FxDataModelBase.h"
+#include "model/RelaxedAtomic.h"
 #include "fx/FxLevelList.h"
 
 /** Parameters of the compressor (unit type 29) and the values its display reads. */
@@ -11,8 +12,8 @@ public:
 
     void createParamMap() override;
 
-    bool sideChain = false;     // stored and saved only: the unit has no side-chain input
-    bool makeup = false;        // automatic makeup gain on
+    RelaxedAtomic<bool> sideChain { false };    // stored and saved only: the unit has no side-chain input
+    RelaxedAtomic<bool> makeup { false };       // automatic makeup gain on
     FxModParam thresh;          // threshold control 0..1: -60 .. +6 dB
     FxModParam ratio;           // ratio control 0..1: 1:1 .. 10:1
     FxModParam attack;          // attack control 0..1: 1 .. 500 ms

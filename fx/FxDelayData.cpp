@@ -32,9 +32,9 @@ void FxDelayData::createParamMap()
 
 void FxDelayData::writeModeProperties()
 {
-    unitTree.setProperty (prefix + "sync", syncMode, nullptr);
-    unitTree.setProperty (prefix + "xfb", crossFeedback, nullptr);
-    unitTree.setProperty (prefix + "ppong", pingPong, nullptr);
+    unitTree.setProperty (prefix + "sync", syncMode.load(), nullptr);
+    unitTree.setProperty (prefix + "xfb", crossFeedback.load(), nullptr);
+    unitTree.setProperty (prefix + "ppong", pingPong.load(), nullptr);
 }
 
 void FxDelayData::updateVtState()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/FxDataModelBase.h"
+#include "model/RelaxedAtomic.h"
 
 /** Parameters of the simple delay (type 10). The reverse and modulated delays share its
     layout under their own ID prefixes; the modulated delay adds its LFO parameters.
@@ -16,10 +17,10 @@ public:
         and the mix law stay out of the tree. */
     void updateVtState() override;
 
-    int syncMode = 3;               // 0 free time, 1 straight, 2 triplet, 3 dotted note lengths
-    bool pingPong = false;          // input into the left line only, echoes alternate L, R, L
-    bool crossFeedback = false;     // each line is fed by the other channel's tap
-    bool mixExp = false;            // wet side follows x^1.12 instead of the equal-power law
+    RelaxedAtomic<int> syncMode { 3 };              // 0 free time, 1 straight, 2 triplet, 3 dotted note lengths
+    RelaxedAtomic<bool> pingPong { false };         // input into the left line only, echoes alternate L, R, L
+    RelaxedAtomic<bool> crossFeedback { false };    // each line is fed by the other channel's tap
+    RelaxedAtomic<bool> mixExp { false };           // wet side follows x^1.12 instead of the equal-power law
 
     FxModParam time;                // 0..1: free 30 ms .. 1 s, or the note length when synced
     FxModParam lrRatio;             // 0..1: right time ratio, 0.5 = right follows left

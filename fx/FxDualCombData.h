@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/FxDataModelBase.h"
+#include "model/RelaxedAtomic.h"
 
 /** Parameters of the dual comb: a feedback comb and an all-pass in one loop. */
 class FxDualCombData : public FxDataModelBase
@@ -10,9 +11,9 @@ public:
 
     void createParamMap() override;
 
-    bool delay1Long = false;        // unit 1 range up to 300 ms instead of 35 ms
-    bool delay2Long = false;        // unit 2 range up to 300 ms instead of 35 ms
-    bool crossFeedback = false;     // each channel's loop fed from the other channel
+    RelaxedAtomic<bool> delay1Long { false };       // unit 1 range up to 300 ms instead of 35 ms
+    RelaxedAtomic<bool> delay2Long { false };       // unit 2 range up to 300 ms instead of 35 ms
+    RelaxedAtomic<bool> crossFeedback { false };    // each channel's loop fed from the other channel
     FxModParam delay1;              // unit 1 delay time, 0..1
     FxModParam delay2;              // unit 2 delay time, 0..1
     FxModParam feedback;            // loop feedback, 0..1

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/FxDataModelBase.h"
+#include "model/RelaxedAtomic.h"
 
 /** Parameters of the stereo flanger. */
 class FxFlangerData : public FxDataModelBase
@@ -10,7 +11,7 @@ public:
 
     void createParamMap() override;
 
-    bool invert = false;        // stored and saved with the unit; the sound does not use it
+    RelaxedAtomic<bool> invert { false };    // stored and saved with the unit; the sound does not use it
     FxModParam rate;            // LFO rate, 0..1 (0.05 .. 20 Hz)
     FxModParam depth;           // sweep depth, 0..1
     FxModParam delay;           // base delay, 0..1 (0.017 .. 1.7 ms)

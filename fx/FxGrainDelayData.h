@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/FxDataModelBase.h"
+#include "model/RelaxedAtomic.h"
 
 /** Parameters of the grain delay: the stereo feedback delay's controls plus the pitch of
     its grains (tune, fine, grain length and a random pitch amount). */
@@ -11,10 +12,10 @@ public:
 
     void createParamMap() override;
 
-    int syncMode = 3;               // 0 free, 1 straight, 2 triplet, 3 dotted
-    bool pingPong = false;          // input enters the left line, echoes alternate sides
-    bool crossFeedback = false;     // each channel feeds the other
-    bool mixExp = false;            // wet side follows x^1.12 instead of the equal-power law
+    RelaxedAtomic<int> syncMode { 3 };              // 0 free, 1 straight, 2 triplet, 3 dotted
+    RelaxedAtomic<bool> pingPong { false };         // input enters the left line, echoes alternate sides
+    RelaxedAtomic<bool> crossFeedback { false };    // each channel feeds the other
+    RelaxedAtomic<bool> mixExp { false };           // wet side follows x^1.12 instead of the equal-power law
 
     FxModParam time;                // delay time, 0..1 (free: 30 ms..1 s; synced: note index)
     FxModParam lrRatio;             // right/left time ratio control, 0..1 (0.5 = equal)

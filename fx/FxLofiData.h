@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include "model/FxDataModelBase.h"
+#include "model/RelaxedAtomic.h"
 
 /** Parameters of the lo-fi unit, and the reduced rate it hands its panel. */
 class FxLofiData : public FxDataModelBase
@@ -11,7 +12,7 @@ public:
 
     void createParamMap() override;
 
-    int mode = 0;               // crusher quantiser 0..2
+    RelaxedAtomic<int> mode { 0 };    // crusher quantiser 0..2
     FxModParam rate;            // reduced sample rate, 0..1 (100 Hz .. 44054 Hz)
     FxModParam bits;            // bit depth, 0..1 (2 .. 16 bits)
     FxModParam quality;         // level in front of the crusher, 0..1 (x0.2 .. x1)

@@ -16,5 +16,5 @@ void FxModDelayData::addParamsAfterPingPong()
 void FxModDelayData::writeModeProperties()
 {
     FxDelayData::writeModeProperties();
-    unitTree.setProperty (prefix + "mwave", modWave, nullptr);
+    unitTree.setProperty (prefix + "mwave", modWave.load(), nullptr);
 }

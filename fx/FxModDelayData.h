@@ -9,7 +9,7 @@ class FxModDelayData : public FxDelayData
 public:
     FxModDelayData();
 
-    int modWave = 0;                // 0 bump wave, 1 random wave
+    RelaxedAtomic<int> modWave { 0 };    // 0 bump wave, 1 random wave
     FxModParam modRate;             // 0..1: 0.05 .. 5 Hz (record 6)
     FxModParam modDepth;            // 0..1: up to 7 % longer delay time (record 7)
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/FxDataModelBase.h"
+#include "model/RelaxedAtomic.h"
 
 /** Parameters of the plate reverb (unit type 32). */
 class FxReverbData : public FxDataModelBase
@@ -10,7 +11,7 @@ public:
 
     void createParamMap() override;
 
-    bool mixExp = false;        // exponential wet curve of the mix (mix^1.12 instead of sqrt)
+    RelaxedAtomic<bool> mixExp { false };    // exponential wet curve of the mix (mix^1.12 instead of sqrt)
     FxModParam preDelay;        // 0..1: 0 .. 0.4995 s
     FxModParam decay;           // 0..1: tank decay gain 0.1135 .. 0.999
     FxModParam damp;            // 0..1: tank damping cutoff from 14 kHz (or below Nyquist) down to 2 kHz

@@ -4,6 +4,7 @@
 #include <vector>
 #include <juce_dsp/juce_dsp.h>
 #include "model/FxDataModelBase.h"
+#include "model/RelaxedAtomic.h"
 
 /** Parameters of the state-variable filter unit, and the hand-off of its display curve.
 
@@ -31,8 +32,8 @@ public:
         20 * 995^cutoff Hz whatever the engine's rate. */
     std::vector<float> makeDisplayCoefs (int type, float cutoff, float reso) const;
 
-    bool sideChain = false;         // stored and saved; the engine does not use it
-    int filterType = 0;             // 0 low-pass, 1 band-pass, 2 high-pass
+    RelaxedAtomic<bool> sideChain { false };    // stored and saved; the engine does not use it
+    RelaxedAtomic<int> filterType { 0 };        // 0 low-pass, 1 band-pass, 2 high-pass
     FxModParam cutoff;              // normalised cutoff 0..1
     FxModParam reso;                // resonance 0..1
     FxModParam envDepth;            // envelope to cutoff, -1..1

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include "model/FxDataModelBase.h"
+#include "model/RelaxedAtomic.h"
 
 /** Parameters of the tremolo/auto-pan (type 23) and its display hand-off. Records are
     numbered in ID-list order: rate 0, right phase distance 1, start position 2, shape 3,
@@ -13,8 +14,8 @@ public:
 
     void createParamMap() override;
 
-    int wave = 0;                           // 0 sine, 1 triangle, 2 saw
-    int sync = 0;                           // 0 free Hz, 1 note values, 2 x 0.666667, 3 x 1.5
+    RelaxedAtomic<int> wave { 0 };    // 0 sine, 1 triangle, 2 saw
+    RelaxedAtomic<int> sync { 0 };    // 0 free Hz, 1 note values, 2 x 0.666667, 3 x 1.5
     FxModParam rate;                        // 0..1 -> 0.05..20 Hz free, or a note value
     FxModParam rightPhase;                  // right channel's lead, cycles 0..1
     FxModParam startPos;                    // phase offset of both channels, cycles 0..1

@@ -205,7 +205,7 @@ void ZuRackFx_ClipEngine::process (const Context& context)
         const int upChannels = (int) juce::jmin<size_t> (2, numChannels);
         const int upN = (int) up.getNumSamples();
 
-        const int modeUsed = juce::jlimit (0, 3, data.mode);
+        const int modeUsed = juce::jlimit (0, 3, data.mode.load());
         switch (modeUsed)
         {
             case 0:  processHardclip (chans, upChannels, upN); break;

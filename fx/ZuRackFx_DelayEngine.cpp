@@ -151,7 +151,7 @@ void ZuRackFx_DelayEngine::updateDelayTime (juce::dsp::AudioBlock<float>&, int n
     }
     const float ratio = tables->table[VantorTables::delayTimeCurve].processSample (juce::jlimit (0.0000001f, 0.9999999f, r));
 
-    const float x = juce::jlimit (0.0f, 1.0f, data.time.value);
+    const float x = juce::jlimit (0.0f, 1.0f, data.time.value.load());
     const int sync = data.syncMode;
     float t = sync > 0 ? getSyncedDelayTime (sync - 1, x, data.model.invBpm) : freeTime (x);
     t = t < 1.0f ? t : 1.0f;          // also catches a tempo of 0 (infinite time)

@@ -126,7 +126,7 @@ void ZuRackFx_DualCombEngine::fillTimeRow (int unit, float* row, const FxModPara
 {
     const float tMin = timeRanges[isLong ? 2 : 0];
     const float tMax = timeRanges[isLong ? 3 : 1];
-    const float v = juce::jlimit (0.0f, 1.0f, p.value);
+    const float v = juce::jlimit (0.0f, 1.0f, p.value.load());
     const float t0 = baseTime (v, isLong);
 
     if (! p.active || tempBlk.getNumChannels() < 2 || (int) tempBlk.getNumSamples() < n)

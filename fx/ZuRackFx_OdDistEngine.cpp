@@ -237,7 +237,7 @@ void ZuRackFx_OdDistEngine::process (const Context& context)
         pre.process (b);
         pre.flushStates();
 
-        const int mode = juce::jlimit (0, 1, data.mode);
+        const int mode = juce::jlimit (0, 1, data.mode.load());
         b.multiplyBy (driveGainFor (mode, driveSm.getNextValue()));
 
         auto up = oversampler->processSamplesUp (b);

@@ -103,13 +103,16 @@ float ZuRackFx_ProcBase::getModOffset (const FxModParam& p, int numSamples, int 
     if (! p.active)
         return 0.0f;
 
+    // Each field read once, so a slot the message thread is rewriting is seen whole in this block.
+    const int source1 = p.source1;
+    const int source2 = p.source2;
     const float e1 = scurve->calcModDepSwitch (p.depth1, depthCurve);
     const float e2 = scurve->calcModDepSwitch (p.depth2, depthCurve);
     float m = 0.0f;
-    if (p.source1 > 0 && e1 != 0.0f)
-        m = e1 * getSourceValue (p.source1, numSamples);
-    if (p.source2 > 0 && e2 != 0.0f)
-        m += e2 * getSourceValue (p.source2, numSamples);
+    if (source1 > 0 && e1 != 0.0f)
+        m = e1 * getSourceValue (source1, numSamples);
+    if (source2 > 0 && e2 != 0.0f)
+        m += e2 * getSourceValue (source2, numSamples);
     return juce::jlimit (-0.999999f, 0.999999f, m);
 }
 

@@ -59,7 +59,7 @@ void ZuRackFx_TrePanEngine::reset()
 
 void ZuRackFx_TrePanEngine::updateParams (juce::dsp::AudioBlock<float>&, bool&, int numSamples) noexcept
 {
-    const int sync = juce::jlimit (0, 3, data.sync);
+    const int sync = juce::jlimit (0, 3, data.sync.load());
     float m = getModulated (data.rate, numSamples);
     if (sync > 0)
         m = clampUnipolar (m);
@@ -81,7 +81,7 @@ void ZuRackFx_TrePanEngine::updateParams (juce::dsp::AudioBlock<float>&, bool&, 
     {
         // Resync with the host's own tempo, so the phase matches the cycles elapsed since the
         // song's start at any tempo.
-        const float tempo = juce::jmax (1.0f, data.bpm);
+        const float tempo = juce::jmax (1.0f, data.bpm.load());
         if (data.hostPosition >= 0.0)
         {
             phasor.setBpm (tempo);
@@ -143,7 +143,7 @@ void ZuRackFx_TrePanEngine::process (const Context& context)
             }
         }
 
-        const auto& table = waveTables[(size_t) juce::jlimit (0, 2, data.wave)];
+        const auto& table = waveTables[(size_t) juce::jlimit (0, 2, data.wave.load())];
         const float a = juce::jlimit (0.0f, 0.99f, shapeSm.getTargetValue());
         float* g[2] { gains.getChannelPointer (0), channels > 1 ? gains.getChannelPointer (1) : nullptr };
 

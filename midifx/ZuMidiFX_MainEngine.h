@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include "midifx/ZuMidiFxProcBase.h"
 #include "midifx/ZuMidiFX_OctEngine.h"
 #include "midifx/ZuMidiFX_TranspEngine.h"
@@ -95,8 +96,8 @@ public:
     /** Whether the note echo in the chain still has echoes to play or notes held. */
     bool noteEchoHasPending() const noexcept     { return noteEchoEngine.hasPending(); }
 
-    bool bypassed = false;              // from byp_midifx
-    bool flushRequest = false;          // the chain ran since the last flush: a bypass silences everything once
+    std::atomic<bool> bypassed { false };       // from byp_midifx
+    std::atomic<bool> flushRequest { false };   // the chain ran since the last flush: a bypass silences everything once
     double bpm = 120.0;                 // tempo of the tempo-synced units, BPM
     bool hasArp = false;                // the active order contains the arpeggiator
     bool arpBeforeEcho = true;          // the arpeggiator stands before the note echo in the active order

@@ -7,12 +7,12 @@ namespace
 /** The fields of one stage, so the four stages share one decoding path. */
 struct StageFields
 {
-    float* value;
-    float* moddep1;
-    float* moddep2;
-    int* modsrc1;
-    int* modsrc2;
-    bool* modActive;
+    RelaxedAtomic<float>* value;
+    RelaxedAtomic<float>* moddep1;
+    RelaxedAtomic<float>* moddep2;
+    RelaxedAtomic<int>* modsrc1;
+    RelaxedAtomic<int>* modsrc2;
+    RelaxedAtomic<bool>* modActive;
 };
 
 StageFields stageOf (EnvData::EnvelopeRecord& e, int stage) noexcept

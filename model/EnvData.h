@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/ZuDataModelBase.h"
+#include "model/RelaxedAtomic.h"
 #include <array>
 
 /** Parameter mirror of the voice's four envelopes: the amplifier envelope and the three
@@ -16,37 +17,37 @@ public:
         either is in use (a source above 0 and a depth other than 0). */
     struct EnvelopeRecord
     {
-        float vel = 0.0f;           // velocity sensitivity 0..1
-        float ashape = 0.0f;        // attack curve 0..1
-        float drshape = 0.0f;       // decay and release curve 0..1
+        RelaxedAtomic<float> vel { 0.0f };          // velocity sensitivity 0..1
+        RelaxedAtomic<float> ashape { 0.0f };       // attack curve 0..1
+        RelaxedAtomic<float> drshape { 0.0f };      // decay and release curve 0..1
 
-        float atk = 0.0f;           // normalised attack time 0..1
-        float atk_moddep1 = 0.0f;   // slot depths -1..1
-        float atk_moddep2 = 0.0f;
-        int atk_modsrc1 = 0;        // slot sources 0 none, 1-23
-        int atk_modsrc2 = 0;
-        bool atk_modActive = false;
+        RelaxedAtomic<float> atk { 0.0f };          // normalised attack time 0..1
+        RelaxedAtomic<float> atk_moddep1 { 0.0f };  // slot depths -1..1
+        RelaxedAtomic<float> atk_moddep2 { 0.0f };
+        RelaxedAtomic<int> atk_modsrc1 { 0 };       // slot sources 0 none, 1-23
+        RelaxedAtomic<int> atk_modsrc2 { 0 };
+        RelaxedAtomic<bool> atk_modActive { false };
 
-        float dec = 0.0f;           // normalised decay time 0..1
-        float dec_moddep1 = 0.0f;
-        float dec_moddep2 = 0.0f;
-        int dec_modsrc1 = 0;
-        int dec_modsrc2 = 0;
-        bool dec_modActive = false;
+        RelaxedAtomic<float> dec { 0.0f };          // normalised decay time 0..1
+        RelaxedAtomic<float> dec_moddep1 { 0.0f };
+        RelaxedAtomic<float> dec_moddep2 { 0.0f };
+        RelaxedAtomic<int> dec_modsrc1 { 0 };
+        RelaxedAtomic<int> dec_modsrc2 { 0 };
+        RelaxedAtomic<bool> dec_modActive { false };
 
-        float sus = 0.0f;           // sustain level 0..1
-        float sus_moddep1 = 0.0f;
-        float sus_moddep2 = 0.0f;
-        int sus_modsrc1 = 0;
-        int sus_modsrc2 = 0;
-        bool sus_modActive = false;
+        RelaxedAtomic<float> sus { 0.0f };          // sustain level 0..1
+        RelaxedAtomic<float> sus_moddep1 { 0.0f };
+        RelaxedAtomic<float> sus_moddep2 { 0.0f };
+        RelaxedAtomic<int> sus_modsrc1 { 0 };
+        RelaxedAtomic<int> sus_modsrc2 { 0 };
+        RelaxedAtomic<bool> sus_modActive { false };
 
-        float rel = 0.0f;           // normalised release time 0..1
-        float rel_moddep1 = 0.0f;
-        float rel_moddep2 = 0.0f;
-        int rel_modsrc1 = 0;
-        int rel_modsrc2 = 0;
-        bool rel_modActive = false;
+        RelaxedAtomic<float> rel { 0.0f };          // normalised release time 0..1
+        RelaxedAtomic<float> rel_moddep1 { 0.0f };
+        RelaxedAtomic<float> rel_moddep2 { 0.0f };
+        RelaxedAtomic<int> rel_modsrc1 { 0 };
+        RelaxedAtomic<int> rel_modsrc2 { 0 };
+        RelaxedAtomic<bool> rel_modActive { false };
     };
 
     EnvData() = default;

@@ -33,9 +33,9 @@ void FxDataModelBase::addModParam (const juce::String& id, FxModParam& record)
     add (id + "_moddep2",   { Kind::modDepth2,  &record, k, 0, 0 });
 }
 
-void FxDataModelBase::addSwitch (const juce::String& id, bool& field)       { add (id, { Kind::flag, &field, -1, 0, 0 }); }
-void FxDataModelBase::addWhole (const juce::String& id, int& field, int lo, int hi) { add (id, { Kind::whole, &field, -1, lo, hi }); }
-void FxDataModelBase::addValue (const juce::String& id, float& field)      { add (id, { Kind::number, &field, -1, 0, 0 }); }
+void FxDataModelBase::addSwitch (const juce::String& id, RelaxedAtomic<bool>& field)       { add (id, { Kind::flag, &field, -1, 0, 0 }); }
+void FxDataModelBase::addWhole (const juce::String& id, RelaxedAtomic<int>& field, int lo, int hi) { add (id, { Kind::whole, &field, -1, lo, hi }); }
+void FxDataModelBase::addValue (const juce::String& id, RelaxedAtomic<float>& field)      { add (id, { Kind::number, &field, -1, 0, 0 }); }
 
 void FxDataModelBase::setParamVal (const juce::String& id, float value)
 {
@@ -57,9 +57,9 @@ void FxDataModelBase::setParamVal (const juce::String& id, float value)
         case Kind::modSource2: record->source2 = vantor::toModSource (value); updateModActiveStates (b.record); break;
         case Kind::modDepth1:  record->depth1 = juce::jlimit (-1.0f, 1.0f, value); updateModActiveStates (b.record); break;
         case Kind::modDepth2:  record->depth2 = juce::jlimit (-1.0f, 1.0f, value); updateModActiveStates (b.record); break;
-        case Kind::flag:       *static_cast<bool*> (b.field) = vantor::toSwitch (value); break;
-        case Kind::whole:      *static_cast<int*> (b.field) = juce::jlimit (b.lo, b.hi, vantor::toWhole (value)); break;
-        case Kind::number:     *static_cast<float*> (b.field) = value; break;
+        case Kind::flag:       *static_cast<RelaxedAtomic<bool>*> (b.field) = vantor::toSwitch (value); break;
+        case Kind::whole:      *static_cast<RelaxedAtomic<int>*> (b.field) = juce::jlimit (b.lo, b.hi, vantor::toWhole (value)); break;
+        case Kind::number:     *static_cast<RelaxedAtomic<float>*> (b.field) = value; break;
     }
 }
 
@@ -87,16 +87,16 @@ void FxDataModelBase::updateVtState()
             {
                 // Value, then slot 1 and slot 2 each as source and depth.
                 unitTree.setProperty (name, (double) record->value, nullptr);
-                unitTree.setProperty (ids[(int) i + 1], record->source1, nullptr);
+                unitTree.setProperty (ids[(int) i + 1], (int) record->source1, nullptr);
                 unitTree.setProperty (ids[(int) i + 3], (double) record->depth1, nullptr);
-                unitTree.setProperty (ids[(int) i + 2], record->source2, nullptr);
+                unitTree.setProperty (ids[(int) i + 2], (int) record->source2, nullptr);
                 unitTree.setProperty (ids[(int) i + 4], (double) record->depth2, nullptr);
                 break;
             }
             case Kind::modSource1: case Kind::modSource2: case Kind::modDepth1: case Kind::modDepth2: break;
-            case Kind::flag:   unitTree.setProperty (name, *static_cast<const bool*> (b.field), nullptr); break;
-            case Kind::whole:  unitTree.setProperty (name, *static_cast<const int*> (b.field), nullptr); break;
-            case Kind::number: unitTree.setProperty (name, (double) *static_cast<const float*> (b.field), nullptr); break;
+            case Kind::flag:   unitTree.setProperty (name, static_cast<const RelaxedAtomic<bool>*> (b.field)->load(), nullptr); break;
+            case Kind::whole:  unitTree.setProperty (name, static_cast<const RelaxedAtomic<int>*> (b.field)->load(), nullptr); break;
+            case Kind::number: unitTree.setProperty (name, (double) static_cast<const RelaxedAtomic<float>*> (b.field)->load(), nullptr); break;
         }
     }
 }

@@ -4,6 +4,7 @@
 #include <vector>
 #include <juce_data_structures/juce_data_structures.h>
 #include "model/FxModParam.h"
+#include "model/RelaxedAtomic.h"
 
 /** Base of the audio-effect data models. A model describes its parameters once, in
     createParamMap, through the add... calls; storing, the modulation-activity flags and the
@@ -27,8 +28,8 @@ public:
     bool takeOnOffChange() noexcept     { return onOffChanged.exchange (false); }
 
     std::atomic<bool> onOffChanged { false };   // raised after every write of the power switch
-    float bpm = 120.0f;                 // host tempo, BPM (only the tempo-following models)
-    float invBpm = 1.0f / 120.0f;       // 1 / max (bpm, 1)
+    RelaxedAtomic<float> bpm { 120.0f };            // host tempo, BPM (only the tempo-following models)
+    RelaxedAtomic<float> invBpm { 1.0f / 120.0f };  // 1 / max (bpm, 1)
     juce::StringArray ids;              // parameter IDs in the model's order
     juce::ValueTree unitTree;           // the unit's state tree, "AudioFX_<name>"
     juce::CriticalSection modelLock;
@@ -47,11 +48,11 @@ protected:
     /** A modulatable parameter: its ID and the four companions _modsrc1, _modsrc2, _moddep1, _moddep2. */
     void addModParam (const juce::String& id, FxModParam& record);
     /** A switch, stored as value > 0.5 and saved as a bool. */
-    void addSwitch (const juce::String& id, bool& field);
+    void addSwitch (const juce::String& id, RelaxedAtomic<bool>& field);
     /** A whole number, truncated and saved as an int; the clamp keeps corrupt values in range. */
-    void addWhole (const juce::String& id, int& field, int lo, int hi);
+    void addWhole (const juce::String& id, RelaxedAtomic<int>& field, int lo, int hi);
     /** A plain value, stored unchanged and saved as a double. */
-    void addValue (const juce::String& id, float& field);
+    void addValue (const juce::String& id, RelaxedAtomic<float>& field);
 
 private:
     enum class Kind : uint8_t { onOff, modValue, modSource1, modSource2, modDepth1, modDepth2, flag, whole, number };

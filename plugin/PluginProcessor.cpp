@@ -697,16 +697,11 @@ void VantorAudioProcessor::processChunk (juce::AudioBuffer<float>& audio, juce::
         midiFxEngine.processNoteOff (synthMidi, noteEvents, endedNotes, noteIdKeys, 1, numSamples);
     }
 
-    if (clearPressurePending)
-    {
-        clearPressurePending = false;
+    // Read and cleared in one step, so a request arriving meanwhile is kept for the next block.
+    if (clearPressurePending.exchange (false))
         synth.clearChannelPressureSrcVal();
-    }
-    if (clearModWheelPending)
-    {
-        clearModWheelPending = false;
+    if (clearModWheelPending.exchange (false))
         synth.clearModWheelSrcVal();
-    }
 
     synth.renderNextBlock (audio, synthMidi, 0, numSamples);
 

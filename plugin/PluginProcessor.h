@@ -168,7 +168,7 @@ public:
     ZuRackFx_MainEngine fxRackEngine;
     VantorSynthesiser synth;
     juce::MidiKeyboardState keyboardState;
-    bool voiceStatePending = false;
+    std::atomic<bool> voiceStatePending { false };     // voice count or mode changed: the next block reapplies them
     std::atomic<bool> resetPending { false };          // next block resets synth, MIDI effects and keyboard
     std::atomic<bool> restoreResetPending { false };   // after a state restore: the same reset, before the next block's events
     bool trePanSyncPending = false;                     // the tremolo/panner is owed a start position
@@ -252,7 +252,7 @@ public:
     ZuWheelQueue pitchWheelQueue, modWheelQueue;        // editor wheel positions: 0..16,383 and 0..127
     bool pitchWheelDisplayPending = false, modWheelDisplayPending = false;
     int pitchWheelDisplayValue = 0, modWheelDisplayValue = 0;
-    bool clearPressurePending = false, clearModWheelPending = false;
+    std::atomic<bool> clearPressurePending { false }, clearModWheelPending { false }; // a source slot changed: the next block clears that held value
     static constexpr size_t learnedCcCapacity = 1024;
     ZuFixedRing<std::pair<juce::String, float>, learnedCcCapacity> learnedCcQueue; // (parameter ID, 0..1)
     std::unique_ptr<juce::XmlElement> pendingPreset;

@@ -11,9 +11,9 @@ namespace
 struct TestModel : FxDataModelBase
 {
     FxModParam level, tone;
-    bool sync = false;
-    int mode = 0;
-    float spread = 0.0f;
+    RelaxedAtomic<bool> sync { false };
+    RelaxedAtomic<int> mode { 0 };
+    RelaxedAtomic<float> spread { 0.0f };
 
     void createParamMap() override
     {
@@ -71,12 +71,12 @@ TEST (FxDataModel, TheTableListsStoresAndSavesEveryKindOfField)
     m.isContain ("fx_test_sync", 0.51f);
     EXPECT_TRUE (m.sync);
     m.isContain ("fx_test_mode", 2.7f);
-    EXPECT_EQ (m.mode, 2);
+    EXPECT_EQ (m.mode.load(), 2);
     m.isContain ("fx_test_mode", 40.0f);
-    EXPECT_EQ (m.mode, 3);
+    EXPECT_EQ (m.mode.load(), 3);
     m.isContain ("fx_test_spread", 0.25f);
     m.isContain ("fx_test_spread", std::numeric_limits<float>::quiet_NaN());
-    EXPECT_FLOAT_EQ (m.spread, 0.25f);          // non-finite values are never stored
+    EXPECT_FLOAT_EQ (m.spread.load(), 0.25f);          // non-finite values are never stored
 
     EXPECT_FALSE (m.isContain ("fx_test_missing", 1.0f));
 
