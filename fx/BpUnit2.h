@@ -10,7 +10,7 @@ class BpUnit2
 public:
     BpUnit2() = default;
 
-    /** Takes the spec's rate (at least 1000 Hz) and clears the state and the glide. */
+    /** Takes the processing spec's rate (at least 1000 Hz) and clears the state and the glide. */
     void prepare (const juce::dsp::ProcessSpec& spec) noexcept;
     /** Clears the state; the glide restarts from 0 Hz. */
     void reset() noexcept;

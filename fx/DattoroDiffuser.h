@@ -13,7 +13,7 @@ class DattoroDiffuser : public juce::dsp::ProcessorBase
 public:
     DattoroDiffuser();
 
-    /** Sizes everything for the spec's sample rate and starts fresh (pre-delay unset). Allocates
+    /** Sizes everything for the processing spec's sample rate and starts fresh (pre-delay unset). Allocates
         only when a buffer has to grow. */
     void prepare (const juce::dsp::ProcessSpec& spec) override;
     /** In place, any length. A one-channel block is diffused on its own; with more than two

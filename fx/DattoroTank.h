@@ -17,7 +17,7 @@ class DattoroTank : public juce::dsp::ProcessorBase
 public:
     DattoroTank();
 
-    /** Sizes everything for the spec and starts fresh; allocates only when a buffer grows. */
+    /** Sizes everything for the processing spec and starts fresh; allocates only when a buffer grows. */
     void prepare (const juce::dsp::ProcessSpec& spec) override;
     /** Reads channels 0 and 1 and overwrites them with the left and right tail. Blocks of
         other than two channels are left alone; longer blocks than prepared run in pieces. */

@@ -9,7 +9,7 @@ class EnvFollower
 public:
     EnvFollower() = default;
 
-    /** Sizes the work buffer for the spec's maximum block; reallocates only when that changes. */
+    /** Sizes the work buffer for the processing spec's maximum block; reallocates only when that changes. */
     void prepare (const juce::dsp::ProcessSpec& spec);
     /** Clears the envelope; the coefficients stay. */
     void reset() noexcept                   { env = 0.0f; }

@@ -10,7 +10,7 @@ class FxDataModelBase;
 
 /** Base of every audio-effect unit in the rack (and of the rack itself).
 
-    What every unit shares: the spec, the 50 ms on/off crossfade between processed output and
+    What every unit shares: the processing spec, the 50 ms on/off crossfade between processed output and
     input, views of the rack's scratch blocks and of the synthesiser's modulation sources, and
     a few common tools (a circular delay line with an allpass-interpolated tap, a fast
     saturator, the tempo-sync tables and the dry/wet law).
@@ -31,7 +31,7 @@ public:
     void process (const Context&) override {}
     void reset() override {}
 
-    /** Stores the spec and puts the crossfade in the "on" state with 50 ms ramps. */
+    /** Stores the processing spec and puts the crossfade in the "on" state with 50 ms ramps. */
     virtual void setSpec (const juce::dsp::ProcessSpec& newSpec);
     virtual void setBpm (float) {}
     /** Clears long state (delay lines, tails) after a state load; most units call reset(). */
