@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <vector>
 #include <juce_core/juce_core.h>
 
@@ -21,6 +22,6 @@ public:
 
     juce::String orderString;           // the last order text stored
     std::vector<int> order;             // type ids in chain order
-    juce::CriticalSection lock;         // guards the three other fields
-    bool changed = false;               // set when order changes; cleared by the rack's rebuild
+    juce::CriticalSection lock;         // guards the order string and list
+    std::atomic<bool> changed { false };    // set when order changes; cleared by the rack's rebuild (under the lock)
 };

@@ -233,11 +233,8 @@ void ZuRackFx_MainEngine::process (const Context& context)
 {
     auto& block = context.getOutputBlock();
 
-    bool orderChanged;
-    {
-        const juce::ScopedLock chainLock (chainData.lock);
-        orderChanged = chainData.changed;
-    }
+    // The flag is read without the chain's lock; the rebuild takes the lock to read the order.
+    const bool orderChanged = chainData.changed.load();
 
     if (orderChanged && buildWithoutFade)
     {
