@@ -85,7 +85,7 @@ void ZuRackFx_ChorusEngine::process (const Context& context)
         processCH (b, (int) b.getNumChannels(), n);
         b.multiplyBy (1.1f);
 
-        auto dry = viewOf (dryBlk, (size_t) n).getSubsetChannelBlock (0, juce::jmin (b.getNumChannels(), dryBlk.getNumChannels()));
+        auto dry = dryViewFor (b);
         FxRampGain::mix (b, dry, wetRamp, dryRamp, n);
     });
 }

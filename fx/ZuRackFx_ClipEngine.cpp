@@ -190,12 +190,7 @@ void ZuRackFx_ClipEngine::process (const Context& context)
         auto modView = viewOf (modSignalBlk, n);
         updateParams (modView, needDry, (int) n);
 
-        juce::dsp::AudioBlock<float> dry;
-        if (needDry && dryBlk.getNumChannels() >= numChannels)
-        {
-            dry = viewOf (dryBlk, n).getSubsetChannelBlock (0, numChannels);
-            dry.copyFrom (b);
-        }
+        auto dry = needDry ? copyToDry (b) : juce::dsp::AudioBlock<float>();
 
         const bool driveRamping = driveGain.isSmoothing();
         applyGain (b, driveGain, driveRamping);

@@ -96,7 +96,7 @@ void ZuRackFx_CombEngine::process (const Context& context)
         processComb (b, (int) b.getNumChannels(), n);
         b.multiplyBy (1.05f);
 
-        auto dry = viewOf (dryBlk, (size_t) n).getSubsetChannelBlock (0, juce::jmin (b.getNumChannels(), dryBlk.getNumChannels()));
+        auto dry = dryViewFor (b);
         FxRampGain::mix (b, dry, wetRamp, dryRamp, n);
     });
 }

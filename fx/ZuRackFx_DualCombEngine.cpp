@@ -117,7 +117,7 @@ void ZuRackFx_DualCombEngine::process (const Context& context)
         processDCB (b, (int) b.getNumChannels(), n);
         b.multiplyBy (2.0f);
 
-        auto dry = viewOf (dryBlk, (size_t) n).getSubsetChannelBlock (0, juce::jmin (b.getNumChannels(), dryBlk.getNumChannels()));
+        auto dry = dryViewFor (b);
         FxRampGain::mix (b, dry, wetRamp, dryRamp, n);
     });
 }

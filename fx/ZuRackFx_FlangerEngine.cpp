@@ -92,7 +92,7 @@ void ZuRackFx_FlangerEngine::process (const Context& context)
 
         processFlanger (b, (int) b.getNumChannels(), n);
 
-        auto dry = viewOf (dryBlk, (size_t) n).getSubsetChannelBlock (0, juce::jmin (b.getNumChannels(), dryBlk.getNumChannels()));
+        auto dry = dryViewFor (b);
         FxRampGain::mix (b, dry, wetRamp, dryRamp, n);
     });
 }

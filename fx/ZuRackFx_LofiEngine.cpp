@@ -250,12 +250,7 @@ void ZuRackFx_LofiEngine::process (const Context& context)
         auto modView = viewOf (modSignalBlk, (size_t) n);
         updateParams (modView, needMix, n);
 
-        juce::dsp::AudioBlock<float> dry;
-        if (needMix && dryBlk.getNumChannels() >= numChannels)
-        {
-            dry = viewOf (dryBlk, (size_t) n).getSubsetChannelBlock (0, numChannels);
-            dry.copyFrom (b);
-        }
+        auto dry = needMix ? copyToDry (b) : juce::dsp::AudioBlock<float>();
 
         float* chans[2] { b.getChannelPointer (0), b.getChannelPointer (juce::jmin<size_t> (1, numChannels - 1)) };
         processResampl (chans, (int) numChannels, n);

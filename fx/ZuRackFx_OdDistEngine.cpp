@@ -227,12 +227,7 @@ void ZuRackFx_OdDistEngine::process (const Context& context)
         auto modView = viewOf (modSignalBlk, n);
         updateParams (modView, needDry, (int) n);
 
-        juce::dsp::AudioBlock<float> dry;
-        if (needDry && dryBlk.getNumChannels() >= numChannels)
-        {
-            dry = viewOf (dryBlk, n).getSubsetChannelBlock (0, numChannels);
-            dry.copyFrom (b);
-        }
+        auto dry = needDry ? copyToDry (b) : juce::dsp::AudioBlock<float>();
 
         pre.process (b);
         pre.flushStates();

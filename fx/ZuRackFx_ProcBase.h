@@ -61,6 +61,26 @@ public:
         return b.getNumChannels() == 0 ? b : b.getSubBlock (0, juce::jmin (numSamples, b.getNumSamples()));
     }
 
+    /** The dry scratch block over a block's samples and its channels (no more channels than
+        the scratch has): where the unit protocol left its copy of the input. */
+    juce::dsp::AudioBlock<float> dryViewFor (const juce::dsp::AudioBlock<float>& b) noexcept
+    {
+        auto view = viewOf (dryBlk, b.getNumSamples());
+        return view.getNumChannels() == 0 ? view
+                                          : view.getSubsetChannelBlock (0, juce::jmin (b.getNumChannels(), view.getNumChannels()));
+    }
+
+    /** Copies a block into the dry scratch and returns that copy; an empty block when the
+        scratch has fewer channels than the block. */
+    juce::dsp::AudioBlock<float> copyToDry (const juce::dsp::AudioBlock<float>& b) noexcept
+    {
+        if (dryBlk.getNumChannels() < b.getNumChannels())
+            return {};
+        auto dry = dryViewFor (b);
+        dry.copyFrom (b);
+        return dry;
+    }
+
     /** Value of modulation source 1..23 for a block of n samples: the constant row for 1..7,
         the block maximum of the source's channel for 8..23, 0 for anything else. */
     float getSourceValue (int source, int numSamples) const noexcept;
@@ -135,16 +155,10 @@ bool ZuRackFx_ProcBase::runUnitBlock (FxDataModelBase& model, juce::dsp::AudioBl
 
     const auto n = block.getNumSamples();
     auto onOffView = viewOf (onOffBlk, n);
-    if (withDry && dryBlk.getNumChannels() >= block.getNumChannels())
-    {
-        auto dryView = viewOf (dryBlk, n).getSubsetChannelBlock (0, block.getNumChannels());
-        dryView.copyFrom (block);
+    if (auto dryView = withDry ? copyToDry (block) : juce::dsp::AudioBlock<float>(); dryView.getNumChannels() > 0)
         onoffProcess1 (dryView, onOffView);
-    }
     else
-    {
         onoffProcess1 (block, onOffView);
-    }
 
     body (block);
     onoffProcess2 (block, onOffView);
