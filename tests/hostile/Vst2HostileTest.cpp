@@ -95,11 +95,13 @@ struct Instance
     std::vector<float> left, right;
     float peak = 0.0f;
 
-    Instance()
+    /** Opened through `entryPoint`, or through the entry point hosts look up first. */
+    explicit Instance (AEffect* (*entryPoint) (audioMasterCallback) = nullptr)
     {
-        auto& lib = Library::get();
-        if (lib.entry != nullptr)
-            effect = lib.entry (&VSTCALLBACK_hostCallback);
+        if (entryPoint == nullptr)
+            entryPoint = Library::get().entry;
+        if (entryPoint != nullptr)
+            effect = entryPoint (&VSTCALLBACK_hostCallback);
         if (effect != nullptr)
             dispatch (effOpen);
     }
@@ -279,14 +281,21 @@ TEST_F (HostileVst2, IdentityAndFixedAnswers)
         EXPECT_LE (in.dispatch (effCanDo, 0, 0, (void*) odd), 0) << odd;
 }
 
-// The framework's wrapper compares the question text without looking at the pointer first,
-// so a host that asks with no text at all crashes the process; the project's code is never
-// reached. Kept as the reproducer until the wrapper checks it.
-TEST_F (HostileVst2, DISABLED_CanDoWithoutATextIsRefused)
+// A question asked with no text at all gets "don't know" (0) from the guard in front of the
+// dispatcher, whichever of the two entry names the host loaded the plug-in through; a question
+// with its text still reaches the plug-in.
+TEST_F (HostileVst2, CanDoWithoutATextIsRefused)
 {
-    Instance in;
-    ASSERT_NE (in.effect, nullptr);
-    EXPECT_EQ (in.dispatch (effCanDo, 0, 0, nullptr), 0);
+    for (const char* name : { "VSTPluginMain", "main" })
+    {
+        SCOPED_TRACE (name);
+        const auto entry = reinterpret_cast<AEffect* (*) (audioMasterCallback)> (::dlsym (Library::get().handle, name));
+        ASSERT_NE (entry, nullptr);
+        Instance in (entry);
+        ASSERT_NE (in.effect, nullptr);
+        EXPECT_EQ (in.dispatch (effCanDo, 0, 0, nullptr), 0);
+        EXPECT_EQ (in.dispatch (effCanDo, 0, 0, (void*) "receiveVstEvents"), 1);
+    }
 }
 
 TEST_F (HostileVst2, ParameterAndProgramTextQueriesInAndOutOfRange)
@@ -457,10 +466,9 @@ TEST_F (HostileVst2, SuspendResumeRatesBlocksAndMalformedEvents)
     in.stop();
 }
 
-// The framework's event intake reads the first byte of a system-exclusive dump before it
-// looks at the dump's length, so a host that sends an empty dump with no data pointer
-// crashes the process inside the framework.
-TEST_F (HostileVst2, DISABLED_AnEmptySysexDumpWithoutDataIsSurvived)
+// An empty system-exclusive dump with no data pointer is dropped before the plug-in's event
+// intake, which would otherwise read the dump's first byte.
+TEST_F (HostileVst2, AnEmptySysexDumpWithoutDataIsSurvived)
 {
     Instance in;
     ASSERT_NE (in.effect, nullptr);
@@ -472,6 +480,100 @@ TEST_F (HostileVst2, DISABLED_AnEmptySysexDumpWithoutDataIsSurvived)
     sysex.sysexDump = nullptr;
     struct { VstInt32 numEvents; VstIntPtr reserved; VstEvent* events[2]; } list { 1, 0, { (VstEvent*) &sysex, nullptr } };
     in.dispatch (effProcessEvents, 0, 0, &list);
+    EXPECT_TRUE (in.process (256));
+    in.stop();
+}
+
+// Event lists no host should send. The malformed entries are dropped and the rest is delivered
+// as sent: the note in each list must sound, the processed block stays finite, and a list too
+// long for one filtered pass (a bad entry first, the note last) loses none of its good events.
+TEST_F (HostileVst2, MalformedEventListsDeliverTheirWellFormedEvents)
+{
+    std::vector<char> dump { (char) 0xf0, 0x7d, 0x01, (char) 0xf7 };
+    auto sysex = [&dump] (int bytes, bool withData, int byteSize = (int) sizeof (VstMidiSysexEvent))
+    {
+        VstMidiSysexEvent e {};
+        e.type = kVstSysExType;
+        e.byteSize = byteSize;
+        e.dumpBytes = bytes;
+        e.sysexDump = withData ? dump.data() : nullptr;
+        return e;
+    };
+    auto midi = [] (int status, int data1, int data2, int byteSize = (int) sizeof (VstMidiEvent))
+    {
+        VstMidiEvent e {};
+        e.type = kVstMidiType;
+        e.byteSize = byteSize;
+        e.midiData[0] = (char) status;
+        e.midiData[1] = (char) data1;
+        e.midiData[2] = (char) data2;
+        return e;
+    };
+
+    // Every event any case points at; `Slot` picks one, or none for a null entry.
+    VstMidiSysexEvent sysexes[] = { sysex (0, false), sysex (3, false), sysex (-5, true), sysex (-5, false),
+                                    sysex (0, false, -1), sysex (3, false, 1 << 30) };
+    VstMidiEvent notes[] = { midi (0x90, 60, 100), midi (0x90, 60, 100, 0), midi (0x90, 60, 100, -1),
+                             midi (0x80, 100, 0) };
+    enum Slot { none, emptyNoData, lengthNoData, negativeWithData, negativeNoData, oddSizeEmpty,
+                oddSizeNoData, note, noteSizeZero, noteSizeNegative, harmlessNoteOff };
+    auto pointerFor = [&] (Slot s) -> VstEvent*
+    {
+        if (s == none)
+            return nullptr;
+        if (s >= note)
+            return reinterpret_cast<VstEvent*> (&notes[s - note]);
+        return reinterpret_cast<VstEvent*> (&sysexes[s - emptyNoData]);
+    };
+
+    std::vector<Slot> longList (600, harmlessNoteOff);
+    longList.front() = none;
+    longList.back() = note;
+
+    const struct Case
+    {
+        const char* what;
+        std::vector<Slot> slots;
+        int count;   // numEvents as the host states it; -1 means slots.size()
+        bool sounds;
+    } cases[] = {
+        { "null entries around a note", { none, note, none }, -1, true },
+        { "sysex with a length but no data", { lengthNoData, note }, -1, true },
+        { "empty sysex without data", { emptyNoData, note }, -1, true },
+        { "sysex with a negative length", { negativeWithData, negativeNoData, note }, -1, true },
+        { "nonsense byte sizes", { oddSizeEmpty, noteSizeZero, oddSizeNoData, noteSizeNegative }, -1, true },
+        { "negative count", { note }, -1000, false },
+        { "longer than one filtered pass", longList, -1, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        Instance in;
+        ASSERT_NE (in.effect, nullptr);
+        in.start (48000.0f, 256);
+
+        const int count = c.count == -1 ? (int) c.slots.size() : c.count;
+        std::vector<char> storage (sizeof (VstEvents) + c.slots.size() * sizeof (VstEvent*));
+        auto* list = reinterpret_cast<VstEvents*> (storage.data());
+        list->numEvents = count;
+        for (size_t i = 0; i < c.slots.size(); ++i)
+            list->events[i] = pointerFor (c.slots[i]);
+
+        in.dispatch (effProcessEvents, 0, 0, list);
+        in.renderFor (0.1);
+        if (c.sounds)
+            EXPECT_GT (in.peak, 0.01f) << "the well-formed note was lost";
+        else
+            EXPECT_LT (in.peak, 1.0e-4f) << "nothing was to be played";
+        in.stop();
+    }
+
+    // No list at all: refused, and the next block is still fine.
+    Instance in;
+    ASSERT_NE (in.effect, nullptr);
+    in.start (48000.0f, 256);
+    EXPECT_EQ (in.dispatch (effProcessEvents, 0, 0, nullptr), 0);
     EXPECT_TRUE (in.process (256));
     in.stop();
 }

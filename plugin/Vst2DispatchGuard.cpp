@@ -1,0 +1,135 @@
+#include "plugin/Vst2DispatchGuard.h"
+
+#include <atomic>
+#include <cstddef>
+
+namespace
+{
+// The framework's dispatcher, as found on the first effect the guard was installed on.
+std::atomic<AEffectDispatcherProc> frameworkDispatcher { nullptr };
+
+// The framework reads an event list as a count, a reserved word and the pointers that follow;
+// this is that layout with room for a fixed number of pointers.
+struct FixedEventList
+{
+    VstInt32 numEvents = 0;
+    VstIntPtr reserved = 0;
+    VstEvent* events[Vst2DispatchGuard::maxEventsPerForward];
+};
+
+static_assert (offsetof (FixedEventList, numEvents) == offsetof (VstEvents, numEvents));
+static_assert (offsetof (FixedEventList, reserved) == offsetof (VstEvents, reserved));
+static_assert (offsetof (FixedEventList, events) == offsetof (VstEvents, events));
+} // namespace
+
+AEffect* Vst2DispatchGuard::install (AEffect* effect) noexcept
+{
+    if (effect == nullptr || effect->dispatcher == &Vst2DispatchGuard::dispatch || effect->dispatcher == nullptr)
+        return effect;
+
+    auto expected = static_cast<AEffectDispatcherProc> (nullptr);
+    if (! frameworkDispatcher.compare_exchange_strong (expected, effect->dispatcher, std::memory_order_acq_rel)
+        && expected != effect->dispatcher)
+        return effect;   // not the dispatcher the guard forwards to: better unguarded than misrouted
+
+    effect->dispatcher = &Vst2DispatchGuard::dispatch;
+    return effect;
+}
+
+VstIntPtr Vst2DispatchGuard::dispatch (AEffect* effect, VstInt32 opcode, VstInt32 index,
+                                       VstIntPtr value, void* ptr, float opt)
+{
+    const auto forward = frameworkDispatcher.load (std::memory_order_acquire);
+
+    switch (opcode)
+    {
+        case effCanDo:
+            // No question, no answer: the framework would compare the missing text.
+            if (ptr == nullptr)
+                return 0;
+            break;
+
+        case effProcessEvents:
+            if (ptr == nullptr)
+                return 0;
+            return forwardEvents (effect, index, value, static_cast<VstEvents*> (ptr), opt);
+
+        default:
+            break;
+    }
+
+    return forward (effect, opcode, index, value, ptr, opt);
+}
+
+VstIntPtr Vst2DispatchGuard::forwardEvents (AEffect* effect, VstInt32 index, VstIntPtr value,
+                                            VstEvents* events, float opt)
+{
+    const auto forward = frameworkDispatcher.load (std::memory_order_acquire);
+    const int count = events->numEvents;   // a negative count reads as an empty list
+
+    bool allWellFormed = true;
+    for (int i = 0; i < count && allWellFormed; ++i)
+        allWellFormed = isWellFormed (events->events[i]);
+
+    // The usual case: nothing to take out, so the host's own list goes on as it came.
+    if (allWellFormed)
+        return forward (effect, effProcessEvents, index, value, events, opt);
+
+    FixedEventList kept;
+    VstIntPtr result = 0;
+    bool forwardedAny = false;
+
+    auto forwardKept = [&]
+    {
+        result = forward (effect, effProcessEvents, index, value, &kept, opt);
+        forwardedAny = true;
+        kept.numEvents = 0;
+    };
+
+    for (int i = 0; i < count; ++i)
+    {
+        if (! isWellFormed (events->events[i]))
+            continue;
+
+        kept.events[kept.numEvents++] = events->events[i];
+        if (kept.numEvents == maxEventsPerForward)
+            forwardKept();
+    }
+
+    // Even a list that lost every event is answered the way the framework answers an empty one.
+    if (kept.numEvents > 0 || ! forwardedAny)
+        forwardKept();
+
+    return result;
+}
+
+bool Vst2DispatchGuard::isWellFormed (const VstEvent* event) noexcept
+{
+    if (event == nullptr)
+        return false;
+
+    if (event->type == kVstSysExType)
+    {
+        // The framework reads the dump's first byte before its length: a dump needs both.
+        const auto* sysex = reinterpret_cast<const VstMidiSysexEvent*> (event);
+        return sysex->sysexDump != nullptr && sysex->dumpBytes > 0;
+    }
+
+    // Other types carry their data inside the event, or are ignored by the framework.
+    return true;
+}
+
+// The names hosts look up. The framework's client exports the same two names under its own
+// entry (renamed, and its "main" weak), so these are the ones a host finds.
+extern "C" __attribute__ ((visibility ("default"))) AEffect* VSTPluginMain (audioMasterCallback host);
+extern "C" __attribute__ ((visibility ("default"))) AEffect* VSTPluginMain (audioMasterCallback host)
+{
+    return Vst2DispatchGuard::install (vantorFrameworkVstEntry (host));
+}
+
+// Older hosts look for "main", which C++ cannot name directly.
+extern "C" __attribute__ ((visibility ("default"))) AEffect* vantorMainEntry (audioMasterCallback host) asm ("main");
+extern "C" __attribute__ ((visibility ("default"))) AEffect* vantorMainEntry (audioMasterCallback host)
+{
+    return VSTPluginMain (host);
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "pluginterfaces/vst2.x/aeffectx.h"
+
+/** Entry point of the framework's VST2 client, renamed where that unit is compiled
+    (plugin/vst2/Vst2ClientUnit.cpp) so that the names hosts look up lead through the guard. */
+extern "C" AEffect* vantorFrameworkVstEntry (audioMasterCallback host);
+
+/** Sits in front of the framework's VST2 dispatcher and keeps two kinds of malformed host
+    request away from it, both of which it would otherwise turn into a crash:
+      - effCanDo without a question text is answered 0 ("don't know");
+      - effProcessEvents hands on only well-formed events: null entries and system-exclusive
+        events without data are dropped, a missing list or a negative count is an empty list.
+    Every other request, and every well-formed event list, goes through untouched.
+
+    The framework's dispatcher is one function for every instance it creates, so the guard
+    keeps that one pointer process-wide; the AEffect's own fields stay as the framework and the
+    host set them. Filtering an event list copies pointers into a fixed array on the stack:
+    nothing is allocated on the thread that delivers events. */
+class Vst2DispatchGuard
+{
+public:
+    /** Routes `effect`'s dispatcher through the guard. Returns `effect` (null stays null).
+        An effect whose dispatcher is not the one seen first is left as it is. */
+    static AEffect* install (AEffect* effect) noexcept;
+
+    /** The dispatcher hosts call once the guard is installed. */
+    static VstIntPtr dispatch (AEffect* effect, VstInt32 opcode, VstInt32 index,
+                               VstIntPtr value, void* ptr, float opt);
+
+    /** Events forwarded per call when a list has to be filtered; longer lists are handed on in
+        several calls, which the framework appends to the same block. */
+    static constexpr int maxEventsPerForward = 256;
+
+private:
+    static VstIntPtr forwardEvents (AEffect* effect, VstInt32 index, VstIntPtr value, VstEvents* events, float opt);
+    static bool isWellFormed (const VstEvent* event) noexcept;
+};
