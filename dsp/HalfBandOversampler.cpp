@@ -93,9 +93,19 @@ struct ScalarCascade
 };
 
 template <int Direct, int Delayed>
+void upTransposed (const float* const* in, float* const* out, int channels, int numSamples,
+                   const float* coefficients, __m128* states) noexcept;
+
+template <int Direct, int Delayed>
 void upFixed (const float* const* in, float* const* out, int channels, int numSamples,
               const float* coefficients, __m128* states) noexcept
 {
+    if (channels > 1 && numSamples >= 4)
+    {
+        upTransposed<Direct, Delayed> (in, out, channels, numSamples, coefficients, states);
+        return;
+    }
+
     if (channels == 1)
     {
         // One channel: plain floats, without moving samples in and out of lanes.
@@ -142,9 +152,19 @@ void upFixed (const float* const* in, float* const* out, int channels, int numSa
 }
 
 template <int Direct, int Delayed>
+void downTransposed (const float* const* in, float* const* out, int channels, int numSamples,
+                     const float* coefficients, __m128* states, __m128& delay) noexcept;
+
+template <int Direct, int Delayed>
 void downFixed (const float* const* in, float* const* out, int channels, int numSamples,
                 const float* coefficients, __m128* states, __m128& delay) noexcept
 {
+    if (channels > 1 && numSamples >= 4)
+    {
+        downTransposed<Direct, Delayed> (in, out, channels, numSamples, coefficients, states, delay);
+        return;
+    }
+
     if (channels == 1)
     {
         ScalarCascade<Direct> direct (coefficients, states);
@@ -185,6 +205,127 @@ void downFixed (const float* const* in, float* const* out, int channels, int num
 
         for (int c = 0; c < channels; ++c)
             out[c][i] = y[c];
+    }
+
+    delay = last;
+    direct.store (states);
+    delayed.store (states + Direct);
+}
+
+/** upFixed for two to four channels, four samples at a time: each channel's samples are loaded
+    as whole registers and transposed into lane order, and the direct and delayed outputs are
+    transposed back and interleaved into the upsampled channels. Lanes without a channel repeat
+    channel 0, as in upFixed, and are not written. Same lane arithmetic, same results. */
+template <int Direct, int Delayed>
+void upTransposed (const float* const* in, float* const* out, int channels, int numSamples,
+                   const float* coefficients, __m128* states) noexcept
+{
+    Cascade<Direct> direct (coefficients, states);
+    Cascade<Delayed> delayed (coefficients + Direct, states + Direct);
+    const float* src[4];
+    for (int c = 0; c < 4; ++c)
+        src[c] = c < channels ? in[c] : in[0];
+    int i = 0;
+
+    for (; i + 4 <= numSamples; i += 4)
+    {
+        __m128 x[4], d[4], e[4];
+        for (int c = 0; c < 4; ++c)
+            x[c] = _mm_loadu_ps (src[c] + i);
+        _MM_TRANSPOSE4_PS (x[0], x[1], x[2], x[3]);
+
+        for (int k = 0; k < 4; ++k)
+        {
+            d[k] = direct.run (x[k]);
+            e[k] = delayed.run (x[k]);
+        }
+
+        _MM_TRANSPOSE4_PS (d[0], d[1], d[2], d[3]);
+        _MM_TRANSPOSE4_PS (e[0], e[1], e[2], e[3]);
+        for (int c = 0; c < channels; ++c)
+        {
+            _mm_storeu_ps (out[c] + 2 * i, _mm_unpacklo_ps (d[c], e[c]));
+            _mm_storeu_ps (out[c] + 2 * i + 4, _mm_unpackhi_ps (d[c], e[c]));
+        }
+    }
+
+    alignas (16) float dl[4], el[4];
+    for (; i < numSamples; ++i)
+    {
+        const __m128 x = _mm_setr_ps (src[0][i], src[1][i], src[2][i], src[3][i]);
+        _mm_store_ps (dl, direct.run (x));
+        _mm_store_ps (el, delayed.run (x));
+
+        for (int c = 0; c < channels; ++c)
+        {
+            out[c][2 * i] = dl[c];
+            out[c][2 * i + 1] = el[c];
+        }
+    }
+
+    direct.store (states);
+    delayed.store (states + Direct);
+}
+
+/** downFixed for two to four channels, four output samples at a time through transposes.
+    Lanes without a channel see zeros, as in downFixed, and are not written. Same lane
+    arithmetic, same results. */
+template <int Direct, int Delayed>
+void downTransposed (const float* const* in, float* const* out, int channels, int numSamples,
+                     const float* coefficients, __m128* states, __m128& delay) noexcept
+{
+    Cascade<Direct> direct (coefficients, states);
+    Cascade<Delayed> delayed (coefficients + Direct, states + Direct);
+    const __m128 half = _mm_set1_ps (0.5f);
+    __m128 last = delay;
+    int i = 0;
+
+    for (; i + 4 <= numSamples; i += 4)
+    {
+        __m128 even[4], odd[4];
+        for (int c = 0; c < 4; ++c)
+        {
+            if (c < channels)
+            {
+                const __m128 lo = _mm_loadu_ps (in[c] + 2 * i);
+                const __m128 hi = _mm_loadu_ps (in[c] + 2 * i + 4);
+                even[c] = _mm_shuffle_ps (lo, hi, _MM_SHUFFLE (2, 0, 2, 0));
+                odd[c] = _mm_shuffle_ps (lo, hi, _MM_SHUFFLE (3, 1, 3, 1));
+            }
+            else
+            {
+                even[c] = odd[c] = _mm_setzero_ps();
+            }
+        }
+        _MM_TRANSPOSE4_PS (even[0], even[1], even[2], even[3]);
+        _MM_TRANSPOSE4_PS (odd[0], odd[1], odd[2], odd[3]);
+
+        __m128 y[4];
+        for (int k = 0; k < 4; ++k)
+        {
+            y[k] = _mm_mul_ps (_mm_add_ps (last, direct.run (even[k])), half);
+            last = delayed.run (odd[k]);
+        }
+
+        _MM_TRANSPOSE4_PS (y[0], y[1], y[2], y[3]);
+        for (int c = 0; c < channels; ++c)
+            _mm_storeu_ps (out[c] + i, y[c]);
+    }
+
+    alignas (16) float a[4] {}, b[4] {}, yl[4];
+    for (; i < numSamples; ++i)
+    {
+        for (int c = 0; c < channels; ++c)
+        {
+            a[c] = in[c][2 * i];
+            b[c] = in[c][2 * i + 1];
+        }
+
+        _mm_store_ps (yl, _mm_mul_ps (_mm_add_ps (last, direct.run (_mm_load_ps (a))), half));
+        last = delayed.run (_mm_load_ps (b));
+
+        for (int c = 0; c < channels; ++c)
+            out[c][i] = yl[c];
     }
 
     delay = last;

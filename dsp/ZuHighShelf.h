@@ -2,6 +2,9 @@
 
 #include "dsp/TptCore.h"
 #include <juce_dsp/juce_dsp.h>
+#include <cmath>
+#include <emmintrin.h>
+#include <type_traits>
 
 /** High-shelving filter on a two-integrator state-variable core, two channels.
 
@@ -51,6 +54,19 @@ public:
         const T c0 = m0, c1 = m1, c2 = m2;
         T peak = T (0);
 
+        // At rest (both states +0) on a block of +0 input, every step gives +0 and leaves the
+        // states at +0, so the block stays as it is. The coefficient signs make that exact:
+        // non-negative a1..a3 keep band and low at +0, and c0 > 0 makes the sum +0.
+        if (isPositiveZero (s1) && isPositiveZero (s2) && a1 >= T (0) && a2 >= T (0) && a3 >= T (0)
+            && c0 > T (0) && std::isfinite (c0) && std::isfinite (c1) && std::isfinite (c2)
+            && isPositiveZeroBlock (data, numSamples))
+            return peak;
+
+        // The peak is the largest magnitude of input and output alike, so it is taken in a
+        // pass over the input before the loop and one over the output after it, which keeps
+        // the loop down to the recursion itself.
+        peak = absMax (data, numSamples, peak);
+
         for (int i = 0; i < numSamples; ++i)
         {
             const T x = data[i];
@@ -61,16 +77,55 @@ public:
             s2 = T (2) * low - s2;
             const T y = c0 * x + c1 * band + c2 * low;
             data[i] = y;
-            peak = juce::jmax (peak, std::abs (x), std::abs (y));
         }
 
         core.ic1eq[channel] = s1;
         core.ic2eq[channel] = s2;
-        return peak;
+        return absMax (data, numSamples, peak);
     }
 
 private:
     void updateCoef() noexcept;
+
+    static bool isPositiveZero (T x) noexcept     { return x == T (0) && ! std::signbit (x); }
+
+    /** The larger of `peak` and the largest |data[i]|; not-a-number samples are passed over,
+        as juce::jmax passes them over. */
+    static T absMax (const T* data, int numSamples, T peak) noexcept
+    {
+        int i = 0;
+        if constexpr (std::is_same_v<T, float>)
+        {
+            const __m128 sign = _mm_set1_ps (-0.0f);
+            __m128 m = _mm_set1_ps (peak);
+            for (; i + 4 <= numSamples; i += 4)
+                m = _mm_max_ps (_mm_andnot_ps (sign, _mm_loadu_ps (data + i)), m);   // NaN lanes keep m
+            m = _mm_max_ps (m, _mm_shuffle_ps (m, m, _MM_SHUFFLE (2, 3, 0, 1)));
+            m = _mm_max_ps (m, _mm_shuffle_ps (m, m, _MM_SHUFFLE (1, 0, 3, 2)));
+            peak = _mm_cvtss_f32 (m);
+        }
+        for (; i < numSamples; ++i)
+            peak = juce::jmax (peak, std::abs (data[i]));
+        return peak;
+    }
+
+    /** True when every sample is +0 bit for bit. */
+    static bool isPositiveZeroBlock (const T* data, int numSamples) noexcept
+    {
+        int i = 0;
+        if constexpr (std::is_same_v<T, float>)
+        {
+            __m128i any = _mm_setzero_si128();
+            for (; i + 4 <= numSamples; i += 4)
+                any = _mm_or_si128 (any, _mm_castps_si128 (_mm_loadu_ps (data + i)));
+            if (_mm_movemask_epi8 (_mm_cmpeq_epi32 (any, _mm_setzero_si128())) != 0xFFFF)
+                return false;
+        }
+        for (; i < numSamples; ++i)
+            if (! isPositiveZero (data[i]))
+                return false;
+        return true;
+    }
 
     T sampleRate = T (44100);
     T invSampleRate = T (0);

@@ -63,8 +63,10 @@ void FilterData::setParamVal (const juce::String& id, float value)
     switch (q)
     {
         case 0:
-            f.synth_filterN_type = vantor::toWhole (value);
-            if (f.synth_filterN_type == 0)
+        {
+            const int type = vantor::toWhole (value);
+            f.synth_filterN_type = type;
+            if (type == 0)
             {
                 const juce::ScopedTryLock sl (displayLock);
                 if (sl.isLocked())
@@ -78,6 +80,7 @@ void FilterData::setParamVal (const juce::String& id, float value)
                 }
             }
             break;
+        }
         case 1:  f.synth_filterN_pole = vantor::toWhole (value); break;
         case 2:  f.synth_filterN_cf = value; break;
         case 3:  f.synth_filterN_cf_modsrc1 = vantor::toModSource (value); updateModActiveStates (0, n); break;
@@ -130,11 +133,13 @@ void FilterData::updateModActiveStates (int kind, int filterIndex)
         case 0:
         {
             auto& f = filter[(size_t) filterIndex];
-            f.synth_filterN_cf_slotActive = { slotInUse (f.synth_filterN_cf_modsrc1, f.synth_filterN_cf_moddep1),
-                                              slotInUse (f.synth_filterN_cf_modsrc2, f.synth_filterN_cf_moddep2),
-                                              slotInUse (f.synth_filterN_cf_modsrc3, f.synth_filterN_cf_moddep3) };
-            f.synth_filterN_cf_modActive = f.synth_filterN_cf_slotActive[0] || f.synth_filterN_cf_slotActive[1]
-                                           || f.synth_filterN_cf_slotActive[2];
+            const bool slot1 = slotInUse (f.synth_filterN_cf_modsrc1, f.synth_filterN_cf_moddep1);
+            const bool slot2 = slotInUse (f.synth_filterN_cf_modsrc2, f.synth_filterN_cf_moddep2);
+            const bool slot3 = slotInUse (f.synth_filterN_cf_modsrc3, f.synth_filterN_cf_moddep3);
+            f.synth_filterN_cf_slotActive[0] = slot1;
+            f.synth_filterN_cf_slotActive[1] = slot2;
+            f.synth_filterN_cf_slotActive[2] = slot3;
+            f.synth_filterN_cf_modActive = slot1 || slot2 || slot3;
             break;
         }
         case 1:
@@ -156,10 +161,14 @@ void FilterData::updateModActiveStates (int kind, int filterIndex)
                                                                  synth_filter_parabal_modsrc2, synth_filter_parabal_moddep2) != 0;
             break;
         case 4:
-            synth_filter_cflink_slotActive = { slotInUse (synth_filter_cflink_modsrc1, synth_filter_cflink_moddep1),
-                                               slotInUse (synth_filter_cflink_modsrc2, synth_filter_cflink_moddep2) };
-            synth_filter_cflink_modActive = synth_filter_cflink_slotActive[0] || synth_filter_cflink_slotActive[1];
+        {
+            const bool slot1 = slotInUse (synth_filter_cflink_modsrc1, synth_filter_cflink_moddep1);
+            const bool slot2 = slotInUse (synth_filter_cflink_modsrc2, synth_filter_cflink_moddep2);
+            synth_filter_cflink_slotActive[0] = slot1;
+            synth_filter_cflink_slotActive[1] = slot2;
+            synth_filter_cflink_modActive = slot1 || slot2;
             break;
+        }
         default:
             break;
     }

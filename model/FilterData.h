@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/ZuDataModelBase.h"
+#include "model/RelaxedAtomic.h"
 #include <juce_events/juce_events.h>
 #include <juce_graphics/juce_graphics.h>
 #include <array>
@@ -11,8 +12,8 @@
     that say which modulation slots are in use, and the display exchange through which the
     filter engines and the synthesiser tell the editor's filter display what to draw.
 
-    Parameter fields are plain values written by whichever thread changed the parameter and read
-    by the engines each block. Only the display records cross under `displayLock`; the flags
+    Parameter fields are relaxed atomics written by whichever thread changed the parameter and
+    read by the engines each block. Only the display records cross under `displayLock`; the flags
     `displayTick` (raised by the 150 ms timer, consumed by the idle display update) and
     `displayChanged` (raised by display writers, cleared by the display) are atomic. */
 class FilterData : public ZuDataModelBase,
@@ -30,40 +31,40 @@ public:
     /** One filter; "N" in a name stands for the filter number of the record. */
     struct FilterUnitData
     {
-        int synth_filterN_type = 0;             // 0 off, 1 low-pass, 2 band-pass, 3 high-pass
-        int synth_filterN_pole = 0;             // 0, 1, 2: 12, 18, 24 dB per octave
+        RelaxedAtomic<int> synth_filterN_type { 0 };  // 0 off, 1 low-pass, 2 band-pass, 3 high-pass
+        RelaxedAtomic<int> synth_filterN_pole { 0 };  // 0, 1, 2: 12, 18, 24 dB per octave
 
-        float synth_filterN_cf = 0.9f;          // normalised cutoff 0..1
-        float synth_filterN_cf_moddep1 = 0.0f;  // slot depths -1..1
-        float synth_filterN_cf_moddep2 = 0.0f;
-        float synth_filterN_cf_moddep3 = 0.0f;
-        int synth_filterN_cf_modsrc1 = 0;       // slot sources 0 none, 1-23
-        int synth_filterN_cf_modsrc2 = 0;
-        int synth_filterN_cf_modsrc3 = 0;
-        std::array<bool, 3> synth_filterN_cf_slotActive {};   // cutoff slot k in use
-        bool synth_filterN_cf_modActive = false;              // any cutoff slot in use
+        RelaxedAtomic<float> synth_filterN_cf { 0.9f };            // normalised cutoff 0..1
+        RelaxedAtomic<float> synth_filterN_cf_moddep1 { 0.0f };    // slot depths -1..1
+        RelaxedAtomic<float> synth_filterN_cf_moddep2 { 0.0f };
+        RelaxedAtomic<float> synth_filterN_cf_moddep3 { 0.0f };
+        RelaxedAtomic<int> synth_filterN_cf_modsrc1 { 0 };         // slot sources 0 none, 1-23
+        RelaxedAtomic<int> synth_filterN_cf_modsrc2 { 0 };
+        RelaxedAtomic<int> synth_filterN_cf_modsrc3 { 0 };
+        std::array<RelaxedAtomic<bool>, 3> synth_filterN_cf_slotActive {}; // cutoff slot k in use
+        RelaxedAtomic<bool> synth_filterN_cf_modActive { false };  // any cutoff slot in use
 
-        float synth_filterN_reso = 0.0f;        // resonance 0..1
-        float synth_filterN_reso_moddep1 = 0.0f;
-        float synth_filterN_reso_moddep2 = 0.0f;
-        int synth_filterN_reso_modsrc1 = 0;
-        int synth_filterN_reso_modsrc2 = 0;
-        bool synth_filterN_reso_modActive = false;
+        RelaxedAtomic<float> synth_filterN_reso { 0.0f };  // resonance 0..1
+        RelaxedAtomic<float> synth_filterN_reso_moddep1 { 0.0f };
+        RelaxedAtomic<float> synth_filterN_reso_moddep2 { 0.0f };
+        RelaxedAtomic<int> synth_filterN_reso_modsrc1 { 0 };
+        RelaxedAtomic<int> synth_filterN_reso_modsrc2 { 0 };
+        RelaxedAtomic<bool> synth_filterN_reso_modActive { false };
 
-        float synth_filterN_modenv = 0.0f;      // envelope amount -1..1
-        float synth_filterN_modenv_moddep1 = 0.0f;
-        float synth_filterN_modenv_moddep2 = 0.0f;
-        int synth_filterN_modenv_modsrc1 = 0;
-        int synth_filterN_modenv_modsrc2 = 0;
-        bool synth_filterN_modenv_modActive = false;
+        RelaxedAtomic<float> synth_filterN_modenv { 0.0f };  // envelope amount -1..1
+        RelaxedAtomic<float> synth_filterN_modenv_moddep1 { 0.0f };
+        RelaxedAtomic<float> synth_filterN_modenv_moddep2 { 0.0f };
+        RelaxedAtomic<int> synth_filterN_modenv_modsrc1 { 0 };
+        RelaxedAtomic<int> synth_filterN_modenv_modsrc2 { 0 };
+        RelaxedAtomic<bool> synth_filterN_modenv_modActive { false };
 
-        float synth_filterN_key = 0.0f;         // key tracking 0..1
-        float synth_filterN_drive = 0.0f;       // drive 0..1
-        int synth_filterN_envsrc = 0;           // envelope feeding the amount, 0-3 for Env1-Env4
-        bool synth_filterN_osc1in = true;       // input selectors: oscillators 1-3 and noise
-        bool synth_filterN_osc2in = true;
-        bool synth_filterN_osc3in = true;
-        bool synth_filterN_noizin = true;
+        RelaxedAtomic<float> synth_filterN_key { 0.0f };    // key tracking 0..1
+        RelaxedAtomic<float> synth_filterN_drive { 0.0f };  // drive 0..1
+        RelaxedAtomic<int> synth_filterN_envsrc { 0 };      // envelope feeding the amount, 0-3 for Env1-Env4
+        RelaxedAtomic<bool> synth_filterN_osc1in { true };  // input selectors: oscillators 1-3 and noise
+        RelaxedAtomic<bool> synth_filterN_osc2in { true };
+        RelaxedAtomic<bool> synth_filterN_osc3in { true };
+        RelaxedAtomic<bool> synth_filterN_noizin { true };
 
         DisplayState displayState { 0, 1.0f, 0.0f, 0 };   // guarded by displayLock
     };
@@ -97,22 +98,22 @@ public:
     /** Mode code of a type and slope, as the display draws it (see DisplayState). */
     static int modeCodeOf (int type, int pole) noexcept;
 
-    int synth_filter_route = 0;                 // 0 serial, 1 parallel
+    RelaxedAtomic<int> synth_filter_route { 0 };  // 0 serial, 1 parallel
 
-    float synth_filter_cflink = 0.0f;           // cutoff offset added to both filters, -1..1
-    float synth_filter_cflink_moddep1 = 0.0f;
-    float synth_filter_cflink_moddep2 = 0.0f;
-    int synth_filter_cflink_modsrc1 = 0;
-    int synth_filter_cflink_modsrc2 = 0;
-    std::array<bool, 2> synth_filter_cflink_slotActive {};
-    bool synth_filter_cflink_modActive = false;
+    RelaxedAtomic<float> synth_filter_cflink { 0.0f };  // cutoff offset added to both filters, -1..1
+    RelaxedAtomic<float> synth_filter_cflink_moddep1 { 0.0f };
+    RelaxedAtomic<float> synth_filter_cflink_moddep2 { 0.0f };
+    RelaxedAtomic<int> synth_filter_cflink_modsrc1 { 0 };
+    RelaxedAtomic<int> synth_filter_cflink_modsrc2 { 0 };
+    std::array<RelaxedAtomic<bool>, 2> synth_filter_cflink_slotActive {};
+    RelaxedAtomic<bool> synth_filter_cflink_modActive { false };
 
-    float synth_filter_parabal = 0.5f;          // parallel balance, 0 all filter 1, 1 all filter 2
-    float synth_filter_parabal_moddep1 = 0.0f;
-    float synth_filter_parabal_moddep2 = 0.0f;
-    int synth_filter_parabal_modsrc1 = 0;
-    int synth_filter_parabal_modsrc2 = 0;
-    bool synth_filter_parabal_modActive = false;
+    RelaxedAtomic<float> synth_filter_parabal { 0.5f };  // parallel balance, 0 all filter 1, 1 all filter 2
+    RelaxedAtomic<float> synth_filter_parabal_moddep1 { 0.0f };
+    RelaxedAtomic<float> synth_filter_parabal_moddep2 { 0.0f };
+    RelaxedAtomic<int> synth_filter_parabal_modsrc1 { 0 };
+    RelaxedAtomic<int> synth_filter_parabal_modsrc2 { 0 };
+    RelaxedAtomic<bool> synth_filter_parabal_modActive { false };
 
     std::array<FilterUnitData, 2> filter;       // index 0 filter 1, index 1 filter 2
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/RelaxedAtomic.h"
 #include <juce_core/juce_core.h>
 #include <array>
 #include <atomic>
@@ -9,7 +10,7 @@
     panels, plus the hand-off that shows the LFOs' running phase in the editor.
 
     It follows the data-model contract without a base class: the processor calls setParamVal
-    directly after its own membership test. Parameter fields are plain values written by the
+    directly after its own membership test. Parameter fields are relaxed atomics written by the
     thread that changed the parameter and read by the engines on the audio thread. */
 class LfoData
 {
@@ -23,22 +24,22 @@ public:
     {
         LfoUnitData() { phaseTrace.reserve (traceCapacity); }
 
-        bool lfoN_onoff = true;         // LFO on
-        int lfoN_wave = 0;              // waveform 0-7
-        int lfoN_trig = 0;              // mode menu 0 poly, 1 mono
-        bool lfoN_bipolar = false;      // output -1..1 instead of 0..1
-        bool lfoN_oneshot = false;      // stop after one cycle
-        int lfoN_sync = 0;              // 0 free running, 1-3 tempo-synced variants
-        bool lfoN_inv = false;          // inverted
-        bool lfoN_squ = false;          // squared
-        bool lfoN_sat = false;          // saturated
-        float lfoN_rate = 0.0f;         // rate 0..1
-        float lfoN_ph = 0.0f;           // start phase 0..1
-        float lfoN_offset = 0.5f;       // offset 0..1, 0.5 none
-        float lfoN_delay = 0.0f;        // retrigger delay 0..1
-        float lfoN_fade = 0.0f;         // retrigger fade-in 0..1
-        float lfoN_lev = 1.0f;          // level 0..1
-        bool lfoN_retrig = false;       // restart on note start
+        RelaxedAtomic<bool> lfoN_onoff { true };     // LFO on
+        RelaxedAtomic<int> lfoN_wave { 0 };          // waveform 0-7
+        RelaxedAtomic<int> lfoN_trig { 0 };          // mode menu 0 poly, 1 mono
+        RelaxedAtomic<bool> lfoN_bipolar { false };  // output -1..1 instead of 0..1
+        RelaxedAtomic<bool> lfoN_oneshot { false };  // stop after one cycle
+        RelaxedAtomic<int> lfoN_sync { 0 };          // 0 free running, 1-3 tempo-synced variants
+        RelaxedAtomic<bool> lfoN_inv { false };      // inverted
+        RelaxedAtomic<bool> lfoN_squ { false };      // squared
+        RelaxedAtomic<bool> lfoN_sat { false };      // saturated
+        RelaxedAtomic<float> lfoN_rate { 0.0f };     // rate 0..1
+        RelaxedAtomic<float> lfoN_ph { 0.0f };       // start phase 0..1
+        RelaxedAtomic<float> lfoN_offset { 0.5f };   // offset 0..1, 0.5 none
+        RelaxedAtomic<float> lfoN_delay { 0.0f };    // retrigger delay 0..1
+        RelaxedAtomic<float> lfoN_fade { 0.0f };     // retrigger fade-in 0..1
+        RelaxedAtomic<float> lfoN_lev { 1.0f };      // level 0..1
+        RelaxedAtomic<bool> lfoN_retrig { false };   // restart on note start
 
         /** Phases 0..1 recorded during one block for the editor's overlay. Written on the audio
             thread only while `traceReady` is false, read by the editor only while it is true;

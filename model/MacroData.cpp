@@ -16,6 +16,6 @@ void MacroData::setParamVal (const juce::String& id, float value)
     if (p < 0 || p >= 4 || ! vantor::isStorable (value))
         return;
 
-    float* const macros[] = { &macro1, &macro2, &macro3, &macro4 };
+    RelaxedAtomic<float>* const macros[] = { &macro1, &macro2, &macro3, &macro4 };
     *macros[p] = value;
 }

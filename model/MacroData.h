@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/ZuDataModelBase.h"
+#include "model/RelaxedAtomic.h"
 
 /** Parameter mirror of the four macro controls MACRO1-4, read by the synthesiser's macro
     engine and the macro panel. */
@@ -16,8 +17,8 @@ public:
         value changes nothing. */
     void setParamVal (const juce::String& id, float value) override;
 
-    float macro1 = 0.0f;    // -1..1
-    float macro2 = 0.0f;    // -1..1
-    float macro3 = 0.0f;    // 0..1
-    float macro4 = 0.0f;    // 0..1
+    RelaxedAtomic<float> macro1 { 0.0f };       // -1..1
+    RelaxedAtomic<float> macro2 { 0.0f };       // -1..1
+    RelaxedAtomic<float> macro3 { 0.0f };       // 0..1
+    RelaxedAtomic<float> macro4 { 0.0f };       // 0..1
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/ZuDataModelBase.h"
+#include "model/RelaxedAtomic.h"
 #include <array>
 
 /** Parameter mirror of the two math units MATH1 and MATH2, read by each voice's math engine
@@ -14,11 +15,11 @@ public:
     /** One unit; "N" in a name stands for the unit number of the record. */
     struct MathUnitData
     {
-        bool unitActive = false;    // derived: a source is set; the engine outputs 0 otherwise
-        int mathN_src1 = 0;         // first source 0-21, 0 none
-        int mathN_src2 = 0;         // second source 0-21, 0 none
-        int mathN_op = 0;           // operation 0 multiply, 1 add, 2 subtract
-        float displayValue = 0.0f;  // current output -1..1 for the panel, written by the displayed voice's engine
+        RelaxedAtomic<bool> unitActive { false };    // derived: a source is set; the engine outputs 0 otherwise
+        RelaxedAtomic<int> mathN_src1 { 0 };         // first source 0-21, 0 none
+        RelaxedAtomic<int> mathN_src2 { 0 };         // second source 0-21, 0 none
+        RelaxedAtomic<int> mathN_op { 0 };           // operation 0 multiply, 1 add, 2 subtract
+        RelaxedAtomic<float> displayValue { 0.0f };  // current output -1..1 for the panel, written by the displayed voice's engine
     };
 
     MathData() = default;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/ZuDataModelBase.h"
+#include "model/RelaxedAtomic.h"
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
 #include <array>
@@ -12,11 +13,11 @@
     controls of oscillators 1-3), the meeting point of the oscillator display hand-offs, and
     the home of the vector section's four user wavetables with their band-limited table sets.
 
-    Parameter fields are plain values written by whichever thread changed the parameter and read
-    by the engines on the audio thread. The user wavetables cross threads differently: writers
-    fill a source under `modelLock` and then raise the atomic request flags (release); the audio
-    thread clears the flags, copies the source under a try-lock and rebuilds the tables from the
-    copy (ZuWaveTableBuilder), so it never waits on the editor. */
+    Parameter fields, and the display values the engines hand back, are relaxed atomics written
+    by whichever thread changed them and read by the other. The user wavetables cross threads
+    differently: writers fill a source under `modelLock` and then raise the atomic request
+    flags (release); the audio thread clears the flags, copies the source under a try-lock and
+    rebuilds the tables from the copy (ZuWaveTableBuilder), so it never waits on the editor. */
 class OscData : public ZuDataModelBase
 {
 public:
@@ -31,47 +32,47 @@ public:
     /** A modulatable control: its value and two modulation slots. */
     struct ModTarget
     {
-        float value = 0.0f;         // in the control's own units
-        float moddep1 = 0.0f;       // slot 1 depth, -1..1
-        float moddep2 = 0.0f;       // slot 2 depth, -1..1
-        int modsrc1 = 0;            // slot 1 source, 0 none, 1-23
-        int modsrc2 = 0;            // slot 2 source, 0 none, 1-23
-        bool modActive = false;     // some slot has a source and a non-zero depth
+        RelaxedAtomic<float> value { 0.0f };      // in the control's own units
+        RelaxedAtomic<float> moddep1 { 0.0f };    // slot 1 depth, -1..1
+        RelaxedAtomic<float> moddep2 { 0.0f };    // slot 2 depth, -1..1
+        RelaxedAtomic<int> modsrc1 { 0 };         // slot 1 source, 0 none, 1-23
+        RelaxedAtomic<int> modsrc2 { 0 };         // slot 2 source, 0 none, 1-23
+        RelaxedAtomic<bool> modActive { false };  // some slot has a source and a non-zero depth
     };
 
     /** The controls of one oscillator; "N" in a name is the oscillator number of the record. */
     struct OscUnitData
     {
-        float synth_oscN_wave = 0.0f;       // waveform 0-3
-        float synth_oscN_wave2 = 0.0f;      // second waveform 0-2; whole part is the Mod OSC render mode
-        float synth_oscN_oct = 0.0f;        // octave offset -2..+2
-        bool synth_oscN_onoff = false;      // oscillator on
-        int synth_oscN_unison = 0;          // unison voices beyond the first: 0, 2, 4 or 6
-        float synth_oscN_phpos = -1.0f;     // start phase 0..1 at note start, -1 random
-        float synth_oscN_tunerng = 0.0f;    // tune range 0-3
-        ModTarget synth_oscN_tune;          // coarse tune, semitones -12..12
-        ModTarget synth_oscN_fine;          // fine tune, -1..1
-        ModTarget synth_oscN_pw { 0.5f };   // pulse width 0..1
-        ModTarget synth_oscN_detune { 0.1f }; // unison detune 0..1
-        ModTarget synth_oscN_wid { 0.1f };  // unison width 0..1
-        ModTarget synth_oscN_wmorph;        // wave morph 0..1
-        ModTarget synth_oscN_edge;          // edge 0..1
-        bool modOscDispChanged = true;      // Mod OSC graph: the three values below changed
-        float modOscDispPw = 0.5f;          // pulse width the Mod OSC engine last rendered with, 0..1
-        float modOscDispEdge = 1.0f;        // edge the Mod OSC engine last rendered with, 0..1
-        int modOscDispWave2 = 0;            // render mode (whole wave2) the Mod OSC engine last used
-        ModTarget synth_pdosc_xN { 0.5f };  // phase-distortion X 0..1
-        ModTarget synth_pdosc_yN { 0.5f };  // phase-distortion Y 0..1
-        float pdDispYRange = 1.0f;          // PD display: Y range last used
-        float pdDispY = 0.5f;               // PD display: Y times Y range last used
-        float pdDispX = 0.5f;               // PD display: X last used
-        ModTarget synth_pdoscN_yrange;      // Y multiplier 1..5
-        bool plk_oscN_aenv = false;         // pluck follows the amplifier envelope
-        float plk_oscN_vel = 0.0f;          // velocity amount 0..1
-        ModTarget plk_oscN_treble { 0.5f }; // treble 0..1
-        ModTarget plk_oscN_pos;             // pick position 0..1
-        ModTarget plk_oscN_body { 0.5f };   // body 0..1
-        ModTarget plk_oscN_dec { 0.5f };    // decay 0..1
+        RelaxedAtomic<float> synth_oscN_wave { 0.0f };     // waveform 0-3
+        RelaxedAtomic<float> synth_oscN_wave2 { 0.0f };    // second waveform 0-2; whole part is the Mod OSC render mode
+        RelaxedAtomic<float> synth_oscN_oct { 0.0f };      // octave offset -2..+2
+        RelaxedAtomic<bool> synth_oscN_onoff { false };    // oscillator on
+        RelaxedAtomic<int> synth_oscN_unison { 0 };        // unison voices beyond the first: 0, 2, 4 or 6
+        RelaxedAtomic<float> synth_oscN_phpos { -1.0f };   // start phase 0..1 at note start, -1 random
+        RelaxedAtomic<float> synth_oscN_tunerng { 0.0f };  // tune range 0-3
+        ModTarget synth_oscN_tune;                         // coarse tune, semitones -12..12
+        ModTarget synth_oscN_fine;                         // fine tune, -1..1
+        ModTarget synth_oscN_pw { 0.5f };                  // pulse width 0..1
+        ModTarget synth_oscN_detune { 0.1f };              // unison detune 0..1
+        ModTarget synth_oscN_wid { 0.1f };                 // unison width 0..1
+        ModTarget synth_oscN_wmorph;                       // wave morph 0..1
+        ModTarget synth_oscN_edge;                         // edge 0..1
+        RelaxedAtomic<bool> modOscDispChanged { true };    // Mod OSC graph: the three values below changed
+        RelaxedAtomic<float> modOscDispPw { 0.5f };        // pulse width the Mod OSC engine last rendered with, 0..1
+        RelaxedAtomic<float> modOscDispEdge { 1.0f };      // edge the Mod OSC engine last rendered with, 0..1
+        RelaxedAtomic<int> modOscDispWave2 { 0 };          // render mode (whole wave2) the Mod OSC engine last used
+        ModTarget synth_pdosc_xN { 0.5f };                 // phase-distortion X 0..1
+        ModTarget synth_pdosc_yN { 0.5f };                 // phase-distortion Y 0..1
+        RelaxedAtomic<float> pdDispYRange { 1.0f };        // PD display: Y range last used
+        RelaxedAtomic<float> pdDispY { 0.5f };             // PD display: Y times Y range last used
+        RelaxedAtomic<float> pdDispX { 0.5f };             // PD display: X last used
+        ModTarget synth_pdoscN_yrange;                     // Y multiplier 1..5
+        RelaxedAtomic<bool> plk_oscN_aenv { false };       // pluck follows the amplifier envelope
+        RelaxedAtomic<float> plk_oscN_vel { 0.0f };        // velocity amount 0..1
+        ModTarget plk_oscN_treble { 0.5f };                // treble 0..1
+        ModTarget plk_oscN_pos;                            // pick position 0..1
+        ModTarget plk_oscN_body { 0.5f };                  // body 0..1
+        ModTarget plk_oscN_dec { 0.5f };                   // decay 0..1
 
         /** The target of a kind number (0 tune .. 13 dec), or nullptr outside 0-13. */
         ModTarget* target (int kind) noexcept;
@@ -136,7 +137,7 @@ public:
     //==============================================================================
     std::array<int, 4> unisonTable { 0, 2, 4, 6 };     // unison setting 0-3 -> extra voices
     std::array<OscUnitData, numOscUnits> oscUnits;      // index n is oscillator n + 1
-    bool pdDispChanged = false;                         // PD display hand-off for records 0 and 1
+    RelaxedAtomic<bool> pdDispChanged { false };  // PD display hand-off for records 0 and 1
 
     std::array<UserWaveStore, numUserWaves> userWaves;
     /** Band-limited tables of user wavetable k: a view of the processor-owned block

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/ZuDataModelBase.h"
+#include "model/RelaxedAtomic.h"
 #include <juce_data_structures/juce_data_structures.h>
 #include <atomic>
 
@@ -18,20 +19,20 @@ public:
         Safe on the audio thread: no allocation, no lock. */
     void setParamVal (const juce::String& id, float value) override;
 
-    bool sah_onoff = true;          // unit on
-    int sah_mode = 0;               // type 0-1
-    int sah_source = 0;             // source 0-9
-    int sah_trig = 0;               // mode menu 0-1
-    bool sah_bipolar = false;       // output -1..1 instead of 0..1
-    bool sah_oneshot = false;       // one-shot
-    int sah_sync = 0;               // sync mode 0-3
-    float sah_rate = 0.0f;          // rate 0..1
-    float sah_offset = 0.5f;        // offset 0..1
-    float sah_fade = 0.0f;          // fade-in 0..1
-    float sah_delay = 0.0f;         // delay 0..1
-    float sah_smth = 0.0f;          // smoothing 0..1
-    float sah_lev = 1.0f;           // level 0..1
-    bool sah_retrig = false;        // restart on note start
+    RelaxedAtomic<bool> sah_onoff { true };     // unit on
+    RelaxedAtomic<int> sah_mode { 0 };          // type 0-1
+    RelaxedAtomic<int> sah_source { 0 };        // source 0-9
+    RelaxedAtomic<int> sah_trig { 0 };          // mode menu 0-1
+    RelaxedAtomic<bool> sah_bipolar { false };  // output -1..1 instead of 0..1
+    RelaxedAtomic<bool> sah_oneshot { false };  // one-shot
+    RelaxedAtomic<int> sah_sync { 0 };          // sync mode 0-3
+    RelaxedAtomic<float> sah_rate { 0.0f };     // rate 0..1
+    RelaxedAtomic<float> sah_offset { 0.5f };   // offset 0..1
+    RelaxedAtomic<float> sah_fade { 0.0f };     // fade-in 0..1
+    RelaxedAtomic<float> sah_delay { 0.0f };    // delay 0..1
+    RelaxedAtomic<float> sah_smth { 0.0f };     // smoothing 0..1
+    RelaxedAtomic<float> sah_lev { 1.0f };      // level 0..1
+    RelaxedAtomic<bool> sah_retrig { false };   // restart on note start
 
     std::atomic<float> displayValue { 0.0f };   // latest S&H output 0..1 for the display; written on the audio thread
 

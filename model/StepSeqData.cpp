@@ -186,7 +186,7 @@ bool StepSeqData::storeEnvTable (int n, const float* values, int numValues)
         return false;
 
     std::copy (values, values + envTableSize, u.envTable.begin());
-    u.envTableSaved = u.envTable;
+    std::copy (values, values + envTableSize, u.envTableSaved.begin());
     u.tableVersion.fetch_add (1, std::memory_order_release);
     return true;
 }

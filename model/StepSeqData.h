@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/ZuDataModelBase.h"
+#include "model/RelaxedAtomic.h"
 #include <array>
 #include <atomic>
 #include <vector>
@@ -31,26 +32,26 @@ public:
     {
         SeqUnitData();
 
-        bool stepseqmenvN_onoff = true;             // unit on
-        int stepseqmenvN_trig = 0;                  // mode menu 0-1
-        bool stepseqmenvN_bipolar = false;          // output -1..1 instead of 0..1
-        bool stepseqmenvN_oneshot = false;          // one pass only
-        bool stepseqmenvN_sustainonoff = false;     // envelope holds at the sustain position
-        float stepseqmenvN_sustainpos = 0.5f;       // sustain position 0..1
-        int stepseqmenvN_dir = 0;                   // direction 0-5
-        int stepseqmenvN_strt = 0;                  // start step 0-31
-        int stepseqmenvN_end = 15;                  // end step 0-31
-        int stepseqmenvN_sync = 0;                  // sync mode 0-3
-        float stepseqmenvN_rate = 0.0f;             // rate 0..1
-        float stepseqmenvN_gate = 1.0f;             // gate length; no catalogue parameter feeds it
-        float stepseqmenvN_shuffle = 0.0f;          // shuffle 0..1
-        float stepseqmenvN_delay = 0.0f;            // delay 0..1
-        float stepseqmenvN_fade = 0.0f;             // fade-in 0..1
-        float stepseqmenvN_smth = 0.0f;             // smoothing 0..1
-        bool stepseqmenvN_retrig = false;           // restart on note start
-        std::array<float, numSteps> stepValues {};  // element K-1 holds step K, 0..1
+        RelaxedAtomic<bool> stepseqmenvN_onoff { true };           // unit on
+        RelaxedAtomic<int> stepseqmenvN_trig { 0 };                // mode menu 0-1
+        RelaxedAtomic<bool> stepseqmenvN_bipolar { false };        // output -1..1 instead of 0..1
+        RelaxedAtomic<bool> stepseqmenvN_oneshot { false };        // one pass only
+        RelaxedAtomic<bool> stepseqmenvN_sustainonoff { false };   // envelope holds at the sustain position
+        RelaxedAtomic<float> stepseqmenvN_sustainpos { 0.5f };     // sustain position 0..1
+        RelaxedAtomic<int> stepseqmenvN_dir { 0 };                 // direction 0-5
+        RelaxedAtomic<int> stepseqmenvN_strt { 0 };                // start step 0-31
+        RelaxedAtomic<int> stepseqmenvN_end { 15 };                // end step 0-31
+        RelaxedAtomic<int> stepseqmenvN_sync { 0 };                // sync mode 0-3
+        RelaxedAtomic<float> stepseqmenvN_rate { 0.0f };           // rate 0..1
+        RelaxedAtomic<float> stepseqmenvN_gate { 1.0f };           // gate length; no catalogue parameter feeds it
+        RelaxedAtomic<float> stepseqmenvN_shuffle { 0.0f };        // shuffle 0..1
+        RelaxedAtomic<float> stepseqmenvN_delay { 0.0f };          // delay 0..1
+        RelaxedAtomic<float> stepseqmenvN_fade { 0.0f };           // fade-in 0..1
+        RelaxedAtomic<float> stepseqmenvN_smth { 0.0f };           // smoothing 0..1
+        RelaxedAtomic<bool> stepseqmenvN_retrig { false };         // restart on note start
+        std::array<RelaxedAtomic<float>, numSteps> stepValues {};  // element K-1 holds step K, 0..1
 
-        std::array<float, envTableSize> envTable {};        // shape the envelope engines play, 1e-8..1
+        std::array<RelaxedAtomic<float>, envTableSize> envTable {};   // shape the envelope engines play, 1e-8..1
         std::array<float, envTableSize> envTableSaved {};   // the same shape, the copy written to the state
         std::atomic<int> tableVersion { 0 };                // advanced after both tables are complete
 

@@ -27,7 +27,7 @@ void SynthGlobalData::addId (const juce::String& id, Decode decode)
     ids.add (id);
 }
 
-void SynthGlobalData::addFloat (const juce::String& id, float& field, Conversion conversion)
+void SynthGlobalData::addFloat (const juce::String& id, RelaxedAtomic<float>& field, Conversion conversion)
 {
     Decode d;
     d.conversion = conversion;
@@ -35,7 +35,7 @@ void SynthGlobalData::addFloat (const juce::String& id, float& field, Conversion
     addId (id, d);
 }
 
-void SynthGlobalData::addInt (const juce::String& id, int& field)
+void SynthGlobalData::addInt (const juce::String& id, RelaxedAtomic<int>& field)
 {
     Decode d;
     d.conversion = Conversion::asInt;
@@ -43,7 +43,7 @@ void SynthGlobalData::addInt (const juce::String& id, int& field)
     addId (id, d);
 }
 
-void SynthGlobalData::addBool (const juce::String& id, bool& field, Conversion conversion)
+void SynthGlobalData::addBool (const juce::String& id, RelaxedAtomic<bool>& field, Conversion conversion)
 {
     Decode d;
     d.conversion = conversion;
@@ -252,7 +252,7 @@ void SynthGlobalData::setParamVal (const juce::String& id, float value)
         case Conversion::solo:
             if (vantor::toSwitch (value))
                 vecSoloIndex = d.index;
-            else if (vecSoloIndex == d.index)
+            else if (vecSoloIndex.load() == d.index)
                 vecSoloIndex = -1;
             break;
 
@@ -310,7 +310,8 @@ void SynthGlobalData::updateModActiveStates (int group, int index)
 {
     if (auto* t = targetOf (group, index))
     {
-        t->modState = vantor::modStateOf (t->modsrc[0], t->moddep[0], t->modsrc[1], t->moddep[1]);
-        t->modActive = t->modState != 0;
+        const int state = vantor::modStateOf (t->modsrc[0], t->moddep[0], t->modsrc[1], t->moddep[1]);
+        t->modState = state;
+        t->modActive = state != 0;
     }
 }

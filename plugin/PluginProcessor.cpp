@@ -538,6 +538,10 @@ void VantorAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock
     if (waveImportBuffer.getNumChannels() != 4 || waveImportBuffer.getNumSamples() != 2048)
         waveImportBuffer.setSize (4, 2048, false, false, true);
 
+    // Pending user-wavetable sets are band-limited here, on the preparing thread, so the first
+    // block does not pay for their transforms.
+    waveTableBuilder.rebuildChangedTables (waveImportBuffer);
+
     globalModBlock = allocateBlock (globalModStorage, 11, maxBlock);
     constSrcBlock  = allocateBlock (constSrcStorage, 1, 7);
     fxModBlock     = allocateBlock (fxModStorage, 16, maxBlock);
@@ -627,7 +631,7 @@ void VantorAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     if (synthGlobalData.latencyChanged)
     {
         synthGlobalData.latencyChanged = false;
-        setLatencySamples (juce::jmax (0, synthGlobalData.latencySamples));
+        setLatencySamples (juce::jmax (0, synthGlobalData.latencySamples.load()));
     }
 
     buffer.clear();
@@ -1385,6 +1389,8 @@ void VantorAudioProcessor::loadStateFromXML (const juce::XmlElement* element)
         // Clearing delay lines must not meet a block that is using them.
         const juce::ScopedLock sl (processLock);
         fxRackEngine.clearDelayLineBuf();
+        // The restored wavetables are band-limited on this thread rather than in the next block.
+        waveTableBuilder.rebuildChangedTables (waveImportBuffer);
     }
 
     finishRestore();

@@ -1,6 +1,6 @@
 #include "synth/LadderFilterX2.h"
 
-#include <immintrin.h>
+#include <emmintrin.h>
 #include <cmath>
 
 namespace
@@ -27,18 +27,42 @@ float flushed (float v) noexcept
 } // namespace
 
 template <typename SampleType>
+template <typename Function>
+void LadderFilterX2<SampleType>::CurveTable::initialise (Function&& function, float minInput, float maxInput)
+{
+    // Sample points, scaler and offset as juce::dsp::LookupTableTransform sets them up, so the
+    // curves keep the values they have always had.
+    lo = minInput;
+    hi = maxInput;
+    scaler = (float) (numPoints - 1) / (maxInput - minInput);
+    offset = -minInput * scaler;
+
+    for (int i = 0; i < numPoints; ++i)
+        data[(size_t) i] = function (juce::jlimit (minInput, maxInput,
+                                                   juce::jmap ((float) i, 0.0f, (float) (numPoints - 1), minInput, maxInput)));
+    data[(size_t) numPoints] = data[(size_t) numPoints - 1];
+}
+
+template <typename SampleType>
+float LadderFilterX2<SampleType>::CurveTable::valueAt (float index) const noexcept
+{
+    const auto i = (unsigned int) index;
+    const float f = index - (float) i;
+    const float x0 = data[i];
+    return x0 + f * (data[i + 1] - x0);
+}
+
+template <typename SampleType>
 LadderFilterX2<SampleType>::LadderFilterX2()
     : state (2, std::array<float, 5> {})
 {
-    inputCurve.initialise ([] (float x) { return algebraicSaturation (x, 0.18f); }, -5.0f, 5.0f, 256);
-    feedbackCurve.initialise ([] (float x) { return algebraicSaturation (x, 0.21f); }, -10.0f, 10.0f, 256);
+    inputCurve.initialise ([] (float x) { return algebraicSaturation (x, 0.18f); }, -5.0f, 5.0f);
+    feedbackCurve.initialise ([] (float x) { return algebraicSaturation (x, 0.21f); }, -10.0f, 10.0f);
     dcBlockCurve.initialise ([] (float x) { return std::pow (1.0f - x, 0.38f); }, 0.0f, 1.0f, 128);
 
     setSampleRate (1000.0f);
     setDrive (1.2f);
     setMode (Mode::lowPass12);
-    hpPrevInput = 0.0f;
-    hpPrevOutput = 0.0f;
     reset();
     dcBlockCoef = 1.0f;
     dirty = true;
@@ -123,17 +147,41 @@ void LadderFilterX2<SampleType>::reset() noexcept
         s.fill (0.0f);
 
     a1 = 1.0e-5f;
-    hpPrevInput = 0.0f;
-    hpPrevOutput = 0.0f;
+    hpPrevInput = _mm_setzero_ps();
+    hpPrevOutput = _mm_setzero_ps();
 }
 
 template <typename SampleType>
-typename LadderFilterX2<SampleType>::Register LadderFilterX2<SampleType>::hpSSE (Register x, Register r) noexcept
+void LadderFilterX2<SampleType>::saturateInput (float* x, int n) const noexcept
 {
-    const auto y = x - hpPrevInput + r * hpPrevOutput;
-    hpPrevInput = x;
-    hpPrevOutput = y;
-    return y;
+    // Drive, hard limit inside the curve's range, saturate, make-up gain; four samples at a
+    // time, each lane doing what the scalar tail does.
+    const __m128 driveV = _mm_set1_ps (drive), gainV = _mm_set1_ps (gain);
+    const __m128 loV = _mm_set1_ps (-3.0f), hiV = _mm_set1_ps (3.0f);
+    const __m128 scalerV = _mm_set1_ps (inputCurve.scaler), offsetV = _mm_set1_ps (inputCurve.offset);
+    const float* t = inputCurve.data.data();
+    int i = 0;
+
+    for (; i + 4 <= n; i += 4)
+    {
+        const __m128 limited = _mm_max_ps (_mm_min_ps (_mm_mul_ps (_mm_loadu_ps (x + i), driveV), hiV), loV);
+        const __m128 index = _mm_add_ps (_mm_mul_ps (scalerV, limited), offsetV);
+        const __m128i whole = _mm_cvttps_epi32 (index);
+        const __m128 frac = _mm_sub_ps (index, _mm_cvtepi32_ps (whole));
+
+        alignas (16) int k[4];
+        _mm_store_si128 (reinterpret_cast<__m128i*> (k), whole);
+        const __m128 x0 = _mm_setr_ps (t[k[0]], t[k[1]], t[k[2]], t[k[3]]);
+        const __m128 x1 = _mm_setr_ps (t[k[0] + 1], t[k[1] + 1], t[k[2] + 1], t[k[3] + 1]);
+        const __m128 y = _mm_add_ps (x0, _mm_mul_ps (frac, _mm_sub_ps (x1, x0)));
+        _mm_storeu_ps (x + i, _mm_mul_ps (y, gainV));
+    }
+
+    for (; i < n; ++i)
+    {
+        const float limited = juce::jmax (juce::jmin (x[i] * drive, 3.0f), -3.0f);
+        x[i] = inputCurve.valueAt (inputCurve.indexOf (limited)) * gain;
+    }
 }
 
 template <typename SampleType>
@@ -146,49 +194,57 @@ void LadderFilterX2<SampleType>::processLoopSSE (juce::dsp::AudioBlock<float>& b
     float* left = block.getChannelPointer (0);
     float* right = block.getChannelPointer (1);
 
-    const auto a1Reg = Register::expand (a1);
-    const auto b0Reg = Register::expand (b0);
-    const auto b1Reg = Register::expand (b1);
-    const auto rReg = Register::expand (dcBlockCoef);
-    const auto kReg = Register::expand (-4.0f * resonance);
-    const auto gain2Reg = Register::expand (gain2);
-    const auto compReg = Register::expand (comp);
+    saturateInput (left, n);
+    saturateInput (right, n);
+
+    // Channel 0 in lane 0, channel 1 in lane 1; lanes 2 and 3 stay at zero throughout.
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 a1v = _mm_set1_ps (a1), b0v = _mm_set1_ps (b0), b1v = _mm_set1_ps (b1);
+    const __m128 rv = _mm_set1_ps (dcBlockCoef);
+    const __m128 kv = _mm_set1_ps (-4.0f * resonance);
+    const __m128 gain2v = _mm_set1_ps (gain2), compv = _mm_set1_ps (comp), drive2v = _mm_set1_ps (drive2);
+    const __m128 w0 = _mm_set1_ps (A0), w1 = _mm_set1_ps (A1), w2 = _mm_set1_ps (A2), w3 = _mm_set1_ps (A3), w4 = _mm_set1_ps (A4);
+    const __m128 fbLo = _mm_set1_ps (feedbackCurve.lo), fbHi = _mm_set1_ps (feedbackCurve.hi);
+    const __m128 fbScaler = _mm_set1_ps (feedbackCurve.scaler), fbOffset = _mm_set1_ps (feedbackCurve.offset);
+    const float* fbTable = feedbackCurve.data.data();
 
     auto& sl = state[0];
     auto& sr = state[1];
-    auto s0 = Register::fromNative (_mm_setr_ps (sl[0], sr[0], 0.0f, 0.0f));
-    auto s1 = Register::fromNative (_mm_setr_ps (sl[1], sr[1], 0.0f, 0.0f));
-    auto s2 = Register::fromNative (_mm_setr_ps (sl[2], sr[2], 0.0f, 0.0f));
-    auto s3 = Register::fromNative (_mm_setr_ps (sl[3], sr[3], 0.0f, 0.0f));
-    auto s4 = Register::fromNative (_mm_setr_ps (sl[4], sr[4], 0.0f, 0.0f));
-
-    // Input stage: drive, hard limit inside the curve's range, saturate, make-up gain.
-    for (auto* x : { left, right })
-    {
-        juce::FloatVectorOperations::multiply (x, drive, n);
-        juce::FloatVectorOperations::clip (x, x, -3.0f, 3.0f, n);
-
-        for (int i = 0; i < n; ++i)
-            x[i] = inputCurve.processSampleUnchecked (x[i]);
-
-        juce::FloatVectorOperations::multiply (x, gain, n);
-    }
+    __m128 s0 = _mm_setr_ps (sl[0], sr[0], 0.0f, 0.0f);
+    __m128 s1 = _mm_setr_ps (sl[1], sr[1], 0.0f, 0.0f);
+    __m128 s2 = _mm_setr_ps (sl[2], sr[2], 0.0f, 0.0f);
+    __m128 s3 = _mm_setr_ps (sl[3], sr[3], 0.0f, 0.0f);
+    __m128 s4 = _mm_setr_ps (sl[4], sr[4], 0.0f, 0.0f);
+    __m128 hpIn = hpPrevInput, hpOut = hpPrevOutput;
 
     for (int i = 0; i < n; ++i)
     {
-        const auto dx = Register::fromNative (_mm_setr_ps (left[i], right[i], 0.0f, 0.0f));
+        const __m128 dx = _mm_unpacklo_ps (_mm_load_ss (left + i), _mm_load_ss (right + i));
 
-        const float fbL = feedbackCurve (drive2 * s4.get (0));
-        const float fbR = feedbackCurve (drive2 * s4.get (1));
-        const auto fb = Register::fromNative (_mm_setr_ps (fbL, fbR, 0.0f, 0.0f));
+        // Saturated feedback of both lanes: the curve table read at two positions.
+        const __m128 limited = _mm_min_ps (_mm_max_ps (_mm_mul_ps (drive2v, s4), fbLo), fbHi);
+        const __m128 index = _mm_add_ps (_mm_mul_ps (fbScaler, limited), fbOffset);
+        const __m128i whole = _mm_cvttps_epi32 (index);
+        const __m128 frac = _mm_sub_ps (index, _mm_cvtepi32_ps (whole));
+        const int k0 = _mm_cvtsi128_si32 (whole);
+        const int k1 = _mm_cvtsi128_si32 (_mm_shuffle_epi32 (whole, _MM_SHUFFLE (1, 1, 1, 1)));
+        // (t[k0], t[k0 + 1]) and (t[k1], t[k1 + 1]) interleave into (x0 of both, x1 of both).
+        const __m128 pairs = _mm_unpacklo_ps (_mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (fbTable + k0))),
+                                              _mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (fbTable + k1))));
+        const __m128 x1 = _mm_movehl_ps (pairs, pairs);
+        const __m128 fb = _mm_movelh_ps (_mm_add_ps (pairs, _mm_mul_ps (frac, _mm_sub_ps (x1, pairs))), zero);
 
-        const auto a = dx + kReg * (gain2Reg * fb - compReg * dx);
-        const auto h = hpSSE (a, rReg);
+        const __m128 a = _mm_add_ps (dx, _mm_mul_ps (kv, _mm_sub_ps (_mm_mul_ps (gain2v, fb), _mm_mul_ps (compv, dx))));
 
-        const auto b = b1Reg * s0 + a1Reg * s1 + b0Reg * h;
-        const auto c = b1Reg * s1 + a1Reg * s2 + b0Reg * b;
-        const auto d = b1Reg * s2 + a1Reg * s3 + b0Reg * c;
-        const auto e = b1Reg * s3 + a1Reg * s4 + b0Reg * d;
+        // DC-blocking high-pass inside the loop: h = a - aPrev + r * hPrev.
+        const __m128 h = _mm_add_ps (_mm_sub_ps (a, hpIn), _mm_mul_ps (rv, hpOut));
+        hpIn = a;
+        hpOut = h;
+
+        const __m128 b = _mm_add_ps (_mm_add_ps (_mm_mul_ps (b1v, s0), _mm_mul_ps (a1v, s1)), _mm_mul_ps (b0v, h));
+        const __m128 c = _mm_add_ps (_mm_add_ps (_mm_mul_ps (b1v, s1), _mm_mul_ps (a1v, s2)), _mm_mul_ps (b0v, b));
+        const __m128 d = _mm_add_ps (_mm_add_ps (_mm_mul_ps (b1v, s2), _mm_mul_ps (a1v, s3)), _mm_mul_ps (b0v, c));
+        const __m128 e = _mm_add_ps (_mm_add_ps (_mm_mul_ps (b1v, s3), _mm_mul_ps (a1v, s4)), _mm_mul_ps (b0v, d));
 
         s0 = a;
         s1 = b;
@@ -196,21 +252,27 @@ void LadderFilterX2<SampleType>::processLoopSSE (juce::dsp::AudioBlock<float>& b
         s3 = d;
         s4 = e;
 
-        const auto y = Register::expand (A0) * a + Register::expand (A1) * b + Register::expand (A2) * c
-                     + Register::expand (A3) * d + Register::expand (A4) * e;
-        left[i] = y.get (0);
-        right[i] = y.get (1);
+        __m128 y = _mm_add_ps (_mm_mul_ps (w0, a), _mm_mul_ps (w1, b));
+        y = _mm_add_ps (y, _mm_mul_ps (w2, c));
+        y = _mm_add_ps (y, _mm_mul_ps (w3, d));
+        y = _mm_add_ps (y, _mm_mul_ps (w4, e));
+        _mm_store_ss (left + i, y);
+        _mm_store_ss (right + i, _mm_shuffle_ps (y, y, _MM_SHUFFLE (1, 1, 1, 1)));
     }
 
-    const std::array<Register, 5> regs { s0, s1, s2, s3, s4 };
+    const std::array<__m128, 5> regs { s0, s1, s2, s3, s4 };
+    alignas (16) float lanes[4];
     for (size_t k = 0; k < 5; ++k)
     {
-        sl[k] = flushed (regs[k].get (0));
-        sr[k] = flushed (regs[k].get (1));
+        _mm_store_ps (lanes, regs[k]);
+        sl[k] = flushed (lanes[0]);
+        sr[k] = flushed (lanes[1]);
     }
 
-    hpPrevInput = Register::fromNative (_mm_setr_ps (flushed (hpPrevInput.get (0)), flushed (hpPrevInput.get (1)), 0.0f, 0.0f));
-    hpPrevOutput = Register::fromNative (_mm_setr_ps (flushed (hpPrevOutput.get (0)), flushed (hpPrevOutput.get (1)), 0.0f, 0.0f));
+    _mm_store_ps (lanes, hpIn);
+    hpPrevInput = _mm_setr_ps (flushed (lanes[0]), flushed (lanes[1]), 0.0f, 0.0f);
+    _mm_store_ps (lanes, hpOut);
+    hpPrevOutput = _mm_setr_ps (flushed (lanes[0]), flushed (lanes[1]), 0.0f, 0.0f);
 }
 
 template class LadderFilterX2<float>;

@@ -3,6 +3,7 @@
 #include <juce_dsp/juce_dsp.h>
 #include <array>
 #include <vector>
+#include <xmmintrin.h>
 
 /** Four-stage one-pole ladder for a stereo pair, both channels in one SSE pass (channel 0 in
     lane 0, channel 1 in lane 1). The input and the resonance feedback pass through algebraic
@@ -68,9 +69,6 @@ public:
         fewer than two channels are left alone. */
     void processLoopSSE (juce::dsp::AudioBlock<float>& block, int numSamples) noexcept;
 
-    /** One step of the DC-blocking high-pass on four lanes: y = x - xPrev + r * yPrev. */
-    Register hpSSE (Register x, Register r) noexcept;
-
     Mode getMode() const noexcept                       { return mode; }
     float getCutoffHz() const noexcept                  { return cutoffHz; }
     float getResonance() const noexcept                 { return resonance; }
@@ -96,6 +94,24 @@ public:
     float feedbackSaturation (float x) const noexcept   { return feedbackCurve (x); }
 
 private:
+    /** A curve sampled at 256 points over [lo, hi] with linear interpolation: the arithmetic
+        of juce::dsp::LookupTableTransform, with its table in reach of SSE code so that the
+        block loop can read it for several lanes without a call per value. */
+    struct CurveTable
+    {
+        static constexpr int numPoints = 256;
+        std::array<float, numPoints + 1> data {};   // the last entry repeats the one before it
+        float lo = 0.0f, hi = 1.0f, scaler = 0.0f, offset = 0.0f;
+
+        template <typename Function>
+        void initialise (Function&& function, float minInput, float maxInput);
+        /** Table position of x, which must lie in [lo, hi]. */
+        float indexOf (float x) const noexcept      { return scaler * x + offset; }
+        float valueAt (float index) const noexcept;
+        /** x limited to [lo, hi], then looked up. */
+        float operator() (float x) const noexcept   { return valueAt (indexOf (juce::jlimit (lo, hi, x))); }
+    };
+
     float drive = 1.2f, drive2 = 1.0f, gain = 1.0f, gain2 = 1.0f, comp = 0.5f;
     bool dirty = true;
     float A0 = 0.0f, A1 = 0.0f, A2 = 0.0f, A3 = 0.0f, A4 = 0.0f;
@@ -107,9 +123,13 @@ private:
     float dcBlockCoef = 1.0f;
     std::vector<std::array<float, 5>> state;
 
-    juce::dsp::LookupTableTransform<float> inputCurve, feedbackCurve, dcBlockCurve;
+    CurveTable inputCurve, feedbackCurve;
+    juce::dsp::LookupTableTransform<float> dcBlockCurve;
 
-    Register hpPrevInput, hpPrevOutput;
+    // DC blocker memory in lanes 0 and 1: its last input and its last output.
+    __m128 hpPrevInput = _mm_setzero_ps(), hpPrevOutput = _mm_setzero_ps();
+
+    void saturateInput (float* x, int numSamples) const noexcept;
 
     void setWeights (Mode m) noexcept;
 };

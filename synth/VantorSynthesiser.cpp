@@ -724,7 +724,8 @@ void VantorSynthesiser::updateModMonoState()
     for (size_t n = 0; n < 3; ++n)
         engineMono[3 + n] = stepSeqData.seqUnits[n].stepseqmenvN_trig > 0 || shared;
 
-    globalData.engineMonoFlags = engineMono;
+    for (size_t k = 0; k < engineMono.size(); ++k)
+        globalData.engineMonoFlags[k] = engineMono[k];
 }
 
 void VantorSynthesiser::startGlobalEngines()

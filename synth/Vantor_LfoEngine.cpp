@@ -73,7 +73,7 @@ void Vantor_LfoEngine::updatePhasorRate() noexcept
 
 void Vantor_LfoEngine::renderShape (const LfoData::LfoUnitData& u, const float* phase, float* out, int n) const noexcept
 {
-    const auto& wave = waveTables[(size_t) juce::jlimit (0, numWaves - 1, u.lfoN_wave)];
+    const auto& wave = waveTables[(size_t) juce::jlimit (0, numWaves - 1, u.lfoN_wave.load())];
     wave.processUnchecked (phase, out, (size_t) n);
 
     // Inversion and squaring act on the 0..1 table value, before offset and polarity.

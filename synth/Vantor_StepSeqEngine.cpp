@@ -102,7 +102,8 @@ void Vantor_StepSeqEngine::updateMasterPhaseInc() noexcept
     const auto& u = data.seqUnits[(size_t) unitSlot (unitIndex)];
     masterPhasor.setBpm (globalData.bpm);
 
-    const float rate = std::isnan (u.stepseqmenvN_rate) ? 0.0f : juce::jlimit (0.0f, 1.0f, u.stepseqmenvN_rate);
+    const float rateValue = u.stepseqmenvN_rate;
+    const float rate = std::isnan (rateValue) ? 0.0f : juce::jlimit (0.0f, 1.0f, rateValue);
     float hz;
 
     if (u.stepseqmenvN_sync == 0)
@@ -289,8 +290,8 @@ void Vantor_StepSeqEngine::processChunk (juce::dsp::AudioBlock<float>& block, in
 
     updateMasterPhaseInc();
 
-    const int start = juce::jlimit (0, numSteps - 1, u.stepseqmenvN_strt);
-    const int end = juce::jlimit (0, numSteps - 1, u.stepseqmenvN_end);
+    const int start = juce::jlimit (0, numSteps - 1, u.stepseqmenvN_strt.load());
+    const int end = juce::jlimit (0, numSteps - 1, u.stepseqmenvN_end.load());
     const int len = juce::jmax (1, end - start + 1);
     const int dir = u.stepseqmenvN_dir;
 

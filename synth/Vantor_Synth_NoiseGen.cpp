@@ -13,7 +13,8 @@ void fillModulated (juce::dsp::AudioBlock<float>& curve, const SynthGlobalData::
 {
     const int n = (int) curve.getNumSamples();
     auto* data = curve.getChannelPointer (0);
-    juce::FloatVectorOperations::fill (data, std::isfinite (p.value) ? p.value : 0.0f, n);
+    const float value = p.value;
+    juce::FloatVectorOperations::fill (data, std::isfinite (value) ? value : 0.0f, n);
 
     for (int slot = 0; slot < 2; ++slot)
         if ((p.modState & (1 << slot)) != 0)
@@ -103,7 +104,8 @@ void Vantor_Synth_NoiseGen::processBlk (juce::dsp::AudioBlock<float>& noisePair,
     }
     else
     {
-        const float v = std::isfinite (lp.value) ? juce::jlimit (1.0e-8f, 1.0f, lp.value) : 1.0e-8f;
+        const float value = lp.value;
+        const float v = std::isfinite (value) ? juce::jlimit (1.0e-8f, 1.0f, value) : 1.0e-8f;
         juce::FloatVectorOperations::fill (level, noiseGain * levelCurve (v), n);
     }
 
@@ -132,7 +134,8 @@ void Vantor_Synth_NoiseGen::processBlk (juce::dsp::AudioBlock<float>& noisePair,
     }
     else
     {
-        juce::FloatVectorOperations::fill (right, std::isfinite (pp.value) ? juce::jlimit (0.0f, 1.0f, pp.value) : 0.5f, n);
+        const float value = pp.value;
+        juce::FloatVectorOperations::fill (right, std::isfinite (value) ? juce::jlimit (0.0f, 1.0f, value) : 0.5f, n);
     }
 
     for (int i = 0; i < n; ++i)

@@ -132,8 +132,10 @@ inline void fillLevelPan (const juce::dsp::LookupTableTransform<float>& levelCur
     float* p0 = pan.getChannelPointer (0);
     float* p1 = pan.getChannelPointer (1);
 
-    const float levelValue = std::isfinite (lv.value) ? lv.value : 0.0f;
-    const float panValue = std::isfinite (pn.value) ? juce::jlimit (1.0e-8f, 1.0f, pn.value) : 0.5f;
+    const float levelRaw = lv.value;
+    const float panRaw = pn.value;
+    const float levelValue = std::isfinite (levelRaw) ? levelRaw : 0.0f;
+    const float panValue = std::isfinite (panRaw) ? juce::jlimit (1.0e-8f, 1.0f, panRaw) : 0.5f;
 
     if (! pn.modActive)
     {

@@ -190,11 +190,11 @@ void Vantor_Synth_OscEngine::startNote (SynthGlobalData& globalData, int note, i
     }
 
     if (r.synth_oscN_phpos >= 0.0f)
-        lanePhases[0] = juce::jlimit (0.0f, 0.999999f, r.synth_oscN_phpos);
+        lanePhases[0] = juce::jlimit (0.0f, 0.999999f, r.synth_oscN_phpos.load());
 
     laneIncs[0] = 1.0e-4f;
-    widthSmoother.setCurrentAndTargetValue (juce::jlimit (0.0f, 1.0f, r.synth_oscN_wid.value));
-    pulseWidthSmoother.setCurrentAndTargetValue ((1.0f - juce::jlimit (0.0f, 1.0f, r.synth_oscN_pw.value)) * 0.88f + 0.06f);
+    widthSmoother.setCurrentAndTargetValue (juce::jlimit (0.0f, 1.0f, r.synth_oscN_wid.value.load()));
+    pulseWidthSmoother.setCurrentAndTargetValue ((1.0f - juce::jlimit (0.0f, 1.0f, r.synth_oscN_pw.value.load())) * 0.88f + 0.06f);
 }
 
 void Vantor_Synth_OscEngine::startNoteChange (SynthGlobalData&, float note, float glideOrigin, float,

@@ -70,18 +70,18 @@ void Vantor_Synth_OscEngine2::startNote (SynthGlobalData& globalData, float note
     const auto& r = oscData.oscUnits[(size_t) row];
 
     // The sub's pitch smoothers start from the row it follows.
-    const int pitchRow = index >= 2 ? subSourceRows[(size_t) juce::jlimit (0, 2, globalData.synth_sub_master)] : row;
+    const int pitchRow = index >= 2 ? subSourceRows[(size_t) juce::jlimit (0, 2, globalData.synth_sub_master.load())] : row;
 
     tuningRatio = ratio;
     phasor.startNote (oscData, globalData, note, glideOrigin, velocity, ratio, pitchRow);
 
-    const float start = r.synth_oscN_phpos >= 0.0f ? juce::jlimit (0.0f, 0.999999f, r.synth_oscN_phpos)
-                                                   : random.nextFloat();
+    const float phpos = r.synth_oscN_phpos;
+    const float start = phpos >= 0.0f ? juce::jlimit (0.0f, 0.999999f, phpos) : random.nextFloat();
     lanePhases[0] = start;
     laneIncs[0] = 1.0e-4f;
 
-    const float w = widthOf (juce::jlimit (0.0f, 1.0f, r.synth_oscN_pw.value));
-    const float m = juce::jlimit (0.0f, 1.0f, r.synth_oscN_wmorph.value);
+    const float w = widthOf (juce::jlimit (0.0f, 1.0f, r.synth_oscN_pw.value.load()));
+    const float m = juce::jlimit (0.0f, 1.0f, r.synth_oscN_wmorph.value.load());
 
     // The edge state starts consistent with the start phase: the pulse is high once the phase
     // is past the width, and the first emitted sample is the waveform's value there (anything
@@ -231,12 +231,27 @@ void Vantor_Synth_OscEngine2::renderSawPulse (float* out, const float* phases, c
         return;
     }
 
-    for (int i = 0; i < n; ++i)
+    // The edge state lives in a local copy through the loop, so it stays in registers rather
+    // than being reloaded after every output store.
+    auto local = edges;
+    int i = 0;
+
+    for (; i < n && morphSmoother.isSmoothing(); ++i)
     {
         const float inc = juce::jlimit (0.0f, maxEdgeIncrement, incs[i]);
         const float mix = morphSmoother.getNextValue();
-        edges.processSample (phases[i], inc, mix, widths[i], out + i);
+        local.processSample (phases[i], inc, mix, widths[i], out + i);
     }
+
+    // A settled morph is the same value every sample.
+    const float mix = morphSmoother.getTargetValue();
+    for (; i < n; ++i)
+    {
+        const float inc = juce::jlimit (0.0f, maxEdgeIncrement, incs[i]);
+        local.processSample (phases[i], inc, mix, widths[i], out + i);
+    }
+
+    edges = local;
 }
 
 void Vantor_Synth_OscEngine2::renderSub (float* out, const float* phases, int wave, int n) noexcept

@@ -91,7 +91,7 @@ void Vantor_Synth_OscEngine3::startNote (SynthGlobalData& globalData, float note
 {
     const int row = juce::jlimit (0, 2, index);
     const auto& r = oscData.oscUnits[(size_t) row];
-    const int pitchRow = index >= 2 ? subSourceRows[(size_t) juce::jlimit (0, 2, globalData.synth_sub_master)] : row;
+    const int pitchRow = index >= 2 ? subSourceRows[(size_t) juce::jlimit (0, 2, globalData.synth_sub_master.load())] : row;
 
     storedCtrl.fill (0.0f);
     displayCountdown = 0;
@@ -99,14 +99,14 @@ void Vantor_Synth_OscEngine3::startNote (SynthGlobalData& globalData, float note
     tuningRatio = ratio;
     phasor.startNote (oscData, globalData, note, lastNote < 0.0f ? note : lastNote, velocity, ratio, pitchRow);
 
-    const float start = r.synth_oscN_phpos >= 0.0f ? juce::jlimit (0.0f, 0.999999f, r.synth_oscN_phpos)
-                                                   : random.nextFloat();
+    const float phpos = r.synth_oscN_phpos;
+    const float start = phpos >= 0.0f ? juce::jlimit (0.0f, 0.999999f, phpos) : random.nextFloat();
     phaseState[0] = start;
     incState[0] = 1.0e-4f;
 
     // The edge state starts consistent with the start phase and shape, so the first emitted
     // sample is the wave's own value there and not a click.
-    const float w = widthOf (juce::jlimit (0.0f, 1.0f, r.synth_oscN_pw.value));
+    const float w = widthOf (juce::jlimit (0.0f, 1.0f, r.synth_oscN_pw.value.load()));
     lastShape = (int) r.synth_oscN_wave2;
     if (lastShape == 1)
         edge.resetState (start >= w ? 1.0f : 0.0f, w, start >= w ? 1 : 0);
@@ -117,7 +117,7 @@ void Vantor_Synth_OscEngine3::startNote (SynthGlobalData& globalData, float note
 
     fadeLeft.setCurrentAndTargetValue (1.0f);
     fadeRight.setCurrentAndTargetValue (1.0f);
-    edgeSmoother.setCurrentAndTargetValue (juce::jlimit (0.0f, 1.0f, r.synth_oscN_edge.value));
+    edgeSmoother.setCurrentAndTargetValue (juce::jlimit (0.0f, 1.0f, r.synth_oscN_edge.value.load()));
     widthSmoother.setCurrentAndTargetValue (w);
     noteStarted = true;
 }
@@ -141,7 +141,8 @@ void Vantor_Synth_OscEngine3::handleCtrlParamMod (Block& target, Block& modA, Bl
                                                   int squarings, bool smooth) noexcept
 {
     const auto& c = which == 0 ? g.synth_modosc_ctrl : g.synth_modosc_ctrl2;
-    float v = std::isfinite (c.value) ? c.value : 0.0f;
+    const float value = c.value;
+    float v = std::isfinite (value) ? value : 0.0f;
     for (int k = 0; k < squarings; ++k)
         v *= v;
     v *= scale;

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <emmintrin.h>
 
 namespace
 {
@@ -26,6 +28,46 @@ float safeClamp (float x, float lo, float hi, float fallback) noexcept
 float flushTiny (float x) noexcept
 {
     return std::abs (x) < Vantor_Synth_VecOscEngine::tinyState ? 0.0f : x;
+}
+
+/** True when all n samples of x equal x[0] bit for bit (0.0 and -0.0 count as different, and a
+    not-a-number is never constant). */
+bool isConstant (const float* x, int n) noexcept
+{
+    const __m128i first = _mm_castps_si128 (_mm_set1_ps (x[0]));
+    __m128i differ = _mm_setzero_si128();
+    int i = 0;
+    for (; i + 4 <= n; i += 4)
+        differ = _mm_or_si128 (differ, _mm_xor_si128 (_mm_castps_si128 (_mm_loadu_ps (x + i)), first));
+    bool same = _mm_movemask_epi8 (_mm_cmpeq_epi32 (differ, _mm_setzero_si128())) == 0xFFFF;
+    for (; i < n && same; ++i)
+        same = std::memcmp (x + i, x, sizeof (float)) == 0;
+    return same && x[0] == x[0];
+}
+
+/** One unit's stereo pair from its decimated wave: left = wave x mix x left gain x output gain,
+    right the same with the right gain, multiplied in that order (as separate passes over the
+    block would), four samples at a time. `left` may be `wave`. */
+void applyUnitGains (const float* wave, float mix, const float* gainL, const float* gainR,
+                     float* left, float* right, int n) noexcept
+{
+    const float outGain = Vantor_Synth_VecOscEngine::outputGain;
+    const __m128 m = _mm_set1_ps (mix), o = _mm_set1_ps (outGain);
+    int i = 0;
+    for (; i + 4 <= n; i += 4)
+    {
+        const __m128 x = _mm_mul_ps (_mm_loadu_ps (wave + i), m);
+        const __m128 r = _mm_mul_ps (_mm_mul_ps (x, _mm_loadu_ps (gainR + i)), o);
+        const __m128 l = _mm_mul_ps (_mm_mul_ps (x, _mm_loadu_ps (gainL + i)), o);
+        _mm_storeu_ps (right + i, r);
+        _mm_storeu_ps (left + i, l);
+    }
+    for (; i < n; ++i)
+    {
+        const float x = wave[i] * mix;
+        right[i] = (x * gainR[i]) * outGain;
+        left[i] = (x * gainL[i]) * outGain;
+    }
 }
 
 constexpr int lastPoint = Vantor_Synth_VecOscEngine::numPathPoints - 1;
@@ -176,7 +218,8 @@ void Vantor_Synth_VecOscEngine::appendTrail (float x, float y) noexcept
 
 float Vantor_Synth_VecOscEngine::modulated (const SynthGlobalData::ModTarget& t, Block& modA, Block& modB, int n) const noexcept
 {
-    const float value = std::isfinite (t.value) ? t.value : 0.0f;
+    const float raw = t.value;
+    const float value = std::isfinite (raw) ? raw : 0.0f;
     if (! t.modActive)
         return value;
 
@@ -467,6 +510,27 @@ bool Vantor_Synth_VecOscEngine::prepareVolPan (Block& modA, Block& level, Block&
     float s0 = smoother.state[0], s1 = smoother.state[1];
     const float gc = smoother.coefficient;
 
+    // A settled smoother on constant gains (no modulation, nothing moved) gives the same sample
+    // every time: when one step leaves both states where they were, the whole block is that
+    // step's output, so it is filled instead of run through the recursion.
+    {
+        const float v0 = (x0[0] - s0) * gc;
+        const float v1 = (x1[0] - s1) * gc;
+        const float y0 = s0 + v0;
+        const float y1 = s1 + v1;
+        if (y0 + v0 == s0 && y1 + v1 == s1 && isConstant (x0, n) && isConstant (x1, n))
+        {
+            // Often the state has reached the input itself, and the block already holds y.
+            if (std::memcmp (&y0, x0, sizeof (float)) != 0)
+                juce::FloatVectorOperations::fill (x0, y0, n);
+            if (std::memcmp (&y1, x1, sizeof (float)) != 0)
+                juce::FloatVectorOperations::fill (x1, y1, n);
+            smoother.state[0] = flushTiny (s0);
+            smoother.state[1] = flushTiny (s1);
+            return juce::jmax (peak, y0, y1) > 1.0e-6f;
+        }
+    }
+
     for (int i = 0; i < n; ++i)
     {
         const float v0 = (x0[i] - s0) * gc;
@@ -493,8 +557,19 @@ void Vantor_Synth_VecOscEngine::renderVibrato (ZuSsePhasor<float>& vibratoPhasor
     const float rate = std::isfinite (g.vibRateHz) ? std::abs (g.vibRateHz * 0.5f) : 0.0f;
     vibratoPhasor.setFrequency (rate);
     vibratoPhasor.process (osLfo, osN);
+    // The table's clamping read, with the clamp to its 0..1 domain done four lanes at a time
+    // first (max then min, as jlimit; a not-a-number phase reads 0 instead of an undefined index).
     float* data = osLfo.getChannelPointer (0);
-    tables->table[VantorTables::sine].process (data, data, (size_t) osN);
+    const __m128 lo = _mm_setzero_ps(), hi = _mm_set1_ps (1.0f);
+    int i = 0;
+    for (; i + 4 <= osN; i += 4)
+        _mm_storeu_ps (data + i, _mm_min_ps (_mm_max_ps (_mm_loadu_ps (data + i), lo), hi));
+    for (; i < osN; ++i)
+        data[i] = _mm_cvtss_f32 (_mm_min_ss (_mm_max_ss (_mm_set_ss (data[i]), lo), hi));
+
+    const auto& sine = tables->table[VantorTables::sine];
+    for (int k = 0; k < osN; ++k)
+        data[k] = sine.processSampleUnchecked (data[k]);
 }
 
 void Vantor_Synth_VecOscEngine::processOsc (std::array<WaveTableOsc, numUnits>& waveOscs, Block& output,
@@ -534,7 +609,10 @@ void Vantor_Synth_VecOscEngine::processOsc (std::array<WaveTableOsc, numUnits>& 
     for (int u = 0; u < numUnits; ++u)
     {
         const auto uu = (size_t) u;
-        prepareVolPan (modA, gainPair.level, gainPair.pan, modB, g, n, u);
+        // The curves go straight to this unit's channels of the stash, where they wait for
+        // the way down (the pair of gain blocks is shared by the units).
+        auto stash = gainStash.getSubsetChannelBlock (2 * uu, 2);
+        prepareVolPan (modA, stash, gainPair.pan, modB, g, n, u);
 
         // The table set is copied every block, so a newly imported wave sounds at once.
         const auto& store = oscData.userWaves[uu];
@@ -551,16 +629,12 @@ void Vantor_Synth_VecOscEngine::processOsc (std::array<WaveTableOsc, numUnits>& 
         phasor.processBlock4 (osPhases, modA, modB, shared, lfo, lanePhases[uu], laneIncs[uu], oscData, g,
                               glideAmount, overSampRatio, 0, osN, u);
 
-        float* left = work.getChannelPointer (2 * uu);
-        float* right = work.getChannelPointer (2 * uu + 1);
         const float increment = shared.getSample (0, 0);
 
         if (! (laneIncs[uu][0] != 0.0f) || ! (increment > 0.0f))
         {
-            // A silent unit writes silence: its previous block must not repeat. Its lane
-            // stays out of the way down, so its filter keeps its state.
-            juce::FloatVectorOperations::clear (left, n);
-            juce::FloatVectorOperations::clear (right, n);
+            // A silent unit writes silence (below): its previous block must not repeat. Its
+            // lane stays out of the way down, so its filter keeps its state.
             mixSmoothers[uu].skip (n);
             continue;
         }
@@ -568,40 +642,48 @@ void Vantor_Synth_VecOscEngine::processOsc (std::array<WaveTableOsc, numUnits>& 
         waveOscs[uu].setPhaseInc ((double) increment);
         waveOscs[uu].processBlock (osPhases, osN);
         sounding |= 1u << u;
-        downOut[u] = left;
-        // The gain curves are shared by the units: keep this unit's until after the way down.
-        juce::FloatVectorOperations::copy (gainStash.getChannelPointer (2 * uu), gainPair.level.getChannelPointer (0), n);
-        juce::FloatVectorOperations::copy (gainStash.getChannelPointer (2 * uu + 1), gainPair.level.getChannelPointer (1), n);
+        downOut[u] = work.getChannelPointer (2 * uu);
     }
 
     oversampler.processSamplesDown (downOut, n, sounding);
 
+    // Output: every unit's pair, or only the soloed one's. Without a solo the pairs are written
+    // straight into the output; otherwise they are built in the work block and copied.
+    const bool writable = output.getNumChannels() >= 2 * numUnits;
+    auto out = writable ? output.getSubBlock ((size_t) juce::jmax (0, juce::jmin (startSample, (int) output.getNumSamples())))
+                        : Block();
+    const int m = writable ? juce::jmin (n, (int) out.getNumSamples()) : 0;
+    const int solo = g.vecSoloIndex;
+    const bool direct = writable && solo < 0 && m == n;
+
     for (int u = 0; u < numUnits; ++u)
     {
-        if (((sounding >> u) & 1u) == 0)
-            continue;
-
         const auto uu = (size_t) u;
-        float* left = work.getChannelPointer (2 * uu);
-        float* right = work.getChannelPointer (2 * uu + 1);
+        float* left = direct ? out.getChannelPointer (2 * uu) : work.getChannelPointer (2 * uu);
+        float* right = direct ? out.getChannelPointer (2 * uu + 1) : work.getChannelPointer (2 * uu + 1);
 
+        if (((sounding >> u) & 1u) == 0)
+        {
+            juce::FloatVectorOperations::clear (left, n);
+            juce::FloatVectorOperations::clear (right, n);
+            continue;
+        }
+
+        // A moving mix factor is applied on its own; a settled one joins the gains below.
         auto& mix = mixSmoothers[uu];
-        vantor::oscedges::applyRamp (mix, left, n);
+        const float* down = work.getChannelPointer (2 * uu);
+        float settledMix = 1.0f;
+        if (mix.isSmoothing())
+            vantor::oscedges::applyRamp (mix, work.getChannelPointer (2 * uu), n);
+        else
+            settledMix = mix.getTargetValue();
 
-        juce::FloatVectorOperations::copy (right, left, n);
-        juce::FloatVectorOperations::multiply (left, gainStash.getChannelPointer (2 * uu), n);
-        juce::FloatVectorOperations::multiply (right, gainStash.getChannelPointer (2 * uu + 1), n);
-        juce::FloatVectorOperations::multiply (left, outputGain, n);
-        juce::FloatVectorOperations::multiply (right, outputGain, n);
+        applyUnitGains (down, settledMix, gainStash.getChannelPointer (2 * uu), gainStash.getChannelPointer (2 * uu + 1),
+                        left, right, n);
     }
 
-    // Output: every unit's pair, or only the soloed one's.
-    if (output.getNumChannels() < 2 * numUnits)
+    if (! writable || direct)
         return;
-
-    auto out = output.getSubBlock ((size_t) juce::jmax (0, juce::jmin (startSample, (int) output.getNumSamples())));
-    const int m = juce::jmin (n, (int) out.getNumSamples());
-    const int solo = g.vecSoloIndex;
 
     if (solo < 0)
     {

@@ -62,7 +62,8 @@ void ZuMod_MpeEngine::setBpm (float newBpm)
 void ZuMod_MpeEngine::updateLoopSpd() noexcept
 {
     const auto& u = unit();
-    const float rate = std::isnan (u.stepseqmenvN_rate) ? 0.0f : juce::jlimit (0.0f, 1.0f, u.stepseqmenvN_rate);
+    const float rateValue = u.stepseqmenvN_rate;
+    const float rate = std::isnan (rateValue) ? 0.0f : juce::jlimit (0.0f, 1.0f, rateValue);
     float hz;
 
     if (u.stepseqmenvN_sync == 0)

@@ -106,7 +106,7 @@ void ZuOscPhasor::startNote (OscData& oscData, SynthGlobalData& globalData, floa
             break;
         case 1:
         {
-            const int u = juce::jlimit (0, maxLanes - 1, unit.synth_oscN_unison);
+            const int u = juce::jlimit (0, maxLanes - 1, unit.synth_oscN_unison.load());
             for (int k = 0; k <= u; ++k)
                 vibrators[(size_t) k].setNewNote();
             break;
@@ -208,7 +208,7 @@ void ZuOscPhasor::calcDelta (Block& a, Block& b, Block& shared, OscData& oscData
     }
     else
     {
-        const int row = sub ? subSourceRows[(size_t) juce::jlimit (0, 2, g.synth_sub_master)]
+        const int row = sub ? subSourceRows[(size_t) juce::jlimit (0, 2, g.synth_sub_master.load())]
                             : juce::jlimit (0, OscData::numOscUnits - 1, index);
         const auto& u = oscData.oscUnits[(size_t) row];
 
@@ -219,7 +219,7 @@ void ZuOscPhasor::calcDelta (Block& a, Block& b, Block& shared, OscData& oscData
 
         if (u.synth_oscN_tune.modActive)
         {
-            const float range = 12.0f * (float) ((int) juce::jlimit (0.0f, 3.0f, u.synth_oscN_tunerng) + 1);
+            const float range = 12.0f * (float) ((int) juce::jlimit (0.0f, 3.0f, u.synth_oscN_tunerng.load()) + 1);
             T += range * modSum (u.synth_oscN_tune, scurve->calcModDep2 (depth1 (u.synth_oscN_tune)),
                                  scurve->calcModDep2 (depth2 (u.synth_oscN_tune)), a, b, S);
         }
@@ -240,15 +240,18 @@ void ZuOscPhasor::calcDelta (Block& a, Block& b, Block& shared, OscData& oscData
     T = safeClamp (T, -48.0f, 48.0f, 0.0f);
 
     // 3. Pitch bend, semitones.
-    const float bend = std::isfinite (g.pitchBend) ? g.pitchBend : 0.0f;
+    const float bendRaw = g.pitchBend;
+    const float bend = std::isfinite (bendRaw) ? bendRaw : 0.0f;
     const float P = bend > 0.0f ? bend * g.pbrange_hi : (bend < 0.0f ? bend * g.pbrange_lo : 0.0f);
-    const float transp = std::isfinite (g.synth_transp) ? g.synth_transp : 0.0f;
+    const float transpRaw = g.synth_transp;
+    const float transp = std::isfinite (transpRaw) ? transpRaw : 0.0f;
 
     // 4.-6. Smoothed tune, fine and detune.
     tuneSmoother.setTargetValue (T * ln2Over12);
 
     fineSmoother.setTargetValue (safeClamp (Fparam + (fineActive ? Fmod : 0.0f), -1.0f, 1.0f, 0.0f));
-    const float fTotal = fineSmoother.getNextValue() + 0.01f * (std::isfinite (g.synth_fine) ? g.synth_fine : 0.0f);
+    const float masterFine = g.synth_fine;
+    const float fTotal = fineSmoother.getNextValue() + 0.01f * (std::isfinite (masterFine) ? masterFine : 0.0f);
 
     detuneSmoother.setTargetValue (safeClamp (detune, 1.0e-8f, 1.0f, 0.5f));
     const float D = 0.05f + 0.33999997f * std::pow (detuneSmoother.getNextValue(), 2.1f);

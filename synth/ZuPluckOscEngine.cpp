@@ -13,6 +13,7 @@ namespace
 constexpr float tiny = 1.0e-8f;             // filter states below this are flushed to 0
 constexpr float trebleCornerHz = 2000.0f;
 constexpr float bodyCornerHz = 400.0f;
+constexpr float dcCornerHz = 20.0f;
 constexpr float maxTrebleDb = 10.0f;
 constexpr float maxBodyDb = 6.0f;
 constexpr float shortestDecay = 0.5f;       // seconds to -60 dB at decay 0 (and when enveloped)
@@ -27,8 +28,6 @@ ZuPluckOscEngine::ZuPluckOscEngine (OscData& o) : resonator (o), oscData (o)
     trebleShelf.setInitialState (trebleCornerHz, 1.0f, 0.0f);
     bodyShelf.setSampleRate (44100.0f);
     bodyShelf.setInitialState (bodyCornerHz, 1.0f, 0.0f);
-    dcBlocker.setType (juce::dsp::FirstOrderTPTFilterType::highpass);
-    dcBlocker.setCutoffFrequency (20.0f);
 }
 
 void ZuPluckOscEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
@@ -49,9 +48,9 @@ void ZuPluckOscEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
     bodyShelf.setInitialState (bodyCornerHz, 1.0f, bodyDb);
     reset();
 
-    dcBlocker.prepare (mono);
-    dcBlocker.setCutoffFrequency (20.0f);
-    dcBlocker.reset();
+    const auto g = (float) std::tan (juce::MathConstants<double>::pi * (double) dcCornerHz / spec.sampleRate);
+    dcGain = g / (1.0f + g);
+    dcState = 0.0f;
 
     burst.reset ((int) std::floor (burstSeconds * spec.sampleRate + 1.0e-9));
     burst.setCurrentAndTargetValue (0.0f);
@@ -100,8 +99,8 @@ void ZuPluckOscEngine::startNote (SynthGlobalData& globalData, float note, float
     posFilter.reset();
     posFilter.setDelayInSamples (0.1f * stringDelay);
 
-    lanePhases[0] = r.synth_oscN_phpos >= 0.0f ? juce::jlimit (0.0f, 0.999999f, r.synth_oscN_phpos)
-                                               : random.nextFloat();
+    const float phpos = r.synth_oscN_phpos;
+    lanePhases[0] = phpos >= 0.0f ? juce::jlimit (0.0f, 0.999999f, phpos) : random.nextFloat();
     laneIncs[0] = 1.0e-4f;
 
     burst.setCurrentAndTargetValue (1.0f);
@@ -268,11 +267,8 @@ void ZuPluckOscEngine::process (juce::dsp::AudioBlock<float>& outPair, juce::dsp
     const bool enveloped = r.plk_oscN_aenv;
     const float* env = ampEnv.getNumChannels() > 0 ? ampEnv.getChannelPointer (0) : nullptr;
 
-    renderExciter (left, env, env != nullptr ? (int) ampEnv.getNumSamples() : 0, enveloped, n);
-
-    for (int i = 0; i < n; ++i)
-        left[i] = dcBlocker.processSample (0, left[i]);
-    dcBlocker.snapToZero();
+    const int active = renderExciter (left, env, env != nullptr ? (int) ampEnv.getNumSamples() : 0, enveloped, n);
+    runDcBlocker (left, active, n);
 
     runShelf (trebleShelf, left, n);
     posFilter.processSamples (left, left, n);
@@ -281,8 +277,6 @@ void ZuPluckOscEngine::process (juce::dsp::AudioBlock<float>& outPair, juce::dsp
 
     if (releasing)
         vantor::oscedges::applyRamp (releaseRamp, left, n);
-
-    juce::FloatVectorOperations::copy (right, left, n);
 
     float* gainL = gainPair.level.getChannelPointer (0);
     float* gainR = gainPair.level.getChannelPointer (1);
@@ -295,14 +289,15 @@ void ZuPluckOscEngine::process (juce::dsp::AudioBlock<float>& outPair, juce::dsp
         juce::FloatVectorOperations::multiply (gainR, v, n);
     }
 
+    // right = string x right gain, left = string x left gain, in one pass.
+    juce::FloatVectorOperations::multiply (right, left, gainR, n);
     juce::FloatVectorOperations::multiply (left, gainL, n);
-    juce::FloatVectorOperations::multiply (right, gainR, n);
 
     if (n < (int) dest.getNumSamples())
         dest.getSubBlock ((size_t) n).clear();
 }
 
-void ZuPluckOscEngine::renderExciter (float* out, const float* env, int envLength, bool enveloped, int n) noexcept
+int ZuPluckOscEngine::renderExciter (float* out, const float* env, int envLength, bool enveloped, int n) noexcept
 {
     if (enveloped)
     {
@@ -312,7 +307,7 @@ void ZuPluckOscEngine::renderExciter (float* out, const float* env, int envLengt
 
         if (env != nullptr)
             juce::FloatVectorOperations::multiply (out, env, juce::jmin (n, envLength));
-        return;
+        return n;
     }
 
     int i = 0;
@@ -321,6 +316,32 @@ void ZuPluckOscEngine::renderExciter (float* out, const float* env, int envLengt
 
     if (i < n)
         juce::FloatVectorOperations::clear (out + i, n - i);
+    return i;
+}
+
+void ZuPluckOscEngine::runDcBlocker (float* data, int active, int n) noexcept
+{
+    float s = dcState;
+
+    // On +0 input a state of 0 gives +0 out and stays at +0: the silent block is left as it is.
+    if (active <= 0 && s == 0.0f)
+    {
+        dcState = 0.0f;
+        return;
+    }
+
+    const float G = dcGain;
+    for (int i = 0; i < n; ++i)
+    {
+        const float x = data[i];
+        const float v = G * (x - s);
+        const float y = v + s;
+        s = y + v;
+        data[i] = x - y;
+    }
+
+    // Flushed like the other states here: within 1e-8 of zero (or not a number) becomes 0.
+    dcState = (s < -tiny || s > tiny) ? s : 0.0f;
 }
 
 void ZuPluckOscEngine::runShelf (ZuHighShelf<float>& shelf, float* data, int n) noexcept

@@ -103,7 +103,12 @@ public:
     std::array<float, 8> laneIncs {};   // lane 0: first-sample increment, cycles per sample
 
 private:
-    void renderExciter (float* out, const float* env, int envLength, bool enveloped, int n) noexcept;
+    /** Writes n exciter samples; returns how many from the start may be non-zero (the rest
+        are +0). */
+    int renderExciter (float* out, const float* env, int envLength, bool enveloped, int n) noexcept;
+    /** The 20 Hz DC blocker over n samples in place; `active` samples from the start may be
+        non-zero, the rest are +0. */
+    void runDcBlocker (float* data, int active, int n) noexcept;
     void runShelf (ZuHighShelf<float>& shelf, float* data, int n) noexcept;
 
     juce::SharedResourcePointer<VantorTables> tables;
@@ -124,7 +129,9 @@ private:
     ZuPluckPosFilter posFilter;
     ZuPluckResonator resonator;
     ZuHighShelf<float> trebleShelf, bodyShelf;
-    juce::dsp::FirstOrderTPTFilter<float> dcBlocker;    // 20 Hz highpass
+    // 20 Hz highpass, a first-order TPT section inline: gain G = g / (1 + g), g = tan (pi fc / fs).
+    float dcGain = 0.0f;
+    float dcState = 0.0f;
 
     OscData& oscData;
     vantor::oscedges::GainPair gainPair;   // stereo level and pan curves of the block

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_dsp/juce_dsp.h>
+#include <vector>
 
 /** Pick position of the plucked string: a feed-forward comb (the input plus a copy delayed by
     a fraction of the string) followed by a 20 Hz first-order lowpass and a fixed make-up gain.
@@ -39,8 +40,17 @@ private:
     int maxDelay = 0;               // samples
     float combDelay = 0.0f;         // samples
     bool prepared = false;
-    juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear> comb;
-    juce::dsp::FirstOrderTPTFilter<float> lowpass;
+    // The comb line: a ring written backwards and read delayInt and delayInt + 1 samples behind
+    // the sample just written, interpolated linearly; kept inline, since a call per sample for
+    // the write and the read costs more than the comb itself.
+    std::vector<float> ring;        // max (4, maxDelay + 1) samples
+    int ringPos = 0;                // write and read position, counts down
+    int delayInt = 0;               // whole samples of the comb delay
+    float delayFrac = 0.0f;         // its fraction, 0..1
+    int zeroRun = 0;                // trailing +0 samples written, up to the ring size
+    // The 20 Hz lowpass, a first-order TPT section: its gain G = g / (1 + g), g = tan (pi fc / fs).
+    float lowpassGain = 0.0f;
+    float lowpassState = 0.0f;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZuPluckPosFilter)
 };

@@ -3,6 +3,7 @@
 #include "dsp/ZuSampleDelay.h"
 
 #include <gtest/gtest.h>
+#include <bit>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -120,6 +121,49 @@ TEST (ZuHighShelfTest, InPlaceBlocksMatchSampleBySample)
             EXPECT_EQ (inPlace.processInPlace (data.data(), n, channel), peak);
             for (int i = 0; i < n; ++i)
                 ASSERT_EQ (data[(size_t) i], reference[(size_t) i]) << "channel " << channel << ", sample " << i;
+        }
+    }
+}
+
+// A shelf at rest skips blocks of +0 input; the blocks must still equal the per-sample path
+// bit for bit (signs of zeros included), on the way into silence, on -0 input, and after it.
+TEST (ZuHighShelfTest, SilentBlocksAtRestMatchSampleBySample)
+{
+    for (const float gainDB : { 0.0f, -9.0f, 10.0f })
+    {
+        ZuHighShelf<float> perSample, inPlace;
+        for (auto* s : { &perSample, &inPlace })
+        {
+            s->prepare ({ rate, 512, 2 });
+            s->setInitialState (2000.0f, 1.0f, gainDB);
+        }
+
+        struct Step { int n; int kind; };   // kind 0: +0, 1: -0, 2: signal, 3: reset both
+        std::vector<float> data (256), reference (256);
+        int t = 0;
+        for (const Step step : { Step { 64, 0 }, Step { 7, 1 }, Step { 100, 2 }, Step { 256, 0 }, Step { 0, 3 },
+                                 Step { 33, 0 }, Step { 5, 2 }, Step { 0, 3 }, Step { 64, 1 }, Step { 64, 0 } })
+        {
+            if (step.kind == 3)
+            {
+                perSample.reset();
+                inPlace.reset();
+                continue;
+            }
+
+            float peak = 0.0f;
+            for (int i = 0; i < step.n; ++i, ++t)
+            {
+                const float x = step.kind == 0 ? 0.0f : step.kind == 1 ? -0.0f : std::sin (0.21f * (float) t);
+                data[(size_t) i] = x;
+                reference[(size_t) i] = perSample.processSample (x, 0);
+                peak = juce::jmax (peak, std::abs (x), std::abs (reference[(size_t) i]));
+            }
+
+            EXPECT_EQ (inPlace.processInPlace (data.data(), step.n, 0), peak);
+            for (int i = 0; i < step.n; ++i)
+                ASSERT_EQ (std::bit_cast<juce::uint32> (data[(size_t) i]), std::bit_cast<juce::uint32> (reference[(size_t) i]))
+                    << gainDB << " dB, sample " << t - step.n + i;
         }
     }
 }

@@ -24,46 +24,52 @@ std::unique_ptr<juce::dsp::Oversampling<float>> makeReference (int channels, int
 // every lane must match JUCE's per-channel result sample for sample, and the latency too.
 TEST (HalfBandOversampler, MatchesJuceStagePerChannelOverBlocks)
 {
-    constexpr int channels = 3, maxBlock = 256;
-    HalfBandOversampler lanes;
-    lanes.prepare (channels, maxBlock);
-    auto reference = makeReference (channels, maxBlock);
-    ASSERT_NE (reference, nullptr);
-    EXPECT_FLOAT_EQ (lanes.getLatencyInSamples(), reference->getLatencyInSamples());
-
-    std::mt19937 rng (7);
-    std::uniform_real_distribution<float> dist (-1.0f, 1.0f);
-    juce::AudioBuffer<float> in (channels, maxBlock), outA (channels, maxBlock), outB (channels, maxBlock);
-
-    for (const int n : { 256, 1, 17, 256, 100, 64 })
+    // Two to four channels: the lanes run together, four samples at a time where they can.
+    for (const int channels : { 3, 2, 4 })
     {
-        for (int c = 0; c < channels; ++c)
-            for (int i = 0; i < n; ++i)
-                in.setSample (c, i, c == 2 ? 0.5f + 0.5f * dist (rng) : 3.0f * dist (rng));
+        constexpr int maxBlock = 256;
+        HalfBandOversampler lanes;
+        lanes.prepare (channels, maxBlock);
+        auto reference = makeReference (channels, maxBlock);
+        ASSERT_NE (reference, nullptr);
+        EXPECT_FLOAT_EQ (lanes.getLatencyInSamples(), reference->getLatencyInSamples());
 
-        const float* inputs[channels] { in.getReadPointer (0), in.getReadPointer (1), in.getReadPointer (2) };
-        auto upA = lanes.processSamplesUp (inputs, n);
-        juce::dsp::AudioBlock<float> inBlock (in.getArrayOfWritePointers(), (size_t) channels, (size_t) n);
-        auto upB = reference->processSamplesUp (juce::dsp::AudioBlock<const float> (inBlock));
-        ASSERT_EQ (upA.getNumSamples(), (size_t) (2 * n));
+        std::mt19937 rng (7);
+        std::uniform_real_distribution<float> dist (-1.0f, 1.0f);
+        juce::AudioBuffer<float> in (channels, maxBlock), outA (channels, maxBlock), outB (channels, maxBlock);
 
-        for (int c = 0; c < channels; ++c)
-            for (int i = 0; i < 2 * n; ++i)
-            {
-                ASSERT_EQ (upA.getSample (c, i), upB.getSample (c, i)) << "up, channel " << c << " sample " << i;
-                // What a filter between the two passes would do.
-                upA.setSample (c, i, std::tanh (upA.getSample (c, i)));
-                upB.setSample (c, i, std::tanh (upB.getSample (c, i)));
-            }
+        for (const int n : { 256, 1, 17, 256, 100, 64 })
+        {
+            for (int c = 0; c < channels; ++c)
+                for (int i = 0; i < n; ++i)
+                    in.setSample (c, i, c == 2 ? 0.5f + 0.5f * dist (rng) : 3.0f * dist (rng));
 
-        juce::dsp::AudioBlock<float> a (outA.getArrayOfWritePointers(), (size_t) channels, (size_t) n);
-        juce::dsp::AudioBlock<float> b (outB.getArrayOfWritePointers(), (size_t) channels, (size_t) n);
-        lanes.processSamplesDown (a);
-        reference->processSamplesDown (b);
+            const float* inputs[4] {};
+            for (int c = 0; c < channels; ++c)
+                inputs[c] = in.getReadPointer (c);
+            auto upA = lanes.processSamplesUp (inputs, n);
+            juce::dsp::AudioBlock<float> inBlock (in.getArrayOfWritePointers(), (size_t) channels, (size_t) n);
+            auto upB = reference->processSamplesUp (juce::dsp::AudioBlock<const float> (inBlock));
+            ASSERT_EQ (upA.getNumSamples(), (size_t) (2 * n));
 
-        for (int c = 0; c < channels; ++c)
-            for (int i = 0; i < n; ++i)
-                ASSERT_EQ (a.getSample (c, i), b.getSample (c, i)) << "down, channel " << c << " sample " << i;
+            for (int c = 0; c < channels; ++c)
+                for (int i = 0; i < 2 * n; ++i)
+                {
+                    ASSERT_EQ (upA.getSample (c, i), upB.getSample (c, i)) << channels << " channels, up, channel " << c << " sample " << i;
+                    // What a filter between the two passes would do.
+                    upA.setSample (c, i, std::tanh (upA.getSample (c, i)));
+                    upB.setSample (c, i, std::tanh (upB.getSample (c, i)));
+                }
+
+            juce::dsp::AudioBlock<float> a (outA.getArrayOfWritePointers(), (size_t) channels, (size_t) n);
+            juce::dsp::AudioBlock<float> b (outB.getArrayOfWritePointers(), (size_t) channels, (size_t) n);
+            lanes.processSamplesDown (a);
+            reference->processSamplesDown (b);
+
+            for (int c = 0; c < channels; ++c)
+                for (int i = 0; i < n; ++i)
+                    ASSERT_EQ (a.getSample (c, i), b.getSample (c, i)) << channels << " channels, down, channel " << c << " sample " << i;
+        }
     }
 }
 

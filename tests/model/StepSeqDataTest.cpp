@@ -18,6 +18,14 @@ namespace
 using Fields = std::map<std::string, double>;
 using Table = std::array<float, StepSeqData::envTableSize>;
 
+// The table the engines read is made of atomics; tests compare its plain values.
+Table plain (const std::array<RelaxedAtomic<float>, StepSeqData::envTableSize>& table)
+{
+    Table values;
+    std::copy (table.begin(), table.end(), values.begin());
+    return values;
+}
+
 Fields fieldsOf (const StepSeqData& m)
 {
     Fields f;
@@ -96,10 +104,11 @@ TEST_F (StepSeqDataTest, ConstructionValuesBeforeAnyDefault)
         EXPECT_EQ (u.stepseqmenvN_end, 15);
         EXPECT_EQ (u.stepseqmenvN_gate, 1.0f);
         EXPECT_EQ (u.stepseqmenvN_sustainpos, 0.5f);
-        EXPECT_EQ (u.stepValues, (std::array<float, 32> {}));
+        for (const float step : u.stepValues)
+            EXPECT_EQ (step, 0.0f);
         Table floor;
         floor.fill (StepSeqData::minTableValue);
-        EXPECT_EQ (u.envTable, floor);          // the floor a restored table holds, so states round-trip
+        EXPECT_EQ (plain (u.envTable), floor);          // the floor a restored table holds, so states round-trip
         EXPECT_EQ (u.envTableSaved, floor);
         EXPECT_EQ (u.tableVersion, 0);
         EXPECT_GE (u.stepTrace.capacity(), (size_t) StepSeqData::traceCapacity);
@@ -212,9 +221,9 @@ TEST_F (StepSeqDataTest, EnvelopeTablesRoundTripBitForBit)
     EXPECT_EQ (text.length(), 5 + (4096 * 8 + 5) / 6);
 
     StepSeqData restored;
-    const float* const storage = restored.seqUnits[0].envTable.data();
+    const auto* const storage = restored.seqUnits[0].envTable.data();
     EXPECT_TRUE (restored.setMpEnvTableStateFromString (text, 0));
-    EXPECT_TRUE (sameBits (restored.seqUnits[0].envTable, shape));
+    EXPECT_TRUE (sameBits (plain (restored.seqUnits[0].envTable), shape));
     EXPECT_TRUE (sameBits (restored.seqUnits[0].envTableSaved, shape));
     EXPECT_EQ (restored.getMpEnvTabelStateAsString (0), text);
 
@@ -223,7 +232,7 @@ TEST_F (StepSeqDataTest, EnvelopeTablesRoundTripBitForBit)
     EXPECT_EQ (restored.seqUnits[0].envTable.data(), storage);
 
     // Other units are untouched.
-    EXPECT_EQ (restored.seqUnits[1].envTable, StepSeqData().seqUnits[1].envTable);
+    EXPECT_EQ (plain (restored.seqUnits[1].envTable), plain (StepSeqData().seqUnits[1].envTable));
     EXPECT_EQ (restored.seqUnits[2].tableVersion, 0);
 }
 
@@ -253,7 +262,7 @@ TEST_F (StepSeqDataTest, ALongerBlockGivesItsFirstTableOfValues)
     std::fill (values.begin(), values.begin() + StepSeqData::envTableSize, 0.75f);
 
     EXPECT_TRUE (m.setMpEnvTableStateFromString (textOf (values.data(), values.size() * sizeof (float)), 1));
-    EXPECT_EQ (m.seqUnits[1].envTable, [] { Table t; t.fill (0.75f); return t; }());
+    EXPECT_EQ (plain (m.seqUnits[1].envTable), [] { Table t; t.fill (0.75f); return t; }());
 }
 
 // An empty, short or damaged text leaves both tables and the version as they were.
@@ -286,13 +295,13 @@ TEST_F (StepSeqDataTest, EmptyShortOrDamagedTextsAreRefused)
     for (const auto& c : cases)
     {
         EXPECT_FALSE (m.setMpEnvTableStateFromString (c.text, 1)) << c.what;
-        EXPECT_EQ (m.seqUnits[1].envTable, previous) << c.what;
+        EXPECT_EQ (plain (m.seqUnits[1].envTable), previous) << c.what;
         EXPECT_EQ (m.seqUnits[1].envTableSaved, previous) << c.what;
         EXPECT_EQ (m.seqUnits[1].tableVersion, 1) << c.what;
     }
 
     EXPECT_TRUE (m.setMpEnvTableStateFromString (good, 1));   // the intact text is taken
-    EXPECT_EQ (m.seqUnits[1].envTable, other);
+    EXPECT_EQ (plain (m.seqUnits[1].envTable), other);
 }
 
 TEST_F (StepSeqDataTest, EditorHandOffNeedsAWholeTable)
@@ -301,11 +310,11 @@ TEST_F (StepSeqDataTest, EditorHandOffNeedsAWholeTable)
 
     EXPECT_FALSE (m.storeEnvTable (0, shape.data(), StepSeqData::envTableSize - 1));
     EXPECT_FALSE (m.storeEnvTable (0, nullptr, StepSeqData::envTableSize));
-    EXPECT_EQ (m.seqUnits[0].envTable, StepSeqData().seqUnits[0].envTable);
+    EXPECT_EQ (plain (m.seqUnits[0].envTable), plain (StepSeqData().seqUnits[0].envTable));
     EXPECT_EQ (m.seqUnits[0].tableVersion, 0);
 
     EXPECT_TRUE (m.storeEnvTable (0, shape.data(), StepSeqData::envTableSize));
-    EXPECT_EQ (m.seqUnits[0].envTable, shape);
+    EXPECT_EQ (plain (m.seqUnits[0].envTable), shape);
     EXPECT_EQ (m.seqUnits[0].envTableSaved, shape);
     EXPECT_EQ (m.seqUnits[0].tableVersion, 1);
 }

@@ -282,8 +282,10 @@ TEST (ProcessorBlockPath, AChangedUserWavetableIsBandLimitedByTheNextBlock)
     std::array<double, 2048> saw {};
     for (size_t i = 0; i < saw.size(); ++i)
         saw[i] = 1.0 - 2.0 * (double) i / 2048.0;
+    // Preparing already band-limited the default set; the changed wave waits for the next block.
+    const float before = p.oscData.userWaveUnits[2].getSample (0, 1);
     p.oscData.setWavetableData (saw, 2);
-    EXPECT_EQ (p.oscData.userWaves[2].numTables, 0);
+    EXPECT_TRUE (p.oscData.anyRebuildPending.load());
 
     juce::AudioBuffer<float> buffer (2, 128);
     juce::MidiBuffer midi;
@@ -291,8 +293,9 @@ TEST (ProcessorBlockPath, AChangedUserWavetableIsBandLimitedByTheNextBlock)
 
     EXPECT_EQ (p.oscData.userWaves[2].numTables, 10);
     EXPECT_FALSE (p.oscData.anyRebuildPending.load());
-    EXPECT_NE (p.oscData.userWaveUnits[2].getSample (0, 1), 0.0f);
+    EXPECT_NE (p.oscData.userWaveUnits[2].getSample (0, 1), before);
 }
+
 TEST (ProcessorParameters, StoredValuesDoNotCreepOverSaveAndRestoreCycles)
 {
     // Ranges such as 0.01..2 do not map every plain value exactly through the normalised form.

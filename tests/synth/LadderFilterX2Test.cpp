@@ -2,7 +2,9 @@
 #include "tests/synth/FilterTestHelpers.h"
 
 #include <gtest/gtest.h>
+#include <array>
 #include <cmath>
+#include <immintrin.h>
 #include <vector>
 
 namespace
@@ -213,4 +215,109 @@ TEST (LadderFilterX2, ExtremeSettingsStayFiniteAndSilenceFlushesToZero)
     for (size_t ch = 0; ch < 2; ++ch)
         for (float s : f.getChannelState (ch))
             EXPECT_EQ (s, 0.0f);
+}
+
+namespace
+{
+/** The ladder's arithmetic one channel and one sample at a time, step for step as the filter
+    defines it, with JUCE's table transforms for the curves. The block loop keeps both channels
+    in SSE lanes and reads the curves through its own tables; it must match this bit for bit. */
+struct ReferenceLadder
+{
+    juce::dsp::LookupTableTransform<float> inputCurve, feedbackCurve;
+    std::array<std::array<float, 5>, 2> s {};
+    std::array<float, 2> hpIn {}, hpOut {};
+
+    static float curve (float x, float cubic)
+    {
+        const float b = x + cubic * x * x * x;
+        const float v = 1.0f + b * b;
+        const float e = _mm_cvtss_f32 (_mm_rsqrt_ss (_mm_set_ss (v)));
+        return b * e * (1.5f - 0.5f * v * e * e);
+    }
+
+    ReferenceLadder()
+    {
+        inputCurve.initialise ([] (float x) { return curve (x, 0.18f); }, -5.0f, 5.0f, 256);
+        feedbackCurve.initialise ([] (float x) { return curve (x, 0.21f); }, -10.0f, 10.0f, 256);
+    }
+
+    static float flushed (float v) { return std::abs (v) < 1.0e-20f ? 0.0f : v; }
+
+    void process (const Ladder& f, float* const* chans, int n)
+    {
+        const auto w = f.getOutputWeights();
+        const float k = -4.0f * f.getResonance();
+        for (size_t c = 0; c < 2; ++c)
+        {
+            auto& st = s[c];
+            for (int i = 0; i < n; ++i)
+            {
+                float x = juce::jlimit (-3.0f, 3.0f, chans[c][i] * f.getDrive());
+                x = inputCurve.processSampleUnchecked (x) * f.getInputGain();
+                const float fb = feedbackCurve (f.getFeedbackDrive() * st[4]);
+                const float a = x + k * (f.getFeedbackGain() * fb - f.getInputCompensation() * x);
+                const float h = a - hpIn[c] + f.getDcBlockCoef() * hpOut[c];
+                hpIn[c] = a;
+                hpOut[c] = h;
+                const float b = f.getB1() * st[0] + f.getCutoffTransform() * st[1] + f.getB0() * h;
+                const float cc = f.getB1() * st[1] + f.getCutoffTransform() * st[2] + f.getB0() * b;
+                const float d = f.getB1() * st[2] + f.getCutoffTransform() * st[3] + f.getB0() * cc;
+                const float e = f.getB1() * st[3] + f.getCutoffTransform() * st[4] + f.getB0() * d;
+                st = { a, b, cc, d, e };
+                chans[c][i] = w[0] * a + w[1] * b + w[2] * cc + w[3] * d + w[4] * e;
+            }
+            for (auto& v : st)
+                v = flushed (v);
+            hpIn[c] = flushed (hpIn[c]);
+            hpOut[c] = flushed (hpOut[c]);
+        }
+    }
+};
+} // namespace
+
+TEST (LadderFilterX2, BlockLoopMatchesTheReferenceArithmeticBitForBit)
+{
+    juce::Random random (11);
+    const int blockSizes[] = { 1, 3, 64, 255, 512 };
+
+    for (Mode mode : { Mode::lowPass24, Mode::lowPass6, Mode::highPass18, Mode::bandPass12 })
+        for (float reso : { 0.0f, 0.7f, 1.0f })
+            for (float drive : { 1.0f, 4.2f })
+                for (float level : { 0.05f, 2.5f })
+                {
+                    Ladder f;
+                    ReferenceLadder ref;
+                    configure (f, 96000.0, mode, 19900.0f, reso, drive);
+
+                    for (int block = 0; block < 40; ++block)
+                    {
+                        const int n = blockSizes[block % 5];
+                        std::vector<float> l ((size_t) n), r ((size_t) n);
+                        for (int i = 0; i < n; ++i)
+                        {
+                            l[(size_t) i] = level * (2.0f * random.nextFloat() - 1.0f);
+                            r[(size_t) i] = block > 30 ? 0.0f : level * (2.0f * random.nextFloat() - 1.0f);
+                        }
+                        auto l2 = l, r2 = r;
+                        float* chans[] = { l.data(), r.data() };
+                        float* refChans[] = { l2.data(), r2.data() };
+
+                        juce::dsp::AudioBlock<float> view (chans, 2, (size_t) n);
+                        f.processLoopSSE (view, n);
+                        ref.process (f, refChans, n);
+
+                        for (int i = 0; i < n; ++i)
+                            ASSERT_TRUE (l[(size_t) i] == l2[(size_t) i] && r[(size_t) i] == r2[(size_t) i])
+                                << "mode " << (int) mode << " reso " << reso << " drive " << drive << " block " << block
+                                << " sample " << i << ": " << l[(size_t) i] << " / " << l2[(size_t) i];
+                        for (size_t c = 0; c < 2; ++c)
+                            ASSERT_EQ (f.getChannelState (c), ref.s[c]);
+
+                        // The cutoff moves between blocks as the engine steps it.
+                        f.setCutoffFrequencyHz (200.0f + 15000.0f * random.nextFloat());
+                        f.updateCoefs();
+                        f.clearDirty();
+                    }
+                }
 }

@@ -352,3 +352,17 @@ TEST_F (VantorVoiceTest, MonoHostSpecStillRendersStereo)
     const auto out = render (v, 4 * maxBlock);
     EXPECT_GT (peakOf (out, 1, 2 * maxBlock, 4 * maxBlock), 0.15f);
 }
+
+// The default user wavetables are band-limited while the processor is prepared, on the
+// preparing thread, so no transform is left for the first audio block.
+TEST (VantorVoiceWaveTables, PreparingBuildsThePendingSetsBeforeTheFirstBlock)
+{
+    auto p = std::make_unique<VantorAudioProcessor>();
+    ASSERT_TRUE (p->oscData.anyRebuildPending.load());
+
+    p->prepareToPlay (48000.0, 256);
+    EXPECT_FALSE (p->oscData.anyRebuildPending.load());
+    for (const auto& store : p->oscData.userWaves)
+        EXPECT_GT (store.numTables, 0);
+    EXPECT_EQ (p->waveTableBuilder.rebuildChangedTables (p->waveImportBuffer), 0);
+}

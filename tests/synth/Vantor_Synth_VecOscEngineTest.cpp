@@ -305,7 +305,7 @@ TEST (VecOscPath, ShortSegmentsAdvanceOnePerBlock)
 
     // Each block ends at the new segment's to-point: the segment runs whole within it.
     const auto to = rig.engine.getToPoint();
-    EXPECT_NEAR (rig.engine.getLastPosition().first, std::clamp (rig.g.vecPathPoints[to][0], 1.0e-7f, 0.9999999f), 1.0e-6f);
+    EXPECT_NEAR (rig.engine.getLastPosition().first, std::clamp (rig.g.vecPathPoints[to][0].load(), 1.0e-7f, 0.9999999f), 1.0e-6f);
 }
 
 TEST (VecOscPath, ModeChangesNeverRunPastTheLastPoint)
@@ -476,6 +476,53 @@ TEST (VecOscRender, LevelJumpDecaysThroughTheGainSmoother)
     EXPECT_GT (level.getSample (0, 0), 0.9f * settled);     // no step
     EXPECT_LT (level.getSample (0, 96), 0.01f * settled);   // gone within 2 ms
     EXPECT_GT (level.getSample (0, 96), 0.0f);
+}
+
+// A settled smoother on unmodulated gains fills its block instead of running the recursion:
+// every block, settling or settled, must equal the one-pole run sample by sample on the gain
+// curves, bit for bit, and report the same "audible" flag.
+TEST (VecOscRender, SettledGainSmootherMatchesTheRecursion)
+{
+    VecRig rig;
+    juce::SharedResourcePointer<VantorTables> tables;
+    auto level = rig.dummy.getSubsetChannelBlock (0, 2).getSubBlock (0, 256);
+    auto pan = rig.dummy.getSubsetChannelBlock (2, 2).getSubBlock (0, 256);
+    auto a = rig.modA.getSubBlock (0, 256);
+    auto& row = rig.g.vec_osc[2];
+
+    const float g = std::tan (juce::MathConstants<float>::pi * 500.0f / (float) rate);
+    const float gc = g / (1.0f + g);
+    float s[2] {};
+
+    struct Setting { int blocks; float vol, pan; };
+    for (const auto& set : { Setting { 60, 1.0f, 0.5f }, Setting { 60, 0.3f, 0.8f }, Setting { 5, 0.3f, 0.8f },
+                             Setting { 60, 0.0f, 0.8f }, Setting { 60, 0.7f, 0.1f } })
+    {
+        row.vol.value = set.vol;
+        row.pan.value = set.pan;
+        const float gain = tables->table[VantorTables::pow165] (juce::jlimit (1.0e-8f, 1.0f, set.vol));
+        const float p = juce::jlimit (1.0e-8f, 1.0f, set.pan);
+        const float x[2] { gain * tables->table[VantorTables::sqrtCurve] (1.0f - p),
+                           gain * tables->table[VantorTables::sqrtCurve] (p) };
+
+        for (int b = 0; b < set.blocks; ++b)
+        {
+            const bool audible = rig.engine.prepareVolPan (a, level, pan, rig.modB, rig.g, 256, 2);
+            float peak = 0.0f;
+            for (int i = 0; i < 256; ++i)
+                for (int c = 0; c < 2; ++c)
+                {
+                    const float v = (x[c] - s[c]) * gc;
+                    const float y = s[c] + v;
+                    s[c] = y + v;
+                    peak = juce::jmax (peak, y);
+                    ASSERT_EQ (level.getSample (c, i), y) << "vol " << set.vol << ", block " << b << ", sample " << i;
+                }
+            for (auto& state : s)
+                state = std::abs (state) < Vantor_Synth_VecOscEngine::tinyState ? 0.0f : state;
+            EXPECT_EQ (audible, peak > 1.0e-6f);
+        }
+    }
 }
 
 TEST (VecOscRender, StartPhasesAndPhaseLink)

@@ -3,6 +3,7 @@
 #include "tests/synth/OscEngineTestRig.h"
 
 #include <gtest/gtest.h>
+#include <bit>
 #include <cmath>
 #include <vector>
 
@@ -102,4 +103,68 @@ TEST (ZuPluckPosFilterTest, DelayIsLimitedAndIgnoredBeforePrepare)
     comb.processSamples (x.data(), y.data(), 512);
     for (auto v : y)
         ASSERT_TRUE (std::isfinite (v));
+}
+
+// The comb and lowpass are kept inline, and a silent filter skips its blocks: the output must
+// equal a delay line and a TPT lowpass run sample by sample, bit for bit, through bursts,
+// silences longer than the line (where the skipping starts), delay changes, both modes, and
+// in place or not.
+TEST (ZuPluckPosFilterTest, MatchesDelayLineAndLowpassSampleBySample)
+{
+    constexpr double rate = 4000.0;     // a 1200-sample line, so silences outlast it quickly
+    ZuPluckPosFilter filter;
+    filter.prepare ({ rate, 512, 1 });
+    const int maxDelay = filter.getMaximumDelay();
+
+    juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear> line;
+    line.setMaximumDelayInSamples (maxDelay);
+    line.prepare ({ rate, 512, 1 });
+    juce::dsp::FirstOrderTPTFilter<float> lowpass;
+    lowpass.setType (juce::dsp::FirstOrderTPTFilterType::lowpass);
+    lowpass.prepare ({ rate, 512, 1 });
+    lowpass.setCutoffFrequency (20.0f);
+
+    struct Step { int blocks; bool noise; float delay; bool delayedOnly; bool inPlace; };
+    const Step steps[] = { { 3, true, 37.25f, false, true }, { 40, false, 37.25f, false, true },
+                           { 2, true, 0.0f, false, false }, { 30, false, 1199.5f, true, false },
+                           { 5, true, 600.75f, true, true }, { 40, false, 3.5f, false, true },
+                           { 1, true, 3.5f, false, true } };
+
+    juce::Random random (11);
+    std::vector<float> in (97), out (97), expected (97);
+    for (const auto& step : steps)
+    {
+        filter.setDelayInSamples (step.delay);
+        filter.delayedOnly = step.delayedOnly;
+        line.setDelay (step.delay);
+
+        for (int b = 0; b < step.blocks; ++b)
+        {
+            for (size_t i = 0; i < in.size(); ++i)
+            {
+                const float x = step.noise ? 2.0f * random.nextFloat() - 1.0f : 0.0f;
+                in[i] = x;
+                line.pushSample (0, x);
+                const float d = line.popSample (0);
+                expected[i] = step.delayedOnly ? 11.5f * lowpass.processSample (0, d)
+                                               : 9.0f * lowpass.processSample (0, x + d);
+            }
+            lowpass.snapToZero();
+
+            if (step.inPlace)
+            {
+                out = in;
+                filter.processSamples (out.data(), out.data(), (int) out.size());
+            }
+            else
+            {
+                std::fill (out.begin(), out.end(), 1.0f);
+                filter.processSamples (in.data(), out.data(), (int) out.size());
+            }
+
+            for (size_t i = 0; i < in.size(); ++i)
+                ASSERT_EQ (std::bit_cast<juce::uint32> (out[i]), std::bit_cast<juce::uint32> (expected[i]))
+                    << "delay " << step.delay << ", block " << b << ", sample " << i;
+        }
+    }
 }
