@@ -153,6 +153,10 @@ VantorAudioProcessor::VantorAudioProcessor()
 
 VantorAudioProcessor::~VantorAudioProcessor()
 {
+    // Destroyed off the message thread, the instance keeps that thread parked until its
+    // parameter tree is gone, so no timer or asynchronous update of it runs meanwhile.
+    holdMessageThreadForTeardown();
+
     MTS_DeregisterClient (mtsClient);
     mtsClient = nullptr;
 
@@ -328,7 +332,16 @@ void VantorAudioProcessor::setPresetName (juce::String name)
     // The stored name belongs to the current undo step; the shown one is what the editor reads.
     // A host may be saving or restoring on its own thread meanwhile.
     const juce::ScopedLock sl (stateLock);
-    presetNamePathTree.setProperty ("preset_n", name, &undoManager);
+    if (juce::MessageManager::existsAndIsCurrentThread())
+    {
+        applyStateChildWrites();
+        presetNamePathTree.setProperty ("preset_n", name, &undoManager);
+    }
+    else
+    {
+        // The state tree and its undo history belong to the message thread.
+        setStateChildProperty (presetNamePathTree, "preset_n", name);
+    }
     presetNameValue = name;
 }
 
@@ -402,6 +415,9 @@ void VantorAudioProcessor::timerCallback (int timerID)
         }
 
         case followUpPollTimer:
+            if (stateChildWritesPending.load (std::memory_order_acquire))
+                applyStateChildWrites();
+
             for (int bumps = pendingCounterBumps.exchange (0, std::memory_order_acquire); bumps > 0; --bumps)
                 bumpChangeCounter();
 
@@ -1178,12 +1194,16 @@ void VantorAudioProcessor::saveStateToXML (juce::XmlElement& root)
     // The editor changes the trees on the message thread under the same lock.
     const juce::ScopedLock sl (stateLock);
 
+    // A restore on another thread may have left writes for the message thread to make.
+    const auto midiFx = stateChildAsWritten (midiFxTree);
+    const auto presetNamePath = stateChildAsWritten (presetNamePathTree);
+
     root.setAttribute ("pluginVersion", getVersionFromString ("1.4.0"));
-    root.setAttribute ("presetName", presetNamePathTree.getProperty ("preset_n", "--------").toString());
+    root.setAttribute ("presetName", presetNamePath.getProperty ("preset_n", "--------").toString());
     root.setAttribute ("preset_author", presetInfo.getProperty ("preset_author").toString());
     root.setAttribute ("preset_cate", integerProperty (presetInfo, "preset_cate", 100000));
     root.setAttribute ("preset_rating", integerProperty (presetInfo, "preset_rating", 400003));
-    root.setAttribute ("midifx_lock", integerProperty (midiFxTree, "midifx_lock", 0));
+    root.setAttribute ("midifx_lock", integerProperty (midiFx, "midifx_lock", 0));
     root.setAttribute ("audiofx_lock", integerProperty (fxRackTree, "audiofx_lock", 0));
 
     for (int i = 0; i < Vantor_ParamProfile::numParams; ++i)
@@ -1198,7 +1218,7 @@ void VantorAudioProcessor::saveStateToXML (juce::XmlElement& root)
     for (int n = 1; n <= 3; ++n)
         root.setAttribute ("mpetblstr" + juce::String (n), stepSeqData.getMpEnvTabelStateAsString (n - 1));
 
-    root.addChildElement (midiFxTree.createXml().release());
+    root.addChildElement (midiFx.createXml().release());
     // The live table text is refreshed at every save; the model copies its curve under its lock.
     juce::String veloTableText;
     midiFxVeloData.getTabelStateAsString (veloTableText);
@@ -1294,14 +1314,14 @@ void VantorAudioProcessor::loadStateFromXML (const juce::XmlElement* element)
 
         const auto name = root.getStringAttribute ("presetName", "--------");
         presetNameValue = name;
-        presetNamePathTree.setProperty ("preset_n", name, nullptr);
+        setStateChildProperty (presetNamePathTree, "preset_n", name);
         presetInfo.setProperty ("preset_name", name, nullptr);
         presetInfo.setProperty ("preset_author", root.getStringAttribute ("preset_author"), nullptr);
         presetInfo.setProperty ("preset_cate", root.getIntAttribute ("preset_cate", 100000), nullptr);
         presetInfo.setProperty ("preset_rating", root.getIntAttribute ("preset_rating", 400003), nullptr);
 
         // The running instance's locks, before the document can touch them.
-        const bool midiLocked = integerProperty (midiFxTree, "midifx_lock", 0) > 0;
+        const bool midiLocked = integerProperty (stateChildAsWritten (midiFxTree), "midifx_lock", 0) > 0;
         const bool audioLocked = integerProperty (fxRackTree, "audiofx_lock", 0) > 0;
         const bool bottomLocked = integerProperty (uiStateTree, "bottompanel_lock", 0) > 0;
         const bool startup = startupPhase;
@@ -1310,7 +1330,7 @@ void VantorAudioProcessor::loadStateFromXML (const juce::XmlElement* element)
         if (startup)
         {
             // The host's first restore brings the project's locks and holds nothing back.
-            midiFxTree.setProperty ("midifx_lock", root.getIntAttribute ("midifx_lock", 0), nullptr);
+            setStateChildProperty (midiFxTree, "midifx_lock", root.getIntAttribute ("midifx_lock", 0));
             fxRackTree.setProperty ("audiofx_lock", root.getIntAttribute ("audiofx_lock", 0), nullptr);
             uiStateTree.setProperty ("bottompanel_lock", root.getIntAttribute ("bottompanel_lock", 0), nullptr);
         }
@@ -1421,10 +1441,11 @@ void VantorAudioProcessor::restoreMidiFxTrees (const juce::XmlElement& root)
     if (auto* child = root.getChildByName ("midifx"))
     {
         // Only these three: the document's own lock never reaches the live tree here.
-        midiFxTree.setProperty ("midifx_order", child->getStringAttribute ("midifx_order"), nullptr);
-        midiFxTree.setProperty ("viewposfactorx", finiteAttribute (*child, "viewposfactorx", 0.0), nullptr);
-        midiFxTree.setProperty ("midifx_scalelabel", child->getStringAttribute ("midifx_scalelabel", "Scale"), nullptr);
-        midiFxValue = midiFxTree.getProperty ("midifx_order").toString();
+        // Written into the state by the message thread when restored elsewhere.
+        setStateChildProperty (midiFxTree, "midifx_order", child->getStringAttribute ("midifx_order"));
+        setStateChildProperty (midiFxTree, "viewposfactorx", finiteAttribute (*child, "viewposfactorx", 0.0));
+        setStateChildProperty (midiFxTree, "midifx_scalelabel", child->getStringAttribute ("midifx_scalelabel", "Scale"));
+        midiFxValue = stateChildAsWritten (midiFxTree).getProperty ("midifx_order").toString();
     }
 
     if (auto tree = childTree (root, "velocurve"); tree.isValid())

@@ -1,5 +1,7 @@
 #include "plugin/ZuParamBase.h"
+#include "plugin/VantorParameter.h"
 
+#include <algorithm>
 #include <cmath>
 
 ZuParamBase::ZuParamBase (juce::AudioProcessor& processor)
@@ -14,16 +16,30 @@ ZuParamBase::ZuParamBase (juce::AudioProcessor& processor)
 
 ZuParamBase::~ZuParamBase()
 {
+    // The tree's listeners go while no flush of its timer can be calling them.
+    holdMessageThreadForTeardown();
+
     for (const auto& id : paramIds)
         if (id.isNotEmpty())
             parameters.removeParameterListener (id, this);
 }
 
+void ZuParamBase::holdMessageThreadForTeardown()
+{
+    // A host may destroy an instance on any thread. A timer callback already running on the
+    // message thread is not waited for by a timer's destructor, so a teardown elsewhere would
+    // pull the members (the parameter tree's flush among them) from under it. With the lock
+    // held the message thread sits between two messages: nothing of this instance runs there.
+    // The host wrapper may hold the lock already; taking it again then costs nothing.
+    if (teardownLock != nullptr)
+        return;
+
+    if (auto* mm = juce::MessageManager::getInstanceWithoutCreating(); mm != nullptr && ! mm->isThisTheMessageThread())
+        teardownLock = std::make_unique<juce::MessageManagerLock>();
+}
+
 juce::AudioProcessorValueTreeState::ParameterLayout ZuParamBase::createParameterLayout()
 {
-    using Parameter = juce::AudioProcessorValueTreeState::Parameter;
-    using Attributes = juce::AudioProcessorValueTreeStateParameterAttributes;
-
     static constexpr const char* groupIds[]   = { "global", "synth", "midifx", "audiofx", "modulator" };
     static constexpr const char* groupNames[] = { "Global", "Synth", "MidiFX", "AudioFX", "Modulator" };
 
@@ -33,14 +49,12 @@ juce::AudioProcessorValueTreeState::ParameterLayout ZuParamBase::createParameter
 
     for (int i = 0; i < Vantor_ParamProfile::numParams; ++i)
     {
-        const auto attributes = Attributes().withDiscrete (profile.discreteIndices.contains (i))
-                                            .withAutomatable (! profile.notAutomatableIndices.contains (i));
-
-        auto param = std::make_unique<Parameter> (juce::ParameterID { profile.getParamID (i), 1 },
-                                                  profile.getParamName (i),
-                                                  profile.getValRange (i),
-                                                  profile.getDefVal (i),
-                                                  attributes);
+        auto param = std::make_unique<VantorParameter> (juce::ParameterID { profile.getParamID (i), 1 },
+                                                        profile.getParamName (i),
+                                                        profile.getValRange (i),
+                                                        profile.getDefVal (i),
+                                                        profile.discreteIndices.contains (i),
+                                                        ! profile.notAutomatableIndices.contains (i));
 
         const int group = profile.paramGroups[i];
         groups[juce::isPositiveAndBelow (group, 5) ? group : 0]->addChild (std::move (param));
@@ -113,10 +127,62 @@ void ZuParamBase::setRackTreeDefaults()
 
 void ZuParamBase::setMidiFxTreeDefaults()
 {
-    midiFxTree.setProperty ("midifx_order", "MIDIFX:", nullptr);
-    midiFxTree.setProperty ("viewposfactorx", 0.0, nullptr);
-    midiFxTree.setProperty ("midifx_lock", 0, nullptr);
-    midiFxTree.setProperty ("midifx_scalelabel", "Scale", nullptr);
+    setStateChildProperty (midiFxTree, "midifx_order", "MIDIFX:");
+    setStateChildProperty (midiFxTree, "viewposfactorx", 0.0);
+    setStateChildProperty (midiFxTree, "midifx_lock", 0);
+    setStateChildProperty (midiFxTree, "midifx_scalelabel", "Scale");
+}
+
+void ZuParamBase::setStateChildProperty (juce::ValueTree& child, const juce::Identifier& name, const juce::var& value)
+{
+    if (juce::MessageManager::existsAndIsCurrentThread())
+    {
+        applyStateChildWrites();
+        child.setProperty (name, value, nullptr);
+        return;
+    }
+
+    // A tree not (yet) in the state shares no listeners with it.
+    if (! child.getParent().isValid())
+    {
+        child.setProperty (name, value, nullptr);
+        return;
+    }
+
+    // Only the newest value of a property is worth keeping.
+    stateChildWrites.erase (std::remove_if (stateChildWrites.begin(), stateChildWrites.end(),
+                                            [&] (const StateChildWrite& w) { return w.child == child && w.name == name; }),
+                            stateChildWrites.end());
+    stateChildWrites.push_back ({ child, name, value });
+    stateChildWritesPending.store (true, std::memory_order_release);
+}
+
+juce::ValueTree ZuParamBase::stateChildAsWritten (const juce::ValueTree& child) const
+{
+    const bool waiting = std::any_of (stateChildWrites.begin(), stateChildWrites.end(),
+                                      [&] (const StateChildWrite& w) { return w.child == child; });
+    if (! waiting)
+        return child;
+
+    auto copy = child.createCopy();
+    for (const auto& w : stateChildWrites)
+        if (w.child == child)
+            copy.setProperty (w.name, w.value, nullptr);
+    return copy;
+}
+
+void ZuParamBase::applyStateChildWrites()
+{
+    if (! juce::MessageManager::existsAndIsCurrentThread())
+        return;
+
+    const juce::ScopedLock sl (stateLock);
+    stateChildWritesPending.store (false, std::memory_order_relaxed);
+
+    auto writes = std::move (stateChildWrites);
+    stateChildWrites.clear();
+    for (auto& w : writes)
+        w.child.setProperty (w.name, w.value, nullptr);
 }
 
 void ZuParamBase::initializeAllParamValues()

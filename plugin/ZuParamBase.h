@@ -3,6 +3,9 @@
 #include "plugin/Vantor_ParamProfile.h"
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <atomic>
+#include <vector>
+
 /** The parameter base of the processor: the host parameter tree built from the parameter
     table, its undo manager, the list of IDs in table order, the auxiliary state trees that
     travel with the state, and the processor's numbered timers. */
@@ -43,6 +46,40 @@ public:
 
     juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
 
+    /** Called first by the processor's destructor. Off the message thread it takes the message
+        manager lock and keeps it until the parameter tree is gone: the tree's own timer, the
+        numbered timers and every timer or asynchronous update of the members run on the
+        message thread, and none of them may be running, or start, while the instance is taken
+        apart. On the message thread (or without a message manager) it does nothing. */
+    void holdMessageThreadForTeardown();
+
+    //== the children of the parameter state ("midifx", "presetNamePath")
+    // A property write there calls the state's tree listeners, and the parameter tree's timer
+    // calls the same listeners on the message thread whenever it writes a changed parameter
+    // into the state. The framework's listener lists take one thread at a time (two callers
+    // at once corrupt them), so only the message thread writes into the state: a write from
+    // another thread (a host's restore) is kept and made there by the next poll, and reads
+    // that must see it (the state document, the restore's lock checks) go through these.
+
+    /** Writes a property of a child of the parameter state: at once on the message thread
+        (after every write still kept) or while the child is not in the state, else kept for
+        the message thread. Caller holds stateLock. */
+    void setStateChildProperty (juce::ValueTree& child, const juce::Identifier& name, const juce::var& value);
+
+    /** The child as it will be once every kept write is made: the child itself when none
+        waits, else a detached copy with them made. Caller holds stateLock. */
+    juce::ValueTree stateChildAsWritten (const juce::ValueTree& child) const;
+
+    /** Makes the kept writes, in the order they came. Message thread; elsewhere does nothing. */
+    void applyStateChildWrites();
+
+    std::atomic<bool> stateChildWritesPending { false };   // a write waits for the message thread
+
+private:
+    // Declared first so that it is released last of the members, after the parameter tree.
+    std::unique_ptr<juce::MessageManagerLock> teardownLock;
+
+public:
     Vantor_ParamProfile profile;
     juce::AudioProcessorValueTreeState parameters;
     juce::UndoManager undoManager { 30000, 30 };
@@ -59,6 +96,14 @@ public:
 private:
     void setRackTreeDefaults();
     void setMidiFxTreeDefaults();
+
+    struct StateChildWrite
+    {
+        juce::ValueTree child;
+        juce::Identifier name;
+        juce::var value;
+    };
+    std::vector<StateChildWrite> stateChildWrites;   // kept writes, oldest first; under stateLock
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZuParamBase)
 };

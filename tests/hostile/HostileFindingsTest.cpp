@@ -47,10 +47,10 @@ TEST (HostileFindings, ANoteOnAtTheSampleOfAPanicMessageDoesNotStick)
     }
 }
 
-// A non-finite normalised value from the host never reaches a data model (the listener
-// substitutes the default), but the parameter object keeps it: the host reads NaN back, and
-// the document saves "nan". The parameter itself should refuse the value.
-TEST (HostileFindings, DISABLED_ANonFiniteHostValueIsNotKeptByTheParameter)
+// A non-finite normalised value from the host is refused by the parameter itself: it holds
+// the default instead, so the host reads back a real value, the engine plays the default and
+// the document saves a number.
+TEST (HostileFindings, ANonFiniteHostValueIsNotKeptByTheParameter)
 {
     VantorAudioProcessor p;
     auto* param = p.getParameters()[28];
@@ -60,13 +60,10 @@ TEST (HostileFindings, DISABLED_ANonFiniteHostValueIsNotKeptByTheParameter)
     EXPECT_TRUE (hostile::chunkRoundTrips (p));
 }
 // Instances created, played, restored from their own chunk and destroyed on four worker
-// threads while the message thread runs its loop: now and then (about one run in three of
-// 80 instances) the process crashes on the message thread inside the parameter tree's timer
-// flush (a tree listener call), while a worker is inside a restore or an instance is being
-// built or torn down. The timer of an instance that a worker destroys, or whose tree a
-// worker's restore writes, is not kept from running at the same time; restores and teardown
-// off the message thread need to be handed to it, or the flush and they need one lock.
-TEST (HostileFindings, DISABLED_InstancesRestoredAndDestroyedOnWorkerThreadsDoNotCrash)
+// threads while the message thread runs its loop. A teardown off the message thread keeps
+// that thread parked until the parameter tree is gone, so the tree's timer (and every other
+// timer of the instance) is never running while the instance is taken apart.
+TEST (HostileFindings, InstancesRestoredAndDestroyedOnWorkerThreadsDoNotCrash)
 {
     const int workers = 4, instancesEach = 20;
     std::atomic<int> finished { 0 };
@@ -97,5 +94,61 @@ TEST (HostileFindings, DISABLED_InstancesRestoredAndDestroyedOnWorkerThreadsDoNo
         juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
     for (auto& t : threads)
         t.join();
+}
+
+// A host restores documents that differ in preset name, MIDI-effect rack and parameters on its
+// own thread while the message thread runs its loop, where the parameter tree writes the
+// changed parameters into its state. Writes into the state's children are made by the
+// message thread, so the state's listeners are never called from two threads at once; every
+// save sees the document just restored, and the trees hold it once the loop has run.
+TEST (HostileFindings, RestoresOnAHostThreadThatChangeTheStateTreeDoNotCorruptIt)
+{
+    VantorAudioProcessor p;
+
+    // Each chunk as a restore leaves it, so that a save right after restoring it gives it back.
+    auto restoredChunk = [&p] (const juce::MemoryBlock& chunk)
+    {
+        p.setStateInformation (chunk.getData(), (int) chunk.getSize());
+        juce::MemoryBlock saved;
+        p.getStateInformation (saved);
+        return saved;
+    };
+
+    juce::MemoryBlock fresh, changed;
+    p.getStateInformation (fresh);
+    for (int i = 0; i < Vantor_ParamProfile::numParams; i += 3)
+        p.setValueToValueTree (i, p.profile.getMaxVal (i));
+    p.setPresetName ("Other");
+    p.midiFxTree.setProperty ("midifx_order", "MIDIFX:3,1", nullptr);
+    p.midiFxTree.setProperty ("midifx_scalelabel", "Major", nullptr);
+    p.getStateInformation (changed);
+
+    const auto first = restoredChunk (fresh), second = restoredChunk (changed);
+    const auto secondText = hostile::documentText (p);
+
+    std::atomic<bool> done { false };
+    std::atomic<int> wrongSaves { 0 };
+    std::thread host ([&]
+    {
+        for (int n = 0; n < 150; ++n)
+        {
+            const auto& chunk = n % 2 == 0 ? first : second;
+            p.setStateInformation (chunk.getData(), (int) chunk.getSize());
+            juce::MemoryBlock saved;
+            p.getStateInformation (saved);
+            if (saved != chunk)
+                ++wrongSaves;
+        }
+        done = true;
+    });
+    while (! done)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+    host.join();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+
+    EXPECT_EQ (wrongSaves.load(), 0);
+    EXPECT_TRUE (hostile::sameDocument (hostile::documentText (p), secondText));
+    EXPECT_EQ (p.midiFxTree["midifx_order"].toString(), "MIDIFX:3,1");
+    EXPECT_EQ (p.presetNamePathTree["preset_n"].toString(), "Other");
 }
 } // namespace
