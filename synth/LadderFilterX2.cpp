@@ -2,9 +2,19 @@
 
 #include <emmintrin.h>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
+// Two neighbouring table entries in the low lanes. The pair sits at any float position, so it
+// is copied as eight bytes rather than read through a double pointer it may not be aligned for.
+inline __m128 loadAdjacentPair (const float* p) noexcept
+{
+    double bits;
+    std::memcpy (&bits, p, sizeof (bits));
+    return _mm_castpd_ps (_mm_set_sd (bits));
+}
+
 /** b / sqrt (1 + b^2) with b = x + k x^3: unity slope at 0, a soft knee, and a ceiling of 1,
     so a saturated stage input or feedback can never exceed full scale. The reciprocal square
     root is an SSE estimate refined by one Newton-Raphson step. */
@@ -229,8 +239,7 @@ void LadderFilterX2<SampleType>::processLoopSSE (juce::dsp::AudioBlock<float>& b
         const int k0 = _mm_cvtsi128_si32 (whole);
         const int k1 = _mm_cvtsi128_si32 (_mm_shuffle_epi32 (whole, _MM_SHUFFLE (1, 1, 1, 1)));
         // (t[k0], t[k0 + 1]) and (t[k1], t[k1 + 1]) interleave into (x0 of both, x1 of both).
-        const __m128 pairs = _mm_unpacklo_ps (_mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (fbTable + k0))),
-                                              _mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (fbTable + k1))));
+        const __m128 pairs = _mm_unpacklo_ps (loadAdjacentPair (fbTable + k0), loadAdjacentPair (fbTable + k1));
         const __m128 x1 = _mm_movehl_ps (pairs, pairs);
         const __m128 fb = _mm_movelh_ps (_mm_add_ps (pairs, _mm_mul_ps (frac, _mm_sub_ps (x1, pairs))), zero);
 
@@ -260,7 +269,7 @@ void LadderFilterX2<SampleType>::processLoopSSE (juce::dsp::AudioBlock<float>& b
         _mm_store_ss (right + i, _mm_shuffle_ps (y, y, _MM_SHUFFLE (1, 1, 1, 1)));
     }
 
-    const std::array<__m128, 5> regs { s0, s1, s2, s3, s4 };
+    const __m128 regs[5] { s0, s1, s2, s3, s4 };
     alignas (16) float lanes[4];
     for (size_t k = 0; k < 5; ++k)
     {
