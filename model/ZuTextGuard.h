@@ -1,23 +1,60 @@
 #pragma once
 
+#include <cstddef>
 #include <limits>
 #include <juce_core/juce_core.h>
 
 namespace vantor
 {
 /** Whether bytes from outside (a host chunk, a file, a stored string) are well-formed UTF-8 up
-    to their end or first zero. Text that is not must never reach the framework's text
-    walkers, which step over a truncated sequence's terminating zero. */
+    to their end or first zero: no truncated sequence, no overlong form, no surrogate and
+    nothing above U+10FFFF. Text that is not must never reach the framework's text walkers,
+    which step over a truncated sequence's terminating zero. The framework's own check lets
+    overlong forms through, yet its string copies size the buffer by the character such a form
+    decodes to and then copy every byte of it, so this check is strict. */
 inline bool isValidUtf8 (const void* data, size_t numBytes) noexcept
 {
     if (data == nullptr)
         return numBytes == 0;
-    const auto limit = (int) juce::jmin (numBytes, (size_t) std::numeric_limits<int>::max());
-    return juce::CharPointer_UTF8::isValidString (static_cast<const char*> (data), limit);
+
+    const auto* s = static_cast<const unsigned char*> (data);
+    size_t i = 0;
+    while (i < numBytes && s[i] != 0)
+    {
+        const unsigned char lead = s[i];
+        if (lead < 0x80)
+        {
+            ++i;
+            continue;
+        }
+
+        // Continuation bytes after the lead, and the allowed range of the first of them (it is
+        // narrower after E0, ED, F0 and F4: that is what rules out overlong forms, surrogates
+        // and code points above U+10FFFF).
+        size_t extra = 0;
+        unsigned char low = 0x80, high = 0xbf;
+        if (lead >= 0xc2 && lead <= 0xdf)       extra = 1;
+        else if (lead == 0xe0)                  { extra = 2; low = 0xa0; }
+        else if (lead == 0xed)                  { extra = 2; high = 0x9f; }
+        else if (lead >= 0xe1 && lead <= 0xef)  extra = 2;
+        else if (lead == 0xf0)                  { extra = 3; low = 0x90; }
+        else if (lead >= 0xf1 && lead <= 0xf3)  extra = 3;
+        else if (lead == 0xf4)                  { extra = 3; high = 0x8f; }
+        else
+            return false;
+
+        if (numBytes - i <= extra || s[i + 1] < low || s[i + 1] > high)
+            return false;
+        for (size_t k = 2; k <= extra; ++k)   // a zero ends the check here: it is no continuation byte
+            if ((s[i + k] & 0xc0) != 0x80)
+                return false;
+        i += extra + 1;
+    }
+    return true;
 }
 
 inline bool isValidUtf8 (const juce::String& text) noexcept
 {
-    return juce::CharPointer_UTF8::isValidString (text.toRawUTF8(), std::numeric_limits<int>::max());
+    return isValidUtf8 (text.toRawUTF8(), std::numeric_limits<size_t>::max());
 }
 } // namespace vantor

@@ -287,16 +287,28 @@ void PluginSettingState::readFromProperties (juce::PropertiesFile& file)
 
 namespace
 {
-/** A settings file that is not well-formed text (a damaged disk, another program's bytes) is
-    put aside as "<name>.damaged", so it counts as missing: the framework's reader would run
-    off its end or take minutes over it, and the host would hang loading the plug-in. Returns
-    whether the file was put aside. */
+/** Whether the bytes start like the framework's binary properties form (plain or compressed).
+    The plug-in only ever writes the XML form, and the binary reader trusts the value count it
+    finds (a huge one overflows its count-down), so such a file is never handed to it. */
+bool startsWithBinaryPropertiesMagic (const juce::MemoryBlock& bytes)
+{
+    if (bytes.getSize() < 4)
+        return false;
+    const auto magic = (int) juce::ByteOrder::littleEndianInt (bytes.getData());
+    return magic == (int) juce::ByteOrder::makeInt ('P', 'R', 'O', 'P')
+        || magic == (int) juce::ByteOrder::makeInt ('C', 'P', 'R', 'P');
+}
+
+/** A settings file that is not well-formed text (a damaged disk, another program's bytes) or
+    that is in the binary form is put aside as "<name>.damaged", so it counts as missing: the
+    framework's reader would run off its end or take minutes over it, and the host would hang
+    loading the plug-in. Returns whether the file was put aside. */
 bool setAsideIfDamaged (const juce::File& file)
 {
     juce::MemoryBlock bytes;
     if (! file.existsAsFile() || ! file.loadFileAsData (bytes))
         return false;
-    if (vantor::isValidUtf8 (bytes.getData(), bytes.getSize()))
+    if (vantor::isValidUtf8 (bytes.getData(), bytes.getSize()) && ! startsWithBinaryPropertiesMagic (bytes))
         return false;
     const auto aside = file.getSiblingFile (file.getFileName() + ".damaged");
     aside.deleteFile();

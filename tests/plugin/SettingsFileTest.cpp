@@ -286,3 +286,33 @@ TEST_F (SettingsFileTest, AFailedSaveIsTriedAgainLater)
     EXPECT_EQ (keysOnDisk()["skinmode"], "11");
 }
 } // namespace
+
+namespace
+{
+// A file the framework's reader must never see (bytes that are not text, or its binary form,
+// which the plug-in never writes and whose reader trusts the value count it finds) is put
+// aside whole, and the instance starts from the defaults.
+TEST_F (SettingsFileTest, AFileThatIsNoTextOrInTheBinaryFormIsPutAsideWhole)
+{
+    const std::pair<const char*, std::vector<juce::uint8>> cases[] = {
+        { "not UTF-8", { '<', 'P', 'R', 0xc0, 0x8d, 0xff, '>' } },
+        { "binary form, huge count", { 'P', 'R', 'O', 'P', 0, 0, 0, 0x80, 1, 0, 0, 0, 'a', 0, 0, 0, 0, 0, 0, 0 } },
+        { "compressed binary form", { 'C', 'P', 'R', 'P', 0, 0, 0, 0x80, 1, 2, 3, 4 } },
+    };
+
+    for (const auto& [what, bytes] : cases)
+    {
+        SCOPED_TRACE (what);
+        settingsFile().getParentDirectory().createDirectory();
+        ASSERT_TRUE (settingsFile().replaceWithData (bytes.data(), bytes.size()));
+
+        auto s = open();
+        EXPECT_EQ (s->getLastWidthHeight(), juce::Point<int> (1140, 650));
+
+        juce::MemoryBlock aside;
+        ASSERT_TRUE (settingsFile().getSiblingFile ("VANTOR.ini.damaged").loadFileAsData (aside));
+        EXPECT_EQ (aside, juce::MemoryBlock (bytes.data(), bytes.size()));
+        EXPECT_FALSE (settingsFile().exists());
+    }
+}
+} // namespace

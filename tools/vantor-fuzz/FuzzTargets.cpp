@@ -1,6 +1,7 @@
 #include "tools/vantor-fuzz/FuzzTargets.h"
 #include "tools/vantor-fuzz/StateDocumentDiff.h"
 #include "tools/vantor-state-fuzz/StateFuzzer.h"
+#include "model/ZuTextGuard.h"
 
 #include <algorithm>
 #include <cmath>
@@ -205,8 +206,10 @@ int vantorFuzzStateXml (const uint8_t* data, size_t size)
     auto& r = rig();
     r.restoreBaseline();
 
+    // Text that is not well-formed UTF-8 is never parsed (the framework's reader would run past
+    // its end); the processor must refuse it like any other text that is no XML.
     const auto text = textOf (data, size);
-    const bool parses = juce::parseXML (text) != nullptr;
+    const bool parses = vantor::isValidUtf8 (text) && juce::parseXML (text) != nullptr;
 
     juce::MemoryBlock before, after;
     r.p.getStateInformation (before);
@@ -344,17 +347,28 @@ int vantorFuzzFxOrder (const uint8_t* data, size_t size)
     // The rack fades out for 0.1 s before it rebuilds and back in after; the phrase outlasts both.
     r.playPhrase (target, 48, 256);
 
+    // Every unit type the order names runs exactly once. An id that names no unit, or repeats
+    // one, holds its position without a unit, which may shift the units after it: the order
+    // is then only checked as a set. Without such tokens the rack runs the order as written.
     std::vector<int> wanted;
+    bool holdsPlaceholders = false;
     {
         const juce::ScopedLock sl (chain.lock);
         for (int id : chain.order)
-            if (id >= ZuRackFx_MainEngine::firstTypeId && id <= ZuRackFx_MainEngine::lastTypeId
-                && std::find (wanted.begin(), wanted.end(), id) == wanted.end())
+        {
+            const bool valid = id >= ZuRackFx_MainEngine::firstTypeId && id <= ZuRackFx_MainEngine::lastTypeId;
+            if (valid && std::find (wanted.begin(), wanted.end(), id) == wanted.end())
                 wanted.push_back (id);
+            else
+                holdsPlaceholders = true;
+        }
     }
 
     const auto types = r.p.fxRackEngine.getChainTypes();
-    if (types != wanted)
+    auto sortedTypes = types, sortedWanted = wanted;
+    std::sort (sortedTypes.begin(), sortedTypes.end());
+    std::sort (sortedWanted.begin(), sortedWanted.end());
+    if (sortedTypes != sortedWanted || (! holdsPlaceholders && types != wanted))
     {
         juce::String found, expected;
         for (int t : types)  found << t << " ";
