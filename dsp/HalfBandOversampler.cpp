@@ -1,5 +1,7 @@
 #include "dsp/HalfBandOversampler.h"
 
+#include <emmintrin.h>
+
 namespace
 {
 // Normal-quality settings of the first (and only) two-times stage: transition widths and
@@ -155,10 +157,100 @@ template <int Direct, int Delayed>
 void downTransposed (const float* const* in, float* const* out, int channels, int numSamples,
                      const float* coefficients, __m128* states, __m128& delay) noexcept;
 
+/** downFixed for exactly two channels when both paths have the same stage count and lanes 2
+    and 3 are at rest: a stereo pair fills only half of each register, so one register carries
+    both paths, [direct ch0, direct ch1, delayed ch0, delayed ch1], and each stage of the two
+    paths is one allpass over it. The per-lane arithmetic is downFixed's (the two-sample sum is
+    commutative), so the results are the same bit for bit; lanes 2 and 3 of the states, which
+    would see only zeros, stay zero. */
+template <int Stages>
+void downPairPacked (const float* const* in, float* const* out, int numSamples,
+                     const float* coefficients, __m128* states, __m128& delay) noexcept
+{
+    __m128 alpha[Stages], state[Stages];
+    for (int s = 0; s < Stages; ++s)
+    {
+        alpha[s] = _mm_setr_ps (coefficients[s], coefficients[s], coefficients[Stages + s], coefficients[Stages + s]);
+        state[s] = _mm_movelh_ps (states[s], states[Stages + s]);
+    }
+
+    const auto run = [&alpha, &state] (__m128 x) noexcept
+    {
+        for (int s = 0; s < Stages; ++s)
+            x = allpass (x, alpha[s], state[s]);
+        return x;
+    };
+
+    const __m128 half = _mm_set1_ps (0.5f);
+    // Lanes 2, 3 of prev hold the delayed path's last output of ch0, ch1.
+    __m128 prev = _mm_movelh_ps (delay, delay);
+    const float* x0 = in[0];
+    const float* x1 = in[1];
+    float* y0 = out[0];
+    float* y1 = out[1];
+    int i = 0;
+
+    for (; i + 4 <= numSamples; i += 4)
+    {
+        const __m128 lo0 = _mm_loadu_ps (x0 + 2 * i), hi0 = _mm_loadu_ps (x0 + 2 * i + 4);
+        const __m128 lo1 = _mm_loadu_ps (x1 + 2 * i), hi1 = _mm_loadu_ps (x1 + 2 * i + 4);
+        const __m128 v0 = run (_mm_unpacklo_ps (lo0, lo1));
+        const __m128 v1 = run (_mm_unpackhi_ps (lo0, lo1));
+        const __m128 v2 = run (_mm_unpacklo_ps (hi0, hi1));
+        const __m128 v3 = run (_mm_unpackhi_ps (hi0, hi1));
+
+        // Samples k, k + 1 of both channels: direct outputs and the delayed outputs before them.
+        const __m128 d01 = _mm_movelh_ps (v0, v1), d23 = _mm_movelh_ps (v2, v3);
+        const __m128 l01 = _mm_shuffle_ps (prev, v0, _MM_SHUFFLE (3, 2, 3, 2));
+        const __m128 l23 = _mm_shuffle_ps (v1, v2, _MM_SHUFFLE (3, 2, 3, 2));
+        const __m128 y01 = _mm_mul_ps (_mm_add_ps (l01, d01), half);
+        const __m128 y23 = _mm_mul_ps (_mm_add_ps (l23, d23), half);
+        _mm_storeu_ps (y0 + i, _mm_shuffle_ps (y01, y23, _MM_SHUFFLE (2, 0, 2, 0)));
+        _mm_storeu_ps (y1 + i, _mm_shuffle_ps (y01, y23, _MM_SHUFFLE (3, 1, 3, 1)));
+        prev = v3;
+    }
+
+    for (; i < numSamples; ++i)
+    {
+        const __m128 v = run (_mm_setr_ps (x0[2 * i], x1[2 * i], x0[2 * i + 1], x1[2 * i + 1]));
+        alignas (16) float y[4];
+        _mm_store_ps (y, _mm_mul_ps (_mm_add_ps (_mm_movehl_ps (prev, prev), v), half));
+        y0[i] = y[0];
+        y1[i] = y[1];
+        prev = v;
+    }
+
+    const __m128 zero = _mm_setzero_ps();
+    for (int s = 0; s < Stages; ++s)
+    {
+        states[s] = _mm_movelh_ps (state[s], zero);
+        states[Stages + s] = _mm_movehl_ps (zero, state[s]);
+    }
+    delay = _mm_movehl_ps (zero, prev);
+}
+
+/** True when lanes 2 and 3 of every state register and of the delay are exactly zero. */
+inline bool upperLanesAtRest (const __m128* states, int numStates, __m128 delay) noexcept
+{
+    __m128 any = delay;
+    for (int s = 0; s < numStates; ++s)
+        any = _mm_or_ps (any, states[s]);
+    return (_mm_movemask_epi8 (_mm_castps_si128 (any)) & 0xFF00) == 0;
+}
+
 template <int Direct, int Delayed>
 void downFixed (const float* const* in, float* const* out, int channels, int numSamples,
                 const float* coefficients, __m128* states, __m128& delay) noexcept
 {
+    if constexpr (Direct == Delayed)
+    {
+        if (channels == 2 && upperLanesAtRest (states, Direct + Delayed, delay))
+        {
+            downPairPacked<Direct> (in, out, numSamples, coefficients, states, delay);
+            return;
+        }
+    }
+
     if (channels > 1 && numSamples >= 4)
     {
         downTransposed<Direct, Delayed> (in, out, channels, numSamples, coefficients, states, delay);
@@ -229,23 +321,40 @@ void upTransposed (const float* const* in, float* const* out, int channels, int 
 
     for (; i + 4 <= numSamples; i += 4)
     {
-        __m128 x[4], d[4], e[4];
+        __m128 x[4];
         for (int c = 0; c < 4; ++c)
             x[c] = _mm_loadu_ps (src[c] + i);
         _MM_TRANSPOSE4_PS (x[0], x[1], x[2], x[3]);
 
+        // Interleaved per sample as it comes out: lo[k] holds channels 0, 1 of sample k
+        // (direct, delayed, direct, delayed), hi[k] channels 2, 3; two samples of a channel
+        // then make one store.
+        __m128 lo[4], hi[4];
         for (int k = 0; k < 4; ++k)
         {
-            d[k] = direct.run (x[k]);
-            e[k] = delayed.run (x[k]);
+            const __m128 d = direct.run (x[k]);
+            const __m128 e = delayed.run (x[k]);
+            lo[k] = _mm_unpacklo_ps (d, e);
+            hi[k] = _mm_unpackhi_ps (d, e);
         }
 
-        _MM_TRANSPOSE4_PS (d[0], d[1], d[2], d[3]);
-        _MM_TRANSPOSE4_PS (e[0], e[1], e[2], e[3]);
-        for (int c = 0; c < channels; ++c)
+        float* o0 = out[0] + 2 * i;
+        float* o1 = out[1] + 2 * i;
+        _mm_storeu_ps (o0, _mm_movelh_ps (lo[0], lo[1]));
+        _mm_storeu_ps (o0 + 4, _mm_movelh_ps (lo[2], lo[3]));
+        _mm_storeu_ps (o1, _mm_movehl_ps (lo[1], lo[0]));
+        _mm_storeu_ps (o1 + 4, _mm_movehl_ps (lo[3], lo[2]));
+        if (channels > 2)
         {
-            _mm_storeu_ps (out[c] + 2 * i, _mm_unpacklo_ps (d[c], e[c]));
-            _mm_storeu_ps (out[c] + 2 * i + 4, _mm_unpackhi_ps (d[c], e[c]));
+            float* o2 = out[2] + 2 * i;
+            _mm_storeu_ps (o2, _mm_movelh_ps (hi[0], hi[1]));
+            _mm_storeu_ps (o2 + 4, _mm_movelh_ps (hi[2], hi[3]));
+        }
+        if (channels > 3)
+        {
+            float* o3 = out[3] + 2 * i;
+            _mm_storeu_ps (o3, _mm_movehl_ps (hi[1], hi[0]));
+            _mm_storeu_ps (o3 + 4, _mm_movehl_ps (hi[3], hi[2]));
         }
     }
 

@@ -2,6 +2,7 @@
 
 #include "model/SynthGlobalData.h"
 #include <cmath>
+#include <emmintrin.h>
 
 namespace
 {
@@ -21,8 +22,21 @@ Vantor_LfoEngine::Vantor_LfoEngine (LfoData& d, SynthGlobalData& g, int unitNumb
 
 void Vantor_LfoEngine::initialize()
 {
-    for (size_t w = 0; w < waveTables.size(); ++w)
-        waveTables[w].initialise (wavetableHandler->getWavetableFunc (waveShapes[w]), 0.0f, 1.0f, tablePoints);
+    // The points a linear-interpolation table over 0..1 takes: point i at phase i / 127.
+    for (size_t w = 0; w < wavePairs.size(); ++w)
+    {
+        const auto shape = wavetableHandler->getWavetableFunc (waveShapes[w]);
+        std::array<float, tablePoints + 1> points {};
+        for (int i = 0; i < tablePoints; ++i)
+            points[(size_t) i] = shape (juce::jlimit (0.0f, 1.0f, juce::jmap ((float) i, 0.0f, (float) (tablePoints - 1), 0.0f, 1.0f)));
+        points[tablePoints] = points[tablePoints - 1];
+
+        for (size_t i = 0; i < (size_t) tablePoints; ++i)
+        {
+            wavePairs[w][2 * i] = points[i];
+            wavePairs[w][2 * i + 1] = points[i + 1];
+        }
+    }
 
     // Scaled so that -1 and 1 stay where they are.
     saturationTable.initialise ([] (float v) { return std::tanh (1.5f * v) * 1.1047914f; }, -1.0f, 1.0f, tablePoints);
@@ -73,37 +87,85 @@ void Vantor_LfoEngine::updatePhasorRate() noexcept
 
 void Vantor_LfoEngine::renderShape (const LfoData::LfoUnitData& u, const float* phase, float* out, int n) const noexcept
 {
-    const auto& wave = waveTables[(size_t) juce::jlimit (0, numWaves - 1, u.lfoN_wave.load())];
-    wave.processUnchecked (phase, out, (size_t) n);
+    const float* pairs = wavePairs[(size_t) juce::jlimit (0, numWaves - 1, u.lfoN_wave.load())].data();
+    const bool invert = u.lfoN_inv, square = u.lfoN_squ, saturate = u.lfoN_sat, bipolar = u.lfoN_bipolar;
+    const float offset = 2.0f * unitRange (u.lfoN_offset) - 1.0f;
+    const float level = unitRange (u.lfoN_lev);
+
+    // Index = scale * phase + offset of the 0..1 table; then point + fraction * (next - point).
+    constexpr float scale = (float) (tablePoints - 1);
+    constexpr float indexOffset = -0.0f * scale;
+    const __m128 scaleV = _mm_set1_ps (scale), indexOffsetV = _mm_set1_ps (indexOffset);
+    int i = 0;
+
+    for (; i + 4 <= n; i += 4)
+    {
+        const __m128 index = _mm_add_ps (_mm_mul_ps (scaleV, _mm_loadu_ps (phase + i)), indexOffsetV);
+        const __m128i whole = _mm_cvttps_epi32 (index);
+        const __m128 fraction = _mm_sub_ps (index, _mm_cvtepi32_ps (whole));
+        alignas (16) int k[4];
+        _mm_store_si128 (reinterpret_cast<__m128i*> (k), whole);
+
+        const __m128 p01 = _mm_loadh_pi (_mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (pairs + 2 * k[0]))),
+                                          reinterpret_cast<const __m64*> (pairs + 2 * k[1]));
+        const __m128 p23 = _mm_loadh_pi (_mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (pairs + 2 * k[2]))),
+                                          reinterpret_cast<const __m64*> (pairs + 2 * k[3]));
+        const __m128 x0 = _mm_shuffle_ps (p01, p23, _MM_SHUFFLE (2, 0, 2, 0));
+        const __m128 x1 = _mm_shuffle_ps (p01, p23, _MM_SHUFFLE (3, 1, 3, 1));
+        _mm_storeu_ps (out + i, _mm_add_ps (x0, _mm_mul_ps (fraction, _mm_sub_ps (x1, x0))));
+    }
+
+    for (; i < n; ++i)
+    {
+        const float index = scale * phase[i] + indexOffset;
+        const auto k = (unsigned int) index;
+        const float fraction = index - (float) k;
+        const float x0 = pairs[2 * k], x1 = pairs[2 * k + 1];
+        out[i] = x0 + fraction * (x1 - x0);
+    }
 
     // Inversion and squaring act on the 0..1 table value, before offset and polarity.
-    if (u.lfoN_inv)
+    if (invert)
     {
         juce::FloatVectorOperations::negate (out, out, n);
         juce::FloatVectorOperations::add (out, 1.0f, n);
     }
 
-    if (u.lfoN_squ)
+    if (square)
         juce::FloatVectorOperations::multiply (out, out, n);
 
-    if (u.lfoN_sat)
+    if (saturate)
         saturationTable.process (out, out, (size_t) n);
 
-    const float offset = 2.0f * unitRange (u.lfoN_offset) - 1.0f;
-    if (offset != 0.0f)
-        juce::FloatVectorOperations::add (out, offset, n);
+    // Offset, polarity, level and limit in one pass, in that order and with the same roundings.
+    const bool addOffset = offset != 0.0f, scaleLevel = level != 1.0f;
+    const __m128 offsetV = _mm_set1_ps (offset), minusHalf = _mm_set1_ps (-0.5f), two = _mm_set1_ps (2.0f);
+    const __m128 levelV = _mm_set1_ps (level), low = _mm_set1_ps (-1.0f), high = _mm_set1_ps (1.0f);
+    i = 0;
 
-    if (u.lfoN_bipolar)
+    for (; i + 4 <= n; i += 4)
     {
-        juce::FloatVectorOperations::add (out, -0.5f, n);
-        juce::FloatVectorOperations::multiply (out, 2.0f, n);
+        __m128 x = _mm_loadu_ps (out + i);
+        if (addOffset)
+            x = _mm_add_ps (x, offsetV);
+        if (bipolar)
+            x = _mm_mul_ps (_mm_add_ps (x, minusHalf), two);
+        if (scaleLevel)
+            x = _mm_mul_ps (x, levelV);
+        _mm_storeu_ps (out + i, _mm_max_ps (_mm_min_ps (x, high), low));
     }
 
-    const float level = unitRange (u.lfoN_lev);
-    if (level != 1.0f)
-        juce::FloatVectorOperations::multiply (out, level, n);
-
-    juce::FloatVectorOperations::clip (out, out, -1.0f, 1.0f, n);
+    for (; i < n; ++i)
+    {
+        float x = out[i];
+        if (addOffset)
+            x += offset;
+        if (bipolar)
+            x = (x + -0.5f) * 2.0f;
+        if (scaleLevel)
+            x *= level;
+        out[i] = juce::jmax (juce::jmin (x, 1.0f), -1.0f);
+    }
 }
 
 void Vantor_LfoEngine::processBlock (juce::dsp::AudioBlock<float>& block, float, bool, int, bool, int numSamples)

@@ -50,13 +50,18 @@ public:
     SynthGlobalData& globalData;
     const int displayEntry;             // srcDisplayValues entry this unit writes (7 or 8)
 
+    /** Shapes n phases (0..1) into output values (-1..1) with the settings of u: waveform,
+        inversion, squaring, saturation, offset, polarity, level and the final limit. */
+    void renderShape (const LfoData::LfoUnitData& u, const float* phase, float* out, int n) const noexcept;
+
 private:
     void updatePhasorRate() noexcept;
-    void renderShape (const LfoData::LfoUnitData& u, const float* phase, float* out, int n) const noexcept;
 
     LfoData::LfoUnitData& unit;
     juce::SharedResourcePointer<VantorTables> tables;
-    std::array<juce::dsp::LookupTableTransform<float>, numWaves> waveTables;
+    // Each waveform table as pairs of neighbouring points (point i, point i + 1), the last
+    // point repeated as the guard, so that four phases read their pairs with four loads.
+    alignas (16) std::array<std::array<float, 2 * tablePoints>, numWaves> wavePairs {};
     juce::dsp::LookupTableTransform<float> saturationTable;
     ZuSsePhasor<float> phasor;
     juce::AudioBuffer<float> phaseScratch;          // one channel, maximum block size

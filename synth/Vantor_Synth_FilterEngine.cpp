@@ -23,6 +23,45 @@ void clipBlock (float* x, int n) noexcept
 } // namespace
 
 //==============================================================================
+void Vantor_Synth_FilterEngine::smoothCutoff (float* x, int n, float& state, float coef) noexcept
+{
+    // y = s + v and then s = y + v, written as two in-place additions (the same sums) and four
+    // samples a turn, so that the serial chain is all the loop does.
+    float s = state;
+    const float g = coef;
+    int i = 0;
+
+    for (; i + 4 <= n; i += 4)
+    {
+        float v = (x[i] - s) * g;
+        s += v;
+        x[i] = s;
+        s += v;
+        v = (x[i + 1] - s) * g;
+        s += v;
+        x[i + 1] = s;
+        s += v;
+        v = (x[i + 2] - s) * g;
+        s += v;
+        x[i + 2] = s;
+        s += v;
+        v = (x[i + 3] - s) * g;
+        s += v;
+        x[i + 3] = s;
+        s += v;
+    }
+
+    for (; i < n; ++i)
+    {
+        const float v = (x[i] - s) * g;
+        s += v;
+        x[i] = s;
+        s += v;
+    }
+
+    state = s;
+}
+
 void Vantor_Synth_FilterEngine::Ramp::retarget (float newTarget) noexcept
 {
     if (newTarget == target)
@@ -265,19 +304,7 @@ void Vantor_Synth_FilterEngine::process (juce::dsp::AudioBlock<float>& pair, juc
     auto smoothed = upAll.getSubsetChannelBlock (2, 1);
     const int upLength = (int) smoothed.getNumSamples();
     {
-        float* x = smoothed.getChannelPointer (0);
-        float s = cutoffSmoothState[0];
-        const float g = cutoffSmoothCoef;
-
-        for (int i = 0; i < upLength; ++i)
-        {
-            const float v = (x[i] - s) * g;
-            const float y = s + v;
-            s = y + v;
-            x[i] = y;
-        }
-
-        cutoffSmoothState[0] = s;
+        smoothCutoff (smoothed.getChannelPointer (0), upLength, cutoffSmoothState[0], cutoffSmoothCoef);
         for (auto& state : cutoffSmoothState)
             if (std::abs (state) <= smootherFlushLevel)
                 state = 0.0f;

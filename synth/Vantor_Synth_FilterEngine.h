@@ -69,6 +69,10 @@ public:
                   juce::dsp::AudioBlock<float>& modBlock, juce::dsp::AudioBlock<float>& sourceRow,
                   int note, int, int numSamples) noexcept;
 
+    /** The cutoff smoother: a one-pole (trapezoidal) low-pass of coefficient coef run over n
+        upsampled values of x in place, from and back into state. */
+    static void smoothCutoff (float* x, int n, float& state, float coef) noexcept;
+
     /** Delay of the oversampling round trip at the host rate, samples (fractional). */
     float getLatencySamples() const noexcept;
     /** Rate the ladder runs at, Hz: always twice the host rate. */

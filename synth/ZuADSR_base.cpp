@@ -205,16 +205,75 @@ void ZuADSR_base::processBlock (juce::dsp::AudioBlock<float>& out, juce::dsp::Au
         return;
     }
 
-    for (int i = 0; i < n; ++i)
+    // getNextSample's stage machine with each moving stage run as its own loop until it hands
+    // over: the same steps and tests, without a call and a stage dispatch per sample.
+    float l = level;
+    int i = 0;
+
+    while (i < n)
     {
-        // Idle and sustain hold their level until the next block at the earliest, so the rest
-        // of the block is one value.
         if (stage == 0 || stage == 3)
         {
-            level = stage == 0 ? 0.0f : sustainLevel;
-            std::fill (dest + i, dest + n, level);
-            return;
+            // Idle and sustain hold their level until the next block at the earliest, so the
+            // rest of the block is one value.
+            l = stage == 0 ? 0.0f : sustainLevel;
+            std::fill (dest + i, dest + n, l);
+            break;
         }
-        dest[i] = getNextSample (level, stage);
+
+        if (stage == 1)
+        {
+            const float coef = attackCoef, base = attackBase;
+            for (; i < n; ++i)
+            {
+                l = l * coef + base;
+                if (l >= 1.0f)
+                {
+                    l = 1.0f;
+                    stage = 2;
+                    dest[i++] = l;
+                    break;
+                }
+                dest[i] = l;
+            }
+        }
+        else if (stage == 2)
+        {
+            const float coef = decayCoef, base = decayBase, sustain = sustainLevel;
+            for (; i < n; ++i)
+            {
+                l = l * coef + base;
+                if (l - decayEndMargin <= sustain)
+                {
+                    l = sustain;
+                    stage = 3;
+                    dest[i++] = l;
+                    break;
+                }
+                dest[i] = l;
+            }
+        }
+        else if (stage == 4)
+        {
+            const float coef = releaseCoef, base = releaseBase;
+            for (; i < n; ++i)
+            {
+                l = l * coef + base;
+                if (l <= releaseEndLevel)
+                {
+                    l = 0.0f;
+                    stage = 0;
+                    dest[i++] = l;
+                    break;
+                }
+                dest[i] = l;
+            }
+        }
+        else
+        {
+            dest[i++] = getNextSample (l, stage);
+        }
     }
+
+    level = l;
 }

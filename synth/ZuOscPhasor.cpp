@@ -399,15 +399,30 @@ void ZuOscPhasor::accumulateSingle (float* out, const float* incs, float& phase,
     // A phase handed in from outside [0, 1) (or not a number) is brought back first.
     float p = std::isfinite (phase) ? phase - std::floor (phase) : 0.0f;
 
-    // Increments are never negative, so truncation is the floor here (and far cheaper).
-    for (int i = 0; i < n; ++i)
+    // Increments are never negative, so truncation is the floor here (and far cheaper). The
+    // packed conversions truncate and convert back exactly as (float) (int) p does, without
+    // the scalar conversion's dependency on a cleared register; four samples a turn.
+    __m128 v = _mm_set_ss (p);
+    const auto advance = [&v, incs, out] (int i) noexcept
     {
-        p += incs[i];
-        p -= (float) (int) p;
-        out[i] = p;
+        v = _mm_add_ss (v, _mm_load_ss (incs + i));
+        v = _mm_sub_ss (v, _mm_cvtepi32_ps (_mm_cvttps_epi32 (v)));
+        _mm_store_ss (out + i, v);
+    };
+    int i = 0;
+
+    for (; i + 4 <= n; i += 4)
+    {
+        advance (i);
+        advance (i + 1);
+        advance (i + 2);
+        advance (i + 3);
     }
 
-    phase = p;
+    for (; i < n; ++i)
+        advance (i);
+
+    phase = _mm_cvtss_f32 (v);
 }
 
 namespace

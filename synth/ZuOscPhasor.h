@@ -118,6 +118,10 @@ public:
     static constexpr std::array<float, maxLanes> laneRatios { 1.0f, 1.0295312f, 0.9697585f, 1.0621654f,
                                                               0.9371156f, 1.1074524f, 0.8899769f };
 
+    /** One lane's phase (cycles, 0..1) advanced by numSamples increments (cycles per sample,
+        never negative) and wrapped, written to phaseOut; phase is read and left at the end. */
+    static void accumulateSingle (float* phaseOut, const float* incs, float& phase, int numSamples) noexcept;
+
 private:
     static double sanitiseRatio (double r) noexcept     { return (std::isfinite (r) && r > 0.0) ? r : 1.0; }
     float fine (float x) const noexcept                 { return fineTable.processSampleUnchecked (juce::jlimit (-1.0f, 1.0f, x)); }
@@ -125,7 +129,6 @@ private:
                          juce::dsp::AudioBlock<float>& lfoBlock, juce::dsp::AudioBlock<float>& modBlockA,
                          juce::dsp::AudioBlock<float>& modBlockB, SynthGlobalData& globalData,
                          int slot, int numSamples) noexcept;
-    static void accumulateSingle (float* phaseOut, const float* incs, float& phase, int numSamples) noexcept;
     void exponentiateLane0 (float* data, int numSamples) noexcept;
 
     juce::SharedResourcePointer<Scurve> scurve;

@@ -73,6 +73,48 @@ TEST (HalfBandOversampler, MatchesJuceStagePerChannelOverBlocks)
     }
 }
 
+// The voice filter's use: a stereo pair and a control signal go up together, only the pair
+// comes down (the pair then shares each register between its two paths). Both passes must
+// match JUCE's per channel, sample for sample, over blocks of every remainder length.
+TEST (HalfBandOversampler, StereoPairDownFromThreeLanesMatchesJuce)
+{
+    constexpr int maxBlock = 256;
+    HalfBandOversampler lanes;
+    lanes.prepare (3, maxBlock);
+    auto reference = makeReference (3, maxBlock);
+
+    std::mt19937 rng (11);
+    std::uniform_real_distribution<float> dist (-1.0f, 1.0f);
+    juce::AudioBuffer<float> in (3, maxBlock), outA (2, maxBlock), outB (2, maxBlock);
+
+    for (const int n : { 256, 3, 1, 18, 255, 64, 2, 7 })
+    {
+        for (int c = 0; c < 3; ++c)
+            for (int i = 0; i < n; ++i)
+                in.setSample (c, i, 4.0f * dist (rng));
+
+        const float* inputs[3] { in.getReadPointer (0), in.getReadPointer (1), in.getReadPointer (2) };
+        auto upA = lanes.processSamplesUp (inputs, n);
+        juce::dsp::AudioBlock<float> inBlock (in.getArrayOfWritePointers(), 3, (size_t) n);
+        auto upB = reference->processSamplesUp (juce::dsp::AudioBlock<const float> (inBlock));
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < 2 * n; ++i)
+            {
+                upA.setSample (c, i, std::tanh (upA.getSample (c, i)));
+                upB.setSample (c, i, std::tanh (upB.getSample (c, i)));
+            }
+
+        juce::dsp::AudioBlock<float> a (outA.getArrayOfWritePointers(), 2, (size_t) n);
+        juce::dsp::AudioBlock<float> b (outB.getArrayOfWritePointers(), 2, (size_t) n);
+        lanes.processSamplesDown (a);
+        reference->processSamplesDown (b);
+
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < n; ++i)
+                ASSERT_EQ (a.getSample (c, i), b.getSample (c, i)) << "block " << n << ", channel " << c << " sample " << i;
+    }
+}
+
 // Clearing some lanes leaves the others' history alone; a silent input then decays to zero
 // on the cleared lanes at once.
 TEST (HalfBandOversampler, ResetClearsOnlyTheChosenLanes)

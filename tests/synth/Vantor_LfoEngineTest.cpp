@@ -1,11 +1,16 @@
 #include "model/LfoData.h"
 #include "model/SynthGlobalData.h"
 #include "synth/Vantor_LfoEngine.h"
+#include "synth/zuWavetableHandler.h"
 #include "tests/synth/ModEngineTestRig.h"
 
 #include <gtest/gtest.h>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <functional>
+#include <random>
+#include <utility>
 #include <vector>
 
 namespace
@@ -278,6 +283,82 @@ TEST (Vantor_LfoEngine, DisplayAndTraceComeFromTheDisplayedInstanceOnly)
     shown.render (64 * ((int) capacity + 10));
     EXPECT_EQ (shown.unit().phaseTrace.size(), capacity);
     EXPECT_EQ (shown.unit().phaseTrace.capacity(), capacity);
+}
+
+// The four-phase table read and the one-pass tail of the shaping give what a JUCE lookup table
+// of the same waveform and one vector operation per stage give, bit for bit, for every waveform
+// and stage setting, on phases that include both ends and a block with a scalar tail.
+TEST (Vantor_LfoEngine, ShapingMatchesTableLookupAndOneStageAtATime)
+{
+    constexpr std::array<int, Vantor_LfoEngine::numWaves> shapes { 0, 2, 6, 9, 7, 10, 14, 18 };
+    juce::SharedResourcePointer<zuWavetableHandler> handler;
+    juce::dsp::LookupTableTransform<float> saturation;
+    saturation.initialise ([] (float v) { return std::tanh (1.5f * v) * 1.1047914f; }, -1.0f, 1.0f, Vantor_LfoEngine::tablePoints);
+
+    constexpr int n = 203;
+    std::vector<float> phase ((size_t) n);
+    std::mt19937 rng (3);
+    std::uniform_real_distribution<float> dist (0.0f, 1.0f);
+    for (auto& p : phase)
+        p = dist (rng);
+    phase[0] = 0.0f;
+    phase[1] = 1.0f;
+    phase[2] = 126.5f / 127.0f;
+    phase[n - 1] = 1.0f;
+
+    LfoFixture f;
+    auto& u = f.unit();
+    for (int wave = 0; wave < Vantor_LfoEngine::numWaves; ++wave)
+    {
+        juce::dsp::LookupTableTransform<float> table;
+        table.initialise (handler->getWavetableFunc (shapes[(size_t) wave]), 0.0f, 1.0f, Vantor_LfoEngine::tablePoints);
+
+        for (int flags = 0; flags < 16; ++flags)
+        {
+            for (const auto [offsetParam, levelParam] : { std::pair { 0.5f, 1.0f }, std::pair { 0.8f, 0.3f }, std::pair { 0.1f, 0.77f } })
+            {
+                u.lfoN_wave = wave;
+                u.lfoN_inv = (flags & 1) != 0;
+                u.lfoN_squ = (flags & 2) != 0;
+                u.lfoN_sat = (flags & 4) != 0;
+                u.lfoN_bipolar = (flags & 8) != 0;
+                u.lfoN_offset = offsetParam;
+                u.lfoN_lev = levelParam;
+
+                std::vector<float> expected ((size_t) n), actual ((size_t) n);
+                float* e = expected.data();
+                table.processUnchecked (phase.data(), e, (size_t) n);
+                if (u.lfoN_inv)
+                {
+                    juce::FloatVectorOperations::negate (e, e, n);
+                    juce::FloatVectorOperations::add (e, 1.0f, n);
+                }
+                if (u.lfoN_squ)
+                    juce::FloatVectorOperations::multiply (e, e, n);
+                if (u.lfoN_sat)
+                    saturation.process (e, e, (size_t) n);
+                const float offset = 2.0f * offsetParam - 1.0f;
+                if (offset != 0.0f)
+                    juce::FloatVectorOperations::add (e, offset, n);
+                if (u.lfoN_bipolar)
+                {
+                    juce::FloatVectorOperations::add (e, -0.5f, n);
+                    juce::FloatVectorOperations::multiply (e, 2.0f, n);
+                }
+                if (levelParam != 1.0f)
+                    juce::FloatVectorOperations::multiply (e, levelParam, n);
+                juce::FloatVectorOperations::clip (e, e, -1.0f, 1.0f, n);
+
+                for (const int length : { n, 3 })
+                {
+                    f.engine.renderShape (u, phase.data(), actual.data(), length);
+                    for (int i = 0; i < length; ++i)
+                        ASSERT_EQ (std::memcmp (&actual[(size_t) i], &expected[(size_t) i], sizeof (float)), 0)
+                            << "wave " << wave << " flags " << flags << " sample " << i << ": " << actual[(size_t) i] << " vs " << expected[(size_t) i];
+                }
+            }
+        }
+    }
 }
 
 TEST (Vantor_LfoEngine, ExtremeSettingsStayFiniteAndBounded)

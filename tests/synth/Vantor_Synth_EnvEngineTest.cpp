@@ -1,8 +1,10 @@
 #include "model/EnvData.h"
 #include "model/SynthGlobalData.h"
 #include "synth/Vantor_Synth_EnvEngine.h"
+#include "synth/ZuADSR_base.h"
 
 #include <gtest/gtest.h>
+#include <array>
 #include <vector>
 
 namespace
@@ -59,6 +61,62 @@ struct EnvFixture
     int blockSize;
 };
 } // namespace
+
+// The block loop runs each moving stage as its own loop; it must give what one getNextSample
+// per sample gives, bit for bit, through attack, decay, sustain, release and idle, with the
+// hand-overs falling inside blocks of odd lengths and an unknown stage holding its level.
+TEST (ZuADSR_base, BlockStagesMatchOneStepPerSample)
+{
+    EnvData envData;
+    auto& r = envData.envelopes[0];
+    r.atk = 0.05f;
+    r.dec = 0.08f;
+    r.sus = 0.4f;
+    r.rel = 0.06f;
+
+    ZuADSR_base blockwise (0), stepwise (0);
+    const juce::dsp::ProcessSpec spec { 48000.0, 512, 2 };
+    blockwise.prepare (spec);
+    stepwise.prepare (spec);
+    for (auto* env : { &blockwise, &stepwise })
+    {
+        env->setTargetRatioA (ZuADSR_base::shapeToTargetRatio (0.7f));
+        env->setTargetRatioDR (ZuADSR_base::shapeToTargetRatio (0.4f));
+    }
+    std::vector<float> outMemory (512), modMemory (16 * 512), rowMemory (7);
+    float* outPtr[1] { outMemory.data() };
+    float* modPtrs[16] {};
+    for (size_t c = 0; c < 16; ++c)
+        modPtrs[c] = modMemory.data() + c * 512;
+    float* rowPtr[1] { rowMemory.data() };
+    juce::dsp::AudioBlock<float> out (outPtr, 1, 512), mods (modPtrs, 16, 512), row (rowPtr, 1, 7);
+
+    float levelA = 0.0f, levelB = 0.0f;
+    int stageA = 1, stageB = 1;
+    std::array<bool, 5> seen {};
+    for (int block = 0; block < 400; ++block)
+    {
+        if (block == 150)
+            stageA = stageB = 4;                                // note off
+        if (block == 390)
+            stageA = stageB = 7, levelA = levelB = 0.25f;     // a stage number the machine does not know
+
+        const int n = 1 + (block * 37) % 300;
+        blockwise.processBlock (out, mods, row, envData, levelA, stageA, 0, n, 48000.0f);
+        stepwise.processBlock (out, mods, row, envData, levelB, stageB, 0, 0, 48000.0f);   // coefficients only
+        for (int i = 0; i < n; ++i)
+        {
+            const float expected = stepwise.getNextSample (levelB, stageB);
+            ASSERT_EQ (out.getSample (0, i), expected) << "block " << block << " sample " << i;
+        }
+        ASSERT_EQ (levelA, levelB) << "block " << block;
+        ASSERT_EQ (stageA, stageB) << "block " << block;
+        if (stageA >= 0 && stageA < 5)
+            seen[(size_t) stageA] = true;
+    }
+    EXPECT_EQ (stageA, 7);
+    EXPECT_TRUE (seen[0] && seen[2] && seen[3] && seen[4]);
+}
 
 TEST (Vantor_Synth_EnvEngine, TimeAndShapeCurvesMatchTheirWorkedValues)
 {

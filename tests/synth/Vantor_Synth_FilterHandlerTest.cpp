@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -288,6 +289,59 @@ TEST (Vantor_Synth_FilterEngine, OnlyTheFollowedVoicePublishesAndAnOffFilterKeep
 }
 
 //==============================================================================
+// The unrolled cutoff smoother must give what the plain one-pole gives, bit for bit: on a
+// settled alternating pair, on a pair the state has not reached yet, on a pair broken by its
+// last value, on moving input, for block lengths with and without a tail after the unrolled part.
+TEST (Vantor_Synth_FilterEngine, CutoffSmootherMatchesThePlainOnePole)
+{
+    const auto plain = [] (std::vector<float>& x, float& s, float g)
+    {
+        for (auto& in : x)
+        {
+            const float v = (in - s) * g;
+            const float y = s + v;
+            s = y + v;
+            in = y;
+        }
+    };
+
+    const float g = 0.0123f;
+    // A state settled on the pair (0.4, 0.4000001) after a long hold.
+    std::vector<float> hold (20000);
+    for (size_t i = 0; i < hold.size(); ++i)
+        hold[i] = (i & 1) != 0 ? 0.4000001f : 0.4f;
+    float settled = 0.0f;
+    plain (hold, settled, g);
+
+    for (const int n : { 512, 6, 4, 7, 2 })
+    {
+        for (const int kind : { 0, 1, 2, 3 })
+        {
+            std::vector<float> x ((size_t) n);
+            float start = settled;
+            for (int i = 0; i < n; ++i)
+                x[(size_t) i] = (i & 1) != 0 ? 0.4000001f : 0.4f;
+            if (kind == 1)
+                start = 0.3f;                                   // not there yet
+            else if (kind == 2)
+                x.back() = 0.41f;                               // the pair breaks at the end
+            else if (kind == 3)
+                for (int i = 0; i < n; ++i)
+                    x[(size_t) i] = 0.5f + 0.3f * std::sin (0.01f * (float) i);
+
+            std::vector<float> expected = x;
+            float expectedState = start;
+            plain (expected, expectedState, g);
+
+            float state = start;
+            Vantor_Synth_FilterEngine::smoothCutoff (x.data(), n, state, g);
+            EXPECT_EQ (std::memcmp (&state, &expectedState, sizeof (float)), 0) << n << " " << kind;
+            for (int i = 0; i < n; ++i)
+                ASSERT_EQ (std::memcmp (&x[(size_t) i], &expected[(size_t) i], sizeof (float)), 0) << n << " " << kind << " " << i;
+        }
+    }
+}
+
 TEST (Vantor_Synth_FilterHandler, SerialRoutingFiltersOnlyFilterOnesSelection)
 {
     auto source = [] (int s, size_t i) { return 0.1f * (float) (s + 1) * sine (i, 300.0 * (s + 1), 48000.0); };

@@ -374,6 +374,35 @@ TEST (ZuOscPhasor, LegatoGlideMeasuresFromWhereTheGlideHadGot)
     EXPECT_NEAR (rig.phasor.getGlideSamplesLeft() + 128, expectedSamples, 2.0);
 }
 
+// The single-lane accumulator gives what p += inc; p -= (float) (int) p gives, bit for bit,
+// over increments from tiny to Nyquist, from a start phase inside and outside 0..1, for a
+// length with a tail after the four-sample turns.
+TEST (ZuOscPhasor, SingleLaneAccumulatorMatchesTheScalarWrap)
+{
+    std::vector<float> incs (1027);
+    for (size_t i = 0; i < incs.size(); ++i)
+        incs[i] = i % 97 == 0 ? 0.5f : (i % 89 == 0 ? 1.0e-9f : 0.4999f * std::abs (std::sin (0.37f * (float) i)));
+
+    for (const float start : { 0.0f, 0.999999f, 3.25f, -0.75f })
+    {
+        float expectedPhase = std::isfinite (start) ? start - std::floor (start) : 0.0f;
+        std::vector<float> expected (incs.size());
+        for (size_t i = 0; i < incs.size(); ++i)
+        {
+            expectedPhase += incs[i];
+            expectedPhase -= (float) (int) expectedPhase;
+            expected[i] = expectedPhase;
+        }
+
+        std::vector<float> out (incs.size());
+        float phase = start;
+        ZuOscPhasor::accumulateSingle (out.data(), incs.data(), phase, (int) incs.size());
+        EXPECT_EQ (phase, expectedPhase) << start;
+        for (size_t i = 0; i < out.size(); ++i)
+            ASSERT_EQ (out[i], expected[i]) << "start " << start << " sample " << i;
+    }
+}
+
 TEST (ZuOscPhasor, ExtremeSettingsAndRandomAutomationStayFiniteAndWrapped)
 {
     juce::Random r (7);
