@@ -58,6 +58,23 @@ struct Cascade
 };
 
 /** One allpass stage of a single channel: the lane arithmetic of allpass() on one float. */
+/** One input frame x (a sample of each channel, one per lane) through both paths: the direct
+    path gives output sample 2i and the delayed one 2i + 1 of every channel. */
+template <int Direct, int Delayed>
+inline void upOneFrame (Cascade<Direct>& direct, Cascade<Delayed>& delayed, __m128 x,
+                        float* const* out, int channels, int i) noexcept
+{
+    alignas (16) float d[4], e[4];
+    _mm_store_ps (d, direct.run (x));
+    _mm_store_ps (e, delayed.run (x));
+
+    for (int c = 0; c < channels; ++c)
+    {
+        out[c][2 * i] = d[c];
+        out[c][2 * i + 1] = e[c];
+    }
+}
+
 inline float allpassScalar (float input, float alpha, float& state) noexcept
 {
     const float output = alpha * input + state;
@@ -134,20 +151,9 @@ void upFixed (const float* const* in, float* const* out, int channels, int numSa
     const float* c1 = channels > 1 ? in[1] : c0;
     const float* c2 = channels > 2 ? in[2] : c0;
     const float* c3 = channels > 3 ? in[3] : c0;
-    alignas (16) float d[4], e[4];
 
     for (int i = 0; i < numSamples; ++i)
-    {
-        const __m128 x = _mm_setr_ps (c0[i], c1[i], c2[i], c3[i]);
-        _mm_store_ps (d, direct.run (x));
-        _mm_store_ps (e, delayed.run (x));
-
-        for (int c = 0; c < channels; ++c)
-        {
-            out[c][2 * i] = d[c];
-            out[c][2 * i + 1] = e[c];
-        }
-    }
+        upOneFrame (direct, delayed, _mm_setr_ps (c0[i], c1[i], c2[i], c3[i]), out, channels, i);
 
     direct.store (states);
     delayed.store (states + Direct);
@@ -358,19 +364,8 @@ void upTransposed (const float* const* in, float* const* out, int channels, int 
         }
     }
 
-    alignas (16) float dl[4], el[4];
     for (; i < numSamples; ++i)
-    {
-        const __m128 x = _mm_setr_ps (src[0][i], src[1][i], src[2][i], src[3][i]);
-        _mm_store_ps (dl, direct.run (x));
-        _mm_store_ps (el, delayed.run (x));
-
-        for (int c = 0; c < channels; ++c)
-        {
-            out[c][2 * i] = dl[c];
-            out[c][2 * i + 1] = el[c];
-        }
-    }
+        upOneFrame (direct, delayed, _mm_setr_ps (src[0][i], src[1][i], src[2][i], src[3][i]), out, channels, i);
 
     direct.store (states);
     delayed.store (states + Direct);

@@ -356,12 +356,12 @@ TEST_F (StepSeqDataTest, AnEngineNeverReadsAShapeOlderThanTheVersionItSaw)
             {
                 seen = version;
                 const float announced = (float) seen / (float) numShapes;
-                staleReads += unit.envTableSaved.back() < announced || unit.envTable.back() < announced ? 1 : 0;
+                staleReads += unit.envTable.back() < announced ? 1 : 0;   // the table engines read
             }
             if (finished && seen == numShapes)
                 break;
         }
-        std::memcpy (copy.data(), unit.envTable.data(), sizeof (Table));
+        copy = plain (unit.envTable);
     });
 
     while (! engineRunning)
@@ -378,6 +378,7 @@ TEST_F (StepSeqDataTest, AnEngineNeverReadsAShapeOlderThanTheVersionItSaw)
 
     EXPECT_EQ (staleReads, 0);
     EXPECT_EQ (copy, shape);
+    EXPECT_EQ (unit.envTableSaved, shape);
     EXPECT_EQ (unit.tableVersion, numShapes);
 }
 } // namespace
