@@ -122,7 +122,9 @@ TEST_F (RoutingTest, MidiFxOrderReachesTheEngineValue)
 {
     p.midiFxTree.setProperty ("midifx_order", "MIDIFX:11 81", nullptr);
     EXPECT_TRUE (p.isTimerRunning (0));
-    pumpMessages (60);
+    // The timer's next tick copies it; a loaded machine (or a sanitizer build) may be late.
+    for (int waited = 0; waited < 3000 && p.midiFxValue.toString() != "MIDIFX:11 81"; waited += 20)
+        pumpMessages (20);
     EXPECT_EQ (p.midiFxValue.toString(), "MIDIFX:11 81");
 }
 
