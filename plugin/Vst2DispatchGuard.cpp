@@ -2,11 +2,30 @@
 
 #include <atomic>
 #include <cstddef>
+#include <mutex>
 
 namespace
 {
 // The framework's dispatcher, as found on the first effect the guard was installed on.
 std::atomic<AEffectDispatcherProc> frameworkDispatcher { nullptr };
+
+// Hosts open and close instances on whatever threads they like, several at once. The framework's
+// client is not made for that on this platform:
+//   - its library lifetime is a plain counter that every entry call and every instance raises and
+//     every return and close lowers; two threads at once lose a step, the count reaches zero while
+//     instances live, and the last close deletes the message manager under the message thread
+//     (a crash in that thread's event loop, or in whatever it was running);
+//   - an entry call and an idle call make their caller the message thread and park the real one
+//     until the last of them ends; with two at once the first caller, already returned, still
+//     counts as the message thread, skips every message thread lock when it restores or closes its
+//     instance, and the message thread, restarted by the other, runs that instance's timers under
+//     its feet; an idle call during another thread's entry call dispatches the timers of the
+//     instance being built, before its parameter tree is complete.
+// One of these calls at a time keeps both whole: every change of the counter, of the message
+// thread and of the library's life happens with no other in flight. None of them waits for a
+// thread that needs this lock (the message thread never calls the dispatcher), so it cannot
+// deadlock; it is recursive for hosts that call back in from inside one of them.
+std::recursive_mutex lifecycleMutex;
 
 // The framework reads an event list as a count, a reserved word and the pointers that follow;
 // this is that layout with room for a fixed number of pointers.
@@ -53,6 +72,13 @@ VstIntPtr Vst2DispatchGuard::dispatch (AEffect* effect, VstInt32 opcode, VstInt3
             if (ptr == nullptr)
                 return 0;
             return forwardEvents (effect, index, value, static_cast<VstEvents*> (ptr), opt);
+
+        case effClose:
+        case effEditIdle:
+        {
+            const std::lock_guard<std::recursive_mutex> lock (lifecycleMutex);
+            return forward (effect, opcode, index, value, ptr, opt);
+        }
 
         default:
             break;
@@ -124,6 +150,7 @@ bool Vst2DispatchGuard::isWellFormed (const VstEvent* event) noexcept
 extern "C" __attribute__ ((visibility ("default"))) AEffect* VSTPluginMain (audioMasterCallback host);
 extern "C" __attribute__ ((visibility ("default"))) AEffect* VSTPluginMain (audioMasterCallback host)
 {
+    const std::lock_guard<std::recursive_mutex> lock (lifecycleMutex);
     return Vst2DispatchGuard::install (vantorFrameworkVstEntry (host));
 }
 

@@ -11,7 +11,9 @@ extern "C" AEffect* vantorFrameworkVstEntry (audioMasterCallback host);
       - effCanDo without a question text is answered 0 ("don't know");
       - effProcessEvents hands on only well-formed events: null entries and system-exclusive
         events without data are dropped, a missing list or a negative count is an empty list.
-    Every other request, and every well-formed event list, goes through untouched.
+    Every other request, and every well-formed event list, goes through untouched. Opening
+    (the entry point), closing and idle calls go to the framework one at a time across all
+    threads and instances, as its client on this platform needs (see lifecycleMutex).
 
     The framework's dispatcher is one function for every instance it creates, so the guard
     keeps that one pointer process-wide; the AEffect's own fields stay as the framework and the

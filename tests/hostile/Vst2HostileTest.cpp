@@ -654,6 +654,10 @@ TEST_F (HostileVst2, EditorOpenAndCloseWithoutADisplay)
         ::setenv ("DISPLAY", previous.c_str(), 1);
 }
 
+// Opening and closing from several threads at once is what a crash of this test once caught:
+// the framework's client keeps its library lifetime in a plain counter and hands its message
+// thread to whichever thread is opening an instance, so two opens or closes at once could delete
+// the message manager under the running message thread. The dispatch guard puts them in a line.
 TEST_F (HostileVst2, InstancesInParallelThreadsLeaveNoThreadBehind)
 {
     { Instance warmUp; }   // the framework's shared threads start with the first instance
