@@ -3,7 +3,7 @@
 // folder; this environment points HOME at a throw-away folder for the whole run, so no test
 // reads or writes the real user's settings.
 #include <gtest/gtest.h>
-#include <juce_core/juce_core.h>
+#include "tools/common/RunWithTemporaryHome.h"
 
 #include <cstdlib>
 #include <utility>
@@ -18,9 +18,7 @@ struct TemporaryHomeEnvironment : ::testing::Environment
         if (const char* previous = std::getenv ("HOME"))
             previousHome = previous;
 
-        home = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                   .getNonexistentChildFile (prefix, {}, false);
-        home.createDirectory();
+        home = createTemporaryHome (prefix);
         ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
     }
 

@@ -11,8 +11,7 @@ namespace
 
 struct SettingsFileTest : ::testing::Test
 {
-    juce::File home = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                          .getNonexistentChildFile ("vantor-settings-test", {}, false);
+    juce::File home = createTemporaryHome ("vantor-settings-test");
 
     void SetUp() override { ASSERT_TRUE (home.createDirectory()); }
     void TearDown() override { home.deleteRecursively(); }

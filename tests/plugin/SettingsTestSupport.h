@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include "plugin/PluginSettingState.h"
+#include "tools/common/RunWithTemporaryHome.h"
 
 #include <memory>
 
@@ -10,8 +11,7 @@
 struct SettingsStateTest : ::testing::Test
 {
     explicit SettingsStateTest (const char* folderName)
-        : home (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                    .getNonexistentChildFile (folderName, {}, false))
+        : home (createTemporaryHome (folderName))
     {
     }
 

@@ -4,14 +4,25 @@
 #include <juce_events/juce_events.h>
 
 #include <cstdlib>
+#include <unistd.h>
+
+/** Creates a fresh temporary folder whose name starts with folderPrefix. The name carries the
+    process id and a random part: test runs start many processes at once, and two that picked
+    the same free name would share the folder and delete it under each other. */
+inline juce::File createTemporaryHome (const juce::String& folderPrefix)
+{
+    const auto unique = folderPrefix + "-" + juce::String ((int) getpid()) + "-"
+                        + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64());
+    auto home = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile (unique, {}, false);
+    home.createDirectory();
+    return home;
+}
 
 /** Points HOME at a fresh temporary folder named after folderPrefix, runs run (argc, argv)
     with JUCE's message manager alive, removes the folder and returns run's exit status. */
 inline int runWithTemporaryHome (const char* folderPrefix, int (*run) (int, char**), int argc, char** argv)
 {
-    const auto home = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                          .getNonexistentChildFile (folderPrefix, {}, false);
-    home.createDirectory();
+    const auto home = createTemporaryHome (folderPrefix);
     setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
 
     int status = 0;

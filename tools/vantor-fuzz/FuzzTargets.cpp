@@ -2,6 +2,7 @@
 #include "tools/vantor-fuzz/StateDocumentDiff.h"
 #include "tools/vantor-state-fuzz/StateFuzzer.h"
 #include "model/ZuTextGuard.h"
+#include "tools/common/RunWithTemporaryHome.h"
 
 #include <algorithm>
 #include <cmath>
@@ -178,9 +179,7 @@ void vantorFuzzSetUp()
 
     // The processor reads and writes user settings under the home folder; a fuzz run gets a
     // home of its own, so it never touches the user's settings.
-    homeFolder() = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                       .getNonexistentChildFile ("vantor-fuzz-home", {}, false);
-    homeFolder().createDirectory();
+    homeFolder() = createTemporaryHome ("vantor-fuzz-home");
     setenv ("HOME", homeFolder().getFullPathName().toRawUTF8(), 1);
 
     // A libFuzzer run ends with exit() and no tear-down; the home folder still goes. Plain
