@@ -75,6 +75,28 @@ inline void upOneFrame (Cascade<Direct>& direct, Cascade<Delayed>& delayed, __m1
     }
 }
 
+/** One output frame of every channel from input samples 2i and 2i + 1: the direct path takes
+    the even samples, the delayed one the odd, and the output is the mean of the direct result
+    and the delayed result of the frame before (`last`). `a` and `b` are the caller's aligned
+    lane buffers; lanes without a channel keep whatever the caller put there (zeros). */
+template <int Direct, int Delayed>
+inline void downOneFrame (Cascade<Direct>& direct, Cascade<Delayed>& delayed, const float* const* in,
+                          float* const* out, int channels, int i, float* a, float* b, __m128& last) noexcept
+{
+    for (int c = 0; c < channels; ++c)
+    {
+        a[c] = in[c][2 * i];
+        b[c] = in[c][2 * i + 1];
+    }
+
+    alignas (16) float y[4];
+    _mm_store_ps (y, _mm_mul_ps (_mm_add_ps (last, direct.run (_mm_load_ps (a))), _mm_set1_ps (0.5f)));
+    last = delayed.run (_mm_load_ps (b));
+
+    for (int c = 0; c < channels; ++c)
+        out[c][i] = y[c];
+}
+
 inline float allpassScalar (float input, float alpha, float& state) noexcept
 {
     const float output = alpha * input + state;
@@ -285,25 +307,11 @@ void downFixed (const float* const* in, float* const* out, int channels, int num
 
     Cascade<Direct> direct (coefficients, states);
     Cascade<Delayed> delayed (coefficients + Direct, states + Direct);
-    const __m128 half = _mm_set1_ps (0.5f);
     __m128 last = delay;
-    alignas (16) float a[4] {}, b[4] {}, y[4];
+    alignas (16) float a[4] {}, b[4] {};
 
     for (int i = 0; i < numSamples; ++i)
-    {
-        for (int c = 0; c < channels; ++c)
-        {
-            a[c] = in[c][2 * i];
-            b[c] = in[c][2 * i + 1];
-        }
-
-        const __m128 directOut = direct.run (_mm_load_ps (a));
-        _mm_store_ps (y, _mm_mul_ps (_mm_add_ps (last, directOut), half));
-        last = delayed.run (_mm_load_ps (b));
-
-        for (int c = 0; c < channels; ++c)
-            out[c][i] = y[c];
-    }
+        downOneFrame (direct, delayed, in, out, channels, i, a, b, last);
 
     delay = last;
     direct.store (states);
@@ -416,21 +424,9 @@ void downTransposed (const float* const* in, float* const* out, int channels, in
             _mm_storeu_ps (out[c] + i, y[c]);
     }
 
-    alignas (16) float a[4] {}, b[4] {}, yl[4];
+    alignas (16) float a[4] {}, b[4] {};
     for (; i < numSamples; ++i)
-    {
-        for (int c = 0; c < channels; ++c)
-        {
-            a[c] = in[c][2 * i];
-            b[c] = in[c][2 * i + 1];
-        }
-
-        _mm_store_ps (yl, _mm_mul_ps (_mm_add_ps (last, direct.run (_mm_load_ps (a))), half));
-        last = delayed.run (_mm_load_ps (b));
-
-        for (int c = 0; c < channels; ++c)
-            out[c][i] = yl[c];
-    }
+        downOneFrame (direct, delayed, in, out, channels, i, a, b, last);
 
     delay = last;
     direct.store (states);
