@@ -137,6 +137,16 @@ inline void fillLevelPan (const juce::dsp::LookupTableTransform<float>& levelCur
     const float levelValue = std::isfinite (levelRaw) ? levelRaw : 0.0f;
     const float panValue = std::isfinite (panRaw) ? juce::jlimit (1.0e-8f, 1.0f, panRaw) : 0.5f;
 
+    // The modulated level through its curve and the section gain, into the first level channel.
+    const auto modulatedLevel = [&]
+    {
+        juce::FloatVectorOperations::fill (l0, levelValue, n);
+        addSlots (lv, l0);
+        juce::FloatVectorOperations::clip (l0, l0, 1.0e-8f, 1.0f, n);
+        levelCurve.process (l0, l0, (size_t) n);
+        juce::FloatVectorOperations::multiply (l0, sectionGain, n);
+    };
+
     if (! pn.modActive)
     {
         // An unmodulated pan is one pair of gains for the block: two lookups, not two per
@@ -148,11 +158,7 @@ inline void fillLevelPan (const juce::dsp::LookupTableTransform<float>& levelCur
 
         if (lv.modActive)
         {
-            juce::FloatVectorOperations::fill (l0, levelValue, n);
-            addSlots (lv, l0);
-            juce::FloatVectorOperations::clip (l0, l0, 1.0e-8f, 1.0f, n);
-            levelCurve.process (l0, l0, (size_t) n);
-            juce::FloatVectorOperations::multiply (l0, sectionGain, n);
+            modulatedLevel();
             juce::FloatVectorOperations::multiply (l1, l0, g1, n);
             juce::FloatVectorOperations::multiply (l0, g0, n);
         }
@@ -167,11 +173,7 @@ inline void fillLevelPan (const juce::dsp::LookupTableTransform<float>& levelCur
 
     if (lv.modActive)
     {
-        juce::FloatVectorOperations::fill (l0, levelValue, n);
-        addSlots (lv, l0);
-        juce::FloatVectorOperations::clip (l0, l0, 1.0e-8f, 1.0f, n);
-        levelCurve.process (l0, l0, (size_t) n);
-        juce::FloatVectorOperations::multiply (l0, sectionGain, n);
+        modulatedLevel();
     }
     else
     {
