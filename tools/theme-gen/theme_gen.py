@@ -15,13 +15,14 @@ Where the values come from:
   * roles 2, 21, 24 and 25 are fixed in every scheme (section background, the
     translucent graph colour, accent, second accent);
   * roles 0, 13, 28, 38, 42, 49 and 51 keep their default value in every scheme;
-  * roles 31 equals role 24 (the accent), role 11 is a lighter copy of the accent and
+  * role 31 equals role 24 (the accent), role 11 is a lighter copy of the accent and
     role 55 a deeper one (its scheme-18 value is fixed);
   * the remaining roles follow the scheme's section background: each scheme takes the
     hue and (capped) saturation of role 2 as its tint.  Roles drawn on the section
     keep their default contrast with it: in a light scheme they keep (most of) their
-    default lightness step from the section, in a dark scheme each role has its own offset from the section's
-    lightness (text and thumbs lighter, tracks and shades darker).  The near-black
+    default lightness step from the section, in a dark scheme each role has its own
+    offset from the section's lightness (text and thumbs lighter, tracks and shades
+    darker); the header-button text keeps its step above the button.  The near-black
     roles keep their default lightness with a faint tint and never let a channel pass
     0x40.  The rack greys keep their default lightness, shifted a little with the
     section's, and take a faint tint.
