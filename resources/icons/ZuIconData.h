@@ -31,7 +31,7 @@ namespace ZuIconData
     extern const unsigned char svgSc[214];
     extern const unsigned char svgSc2[214];
     extern const unsigned char diceSvgData[698];
-    extern const unsigned char svgRotData[299];
+    extern const unsigned char svgRotData[249];
     extern const unsigned char svgOnceData[67];
     extern const unsigned char svgLoopData[296];
     extern const unsigned char svgBackForceData[130];

@@ -89,14 +89,14 @@ def back_and_forth():
 def rotate_clockwise():
     """A ring open at the upper right; its upper end carries a right-angled head pointing on
     clockwise."""
-    c, r_in, r_out = (8.0, 8.0), 4.7, 6.9
-    a0, a1 = -5.0, 300.0
+    c, r_in, r_out = (8.0, 8.0), 4.9, 6.9
+    a0, a1 = 0.0, 305.0
     rm = (r_in + r_out) / 2.0
     ring = ring_arc(c, r_in, r_out, a0, a1)
     base = polar(c, rm, a1)
     radial = normalised(sub(base, c))
     forward = perp(radial)
-    half = 2.15
+    half = 2.8
     head = polygon([add(base, scale(radial, half)), add(base, scale(forward, half)),
                     add(base, scale(radial, -half))])
     return [ring, head]
