@@ -41,7 +41,7 @@ namespace ZuIconData
     extern const unsigned char folderSvgData[149];
     extern const unsigned char svgCloseData[76];
     extern const unsigned char svgModTarget[421];
-    extern const unsigned char infoSvgData[400];
+    extern const unsigned char infoSvgData[562];
     extern const unsigned char svgFolder[203];
     extern const unsigned char svgFile[85];
 }

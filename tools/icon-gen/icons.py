@@ -343,12 +343,15 @@ def mod_target():
 
 
 def info_disc():
-    """A disc with a slanted letter i cut out of it: its dot and its stem."""
+    """A disc with an italic lower-case i cut out of it: its dot, and a slanted stem with a
+    hook at the top and a foot curling to the right."""
     w, h = 924.0, 922.67
     c = (w / 2.0, h / 2.0)
     disc = ellipse(c, w / 2.0, h / 2.0)
-    dot = circle((c[0] + 40.0, 235.0), 62.0, hole=True)
-    stem = stroke_polyline([(c[0] + 12.0, 380.0), (c[0] - 40.0, 700.0)], 110.0, round_caps=True, hole=True)
+    dot = circle((500.0, 222.0), 68.0, hole=True)
+    stem_line = ([(342.0, 428.0), (478.0, 398.0), (412.0, 652.0)]
+                 + sample_cubic((412.0, 652.0), (396.0, 716.0), (470.0, 728.0), (538.0, 662.0), 8)[1:])
+    stem = stroke_polyline(stem_line, 84.0, round_caps=True, miter_limit=3.0, hole=True)
     return [disc, dot, stem]
 
 
