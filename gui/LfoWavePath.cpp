@@ -67,8 +67,8 @@ LfoWavePath::LfoWavePath()
 {
     constexpr float third = 33.3333f, twoThirds = 66.6666f;
     const float half = top + span * 0.5f;
-    const float upperQuarterStep = top + span * 0.333333f;
-    const float lowerQuarterStep = top + span * 0.666666f;
+    const float thirdStepOfFour = top + span * 0.333333f;
+    const float secondStepOfFour = top + span * 0.666666f;
     const float zigHigh = top + 17.0f, zigLow = bottom - 17.0f;
 
     waves[0] = sineHump();
@@ -79,9 +79,9 @@ LfoWavePath::LfoWavePath()
     waves[5] = polyline ({ { 10.0f, 85.0f }, { 50.0f, 85.0f }, { 50.0f, 25.0f }, { 90.0f, 25.0f } });
     waves[6] = polyline ({ { 0.0f, bottom }, { third, bottom }, { third, half }, { twoThirds, half },
                            { twoThirds, top }, { 100.0f, top } });
-    waves[7] = polyline ({ { 0.0f, bottom }, { 25.0f, bottom }, { 25.0f, lowerQuarterStep },
-                           { 50.0f, lowerQuarterStep }, { 50.0f, upperQuarterStep },
-                           { 75.0f, upperQuarterStep }, { 75.0f, top }, { 100.0f, top } });
+    waves[7] = polyline ({ { 0.0f, bottom }, { 25.0f, bottom }, { 25.0f, secondStepOfFour },
+                           { 50.0f, secondStepOfFour }, { 50.0f, thirdStepOfFour },
+                           { 75.0f, thirdStepOfFour }, { 75.0f, top }, { 100.0f, top } });
 }
 
 juce::Path LfoWavePath::getWavePath (int index) const
