@@ -594,7 +594,7 @@ juce::Font ZuCLAF_Base::getSliderPopupFont (juce::Slider& slider)
     {
         const auto stored = (float) (double) *value;
 
-        if (std::isfinite (stored) && stored >= 0.0f)
+        if (std::isfinite (stored) && stored > 0.0f)   // text, zero or negative: default
             factor = stored;
     }
 
