@@ -4,6 +4,13 @@
 
 #include <BinaryData.h>
 
+#if __has_include("resources/icons/ZuIconData.h")
+ #include "resources/icons/ZuIconData.h"
+ #define VANTOR_HAS_ICON_DATA 1
+#else
+ #define VANTOR_HAS_ICON_DATA 0
+#endif
+
 #include <cmath>
 
 namespace
@@ -142,11 +149,23 @@ juce::Colour colourFromListOrLook (juce::DirectoryContentsDisplayComponent& list
     return lf.findColour (colourId);
 }
 
-// The row icons of the file browser: a folder and a sheet with a folded corner in a 24-unit box.
+// The row icons of the file browser come from the shared icon data; a build without it draws
+// the same two shapes plainly (a folder, a sheet with a folded corner).
 juce::Path fileRowIcon (bool isDirectory)
 {
     juce::Path p;
 
+#if VANTOR_HAS_ICON_DATA
+    if (isDirectory)
+    {
+        p.loadPathFromData (ZuIconData::svgFolder, sizeof (ZuIconData::svgFolder));
+    }
+    else
+    {
+        p.loadPathFromData (ZuIconData::svgFile, sizeof (ZuIconData::svgFile));
+        p.closeSubPath();
+    }
+#else
     if (isDirectory)
     {
         p.startNewSubPath (0.0f, 4.0f);
@@ -166,6 +185,8 @@ juce::Path fileRowIcon (bool isDirectory)
     }
 
     p.closeSubPath();
+#endif
+
     return p;
 }
 } // namespace
