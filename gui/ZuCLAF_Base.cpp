@@ -4,12 +4,7 @@
 
 #include <BinaryData.h>
 
-#if __has_include("resources/icons/ZuIconData.h")
- #include "resources/icons/ZuIconData.h"
- #define VANTOR_HAS_ICON_DATA 1
-#else
- #define VANTOR_HAS_ICON_DATA 0
-#endif
+#include "resources/icons/ZuIconData.h"
 
 #include <cmath>
 
@@ -149,13 +144,11 @@ juce::Colour colourFromListOrLook (juce::DirectoryContentsDisplayComponent& list
     return lf.findColour (colourId);
 }
 
-// The row icons of the file browser come from the shared icon data; a build without it draws
-// the same two shapes plainly (a folder, a sheet with a folded corner).
+// The row icons of the file browser come from the shared icon data.
 juce::Path fileRowIcon (bool isDirectory)
 {
     juce::Path p;
 
-#if VANTOR_HAS_ICON_DATA
     if (isDirectory)
     {
         p.loadPathFromData (ZuIconData::svgFolder, sizeof (ZuIconData::svgFolder));
@@ -165,27 +158,6 @@ juce::Path fileRowIcon (bool isDirectory)
         p.loadPathFromData (ZuIconData::svgFile, sizeof (ZuIconData::svgFile));
         p.closeSubPath();
     }
-#else
-    if (isDirectory)
-    {
-        p.startNewSubPath (0.0f, 4.0f);
-        p.lineTo (9.0f, 4.0f);
-        p.lineTo (11.0f, 6.0f);
-        p.lineTo (24.0f, 6.0f);
-        p.lineTo (24.0f, 20.0f);
-        p.lineTo (0.0f, 20.0f);
-    }
-    else
-    {
-        p.startNewSubPath (4.0f, 0.0f);
-        p.lineTo (14.0f, 0.0f);
-        p.lineTo (20.0f, 6.0f);
-        p.lineTo (20.0f, 24.0f);
-        p.lineTo (4.0f, 24.0f);
-    }
-
-    p.closeSubPath();
-#endif
 
     return p;
 }
