@@ -163,7 +163,7 @@ TEST_F (PresetTree, MenuListsSubFoldersDepthFirstAndHidesRootAndHiddenFiles)
 TEST_F (PresetTree, AtMostOneItemIsTickedAndAnUnlistedCurrentTicksNone)
 {
     // The same folder reached twice through a link gives the same path twice.
-    ASSERT_TRUE (root.getChildFile ("C").createSymbolicLink (root.getChildFile ("B"), false));
+    ASSERT_TRUE (root.getChildFile ("B").createSymbolicLink (root.getChildFile ("C"), false));
 
     auto ticks = [] (const juce::PopupMenu& m)
     {
@@ -180,7 +180,7 @@ TEST_F (PresetTree, AtMostOneItemIsTickedAndAnUnlistedCurrentTicksNone)
 
 TEST_F (PresetTree, AFolderLinkBackUpTheTreeIsNotFollowedForever)
 {
-    ASSERT_TRUE (root.getChildFile ("A/Deep/Loop").createSymbolicLink (root.getChildFile ("A"), false));
+    ASSERT_TRUE (root.getChildFile ("A").createSymbolicLink (root.getChildFile ("A/Deep/Loop"), false));
     handler.getMyPresetPopupMenu (rootPath(), {});
     EXPECT_EQ (handler.getPresetPaths().size(), 5u);
 }
