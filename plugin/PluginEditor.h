@@ -1,6 +1,10 @@
 #pragma once
 
 #include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "gui/ZuBgComp.h"
+#include "gui/ZuMainMenuHandler.h"
 
 class VantorAudioProcessor;
 class OscData; class FilterData; class LfoData; class StepSeqData; class SahData; class MathData;
@@ -15,14 +19,52 @@ class FxModDelayData; class FxReverbData; class FxLofiDelayData; class FxOdDistD
 class FxUtilData; class FxGateData;
 class TriggeredScope;
 class ZuPresetDataBaseData;
+class ZuMessageWindow;
+class Vantor_MainPanel;
 
-/** The plug-in's editor window, laid out at 1204 x 750. It works on the processor's
-    members and on copies of its tree and value handles, so closing it loses nothing. */
-class VantorAudioProcessorEditor : public juce::AudioProcessorEditor
+/** The look-and-feel every editor of the process shares, made the framework's default. The
+    framework's own look stands in until the project's look is built; swapping it is this one
+    line. */
+using VantorSharedLook = juce::LookAndFeel_V4;
+
+/** The plug-in's editor window. It lays the main panel out at 1204 x 750 and scales it as a
+    whole by one transform, so the window can be 0.4 to 8 times that size; the stored scale
+    factor and the editor's width are the one source of truth for its size. It finishes work
+    started elsewhere on numbered one-shot timers and receives the processor's command
+    messages. It reads engine state only by polling on the message thread and works on the
+    processor's members and on copies of its tree and value handles, so closing it loses
+    nothing. */
+class VantorAudioProcessorEditor : public juce::AudioProcessorEditor,
+                                   public juce::MultiTimer,
+                                   public ZuMainMenuHandler,
+                                   public juce::DragAndDropContainer,
+                                   public juce::AsyncUpdater
 {
 public:
     static constexpr int designWidth = 1204;
     static constexpr int designHeight = 750;
+    static constexpr float minScale = 0.4f, maxScale = 8.0f;
+
+    // One-shot timers (there are no 4 and 5).
+    enum TimerId
+    {
+        presetChangedTimer = 0,       // a preset or state has been loaded
+        browserRefreshTimer = 1,      // the save-as flow ended
+        initAllTimer = 2,             // "Initialize All Param Values"
+        rackUndoRedoTimer = 3,        // an undo or redo step was taken
+        popupValDispTimer = 6,        // the pop-up value display option
+        undoButtonsTimer = 7,         // the undo history may have changed
+        topBarValDispTimer = 8,       // the top-bar value display option
+        windowLimitsTimer = 9         // resize limits and aspect, once the host has placed the window
+    };
+
+    // Command messages the processor posts.
+    enum Command
+    {
+        wheelMovedCommand = 0,        // a pitch-wheel or modulation-wheel move arrived from MIDI
+        stateLoadedCommand = 1,       // a state or preset load finished
+        undoHistoryCommand = 2        // the undo history may have changed
+    };
 
     VantorAudioProcessorEditor (VantorAudioProcessor&, juce::MidiKeyboardState&,
                                 OscData&, FilterData&, LfoData&, StepSeqData&, SahData&, MathData&,
@@ -41,13 +83,65 @@ public:
                                 juce::ValueTree vecBookmarks, juce::Value defaultAuthor, ZuPresetDataBaseData&);
     ~VantorAudioProcessorEditor() override;
 
-    void paint (juce::Graphics&) override;
+    //== juce::Component
+    void resized() override;
+    /** No key is consumed by the editor itself, so keys no child takes reach the host. */
+    bool keyPressed (const juce::KeyPress&) override;
+    void handleCommandMessage (int commandId) override;
+
+    /** The window's size follows the stored scale factor alone: a display scale passed by the
+        host is not multiplied into it (the host already sizes its windows for the display). */
+    void setScaleFactor (float newScale) override;
+
+    //== juce::MultiTimer
+    void timerCallback (int timerID) override;
+
+    //== juce::AsyncUpdater
+    /** Makes the preset browser rescan the preset folder. */
+    void handleAsyncUpdate() override;
+
+    /** The undo (0) and redo (1) buttons: takes the step when it is possible and then refreshes
+        the racks; refreshes the buttons in every case. */
+    void triggerUndoRedo (int redo);
+
+    /** Whether modulation source `source` + 1 currently runs bipolar. */
+    bool getModSrcPolarity (int source);
+
+    /** Closes the floating modulation-source window. */
+    void closeModFloatWndw();
+
+    /** The scale at which a window opens: the stored scale within 0.4..8, lowered so the window
+        fits `userArea` when that is not empty, but never below 0.4. */
+    static float openingScale (float storedScale, juce::Rectangle<int> userArea);
+
+    Vantor_MainPanel* getMainPanel() noexcept { return mainPanel.get(); }
+    VantorAudioProcessor& getProcessor() noexcept { return processor; }
 
 private:
+    class DeferredSettingsSave;
+
+    /** Applies the pending wheel moves of the MIDI input to the on-screen wheels. */
+    void showWheelMoves();
+    void setFrameworkColours();
+    /** The user area of the display the window opens on, or an empty rectangle without one. */
+    static juce::Rectangle<int> displayUserArea();
+
+    juce::SharedResourcePointer<VantorSharedLook> look;
+    std::unique_ptr<Vantor_MainPanel> mainPanel;
+    ZuBgComp background;
+    const int baseWidth = designWidth, baseHeight = designHeight;
+    const float aspectRatio = (float) designWidth / (float) designHeight;
+    std::unique_ptr<ZuMessageWindow> messageWindow;
+    const juce::String presetExtension { ".vantor" };
+    juce::ValueTree presetInfoTree;
+    juce::String pendingOverwritePath;
     VantorAudioProcessor& processor;
+    std::unique_ptr<juce::FileChooser> fileChooser;
+
     juce::Value modDisplay, changeCounter, editorState;
-    juce::ValueTree mpenvTree, fxRack, arpTree, presetInfoTree, uiState, presetNamePath, bookmarks;
+    juce::ValueTree mpenvTree, fxRack, arpTree, uiState, presetNamePath, bookmarks;
     juce::Value defaultAuthorValue;
+    std::unique_ptr<DeferredSettingsSave> settingsSave;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VantorAudioProcessorEditor)
 };

@@ -968,8 +968,8 @@ void VantorAudioProcessor::processMidiInput (const juce::MidiBuffer& midiIn, juc
         else if (message.isPitchWheel())
         {
             midiOut.addEvent (juce::MidiMessage::pitchWheel (channel, message.getPitchWheelValue()), pos);
-            pitchWheelDisplayPending = true;
-            pitchWheelDisplayValue = message.getPitchWheelValue();
+            pitchWheelDisplayValue.store (message.getPitchWheelValue(), std::memory_order_relaxed);
+            pitchWheelDisplayPending.store (true, std::memory_order_release);
         }
         else if (message.isController())
         {
@@ -1018,8 +1018,8 @@ void VantorAudioProcessor::processMidiInput (const juce::MidiBuffer& midiIn, juc
             {
                 if (synthGlobalData.settings_modsrc2 == 0)
                 {
-                    modWheelDisplayPending = true;
-                    modWheelDisplayValue = value;
+                    modWheelDisplayValue.store (value, std::memory_order_relaxed);
+                    modWheelDisplayPending.store (true, std::memory_order_release);
                     midiOut.addEvent (juce::MidiMessage::controllerEvent (channel, 1, value), pos);
                 }
             }

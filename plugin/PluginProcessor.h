@@ -250,8 +250,10 @@ public:
     juce::dsp::AudioBlock<float> fxModBlock;            // 16 channels
 
     ZuWheelQueue pitchWheelQueue, modWheelQueue;        // editor wheel positions: 0..16,383 and 0..127
-    bool pitchWheelDisplayPending = false, modWheelDisplayPending = false;
-    int pitchWheelDisplayValue = 0, modWheelDisplayValue = 0;
+    // Wheel moves from MIDI input for the on-screen wheels: the block path stores the value,
+    // then raises the flag (release); the editor clears the flag (acquire), then reads the value.
+    std::atomic<bool> pitchWheelDisplayPending { false }, modWheelDisplayPending { false };
+    std::atomic<int> pitchWheelDisplayValue { 0 }, modWheelDisplayValue { 0 };   // 0..16,383 and 0..127
     std::atomic<bool> clearPressurePending { false }, clearModWheelPending { false }; // a source slot changed: the next block clears that held value
     static constexpr size_t learnedCcCapacity = 1024;
     ZuFixedRing<std::pair<juce::String, float>, learnedCcCapacity> learnedCcQueue; // (parameter ID, 0..1)

@@ -137,11 +137,17 @@ void PluginSettingState::setLastWidthHeight (juce::Point<const int> size)
 
 void PluginSettingState::setScaleFactor (float f)
 {
+    if (storeScaleFactor (f))
+        updateAndSaveSettingFile();
+}
+
+bool PluginSettingState::storeScaleFactor (float f)
+{
     if (std::isnan (f) || f == scaleFactor)
-        return;
+        return false;
 
     scaleFactor = f;
-    updateAndSaveSettingFile();
+    return true;
 }
 
 void PluginSettingState::setRightCornerResizeState (bool on)

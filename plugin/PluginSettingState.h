@@ -43,6 +43,9 @@ public:
     void setLastWidthHeight (juce::Point<const int> size);
     /** Stores a changed scale factor unchanged (the file receives it clamped) and saves. */
     void setScaleFactor (float f);
+    /** Stores a changed scale factor without saving; returns whether it changed. For a live
+        window drag, whose many steps are saved once it rests. */
+    bool storeScaleFactor (float f);
     void setRightCornerResizeState (bool on);
     void setWidthModeState (bool on);
 

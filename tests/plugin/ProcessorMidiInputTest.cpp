@@ -198,7 +198,7 @@ TEST_F (MidiInputTest, SourceSwitchesKeepWheelAndPressureAway)
                         { juce::MidiMessage::channelPressureChange (1, 50), 0 },
                         { juce::MidiMessage::aftertouchChange (1, 60, 40), 0 } });
     EXPECT_TRUE (out.isEmpty());
-    EXPECT_FALSE (p.modWheelDisplayPending);
+    EXPECT_FALSE (p.modWheelDisplayPending.load());
     EXPECT_EQ (p.learnedCcQueue.size(), 1u);   // still there for learned controllers
 
     p.synthGlobalData.settings_modsrc2 = 0;
@@ -208,8 +208,8 @@ TEST_F (MidiInputTest, SourceSwitchesKeepWheelAndPressureAway)
                    { juce::MidiMessage::aftertouchChange (1, 60, 40), 0 },
                    { juce::MidiMessage::pitchWheel (1, 12000), 0 } });
     EXPECT_EQ (out.getNumEvents(), 4);
-    EXPECT_TRUE (p.modWheelDisplayPending);
-    EXPECT_EQ (p.modWheelDisplayValue, 90);
-    EXPECT_EQ (p.pitchWheelDisplayValue, 12000);
+    EXPECT_TRUE (p.modWheelDisplayPending.load());
+    EXPECT_EQ (p.modWheelDisplayValue.load(), 90);
+    EXPECT_EQ (p.pitchWheelDisplayValue.load(), 12000);
 }
 } // namespace

@@ -2,9 +2,15 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <png.h>
 
 #include <atomic>
 #include <chrono>
+#include <csetjmp>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
@@ -41,9 +47,105 @@ struct DisplayCloser
 {
     void operator() (Display* d) const { XCloseDisplay (d); }
 };
+
+/** The position of a colour channel in a pixel by its mask, as a shift and a width. */
+struct Channel
+{
+    explicit Channel (unsigned long mask)
+    {
+        for (; mask != 0 && (mask & 1u) == 0; mask >>= 1)
+            ++shift;
+        for (; (mask & 1u) != 0; mask >>= 1)
+            ++bits;
+    }
+
+    std::uint8_t of (unsigned long pixel) const
+    {
+        if (bits == 0)
+            return 0;
+        const auto max = (1ul << bits) - 1;
+        return static_cast<std::uint8_t> (((pixel >> shift) & max) * 255 / max);
+    }
+
+    int shift = 0, bits = 0;
+};
+
+/** The window's contents, with what its child windows show, as 8-bit RGB rows. */
+std::vector<std::uint8_t> grabRgb (Display* dpy, Window window, int width, int height)
+{
+    XImage* image = XGetImage (dpy, window, 0, 0, static_cast<unsigned> (width), static_cast<unsigned> (height),
+                               AllPlanes, ZPixmap);
+    if (image == nullptr)
+        throw std::runtime_error ("cannot read the editor window's pixels (is all of it on the screen?)");
+
+    const Channel red (image->red_mask), green (image->green_mask), blue (image->blue_mask);
+    std::vector<std::uint8_t> rgb (static_cast<std::size_t> (width) * static_cast<std::size_t> (height) * 3);
+    auto* out = rgb.data();
+
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            const auto pixel = XGetPixel (image, x, y);
+            *out++ = red.of (pixel);
+            *out++ = green.of (pixel);
+            *out++ = blue.of (pixel);
+        }
+
+    XDestroyImage (image);
+    return rgb;
+}
+
+void writePng (const std::string& path, const std::vector<std::uint8_t>& rgb, int width, int height)
+{
+    std::unique_ptr<std::FILE, int (*) (std::FILE*)> file (std::fopen (path.c_str(), "wb"), &std::fclose);
+    if (file == nullptr)
+        throw std::runtime_error ("cannot write the PNG file '" + path + "'");
+
+    png_structp png = png_create_write_struct (PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png != nullptr ? png_create_info_struct (png) : nullptr;
+    if (info == nullptr)
+    {
+        png_destroy_write_struct (&png, nullptr);
+        throw std::runtime_error ("cannot start the PNG encoder");
+    }
+
+    // libpng reports errors by a long jump back here.
+    if (setjmp (png_jmpbuf (png)))
+    {
+        png_destroy_write_struct (&png, &info);
+        throw std::runtime_error ("cannot write the PNG file '" + path + "'");
+    }
+
+    png_init_io (png, file.get());
+    png_set_IHDR (png, info, static_cast<png_uint_32> (width), static_cast<png_uint_32> (height), 8, PNG_COLOR_TYPE_RGB,
+                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info (png, info);
+
+    for (int y = 0; y < height; ++y)
+        png_write_row (png, const_cast<png_bytep> (rgb.data() + static_cast<std::size_t> (y) * static_cast<std::size_t> (width) * 3));
+
+    png_write_end (png, info);
+    png_destroy_write_struct (&png, &info);
+
+    if (std::fflush (file.get()) != 0)
+        throw std::runtime_error ("cannot write the PNG file '" + path + "'");
+}
 } // namespace
 
-EditorRect showEditorBriefly (Vst2Plugin& plugin, double seconds)
+void requireDisplay (const char* option)
+{
+    const char* displayName = std::getenv ("DISPLAY");
+
+    if (displayName == nullptr || *displayName == 0)
+        throw std::runtime_error (std::string (option) + " needs an X display, and DISPLAY is not set");
+
+    std::unique_ptr<Display, DisplayCloser> display (XOpenDisplay (nullptr));
+
+    if (display == nullptr)
+        throw std::runtime_error (std::string (option) + ": cannot open X display '" + displayName + "'");
+}
+
+EditorRect showEditorBriefly (Vst2Plugin& plugin, double seconds, const std::string& pngPath)
 {
     if ((plugin.effect().flags & vst2::effFlagsHasEditor) == 0)
         throw std::runtime_error ("the plug-in has no editor");
@@ -72,6 +174,15 @@ EditorRect showEditorBriefly (Vst2Plugin& plugin, double seconds)
                                              static_cast<unsigned> (width), static_cast<unsigned> (height), 0,
                                              BlackPixel (dpy, screen), BlackPixel (dpy, screen));
     XStoreName (dpy, window, "Vantor Render Host");
+
+    // Without a frame the window lies wholly on the screen whenever the editor fits the screen,
+    // so its pixels can be read back in full.
+    if (! pngPath.empty())
+    {
+        struct { unsigned long flags, functions, decorations; long inputMode; unsigned long status; } hints { 2, 0, 0, 0, 0 };
+        const auto atom = XInternAtom (dpy, "_MOTIF_WM_HINTS", False);
+        XChangeProperty (dpy, window, atom, atom, 32, PropModeReplace, reinterpret_cast<unsigned char*> (&hints), 5);
+    }
     XSelectInput (dpy, window, StructureNotifyMask | ExposureMask);
     XMapWindow (dpy, window);
     XSync (dpy, False);
@@ -108,9 +219,33 @@ EditorRect showEditorBriefly (Vst2Plugin& plugin, double seconds)
     }
 
     opened = askRect (plugin);
+
+    // The editor closes and the window goes whether or not the image could be saved: an editor
+    // left open in a window that is gone takes the plug-in down when it is unloaded.
+    std::string pngError;
+
+    if (! pngPath.empty())
+    {
+        try
+        {
+            // The window as the host shows it, at the size the editor reports.
+            XWindowAttributes attributes {};
+            XGetWindowAttributes (dpy, window, &attributes);
+            const auto rgb = grabRgb (dpy, window, attributes.width, attributes.height);
+            writePng (pngPath, rgb, attributes.width, attributes.height);
+        }
+        catch (const std::exception& e)
+        {
+            pngError = e.what();
+        }
+    }
+
     plugin.dispatch (vst2::effEditClose);
     XDestroyWindow (dpy, window);
     XSync (dpy, False);
+
+    if (! pngError.empty())
+        throw std::runtime_error (pngError);
     opened.xErrors = xErrorCount.load();
     return opened;
 }

@@ -18,6 +18,10 @@ struct EditorRect
 /** Opens the plug-in's editor in a plain X11 window, keeps it alive for a while by pumping
     X events and effEditIdle, then closes it. Throws std::runtime_error when there is no
     display, no editor or the editor refuses to open. Returns the rectangle the editor
-    reported once open. */
-EditorRect showEditorBriefly (Vst2Plugin& plugin, double seconds);
+    reported once open. When `pngPath` is given, the whole window is saved there as a PNG
+    image just before the editor closes. */
+EditorRect showEditorBriefly (Vst2Plugin& plugin, double seconds, const std::string& pngPath = {});
+
+/** Throws std::runtime_error with a clear message when no X display can be opened. */
+void requireDisplay (const char* option);
 } // namespace vantor::render

@@ -89,6 +89,10 @@ RenderOptions parseRenderOptions (std::span<const std::string_view> args)
         else if (arg == "--seconds")                  o.seconds = parseNumber<double> (arg, valueOf(), 0.001, maxTimelineSeconds);
         else if (arg == "--cycles")                   o.cycles = parseNumber<int> (arg, valueOf(), 1, 100000);
         else if (arg == "--editor")                   o.editor = true;
+        else if (arg == "--editor-png")               fileOf (o.editorPng);
+        else if (arg == "--editor-cycles")            o.editorCycles = parseNumber<int> (arg, valueOf(), 1, 100000);
+        else if (arg == "--scale")                    o.editorScale = parseNumber<double> (arg, valueOf(), 0.4, 8.0);
+        else if (arg == "--scheme")                   o.editorScheme = parseNumber<int> (arg, valueOf(), 0, 18);
         else if (arg == "--get")                      o.gets.push_back (parseNumber<int> (arg, valueOf(), 0, 1 << 30));
         else if (arg == "--set")
         {
@@ -145,6 +149,12 @@ RenderOptions parseRenderOptions (std::span<const std::string_view> args)
                          || ! o.sets.empty() || ! o.gets.empty() || ! o.outFile.empty() || o.seconds || o.editor))
         throw UsageError ("--cycles runs on its own; it takes only --rate, --block, --midi, --notes, --tempo and --play");
 
+    if ((o.editorScale || o.editorScheme) && ! o.wantsTemporaryHome())
+        throw UsageError ("--scale and --scheme belong to --editor-png or --editor-cycles");
+
+    if (o.editorCycles > 0 && (o.editor || ! o.editorPng.empty()))
+        throw UsageError ("--editor-cycles runs on its own; give --editor or --editor-png in another run");
+
     return o;
 }
 
@@ -190,6 +200,14 @@ Robustness
                        then print cycles_completed=N
   --editor             open the editor in an X11 window for a moment, then close it and
                        print its rectangle (needs DISPLAY)
+  --editor-png FILE    open the editor in an X11 window, let it paint, save the whole window
+                       as a PNG image and close it (needs DISPLAY and a window manager)
+  --editor-cycles N    open and close the editor N times in one process, then print
+                       editor_cycles_completed=N (needs DISPLAY and a window manager)
+    --scale S          the editor scale the run starts from, 0.4..8 (default 1)
+    --scheme N         the colour scheme the run starts from, 0..18 (default 0)
+                       --editor-png and --editor-cycles run the plug-in with a temporary
+                       home holding these settings; the user's own are not touched
   --help               this text
 )";
 }

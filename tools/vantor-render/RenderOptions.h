@@ -49,6 +49,16 @@ struct RenderOptions
 
     int cycles = 0;                                  // load/unload repetitions, 0 = off
     bool editor = false;                             // open the editor in an X11 window
+    std::string editorPng;                           // save the open editor window as this PNG
+    int editorCycles = 0;                            // editor open/close repetitions, 0 = off
+    std::optional<double> editorScale;               // stored editor scale for the run, 0.4..8
+    std::optional<int> editorScheme;                 // stored colour scheme for the run, 0..18
+
+    /** True when the run's plug-in gets a temporary home with these editor settings. */
+    bool wantsTemporaryHome() const noexcept
+    {
+        return ! editorPng.empty() || editorCycles > 0;
+    }
 
     /** True when audio is to be rendered in this run. */
     bool wantsRender() const noexcept

@@ -6,6 +6,7 @@
 #include "tools/vantor-render/MidiEventQueue.h"
 #include "tools/vantor-render/MidiFileReader.h"
 #include "tools/vantor-render/RenderOptions.h"
+#include "tools/vantor-render/TemporaryHome.h"
 #include "tools/vantor-render/Vst2Plugin.h"
 #include "tools/vantor-render/WavWriter.h"
 
@@ -30,6 +31,7 @@ constexpr std::size_t maxChunkFileBytes = 256u * 1024u * 1024u;
 constexpr double defaultTailSeconds = 1.0;
 constexpr int blocksPerCycle = 8;
 constexpr double editorSeconds = 1.0;
+constexpr double editorCycleSeconds = 0.1;
 
 using FilePtr = std::unique_ptr<std::FILE, int (*) (std::FILE*)>;
 
@@ -251,6 +253,18 @@ int run (const RenderOptions& o)
     if (o.cycles > 0)
         return runCycles (o, events);
 
+    // The display is checked before the plug-in is loaded, so that its absence is the error.
+    std::unique_ptr<TemporaryHome> home;
+    if (o.wantsTemporaryHome())
+    {
+#if VANTOR_RENDER_HAS_X11
+        requireDisplay (o.editorCycles > 0 ? "--editor-cycles" : "--editor-png");
+#else
+        throw std::runtime_error ("this build of the host has no X11 and PNG support for the editor options");
+#endif
+        home = std::make_unique<TemporaryHome> (o.editorScale.value_or (1.0), o.editorScheme.value_or (0));
+    }
+
     Vst2Plugin plugin (o.pluginPath);
     preparePlugin (plugin, o);
 
@@ -314,10 +328,28 @@ int run (const RenderOptions& o)
         failOnNonFinite (renderer);
     }
 
-    if (o.editor)
+#if VANTOR_RENDER_HAS_X11
+    for (int cycle = 1; cycle <= o.editorCycles; ++cycle)
+    {
+        try
+        {
+            showEditorBriefly (plugin, editorCycleSeconds);
+        }
+        catch (const std::exception& e)
+        {
+            throw std::runtime_error ("editor cycle " + std::to_string (cycle) + ": " + e.what());
+        }
+    }
+    if (o.editorCycles > 0)
+        std::printf ("editor_cycles_completed=%d\n", o.editorCycles);
+#endif
+
+    if (o.editor || ! o.editorPng.empty())
     {
 #if VANTOR_RENDER_HAS_X11
-        const auto rect = showEditorBriefly (plugin, editorSeconds);
+        const auto rect = showEditorBriefly (plugin, editorSeconds, o.editorPng);
+        if (! o.editorPng.empty())
+            std::printf ("editor_png=%s\n", o.editorPng.c_str());
         std::printf ("editor_rect=%d,%d,%d,%d\n", rect.left, rect.top, rect.right, rect.bottom);
         std::printf ("editor_width=%d\n", rect.width());
         std::printf ("editor_height=%d\n", rect.height());

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <vector>
+
+/** Builds and shows the editor's plug-in menu and preset menu, and keeps the list of preset
+    files behind the preset menu. A preset file is named by its menu id: 1 for the first listed
+    file, valid until the list is built again. Every choice of either menu arrives at
+    menuItemSelected, which the editor overrides. Message thread only. */
+class ZuMainMenuHandler
+{
+public:
+    ZuMainMenuHandler();
+    virtual ~ZuMainMenuHandler();
+
+    /** Called with the id of the chosen item when a menu closes with a choice (id > 0). */
+    virtual void menuItemSelected (int id);
+
+    //== ids of the plug-in menu's commands
+    static constexpr int commandIdBase = 100000000;
+    static constexpr int initialiseAllId = commandIdBase + 3;
+    static constexpr int setPresetFolderId = commandIdBase + 6;
+    static constexpr int openPresetFolderId = commandIdBase + 7;
+    static constexpr int firstLinkId = commandIdBase + 8;        // three links, 8 to 10
+    static constexpr int aboutId = commandIdBase + 13;
+    static constexpr int resetWindowSizeId = commandIdBase + 14;
+    static constexpr int firstResizeId = commandIdBase + 19;     // 50 % to 200 % in steps of 10
+    static constexpr int firstColourSchemeId = commandIdBase + 35;
+    static constexpr int numResizeSteps = 16;
+    static constexpr int numColourSchemes = 19;
+
+    /** The text of colour scheme 0..18 as the menu shows it. */
+    static const std::array<const char*, numColourSchemes> colourSchemeNames;
+
+    /** The plug-in menu with colour scheme `scheme` (0..18) ticked; none of the sizes is. */
+    juce::PopupMenu getMyPluginPopupMenu (int scheme) const;
+
+    /** Options of the plug-in menu for an editor of bounds `area`: sized from the editor,
+        opened under `button` inside `parent`. */
+    static juce::PopupMenu::Options pluginMenuOptions (juce::Rectangle<int> area, juce::Component* button,
+                                                       juce::Component* parent);
+
+    /** Options of the preset menu: sized from the editor, opened under `button` as a window of
+        its own (it can be taller than the editor). */
+    static juce::PopupMenu::Options presetMenuOptions (juce::Rectangle<int> area, juce::Component* button);
+
+    /** Shows the plug-in menu asynchronously; does nothing without a parent. */
+    void openMyPluginMenu (juce::Rectangle<int> area, juce::Component* button, int scheme, juce::Component* parent);
+
+    /** Rebuilds the preset list from the folder tree under `root` and returns the preset menu;
+        the item whose full path equals `current` is ticked. */
+    juce::PopupMenu getMyPresetPopupMenu (const juce::String& root, const juce::String& current);
+
+    /** Shows the preset menu asynchronously; does nothing without a parent or a root folder. */
+    void openMyPresetMenu (juce::Rectangle<int> area, juce::Component* button, const juce::String& root,
+                           const juce::String& current, juce::Component* parent);
+
+    /** Rebuilds the list and returns the menu id of the preset after (`next`) or before
+        `current`, wrapping at both ends, or 0 when there is none. */
+    int presetSelectArrow (bool next, const juce::String& current, const juce::String& root);
+
+    /** The existing preset file with menu id `id`, its full path stored in `path`; an empty
+        file (and `path` untouched) when the id is stale or the file has gone. */
+    juce::File getFileForLoadingPreset (int id, juce::String& path, const juce::String& root);
+
+    /** Full paths of the listed preset files; menu id n is at position n - 1. */
+    const std::vector<juce::String>& getPresetPaths() const noexcept { return presetPaths; }
+
+    /** Targets of the three link items; never shown. */
+    std::array<juce::HyperlinkButton, 3> linkButtons;
+
+private:
+    /** Fills `menu` with a sub-menu per sub-folder of `folder` (recursively) and then, when
+        `withOwnFiles`, the folder's own preset files. `ancestors` holds the real paths of the
+        folders above, so a symbolic link back up the tree is not followed again. */
+    void addFolderToMenu (juce::PopupMenu& menu, const juce::File& folder, const juce::String& current,
+                          bool withOwnFiles, juce::StringArray& ancestors);
+
+    void rebuildPresetList (juce::PopupMenu& menu, const juce::String& root, const juce::String& current,
+                            bool withRootFiles);
+
+    void showMenu (juce::PopupMenu menu, const juce::PopupMenu::Options& options);
+
+    std::vector<juce::String> presetPaths;
+    const juce::String presetWildcard { "*.vantor" };
+    bool tickPlaced = false;
+
+    // A menu may answer after the editor has gone; its callback holds a weak reference.
+    JUCE_DECLARE_WEAK_REFERENCEABLE (ZuMainMenuHandler)
+    JUCE_DECLARE_NON_COPYABLE (ZuMainMenuHandler)
+};

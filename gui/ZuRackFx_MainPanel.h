@@ -1,0 +1,36 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+class FxChainData;
+class FxCompData; class FxSvfData; class EqData; class FxFormantData; class FxFshiftData; class FxGshiftData;
+class FxLofiData; class FxClipData; class FxPhaserData; class FxChorusData; class FxFlangerData; class FxTrePanData;
+class FxCombData; class FxDualCombData; class FxEnvShaperData; class FxDelayData; class FxRevDelayData;
+class FxModDelayData; class FxReverbData; class FxLofiDelayData; class FxOdDistData; class FxGrainDelayData;
+class FxUtilData; class FxGateData;
+class TriggeredScope;
+
+/** The audio-effect rack page of the bottom panel. An empty shell so far, with the operations
+    the editor and the main panel call. */
+class ZuRackFx_MainPanel : public juce::Component
+{
+public:
+    ZuRackFx_MainPanel (juce::AudioProcessorValueTreeState&, juce::UndoManager&, FxChainData&,
+                        FxCompData&, FxSvfData&, EqData&, FxFormantData&, FxFshiftData&, FxGshiftData&,
+                        FxLofiData&, FxClipData&, FxPhaserData&, FxChorusData&, FxFlangerData&, FxTrePanData&,
+                        FxCombData&, FxDualCombData&, FxEnvShaperData&, FxDelayData&, FxRevDelayData&,
+                        FxModDelayData&, FxReverbData&, FxLofiDelayData&, FxOdDistData&, FxGrainDelayData&,
+                        FxUtilData&, FxGateData&, TriggeredScope&, juce::ValueTree fxRackTree, float);
+
+    void colorMapping();
+    void initAllTriggered();
+    void presetChanged();
+    void reset();
+    /** After an undo or redo: re-reads the rack order and rebuilds the visible units. */
+    void undoRedoTriggered();
+
+    int skinMode = 0;   // colour-scheme index 0..18, copied in by the owner before colorMapping
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZuRackFx_MainPanel)
+};

@@ -1,0 +1,31 @@
+#!/bin/sh
+# Runs a command on the current X display with openbox as its window manager, and stops
+# openbox afterwards. Plug-in editors outside a framework host die with BadAtom when no window
+# manager runs. Use it under xvfb-run, with a 24-bit screen:
+#   xvfb-run -a -s "-screen 0 1920x1200x24" tests/e2e/with-window-manager.sh COMMAND ARGS...
+set -u
+
+if ! command -v openbox >/dev/null 2>&1; then
+    echo "with-window-manager.sh: openbox is not installed" >&2
+    exit 127
+fi
+
+openbox --sm-disable >/dev/null 2>&1 &
+wm=$!
+
+# The window manager is ready once it has announced itself on the root window.
+tries=0
+while [ $tries -lt 50 ]; do
+    if command -v xprop >/dev/null 2>&1; then
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+    fi
+    tries=$((tries + 1))
+    sleep 0.1
+done
+
+"$@"
+status=$?
+
+kill "$wm" 2>/dev/null
+wait "$wm" 2>/dev/null
+exit $status

@@ -1,0 +1,104 @@
+#pragma once
+// Builds the real processor and its editor in-process, the way a host does, so that editor
+// tests can check each control's binding both ways: move the control and read the host's
+// parameter, set the parameter as a host does and read the control.
+#include "plugin/PluginEditor.h"
+#include "plugin/PluginProcessor.h"
+#include "gui/Vantor_MainPanel.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+struct EditorFixture
+{
+    /** settings: applied to the processor before its editor is built (scale, scheme ...). Every
+        fixture starts without a settings file, as on a fresh installation. */
+    explicit EditorFixture (const std::function<void (VantorAudioProcessor&)>& settings = {})
+        : processor ((removeSettingsFile(), std::make_unique<VantorAudioProcessor>()))
+    {
+        if (settings)
+            settings (*processor);
+        openEditor();
+    }
+
+    ~EditorFixture()
+    {
+        closeEditor();
+        processor.reset();
+    }
+
+    /** Opens the editor as a host does; the processor then posts its command messages to it. */
+    VantorAudioProcessorEditor& openEditor()
+    {
+        closeEditor();
+        editor.reset (dynamic_cast<VantorAudioProcessorEditor*> (processor->createEditorIfNeeded()));
+        EXPECT_NE (editor, nullptr);
+        return *editor;
+    }
+
+    void closeEditor()
+    {
+        editor.reset();
+    }
+
+    /** Runs the message loop for `ms`: timers, asynchronous updates and command messages. */
+    static void pump (int ms = 20)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
+    }
+
+    juce::RangedAudioParameter& parameter (const juce::String& id) const
+    {
+        auto* p = processor->parameters.getParameter (id);
+        if (p == nullptr)
+            throw std::runtime_error ("no parameter " + id.toStdString());
+        return *p;
+    }
+
+    /** The parameter's value as the host reads it, 0..1. */
+    float hostValue (const juce::String& id) const { return parameter (id).getValue(); }
+
+    /** Sets the parameter as a host does (0..1), then lets the editor's attachments follow. */
+    void setAsHost (const juce::String& id, float normalised) const
+    {
+        auto& p = parameter (id);
+        p.setValue (normalised);
+        p.sendValueChangedMessageToListeners (normalised);
+        pump();
+    }
+
+    /** Moves a slider to a value in its own range, as a user's drag does. */
+    static void moveControl (juce::Slider& slider, double value)
+    {
+        slider.setValue (value, juce::sendNotificationSync);
+    }
+
+    static void moveControl (juce::Button& button, bool on)
+    {
+        if (button.getToggleState() != on)
+            button.triggerClick();
+        pump();
+    }
+
+    static void moveControl (juce::ComboBox& box, int itemIndex)
+    {
+        box.setSelectedItemIndex (itemIndex, juce::sendNotificationSync);
+    }
+
+    /** The editor's main panel, parent of every control. */
+    juce::Component& mainPanel() const { return *editor->getMainPanel(); }
+
+    std::unique_ptr<VantorAudioProcessor> processor;
+    std::unique_ptr<VantorAudioProcessorEditor> editor;
+
+private:
+    /** Only inside a temporary home: the user's own settings are never touched. */
+    static void removeSettingsFile()
+    {
+        const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+        ASSERT_TRUE (home.isAChildOf (juce::File::getSpecialLocation (juce::File::tempDirectory)))
+            << "editor tests need a temporary HOME (TemporaryHomeEnvironment)";
+        home.getChildFile (".config/Vornik/VANTOR/VANTOR.ini").deleteFile();
+    }
+};

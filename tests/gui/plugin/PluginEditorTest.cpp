@@ -1,0 +1,338 @@
+#include "gui/EditorFixture.h"
+#include "TemporaryHomeEnvironment.h"
+
+#include <atomic>
+#include <thread>
+
+// Every processor reads and writes its settings file under HOME: the run gets a home of its own.
+[[maybe_unused]] auto* const editorTestHome = ::testing::AddGlobalTestEnvironment (new TemporaryHomeEnvironment ("vantor-gui-home"));
+
+namespace
+{
+using Editor = VantorAudioProcessorEditor;
+
+/** The scale factor the settings file holds now. */
+double scaleInSettingsFile (VantorAudioProcessor& p)
+{
+    const auto file = p.appProperties.getUserSettings()->getFile();
+    juce::PropertiesFile::Options options;
+    juce::PropertiesFile read (file, options);
+    return read.getDoubleValue ("window_scalefactor", -1.0);
+}
+
+void stopAllTimers (Editor& e)
+{
+    for (int id = 0; id < 16; ++id)
+        e.stopTimer (id);
+}
+
+/** The ids of the running editor timers with their intervals. */
+std::vector<std::pair<int, int>> runningTimers (Editor& e)
+{
+    std::vector<std::pair<int, int>> running;
+    for (int id = 0; id < 16; ++id)
+        if (e.isTimerRunning (id))
+            running.emplace_back (id, e.getTimerInterval (id));
+    return running;
+}
+
+/** A display smaller than `width` x `height` would shrink the window; such a run cannot check
+    the unshrunk size. */
+bool displayTooSmallFor (int width, int height)
+{
+    if (auto* d = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+        return d->userArea.getWidth() < width || d->userArea.getHeight() < height;
+    return false;
+}
+} // namespace
+
+TEST (Editor, OpensAtTheStoredScale)
+{
+    struct Case { float stored; int width, height; };
+    const Case cases[] {
+        { 1.0f, 1204, 750 },       // also the size without a settings file
+        { 0.2f, 481, 300 },        // raised to 0.4
+        { 0.5f, 602, 375 },
+        { 0.75f, 903, 562 },
+    };
+
+    for (const auto& c : cases)
+    {
+        if (displayTooSmallFor (c.width, c.height))
+            GTEST_SKIP() << "the display is smaller than " << c.width << " x " << c.height;
+
+        EditorFixture f ([&] (VantorAudioProcessor& p) { p.scaleFactor = c.stored; });
+        EXPECT_EQ (f.editor->getWidth(), c.width) << c.stored;
+        EXPECT_EQ (f.editor->getHeight(), c.height) << c.stored;
+    }
+}
+
+TEST (Editor, OpeningScaleFitsTheDisplayButNeverBelowTheSmallest)
+{
+    struct Case { float stored; juce::Rectangle<int> userArea; float expected; };
+    const Case cases[] {
+        { 1.0f, {}, 1.0f },
+        { 0.2f, {}, 0.4f },
+        { 100.0f, {}, 8.0f },
+        { std::numeric_limits<float>::quiet_NaN(), {}, 1.0f },
+        { 1.0f, { 0, 0, 1920, 1080 }, 1.0f },
+        { 3.0f, { 0, 0, 1920, 1080 }, 1.44f },      // the height decides: 1080 / 750
+        { 3.0f, { 0, 0, 1204, 2000 }, 1.0f },       // the width decides
+        { 8.0f, { 0, 0, 400, 200 }, 0.4f },         // never below 0.4
+    };
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ (Editor::openingScale (c.stored, c.userArea), c.expected) << c.stored << " " << c.userArea.toString();
+}
+
+TEST (Editor, ConstructionStartsTheLimitsAndValueDisplayTimers)
+{
+    EditorFixture f;
+    EXPECT_EQ (runningTimers (*f.editor), (std::vector<std::pair<int, int>> { { 6, 600 }, { 8, 600 }, { 9, 10 } }));
+
+    EditorFixture::pump (60);
+    auto& e = *f.editor;
+    auto* constrainer = e.getConstrainer();
+    ASSERT_NE (constrainer, nullptr);
+    EXPECT_EQ (constrainer->getMinimumWidth(), 481);
+    EXPECT_EQ (constrainer->getMinimumHeight(), 300);
+    EXPECT_EQ (constrainer->getMaximumWidth(), 9632);
+    EXPECT_EQ (constrainer->getMaximumHeight(), 6000);
+    EXPECT_DOUBLE_EQ (constrainer->getFixedAspectRatio(), 1204.0 / 750.0);
+    EXPECT_TRUE (e.isResizable());
+    EXPECT_NE (e.resizableCorner, nullptr);
+    EXPECT_FALSE (e.isTimerRunning (9));
+}
+
+TEST (Editor, AResizeStoresTheScaleAndScalesTheLayoutAsAWhole)
+{
+    EditorFixture f;
+    auto& e = *f.editor;
+
+    struct Case { int width; float scale; };
+    const Case cases[] { { 602, 0.5f }, { 1204, 1.0f }, { 2408, 2.0f }, { 30, 50.0f / 1204.0f } };
+
+    for (const auto& c : cases)
+    {
+        e.setSize (c.width, (int) ((float) c.width * 750.0f / 1204.0f));
+        EXPECT_FLOAT_EQ (f.processor->scaleFactor, c.scale) << c.width;
+
+        // Children stay at the base size; one transform scales them.
+        for (auto* child : { static_cast<juce::Component*> (e.getMainPanel()), e.getChildComponent (0) })
+        {
+            EXPECT_EQ (child->getBounds(), juce::Rectangle<int> (0, 0, 1204, 750)) << c.width;
+            EXPECT_EQ (child->getTransform().mat00, c.scale);
+            EXPECT_EQ (child->getTransform().mat11, c.scale);
+        }
+    }
+}
+
+TEST (Editor, ADisplayScaleFromTheHostIsNotMultipliedIn)
+{
+    EditorFixture f;
+    f.editor->setScaleFactor (2.0f);
+    EXPECT_EQ (f.editor->getWidth(), 1204);
+    EXPECT_TRUE (f.editor->getTransform().isIdentity());
+    EXPECT_EQ (f.editor->getScreenBounds().getWidth(), 1204);
+}
+
+TEST (Editor, ALiveDragWritesTheSettingsOnceItRestsAndTheLastScaleIsAlwaysStored)
+{
+    EditorFixture f;
+    auto& p = *f.processor;
+    const auto before = scaleInSettingsFile (p);
+
+    for (int w = 1300; w <= 1800; w += 50)
+        f.editor->setSize (w, w * 750 / 1204);
+    EXPECT_EQ (scaleInSettingsFile (p), before);              // not yet: the drag goes on
+    EditorFixture::pump (600);
+    EXPECT_NEAR (scaleInSettingsFile (p), 1800.0 / 1204.0, 1e-6);
+
+    // Closed right after a drag, with the size not kept on close.
+    p.rightCornerResize = false;
+    f.editor->setSize (903, 562);
+    f.closeEditor();
+    EXPECT_NEAR (scaleInSettingsFile (p), 0.75, 1e-6);
+
+    // With the size kept on close, the close writes it.
+    p.rightCornerResize = true;
+    f.openEditor();
+    f.editor->setSize (602, 375);
+    f.closeEditor();
+    EXPECT_NEAR (scaleInSettingsFile (p), 0.5, 1e-6);
+    EXPECT_EQ (p.lastWidth, 602);
+}
+
+TEST (Editor, CommandMessagesStartTheirTimers)
+{
+    EditorFixture f;
+    auto& e = *f.editor;
+
+    struct Case { int command; std::vector<std::pair<int, int>> timers; };
+    const Case cases[] {
+        { 0, {} }, { 1, { { 0, 30 } } }, { 2, { { 7, 20 } } }, { 3, {} }, { -1, {} }, { 99, {} },
+    };
+    for (const auto& c : cases)
+    {
+        stopAllTimers (e);
+        e.handleCommandMessage (c.command);
+        EXPECT_EQ (runningTimers (e), c.timers) << c.command;
+    }
+}
+
+TEST (Editor, UndoAndRedoRefreshTheRacksOnlyWhenAStepWasTaken)
+{
+    EditorFixture f;
+    auto& e = *f.editor;
+    auto& p = *f.processor;
+    p.undoManager.clearUndoHistory();
+
+    stopAllTimers (e);
+    e.triggerUndoRedo (0);                              // nothing to undo
+    EXPECT_EQ (runningTimers (e), (std::vector<std::pair<int, int>> { { 7, 20 } }));
+
+    p.undoManager.beginNewTransaction();
+    p.uiStateTree.setProperty ("editor_test", 1, &p.undoManager);
+    stopAllTimers (e);
+    e.triggerUndoRedo (0);
+    EXPECT_EQ (runningTimers (e), (std::vector<std::pair<int, int>> { { 3, 20 }, { 7, 20 } }));
+    EXPECT_FALSE (p.uiStateTree.hasProperty ("editor_test"));
+
+    stopAllTimers (e);
+    e.triggerUndoRedo (1);
+    EXPECT_EQ (runningTimers (e), (std::vector<std::pair<int, int>> { { 3, 20 }, { 7, 20 } }));
+    EXPECT_TRUE (p.uiStateTree.hasProperty ("editor_test"));
+
+    // Every timer stops itself once it has run.
+    EditorFixture::pump (100);
+    EXPECT_TRUE (runningTimers (e).empty());
+}
+
+TEST (Editor, WheelCommandTakesThePendingWheelMoves)
+{
+    EditorFixture f;
+    auto& p = *f.processor;
+    p.pitchWheelDisplayValue = 16383;
+    p.pitchWheelDisplayPending = true;
+    p.modWheelDisplayValue = 127;
+    p.modWheelDisplayPending = true;
+
+    f.editor->handleCommandMessage (0);
+    EXPECT_FALSE (p.pitchWheelDisplayPending.load());
+    EXPECT_FALSE (p.modWheelDisplayPending.load());
+}
+
+TEST (Editor, KeysNoChildTakesReachTheHost)
+{
+    EditorFixture f;
+    for (const auto& key : { juce::KeyPress ('a'), juce::KeyPress (juce::KeyPress::spaceKey),
+                             juce::KeyPress ('z', juce::ModifierKeys::commandModifier, 0) })
+        EXPECT_FALSE (f.editor->keyPressed (key)) << key.getTextDescription();
+    EXPECT_FALSE (f.editor->getWantsKeyboardFocus());
+}
+
+TEST (Editor, TheSharedLookIsTheDefaultWithTheFrameworkColours)
+{
+    EditorFixture f;
+    auto& look = juce::LookAndFeel::getDefaultLookAndFeel();
+    auto* v4 = dynamic_cast<juce::LookAndFeel_V4*> (&look);
+    ASSERT_NE (v4, nullptr);
+    EXPECT_EQ (v4->getCurrentColourScheme().getUIColour (juce::LookAndFeel_V4::ColourScheme::widgetBackground),
+               juce::Colour (0xff2f3032));
+
+    const juce::Colour a (0xffc14163), l (0xffe5e5e5);
+    const std::pair<int, juce::Colour> expected[] {
+        { 0x1000700, juce::Colour (0xff2f3032) }, { 0x1000600, juce::Colour (0xffc5c5c5) },
+        { 0x1000800, juce::Colour (0xff101010) }, { 0x1000900, juce::Colour (0xffa5a5a5) },
+        { 0x1000400, juce::Colour (0xffcccccc) }, { 0x1000640, a.darker (0.6f) }, { 0x1000643, a.darker (0.6f) },
+        { 0x1000644, l }, { 0x1000641, l }, { 0x1000642, l }, { 0x1001800, a }, { 0x1001810, l },
+        { 0x1000100, a.darker (0.6f) }, { 0x1000101, a.brighter (0.9f) }, { 0x1000102, l },
+        { 0x1000103, l.darker (0.9f) }, { 0x1000541, l }, { 0x1000540, a.darker (1.5f) },
+        { 0x1002800, a.darker (0.6f) },
+    };
+    for (const auto& [id, colour] : expected)
+        EXPECT_EQ (look.findColour (id), colour) << std::hex << id;
+}
+
+TEST (Editor, EveryZoomStepShowsTheSameLayoutScaled)
+{
+    EditorFixture f;
+    auto& e = *f.editor;
+
+    // A marker at a fixed design point of the main panel.
+    struct Marker : juce::Component
+    {
+        void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::red); }
+    } marker;
+    f.mainPanel().addAndMakeVisible (marker);
+    marker.setBounds (600, 400, 40, 40);
+
+    for (int percent = 50; percent <= 200; percent += 10)
+    {
+        const float s = (float) percent / 100.0f;
+        e.setSize ((int) (1204.0f * s), (int) (750.0f * s));
+        const auto image = e.createComponentSnapshot (e.getLocalBounds(), true, 1.0f);
+        ASSERT_EQ (image.getWidth(), e.getWidth());
+
+        auto at = [&] (float x, float y) { return image.getPixelAt ((int) (x * s), (int) (y * s)); };
+        EXPECT_EQ (at (620, 420), juce::Colours::red) << percent;
+        EXPECT_EQ (at (580, 420), juce::Colour (Vantor_MainPanel::placeholderColour)) << percent;
+        EXPECT_EQ (at (620, 460), juce::Colour (Vantor_MainPanel::placeholderColour)) << percent;
+    }
+}
+
+TEST (Editor, FixtureChecksABindingBothWays)
+{
+    EditorFixture f;
+    juce::Slider slider;
+    f.mainPanel().addAndMakeVisible (slider);
+    juce::AudioProcessorValueTreeState::SliderAttachment attachment (f.processor->parameters, "pbrange_lo", slider);
+
+    EditorFixture::moveControl (slider, 24.0);                  // 0..48 semitones
+    EXPECT_FLOAT_EQ (f.hostValue ("pbrange_lo"), 0.5f);
+
+    f.setAsHost ("pbrange_lo", 0.25f);
+    EXPECT_DOUBLE_EQ (slider.getValue(), 12.0);
+}
+
+TEST (Editor, BuiltAndDestroyedAHundredTimesWhileBlocksRender)
+{
+    auto processor = std::make_unique<VantorAudioProcessor>();
+    processor->setPlayConfigDetails (0, 2, 48000.0, 256);
+    processor->prepareToPlay (48000.0, 256);
+
+    std::atomic<bool> stop { false };
+    std::atomic<int> blocks { 0 };
+    std::thread audio ([&]
+    {
+        juce::AudioBuffer<float> buffer (2, 256);
+        juce::MidiBuffer midi;
+        int n = 0;
+        while (! stop.load())
+        {
+            midi.clear();
+            midi.addEvent (juce::MidiMessage::pitchWheel (1, (n * 97) % 16384), 0);
+            midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, n % 128), 1);
+            midi.addEvent (juce::MidiMessage::noteOn (1, 48 + n % 24, (juce::uint8) 100), 2);
+            buffer.clear();
+            processor->processBlock (buffer, midi);
+            ++n;
+            blocks = n;
+        }
+    });
+
+    for (int i = 0; i < 100; ++i)
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editor (processor->createEditorIfNeeded());
+        ASSERT_NE (editor, nullptr);
+        editor->setSize (602 + i, 375);
+        EditorFixture::pump (i % 10 == 0 ? 30 : 2);     // some timers and command messages run
+        editor.reset();
+        EXPECT_EQ (processor->getActiveEditor(), nullptr);
+    }
+
+    stop = true;
+    audio.join();
+    EXPECT_GT (blocks.load(), 0);
+    EditorFixture::pump (50);                            // messages posted to closed editors go nowhere
+    processor.reset();
+}
