@@ -115,6 +115,9 @@ VantorAudioProcessorEditor::VantorAudioProcessorEditor (
     background.setBufferedToImage (true);
 
     juce::LookAndFeel::setDefaultLookAndFeel (&look.get());
+    // A font resolved before this look became the default may sit in the framework's typeface
+    // cache as a machine font; dropping the cache makes every text resolve through our faces.
+    juce::Typeface::clearTypefaceCache();
     setFrameworkColours();
 
     addAndMakeVisible (background);

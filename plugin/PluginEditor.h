@@ -4,6 +4,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "gui/ZuBgComp.h"
+#include "gui/ZuCLAF_Base.h"
 #include "gui/ZuMainMenuHandler.h"
 
 class VantorAudioProcessor;
@@ -22,10 +23,9 @@ class ZuPresetDataBaseData;
 class ZuMessageWindow;
 class Vantor_MainPanel;
 
-/** The look-and-feel every editor of the process shares, made the framework's default. The
-    framework's own look stands in until the project's look is built; swapping it is this one
-    line. */
-using VantorSharedLook = juce::LookAndFeel_V4;
+/** The look-and-feel every editor of the process shares, made the framework's default: it
+    draws with the embedded typefaces only. */
+using VantorSharedLook = ZuCLAF_Base;
 
 /** The plug-in's editor window. It lays the main panel out at 1204 x 750 and scales it as a
     whole by one transform, so the window can be 0.4 to 8 times that size; the stored scale

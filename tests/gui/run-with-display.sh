@@ -23,19 +23,31 @@ cleanup() {
 }
 trap cleanup EXIT INT TERM
 
-# The server picks a free display number itself and writes it to the file.
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$workdir/display" 2>"$workdir/xvfb.log" &
-xvfb_pid=$!
-
-tries=0
-while [ ! -s "$workdir/display" ]; do
-    tries=$((tries + 1))
-    if [ "$tries" -gt 100 ] || ! kill -0 "$xvfb_pid" 2>/dev/null; then
+# Display numbers start high: the framework connects to ":0.0" whenever DISPLAY is unset, so a
+# private server on display 0 would be picked up by every other test process running beside
+# this one, and they would die with it when it stops.
+number=99
+while :; do
+    if [ ! -e "/tmp/.X$number-lock" ] && [ ! -e "/tmp/.X11-unix/X$number" ]; then
+        Xvfb ":$number" -screen 0 1600x1000x24 -nolisten tcp 2>"$workdir/xvfb.log" &
+        xvfb_pid=$!
+        tries=0
+        while [ ! -e "/tmp/.X11-unix/X$number" ] && kill -0 "$xvfb_pid" 2>/dev/null && [ "$tries" -lt 100 ]; do
+            tries=$((tries + 1))
+            sleep 0.1
+        done
+        if kill -0 "$xvfb_pid" 2>/dev/null && [ -e "/tmp/.X11-unix/X$number" ]; then
+            echo "$number" >"$workdir/display"
+            break
+        fi
+        xvfb_pid=""   # lost the race for this number to another server: try the next one
+    fi
+    number=$((number + 1))
+    if [ "$number" -gt 400 ]; then
         echo "Xvfb did not start:" >&2
         cat "$workdir/xvfb.log" >&2
         exit 1
     fi
-    sleep 0.1
 done
 
 DISPLAY=":$(head -n 1 "$workdir/display")"
