@@ -119,9 +119,7 @@ TEST_F (TextLabelLooks, PanelWithoutColourIsOpaqueBlackWithTopLeftAndBottomRight
     // A colour text without a hex digit makes the panel disappear.
     auto invisible = makeLabel ({}, 100, 20);
     invisible->getProperties().set ("bgpanel", 1);
-    invisible->getProperties().set ("bgpanelcolor", "black");   // "ba" "c" are hex: ARGB 0xbac
-    invisible->getProperties().set ("bgpanelcolor", "none");
-    invisible->getProperties().set ("bgpanelcolor", "zz");
+    invisible->getProperties().set ("bgpanelcolor", "xyz");
     EXPECT_TRUE (guitest::pixelIs (guitest::snapshot (*invisible, &look.get()), 99, 0, labelBackground));
 }
 
