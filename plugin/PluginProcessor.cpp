@@ -1011,7 +1011,8 @@ void VantorAudioProcessor::processMidiInput (const juce::MidiBuffer& midiIn, juc
                 continue;
             }
 
-            learnedCcQueue.push ({ midiMap[(size_t) number], juce::jmin (value * 0.0078741f, 1.0f) });
+            learnedCcQueue.push ({ profile.getParamIndexFromString (midiMap[(size_t) number]),
+                                   juce::jmin (value * 0.0078741f, 1.0f) });
             controllerQueued = true;
 
             if (number == 1)
@@ -1095,14 +1096,11 @@ void VantorAudioProcessor::applyLearnedControllers()
 
     for (auto n = learnedCcQueue.size(); n > 0; --n)
     {
-        const auto [id, value] = learnedCcQueue.front();
+        const auto [index, value] = learnedCcQueue.front();
         learnedCcQueue.pop();
 
-        if (id.isEmpty())
-            continue;
-
-        const int index = profile.getParamIndexFromString (id);
-        if (index < 0)
+        // An unassigned controller, or an ID the catalogue does not hold, carries no index.
+        if (! juce::isPositiveAndBelow (index, Vantor_ParamProfile::numParams))
             continue;
 
         const float start = profile.getMinVal (index), end = profile.getMaxVal (index);

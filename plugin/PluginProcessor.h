@@ -254,7 +254,9 @@ public:
     int pitchWheelDisplayValue = 0, modWheelDisplayValue = 0;
     std::atomic<bool> clearPressurePending { false }, clearModWheelPending { false }; // a source slot changed: the next block clears that held value
     static constexpr size_t learnedCcCapacity = 1024;
-    ZuFixedRing<std::pair<juce::String, float>, learnedCcCapacity> learnedCcQueue; // (parameter ID, 0..1)
+    // (catalogue index, -1 for none; value 0..1). Indices, not IDs: an entry the audio thread
+    // drops from a full queue owns nothing, so dropping it frees nothing.
+    ZuFixedRing<std::pair<int, float>, learnedCcCapacity> learnedCcQueue;
     std::unique_ptr<juce::XmlElement> pendingPreset;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> presetFadeGains[2];   // audio thread only
     std::atomic<float> presetFadeRequest { -1.0f };   // new fade target 0..1 for the next block, -1 none
