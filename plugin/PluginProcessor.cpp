@@ -644,9 +644,8 @@ void VantorAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
 
     waveTableBuilder.rebuildChangedTables (waveImportBuffer);
 
-    if (synthGlobalData.latencyChanged)
+    if (synthGlobalData.latencyChanged.exchange (false))
     {
-        synthGlobalData.latencyChanged = false;
         setLatencySamples (juce::jmax (0, synthGlobalData.latencySamples.load()));
     }
 
@@ -968,8 +967,8 @@ void VantorAudioProcessor::processMidiInput (const juce::MidiBuffer& midiIn, juc
         else if (message.isPitchWheel())
         {
             midiOut.addEvent (juce::MidiMessage::pitchWheel (channel, message.getPitchWheelValue()), pos);
-            pitchWheelDisplayPending = true;
             pitchWheelDisplayValue = message.getPitchWheelValue();
+            pitchWheelDisplayPending = true;   // after the value it announces
         }
         else if (message.isController())
         {
@@ -1019,8 +1018,8 @@ void VantorAudioProcessor::processMidiInput (const juce::MidiBuffer& midiIn, juc
             {
                 if (synthGlobalData.settings_modsrc2 == 0)
                 {
-                    modWheelDisplayPending = true;
                     modWheelDisplayValue = value;
+                    modWheelDisplayPending = true;   // after the value it announces
                     midiOut.addEvent (juce::MidiMessage::controllerEvent (channel, 1, value), pos);
                 }
             }

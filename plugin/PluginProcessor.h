@@ -250,8 +250,9 @@ public:
     juce::dsp::AudioBlock<float> fxModBlock;            // 16 channels
 
     ZuWheelQueue pitchWheelQueue, modWheelQueue;        // editor wheel positions: 0..16,383 and 0..127
-    bool pitchWheelDisplayPending = false, modWheelDisplayPending = false;
-    int pitchWheelDisplayValue = 0, modWheelDisplayValue = 0;
+    // Written by the block path, taken by the editor on the message thread.
+    HandOverFlag pitchWheelDisplayPending { false }, modWheelDisplayPending { false };
+    RelaxedAtomic<int> pitchWheelDisplayValue { 0 }, modWheelDisplayValue { 0 };
     std::atomic<bool> clearPressurePending { false }, clearModWheelPending { false }; // a source slot changed: the next block clears that held value
     static constexpr size_t learnedCcCapacity = 1024;
     // (catalogue index, -1 for none; value 0..1). Indices, not IDs: an entry the audio thread

@@ -36,12 +36,12 @@ struct RtRig
         p.midiFxEngine.setOrderString ("MIDIFX:30 80 70");
         p.fxChainData.setFxOrderStr (fullRackOrder());
 
-        // The locks the block path is designed to take. The rack and MIDI-effect engines keep
+        // The locks the block path is designed to wait on (the effect order's lock is only
+        // ever tried there, so it is not one of them). The rack and MIDI-effect engines keep
         // theirs private, so the whole engine object stands for its lock; the data models'
         // model, display, curve and grid locks are covered the same way.
         RtProbe::clearLockRegions();
         RtProbe::allowLockRegion (&p.processLock, sizeof (p.processLock), "processing");
-        RtProbe::allowLockRegion (&p.fxChainData.lock, sizeof (p.fxChainData.lock), "chain");
         RtProbe::allowLockRegion (&p.fxRackEngine, sizeof (p.fxRackEngine), "rack engine");
         RtProbe::allowLockRegion (&p.midiFxEngine, sizeof (p.midiFxEngine), "MIDI-effect order");
        #define VANTOR_RT_MODEL(m) RtProbe::allowLockRegion (&p.m, sizeof (p.m), #m);
