@@ -445,6 +445,28 @@ elseif(CASE STREQUAL "arpeggiator_chord")
         --block 300 --notes "72@0.5:0.95:100" --seconds 2)
     expect_lines("${r_out}" "midi_out_keys=72" "midi_out_note_ons=8" "non_finite=0")
 
+elseif(CASE STREQUAL "exports_only_entry_points")
+    # A host finds the plug-in through its dynamic symbols: the two guarded VST2 entry names
+    # must be all it can find, the framework's own VST2 entry in particular hidden.
+    if(NOT NM)
+        message(FATAL_ERROR "no nm to read the plug-in's symbols with")
+    endif()
+    execute_process(COMMAND ${NM} -D --defined-only ${PLUGIN}
+        RESULT_VARIABLE rc OUTPUT_VARIABLE symbols ERROR_VARIABLE err)
+    if(NOT rc EQUAL 0)
+        message(FATAL_ERROR "nm failed: ${err}")
+    endif()
+    string(REGEX MATCHALL "[^\n]+" lines "${symbols}")
+    set(names "")
+    foreach(line IN LISTS lines)
+        string(REGEX REPLACE "^.* " "" name "${line}")
+        list(APPEND names "${name}")
+    endforeach()
+    list(SORT names)
+    if(NOT names STREQUAL "VSTPluginMain;main")
+        message(FATAL_ERROR "the plug-in exports ${names}, not just VSTPluginMain and main")
+    endif()
+
 elseif(CASE STREQUAL "arpeggiator_block_sizes")
     # The same chord through the arpeggiator's defaults (1/16 at 120 BPM, 6000 frames a step)
     # at three host block sizes. The chord falls at frame 24240, at a different place inside
