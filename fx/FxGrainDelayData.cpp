@@ -18,3 +18,16 @@ void FxGrainDelayData::createParamMap()
     addSwitch ("fx_graindelay_ppong", pingPong);
     addSwitch ("fx_graindelay_mix_exp", mixExp);
 }
+
+void FxGrainDelayData::updateVtState()
+{
+    if (! unitTree.isValid())
+        return;
+
+    // Properties keep the position of their first write, so the leading ones go first.
+    unitTree.setProperty ("fx_graindelay_sync", syncMode.load(), nullptr);
+    unitTree.setProperty ("fx_graindelay_xfb", crossFeedback.load(), nullptr);
+    unitTree.setProperty ("fx_graindelay_ppong", pingPong.load(), nullptr);
+    FxDataModelBase::updateVtState();
+    unitTree.removeProperty ("fx_graindelay_mix_exp", nullptr);
+}

@@ -12,6 +12,11 @@ public:
 
     void createParamMap() override;
 
+    /** Writes the unit preset tree: the three switches first, then each modulated value
+        with its slots. Neither the power switch nor the mix exponent is stored, as with the
+        other delays. */
+    void updateVtState() override;
+
     RelaxedAtomic<int> syncMode { 3 };              // 0 free, 1 straight, 2 triplet, 3 dotted
     RelaxedAtomic<bool> pingPong { false };         // input enters the left line, echoes alternate sides
     RelaxedAtomic<bool> crossFeedback { false };    // each channel feeds the other

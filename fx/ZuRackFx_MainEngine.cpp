@@ -195,13 +195,18 @@ void ZuRackFx_MainEngine::moveUnit (int from, int to) noexcept
     units[(size_t) to] = unit;
 }
 
-void ZuRackFx_MainEngine::updateFxChain() noexcept
+bool ZuRackFx_MainEngine::updateFxChain() noexcept
 {
     const juce::ScopedLock sl (rackLock);
-    const juce::ScopedLock chainLock (chainData.lock);
+
+    // The message thread may hold the order's lock through a long edit; the block never waits
+    // for it. The flag stays up, so a later block tries again.
+    const juce::ScopedTryLock chainLock (chainData.lock);
+    if (! chainLock.isLocked())
+        return false;
 
     if (! chainData.changed)
-        return;
+        return true;
 
     chainData.changed = false;
     chainReady = false;
@@ -227,6 +232,7 @@ void ZuRackFx_MainEngine::updateFxChain() noexcept
 
     chainGain.setTargetValue (1.0f);
     chainReady = true;
+    return true;
 }
 
 void ZuRackFx_MainEngine::process (const Context& context)
@@ -238,18 +244,26 @@ void ZuRackFx_MainEngine::process (const Context& context)
 
     if (orderChanged && buildWithoutFade)
     {
-        updateFxChain();
-        chainGain.setCurrentAndTargetValue (1.0f);
+        // Built at once after preparing; should the order be locked just now, the next
+        // block still builds without a fade.
+        if (updateFxChain())
+        {
+            chainGain.setCurrentAndTargetValue (1.0f);
+            buildWithoutFade = false;
+        }
     }
-    else if (orderChanged)
+    else
     {
-        if (chainGain.getTargetValue() != 0.0f)
-            chainGain.setTargetValue (0.0f);
-        if (! chainGain.isSmoothing())
-            updateFxChain();
-    }
+        if (orderChanged)
+        {
+            if (chainGain.getTargetValue() != 0.0f)
+                chainGain.setTargetValue (0.0f);
+            if (! chainGain.isSmoothing())
+                updateFxChain();
+        }
 
-    buildWithoutFade = false;
+        buildWithoutFade = false;
+    }
 
     if (chainGain.isSmoothing())
     {

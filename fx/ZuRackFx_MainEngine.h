@@ -85,7 +85,9 @@ public:
     Models models;
 
 private:
-    void updateFxChain() noexcept;
+    /** Takes a changed order over; false when the order's lock was busy and nothing was done
+        (the change stays pending). Audio thread. */
+    bool updateFxChain() noexcept;
     void addFxUnitToChain (int typeId) noexcept;
     void moveUnit (int from, int to) noexcept;
     int indexOfType (int typeId) const noexcept;

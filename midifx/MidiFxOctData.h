@@ -4,8 +4,7 @@
 #include <atomic>
 
 /** Settings of the octave unit. A new shift arrives as a value plus a changed flag; the
-    engine takes it over only in a block without notes, so a note never starts with one
-    shift and ends with another. */
+    engine takes it over at the next block it runs in. */
 class MidiFxOctData : public MidiFxDataModelBase
 {
 public:

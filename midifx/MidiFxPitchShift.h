@@ -5,9 +5,11 @@
 /** The block work of the units that shift every voiced note by one amount (octave and
     transposer). They differ only in how the stored value becomes semitones.
 
-    A new value is taken over only in a block that carries no note at all, so a held note
-    ends at the pitch it started. The flag is cleared before the value is read, which keeps a
-    value written meanwhile pending for the next quiet block. */
+    A new value is taken over at the start of the next block the unit runs in, notes or
+    not: every note ends by its id or its key at the pitch it started with (the note handler
+    and the chain keep that pitch), so a shift that changes under a held note cannot strand
+    it. The flag is cleared before the value is read, which keeps a value written meanwhile
+    pending for the next block. */
 template <typename Model, typename ToSemitones>
 void shiftVoicedPitches (Model& data, int& shift, ToSemitones toSemitones,
                          std::vector<NoteEventRecord>& noteEvents, GenNoteList& genNotes,
@@ -16,11 +18,8 @@ void shiftVoicedPitches (Model& data, int& shift, ToSemitones toSemitones,
     if (! data.unitOn)
         return;
 
-    if (data.changed.load() && noteEvents.empty() && genNotes.empty() && harmNotesA.empty() && harmNotesB.empty())
-    {
-        data.changed = false;
+    if (data.changed.exchange (false))
         shift = toSemitones (data.value.load());
-    }
 
     if (shift == 0)
         return;

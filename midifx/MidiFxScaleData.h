@@ -5,7 +5,7 @@
 
 /** Settings of the scaler: the root, the root-shift mode and the twelve-entry scale map.
     A parsed map waits in `scaleMap` with `mapChanged` set until the engine exchanges it out
-    under `modelLock` in a block without notes. The model listens to the scale tree handle it
+    under `modelLock` at the start of its next block. The model listens to the scale tree handle it
     is given and applies a changed property's text as a scale string. */
 class MidiFxScaleData : public MidiFxDataModelBase,
                         private juce::ValueTree::Listener

@@ -4,7 +4,7 @@
 #include <atomic>
 
 /** Settings of the transposer unit. A new shift arrives as a value plus a changed flag; the
-    engine takes it over only in a block without notes. */
+    engine takes it over at the next block it runs in. */
 class MidiFxTranspData : public MidiFxDataModelBase
 {
 public:

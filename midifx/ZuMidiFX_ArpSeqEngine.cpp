@@ -231,22 +231,31 @@ void ZuMidiFX_ArpSeqEngine::processMidiFx (juce::MidiBuffer& midiOut, NoteHandle
         return;
     }
 
-    if (stepCounter < 0)
+    const bool starting = stepCounter < 0;
+    if (starting)
+    {
         phasor.setPos (0.0f);
+        stepOffset = juce::jlimit (0, numSamples - 1, stepOffset);
+    }
 
     updateMasterPhaseInc();
     phasor.setSyncedState (s.host >= 1 ? 1.0f : 0.0f);
-    if (arpData.hostPpqPosition >= 0.0f && s.host == 2)
+    const bool followsHost = arpData.hostPpqPosition >= 0.0f && s.host == 2;
+    if (followsHost)
         phasor.syncToHost ((double) arpData.hostPpqPosition);
 
-    int firstChange = -1, changedTo = 0, lastSixteenth = 0;
-    runClock (numSamples, firstChange, changedTo, lastSixteenth);
+    // A layer starting from idle counts its steps from the note that woke it, not from the
+    // block's start, so the step after it comes one step length later whatever the host's
+    // block size. On the host's grid the host's position decides instead.
+    const int clockStart = starting && ! followsHost ? stepOffset : 0;
 
-    if (stepCounter < 0)
+    int firstChange = -1, changedTo = 0, lastSixteenth = 0;
+    runClock (numSamples, clockStart, firstChange, changedTo, lastSixteenth);
+
+    if (starting)
     {
         stepCounter = 0;
         masterStep = lastSixteenth;
-        stepOffset = juce::jlimit (0, numSamples - 1, stepOffset);
         stepProcess (midiOut, noteHandler, genNotes, midiChannel, numSamples);
         s.curStep = 0;
     }
@@ -479,7 +488,8 @@ int ZuMidiFX_ArpSeqEngine::masterSixteenth (float phase) const noexcept
     return juce::jlimit (0, 15, (int) (std::max (phase, 0.0f) * stepScale));
 }
 
-void ZuMidiFX_ArpSeqEngine::runClock (int numSamples, int& firstChange, int& changedTo, int& lastSixteenth) noexcept
+void ZuMidiFX_ArpSeqEngine::runClock (int numSamples, int clockStart, int& firstChange, int& changedTo,
+                                      int& lastSixteenth) noexcept
 {
     const int room = phaseBuffer.getNumSamples();
     firstChange = -1;
@@ -488,7 +498,16 @@ void ZuMidiFX_ArpSeqEngine::runClock (int numSamples, int& firstChange, int& cha
     {
         const int n = std::min (room, numSamples - start);
         juce::dsp::AudioBlock<float> block (phaseBuffer);
-        phasor.process (block, n);
+
+        // Before clockStart the clock stands at its current phase.
+        const int still = juce::jlimit (0, n, clockStart - start);
+        if (still > 0)
+            block.getSingleChannelBlock (0).getSubBlock (0, (size_t) still).fill (phasor.getCurPhasePos());
+        if (still < n)
+        {
+            auto running = block.getSubBlock ((size_t) still);
+            phasor.process (running, n - still);
+        }
         processShuffle (block, n);
 
         const float* phase = phaseBuffer.getReadPointer (0);

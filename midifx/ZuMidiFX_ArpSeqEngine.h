@@ -122,9 +122,10 @@ private:
     void updateMasterPhaseInc() noexcept;
     void processShuffle (juce::dsp::AudioBlock<float>& block, int numSamples) noexcept;
     int masterSixteenth (float phase) const noexcept;
-    /** Renders the block's phases and finds the first sample whose sixteenth differs from
-        `masterStep` (-1 if none) and the sixteenth of the last sample. */
-    void runClock (int numSamples, int& firstChange, int& changedTo, int& lastSixteenth) noexcept;
+    /** Renders the block's phases, the clock standing still before sample `clockStart`, and
+        finds the first sample whose sixteenth differs from `masterStep` (-1 if none) and the
+        sixteenth of the last sample. */
+    void runClock (int numSamples, int clockStart, int& firstChange, int& changedTo, int& lastSixteenth) noexcept;
 
     void stepProcess (juce::MidiBuffer& midiOut, NoteHandler&, GenNoteList& genNotes, int midiChannel, int numSamples) noexcept;
     void noteOffProcess1 (GenNoteList& genNotes, int numSamples) noexcept;

@@ -4,8 +4,8 @@
 
 class MidiFxOctData;
 
-/** The octave unit (type id 0): shifts notes by whole octaves. A new shift is taken over only
-    in a block that carries no note at all, so held notes end at the pitch they started. */
+/** The octave unit (type id 0): shifts notes by whole octaves. A new shift is taken over at
+    the next block, notes or not; held notes still end at the pitch they started. */
 class ZuMidiFX_OctEngine : public ZuMidiFxProcBase
 {
 public:

@@ -30,9 +30,10 @@ void ZuMidiFX_ScalerEngine::processMidiFx (juce::MidiBuffer&, NoteHandler& noteH
     if (! data.unitOn)
         return;
 
-    const bool noNotes = noteEvents.empty() && genNotes.empty() && harmNotesA.empty() && harmNotesB.empty();
-
-    if (noNotes && data.mapChanged.load())
+    // A new map or root applies from the next block on, notes or not. Nothing is lost by it:
+    // note-offs are never remapped, the note handler ends a key at the pitch its note-on
+    // sounded and the chain ends generated notes by their ids.
+    if (data.mapChanged.load())
     {
         // Never wait for the message thread: a busy lock leaves the map pending for a later block.
         const juce::ScopedTryLock sl (data.modelLock);
@@ -44,9 +45,8 @@ void ZuMidiFX_ScalerEngine::processMidiFx (juce::MidiBuffer&, NoteHandler& noteH
         }
     }
 
-    if (noNotes && data.rootChanged.load())
+    if (data.rootChanged.exchange (false))
     {
-        data.rootChanged = false;
         const float r = data.root.load();
         curRoot = std::isfinite (r) ? juce::jlimit (0, 11, static_cast<int> (r)) : 0;
     }

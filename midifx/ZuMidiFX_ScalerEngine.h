@@ -5,9 +5,9 @@
 class MidiFxScaleData;
 
 /** The scaler unit (type id 3): maps every note's pitch class, counted from the root, through
-    the twelve-entry scale map (-1 mutes the key). A new map or root is taken over only in a
-    block that carries no note record, so a note never starts under one map and ends under
-    another. A mapped note that lands on a sounding pitch ends that note just before it. */
+    the twelve-entry scale map (-1 mutes the key). A new map or root is taken over at the next
+    block it runs in, notes or not; a note still ends at the pitch it started with, since
+    note-offs are never remapped. A mapped note that lands on a sounding pitch ends that note just before it. */
 class ZuMidiFX_ScalerEngine : public ZuMidiFxProcBase
 {
 public:

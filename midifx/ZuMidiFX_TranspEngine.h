@@ -4,8 +4,8 @@
 
 class MidiFxTranspData;
 
-/** The transposer unit (type id 1): shifts notes by semitones. A new shift is taken over only
-    in a block that carries no note at all, so held notes end at the pitch they started. */
+/** The transposer unit (type id 1): shifts notes by semitones. A new shift is taken over at
+    the next block, notes or not; held notes still end at the pitch they started. */
 class ZuMidiFX_TranspEngine : public ZuMidiFxProcBase
 {
 public:

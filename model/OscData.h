@@ -2,6 +2,7 @@
 
 #include "model/ZuDataModelBase.h"
 #include "model/RelaxedAtomic.h"
+#include "model/HandOverFlag.h"
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
 #include <array>
@@ -148,8 +149,11 @@ public:
     std::atomic<bool> anyRebuildPending { false };                   // some rebuildPending is set
 
     std::vector<std::pair<float, float>> vecXyTrace;    // XY positions (0..1) of the vector oscillator in one block
-    bool vecTraceReady = false;                         // vecXyTrace holds a finished block
-    bool vecTraceRecording = false;                     // the vector engine appends while set
+    // Audio thread and editor take turns on vecXyTrace: the audio side touches it only while
+    // vecTraceReady is down, the editor only while it is up, and each side's writes reach the
+    // other through the flag.
+    HandOverFlag vecTraceReady { false };               // vecXyTrace holds a finished block
+    HandOverFlag vecTraceRecording { false };           // the vector engine appends while set
 
 private:
     /** Raises the rebuild request of wave n after its source was written. */

@@ -2,6 +2,7 @@
 
 #include "model/ZuDataModelBase.h"
 #include "model/RelaxedAtomic.h"
+#include "model/HandOverFlag.h"
 #include <array>
 #include <cstdint>
 
@@ -61,12 +62,12 @@ public:
     RelaxedAtomic<int> currentVoiceIndex { -1 };     // pool index of the voice allocated last, -1 none
     RelaxedAtomic<int> oscmode { 0 };                // oscillator section
     RelaxedAtomic<float> bpm { 120.0f };             // host tempo, BPM
-    RelaxedAtomic<bool> presetLoaded { false };      // raised after a state load; the synthesiser clears it
+    HandOverFlag presetLoaded { false };             // raised after a state load; the synthesiser clears it
     RelaxedAtomic<bool> transportStarted { false };  // true for the block in which host playback starts
     RelaxedAtomic<bool> midioutonoff { false };      // send MIDI to the host
     RelaxedAtomic<bool> loopEndInBlock { false };    // the host loop end falls inside this block
     RelaxedAtomic<int> latencySamples { -1 };        // reported latency, samples; -1 none
-    RelaxedAtomic<bool> latencyChanged { false };    // asks the processor to report latencySamples
+    HandOverFlag latencyChanged { false };           // asks the processor to report latencySamples
     RelaxedAtomic<float> pressureValue { 0.0f };     // channel-pressure source value of the block, 0..1
 
     //== mixer
@@ -88,7 +89,7 @@ public:
     RelaxedAtomic<float> synth_mastervol { 0.5f };       // master volume, 0..1 before the volume curve
     RelaxedAtomic<bool> synth_masterlim { false };       // output limiter on
     RelaxedAtomic<bool> synth_masterboost { false };     // +6 dB output boost on
-    RelaxedAtomic<bool> boostChanged { false };          // raised on every boost store; the synthesiser clears it
+    HandOverFlag boostChanged { false };                 // raised after every boost store; the synthesiser clears it
     RelaxedAtomic<float> pbrange_lo { 2.0f };            // pitch-bend range down, semitones 0..48
     RelaxedAtomic<float> pbrange_hi { 2.0f };            // pitch-bend range up, semitones 0..48
     RelaxedAtomic<float> pitchBend { 0.0f };             // wheel position, (wheel - 8192) x 0.00012207, about -1..1

@@ -250,12 +250,12 @@ void VantorAudioProcessorEditor::showWheelMoves()
         return;
 
     int modWheel = -1;
-    if (processor.modWheelDisplayPending.exchange (false, std::memory_order_acquire))
-        modWheel = processor.modWheelDisplayValue.load (std::memory_order_relaxed);
+    if (processor.modWheelDisplayPending.exchange (false))
+        modWheel = processor.modWheelDisplayValue.load();
 
     // Without notification: the wheels move on screen without sending the move back.
-    if (processor.pitchWheelDisplayPending.exchange (false, std::memory_order_acquire))
-        if (const int pitch = processor.pitchWheelDisplayValue.load (std::memory_order_relaxed); pitch >= 0)
+    if (processor.pitchWheelDisplayPending.exchange (false))
+        if (const int pitch = processor.pitchWheelDisplayValue.load(); pitch >= 0)
             if (auto* wheel = mainPanel->getPitchWheel())
                 wheel->setValue (juce::jlimit (0.0, 1.0, (double) pitch / pitchWheelMax), juce::dontSendNotification);
 

@@ -644,9 +644,8 @@ void VantorAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
 
     waveTableBuilder.rebuildChangedTables (waveImportBuffer);
 
-    if (synthGlobalData.latencyChanged)
+    if (synthGlobalData.latencyChanged.exchange (false))
     {
-        synthGlobalData.latencyChanged = false;
         setLatencySamples (juce::jmax (0, synthGlobalData.latencySamples.load()));
     }
 
@@ -968,8 +967,8 @@ void VantorAudioProcessor::processMidiInput (const juce::MidiBuffer& midiIn, juc
         else if (message.isPitchWheel())
         {
             midiOut.addEvent (juce::MidiMessage::pitchWheel (channel, message.getPitchWheelValue()), pos);
-            pitchWheelDisplayValue.store (message.getPitchWheelValue(), std::memory_order_relaxed);
-            pitchWheelDisplayPending.store (true, std::memory_order_release);
+            pitchWheelDisplayValue = message.getPitchWheelValue();
+            pitchWheelDisplayPending = true;   // after the value it announces
         }
         else if (message.isController())
         {
@@ -1011,15 +1010,16 @@ void VantorAudioProcessor::processMidiInput (const juce::MidiBuffer& midiIn, juc
                 continue;
             }
 
-            learnedCcQueue.push ({ midiMap[(size_t) number], juce::jmin (value * 0.0078741f, 1.0f) });
+            learnedCcQueue.push ({ profile.getParamIndexFromString (midiMap[(size_t) number]),
+                                   juce::jmin (value * 0.0078741f, 1.0f) });
             controllerQueued = true;
 
             if (number == 1)
             {
                 if (synthGlobalData.settings_modsrc2 == 0)
                 {
-                    modWheelDisplayValue.store (value, std::memory_order_relaxed);
-                    modWheelDisplayPending.store (true, std::memory_order_release);
+                    modWheelDisplayValue = value;
+                    modWheelDisplayPending = true;   // after the value it announces
                     midiOut.addEvent (juce::MidiMessage::controllerEvent (channel, 1, value), pos);
                 }
             }
@@ -1095,14 +1095,11 @@ void VantorAudioProcessor::applyLearnedControllers()
 
     for (auto n = learnedCcQueue.size(); n > 0; --n)
     {
-        const auto [id, value] = learnedCcQueue.front();
+        const auto [index, value] = learnedCcQueue.front();
         learnedCcQueue.pop();
 
-        if (id.isEmpty())
-            continue;
-
-        const int index = profile.getParamIndexFromString (id);
-        if (index < 0)
+        // An unassigned controller, or an ID the catalogue does not hold, carries no index.
+        if (! juce::isPositiveAndBelow (index, Vantor_ParamProfile::numParams))
             continue;
 
         const float start = profile.getMinVal (index), end = profile.getMaxVal (index);

@@ -250,13 +250,14 @@ public:
     juce::dsp::AudioBlock<float> fxModBlock;            // 16 channels
 
     ZuWheelQueue pitchWheelQueue, modWheelQueue;        // editor wheel positions: 0..16,383 and 0..127
-    // Wheel moves from MIDI input for the on-screen wheels: the block path stores the value,
-    // then raises the flag (release); the editor clears the flag (acquire), then reads the value.
-    std::atomic<bool> pitchWheelDisplayPending { false }, modWheelDisplayPending { false };
-    std::atomic<int> pitchWheelDisplayValue { 0 }, modWheelDisplayValue { 0 };   // 0..16,383 and 0..127
+    // Written by the block path, taken by the editor on the message thread.
+    HandOverFlag pitchWheelDisplayPending { false }, modWheelDisplayPending { false };
+    RelaxedAtomic<int> pitchWheelDisplayValue { 0 }, modWheelDisplayValue { 0 };
     std::atomic<bool> clearPressurePending { false }, clearModWheelPending { false }; // a source slot changed: the next block clears that held value
     static constexpr size_t learnedCcCapacity = 1024;
-    ZuFixedRing<std::pair<juce::String, float>, learnedCcCapacity> learnedCcQueue; // (parameter ID, 0..1)
+    // (catalogue index, -1 for none; value 0..1). Indices, not IDs: an entry the audio thread
+    // drops from a full queue owns nothing, so dropping it frees nothing.
+    ZuFixedRing<std::pair<int, float>, learnedCcCapacity> learnedCcQueue;
     std::unique_ptr<juce::XmlElement> pendingPreset;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> presetFadeGains[2];   // audio thread only
     std::atomic<float> presetFadeRequest { -1.0f };   // new fade target 0..1 for the next block, -1 none

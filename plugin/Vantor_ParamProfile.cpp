@@ -86,6 +86,12 @@ void Vantor_ParamProfile::makeMyParamProfiles()
         if (r.discrete)
             discreteIndices.add (r.index);
     });
+
+    indexById.clear();
+    indexById.reserve ((size_t) numParams);
+    for (int i = 0; i < numParams; ++i)
+        if (paramIds[i].isNotEmpty())
+            indexById.emplace (paramIds[i], i);   // keeps the first row of an ID
 }
 
 juce::String Vantor_ParamProfile::getParamID (int index) const        { jassert (juce::isPositiveAndBelow (index, numParams)); return paramIds[index]; }
@@ -116,12 +122,6 @@ juce::StringArray Vantor_ParamProfile::idsWithPrefixes (std::initializer_list<co
 
 int Vantor_ParamProfile::getParamIndexFromString (const juce::String& id) const
 {
-    if (id.isEmpty())
-        return -1;
-
-    for (int i = 0; i < paramIds.size(); ++i)
-        if (paramIds[i] == id)
-            return i;
-
-    return -1;
+    const auto found = indexById.find (id);
+    return found == indexById.end() ? -1 : found->second;
 }

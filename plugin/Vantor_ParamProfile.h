@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_audio_processors/juce_audio_processors.h>
+#include <unordered_map>
 
 /** The fixed catalogue of all host parameters: ID, display name, linear range, default
     and group of every table index, plus the index lists that flag rows for the host.
@@ -28,7 +29,8 @@ public:
         row data directly, so a data model can list its family without a profile instance. */
     static juce::StringArray idsWithPrefixes (std::initializer_list<const char*> prefixes);
 
-    /** Index of the first row whose ID equals `id` exactly, or -1. */
+    /** Index of the first row whose ID equals `id` exactly, or -1. A hash look-up that
+        neither allocates nor locks, so the audio thread may use it. */
     int getParamIndexFromString (const juce::String& id) const;
 
     juce::StringArray paramIds;
@@ -41,5 +43,7 @@ public:
     juce::Array<int> paramGroups;             // 0 global, 1 synth, 2 midifx, 3 audiofx, 4 modulator
 
 private:
+    std::unordered_map<juce::String, int> indexById;   // row ID -> index, built with the rows
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Vantor_ParamProfile)
 };

@@ -792,9 +792,8 @@ void VantorSynthesiser::renderVoices (juce::AudioBuffer<float>& output, int star
     updateModMonoState();
     beginDisplayHandOff();
 
-    if (globalData.presetLoaded)
+    if (globalData.presetLoaded.exchange (false))
     {
-        globalData.presetLoaded = false;
 
         for (auto* v : voices)
             static_cast<VantorVoice*> (v)->filterHandler.newPresetLoaded();
@@ -891,9 +890,8 @@ void VantorSynthesiser::applyMaster (juce::AudioBuffer<float>& output, int start
         applyRamp (volumeRamps[(size_t) c], output.getWritePointer (c, startSample), numSamples);
     }
 
-    if (globalData.boostChanged)
+    if (globalData.boostChanged.exchange (false))
     {
-        globalData.boostChanged = false;
 
         for (auto& r : boostRamps)
             r.setTargetValue (globalData.synth_masterboost ? boostGain : 1.0f);
@@ -1019,6 +1017,8 @@ void VantorSynthesiser::endDisplayHandOff()
     stepSeqData.traceReady = true;
     stepSeqData.traceRecording = false;
 
-    oscData.vecTraceReady = true;
-    oscData.vecTraceRecording = false;
+    // Raised only for a block that recorded: raised again over an editor that took the trace
+    // down meanwhile, it would keep the engine from ever recording a newer one.
+    if (oscData.vecTraceRecording.exchange (false))
+        oscData.vecTraceReady = true;
 }

@@ -511,6 +511,62 @@ elseif(CASE STREQUAL "arpeggiator_chord")
         --block 300 --notes "72@0.5:0.95:100" --seconds 2)
     expect_lines("${r_out}" "midi_out_keys=72" "midi_out_note_ons=8" "non_finite=0")
 
+elseif(CASE STREQUAL "exports_only_entry_points")
+    # A host finds the plug-in through its dynamic symbols: the two guarded VST2 entry names
+    # must be all it can find, the framework's own VST2 entry in particular hidden.
+    if(NOT NM)
+        message(FATAL_ERROR "no nm to read the plug-in's symbols with")
+    endif()
+    execute_process(COMMAND ${NM} -D --defined-only ${PLUGIN}
+        RESULT_VARIABLE rc OUTPUT_VARIABLE symbols ERROR_VARIABLE err)
+    if(NOT rc EQUAL 0)
+        message(FATAL_ERROR "nm failed: ${err}")
+    endif()
+    string(REGEX MATCHALL "[^\n]+" lines "${symbols}")
+    set(names "")
+    foreach(line IN LISTS lines)
+        string(REGEX REPLACE "^.* " "" name "${line}")
+        list(APPEND names "${name}")
+    endforeach()
+    list(SORT names)
+    if(NOT names STREQUAL "VSTPluginMain;main")
+        message(FATAL_ERROR "the plug-in exports ${names}, not just VSTPluginMain and main")
+    endif()
+
+elseif(CASE STREQUAL "arpeggiator_block_sizes")
+    # The same chord through the arpeggiator's defaults (1/16 at 120 BPM, 6000 frames a step)
+    # at three host block sizes. The chord falls at frame 24240, at a different place inside
+    # a block of each size; the first step sounds with it and the second one step later, so
+    # neither depends on where the host's blocks begin.
+    run_host(r SUCCEEDS ${PLUGIN} --state-out ${WORK_DIR}/plain.chunk)
+    execute_process(COMMAND ${VOICE_CHECK} set-midifx-order ${WORK_DIR}/plain.chunk ${WORK_DIR}/arp.chunk
+        "MIDIFX:80" RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0)
+        message(FATAL_ERROR "could not set the MIDI-effect order in the chunk")
+    endif()
+    param_index(MIDIOUT "Midi Out On/Off")
+    foreach(block 32 256 1024)
+        run_host(r SUCCEEDS ${PLUGIN} --state-in ${WORK_DIR}/arp.chunk --set ${MIDIOUT}=1 --tempo 120 --play
+            --block ${block} --notes "60@0.505:0.5:100,64@0.505:0.5:100" --seconds 1.2)
+        string(REGEX MATCH "\nmidi_out_note_on_list=([^\n]*)" found "\n${r_out}")
+        string(REGEX MATCHALL "[0-9]+@[0-9]+" steps "${CMAKE_MATCH_1}")
+        list(LENGTH steps count)
+        if(count LESS 2)
+            message(FATAL_ERROR "block ${block}: ${count} steps, expected at least two")
+        endif()
+        list(GET steps 0 first)
+        list(GET steps 1 second)
+        if(NOT first STREQUAL "60@24240")
+            message(FATAL_ERROR "block ${block}: the first step is ${first}, not key 60 at frame 24240")
+        endif()
+        string(REGEX REPLACE "^([0-9]+)@([0-9]+)$" "\\1;\\2" parts "${second}")
+        list(GET parts 0 key)
+        list(GET parts 1 frame)
+        if(NOT key EQUAL 64 OR frame LESS 30239 OR frame GREATER 30241)
+            message(FATAL_ERROR "block ${block}: the second step is ${second}, not key 64 at frame 30240 (+-1)")
+        endif()
+    endforeach()
+
 # ==== audio-effect delay case ===========================================================
 elseif(CASE STREQUAL "audio_fx_delay_echo")
     # The simple delay alone in the rack with its defaults (dotted 1/8, feedback 0.5, mix

@@ -47,6 +47,28 @@ TEST (GrainDelayData, ListsTheCatalogueRowsInTheEngineOrder)
     EXPECT_FALSE (m.unitTree.hasProperty ("fx_graindelay_onoff"));
 }
 
+TEST (GrainDelayData, UnitPresetTreeHoldsTheStoredSettingsInOrder)
+{
+    // Like the other delays, the preset tree leaves out the power switch and the mix
+    // exponent; the switches come first, then each modulated value with its two slots.
+    FxGrainDelayData m;
+    startModel (m);
+    m.isContain ("fx_graindelay_mix_exp", 1.0f);
+    m.updateVtState();
+
+    juce::StringArray expected { "fx_graindelay_sync", "fx_graindelay_xfb", "fx_graindelay_ppong" };
+    for (auto* v : { "time", "lr", "fb", "hp", "lp", "mix", "tune", "fine", "glen", "ptchrnd" })
+    {
+        const juce::String id = juce::String ("fx_graindelay_") + v;
+        expected.addArray ({ id, id + "_modsrc1", id + "_moddep1", id + "_modsrc2", id + "_moddep2" });
+    }
+
+    juce::StringArray written;
+    for (int i = 0; i < m.unitTree.getNumProperties(); ++i)
+        written.add (m.unitTree.getPropertyName (i).toString());
+    EXPECT_EQ (written.joinIntoString (" "), expected.joinIntoString (" "));
+}
+
 struct PitchCase
 {
     float tune, fine, pitchRandom, tuneOffset;  // tuneOffset: modulation offset of the tune, 0 = none

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 #include "tests/fx/RackFixture.h"
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 using vantor::test::RackFixture;
 
 namespace
@@ -152,6 +156,47 @@ TEST (FxRack, AFreshlyPreparedRackBuildsItsChainWithoutAFade)
     EXPECT_NEAR (out.getSample (0, fadeSamples / 2), 0.5f, 0.01f);
     EXPECT_FLOAT_EQ (out.getSample (1, 3 * fadeSamples - 1), 1.0f);
     EXPECT_EQ (f.rack.getNumUnits(), 0);
+}
+
+TEST (FxRack, ABusyChainLockDelaysTheRebuildButNeverTheBlock)
+{
+    // The message thread holds the chain's lock through a long edit. Blocks played meanwhile
+    // (on a thread of their own, as a host's audio thread) must all complete; the rack takes
+    // the new order up once the lock is free again, after a fade or, right after preparing,
+    // at once.
+    struct Case { bool freshlyPrepared; int samplesWhileHeld; };
+    for (const auto c : { Case { false, 2 * fadeSamples + 512 }, Case { true, 256 } })
+    {
+        RackFixture f;
+        f.allUnitsOff();
+        if (! c.freshlyPrepared)
+            f.run (64, 64);
+        f.chain.setFxOrderStr ("FxChain:100 150");
+
+        std::atomic<bool> played { false };
+        bool playedWhileHeld = false;
+        std::thread audio;
+        {
+            const juce::ScopedLock held (f.chain.lock);
+            audio = std::thread ([&] { f.run (c.samplesWhileHeld, 256); played = true; });
+            for (int waited = 0; waited < 2000 && ! played; ++waited)
+                std::this_thread::sleep_for (std::chrono::milliseconds (1));
+            playedWhileHeld = played;
+        }
+        audio.join();
+        ASSERT_TRUE (playedWhileHeld) << "a block waited for the message thread's lock";
+        EXPECT_EQ (f.rack.getNumUnits(), 0);
+        EXPECT_TRUE (f.chain.changed);
+
+        const auto out = f.run (2 * fadeSamples + 512, 256);
+        EXPECT_EQ (f.rack.getChainTypes(), (std::vector<int> { 10, 15 }));
+        EXPECT_FALSE (f.chain.changed);
+        if (c.freshlyPrepared)
+        {
+            EXPECT_FLOAT_EQ (out.getSample (0, 0), 1.0f);   // built without a fade
+        }
+        EXPECT_FLOAT_EQ (out.getSample (0, 2 * fadeSamples + 511), 1.0f);
+    }
 }
 
 TEST (FxRack, BypassRunsNoUnitAndClearsTheirState)

@@ -345,6 +345,47 @@ TEST (ZuMidiFX_ArpSeqEngine, SyncedDivisionsAndFreeRates)
     EXPECT_NEAR ((double) free.notes.size(), 19.98, 1.5);
 }
 
+TEST (ZuMidiFX_ArpSeqEngine, FirstStepsFallOnTheSameFramesAtAnyBlockSize)
+{
+    // A chord lands at frame 1022, deep inside a block of 1024 and late in one of 256 or 32.
+    // The clock starts at the chord, so the steps after it keep one step length from it
+    // (6000 frames at 1/16 and 120 BPM; about 12846 in "Free" at rate 0.5); in "Host" mode
+    // the grid stays the host's (ppq 0 at frame 0), wherever the chord fell.
+    constexpr long long chordAt = 1022;
+    struct Case { const char* mode; float host; double stepLength; double gridStart; };
+    const Case cases[] {
+        { "BPM",  1.0f, 6000.0, 1022.0 },
+        { "Free", 0.0f, 0.0,    1022.0 },   // step length taken from the layer's clock
+        { "Host", 2.0f, 6000.0, 0.0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        for (int blockSize : { 32, 256, 1024 })
+        {
+            LayerRig rig;
+            rig.blockSize = blockSize;
+            rig.setLayer ("_host", c.host);
+            rig.setLayer ("_rate", 0.5f);
+            rig.followHost = c.host == 2.0f;
+
+            while (rig.now + blockSize <= chordAt)
+                rig.block();
+            for (int p : { 60, 64, 67 })
+                rig.press (p, 0.8f, (int) (chordAt - rig.now));
+            rig.runFor (40000);
+
+            const double step = c.stepLength > 0.0 ? c.stepLength
+                                                   : 48000.0 / (16.0 * (double) rig.layer.getMasterFrequency());
+            ASSERT_GE (rig.notes.size(), 3u) << c.mode << " at " << blockSize;
+            EXPECT_EQ (rig.notes[0].on, chordAt) << c.mode << " at " << blockSize;
+            for (size_t k = 1; k < 3; ++k)
+                EXPECT_NEAR ((double) rig.notes[k].on, c.gridStart + (double) k * step, 1.0)
+                    << c.mode << " at " << blockSize << ", step " << k;
+        }
+    }
+}
+
 TEST (ZuMidiFX_ArpSeqEngine, ShuffleMovesEverySecondStep)
 {
     struct Case { float shuffle; double first, second; };

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include "MidiFxTestRig.h"
+#include "tests/model/CatalogueDefaults.h"
 
+#include <functional>
 #include <typeinfo>
 
 namespace
@@ -395,4 +397,145 @@ TEST (ZuMidiFX_MainEngine, BusyBlocksKeepTheirListsInPlace)
                             c.engine.offNotes.data(), c.engine.holdNotes.data(), c.engine.harmSoundingB.data() };
     for (size_t i = 0; i < std::size (before); ++i)
         EXPECT_EQ (before[i], after[i]) << i;
+}
+
+//==============================================================================
+namespace
+{
+/** The chain as the processor runs it, block by block: keys in, the chain, the note
+    handler, the chain's note-off pass. Every note message that comes out is kept in
+    absolute samples. */
+struct PlayingChain : Chain
+{
+    struct Note { long long at; bool on; int pitch; float velocity; };
+
+    int blockSize = 2048;
+    long long now = 0;
+    std::vector<Note> notes;
+
+    explicit PlayingChain (const char* unitOrder)
+    {
+        for (MidiFxDataModelBase* m : std::initializer_list<MidiFxDataModelBase*> { &arp, &oct, &transp, &scale, &velo })
+        {
+            m->createParamMap();
+            vantor::test::passCatalogueDefaults (*m);
+        }
+        arp.isContain ("fx_arpunit1_spd", 8.0f);   // 1/32: 3000 samples at 120 BPM and 48 kHz
+        engine.prepare ({ 48000.0, (juce::uint32) blockSize, 2 });
+        engine.setOrderString (unitOrder);
+    }
+
+    void press (int key)
+    {
+        const int id = ++handler.noteIdCounter;
+        handler.soundingNotes.emplace_back (key, key, 0.8f, 0, 1, id);
+        held.emplace_back (key, id);
+        events.emplace_back (key, key, 0.8f, false, 0, id, true);
+    }
+
+    void releaseAll()
+    {
+        for (auto [key, id] : held)
+            events.emplace_back (key, key, 0.0f, false, 0, id, false);
+        held.clear();
+    }
+
+    void play (int numBlocks)
+    {
+        for (int b = 0; b < numBlocks; ++b)
+        {
+            out.clear();
+            engine.processBlock (host, out, handler, events, held, 1, 24000.0, blockSize);
+            handler.processNoteOnOff (out, events, {}, blockSize);
+            noteOff (blockSize);
+            for (const auto meta : out)
+            {
+                const auto m = meta.getMessage();
+                if (m.isNoteOnOrOff())
+                    notes.push_back ({ now + meta.samplePosition, m.isNoteOn(), m.getNoteNumber(), m.getFloatVelocity() });
+            }
+            events.clear();
+            now += blockSize;
+        }
+    }
+
+    /** Pitches and velocities of the note-ons at or after `from`. */
+    std::vector<Note> onsFrom (long long from) const
+    {
+        std::vector<Note> result;
+        for (const auto& n : notes)
+            if (n.on && n.at >= from)
+                result.push_back (n);
+        return result;
+    }
+};
+
+juce::String curveText (float value)
+{
+    juce::Array<float> curve;
+    for (int i = 0; i < MidiFxVeloData::tableSize; ++i)
+        curve.add (value);
+    return juce::MemoryBlock (curve.getRawDataPointer(), sizeof (float) * (size_t) curve.size()).toBase64Encoding();
+}
+} // namespace
+
+TEST (ZuMidiFX_MainEngine, UnitSettingsReachTheEngineWhileAnArpeggioRuns)
+{
+    // Behind a running 1/32 arpeggio every block of 2048 samples carries a step or a step's
+    // end, so a unit that waited for a block without notes would never take a new setting.
+    struct Case
+    {
+        const char* order;
+        std::function<void (PlayingChain&)> change;
+        std::vector<int> pitchesAfter;      // what the chord C E G arpeggiates to afterwards
+        float velocityAfter;                // negative: not checked
+    };
+    const Case cases[] {
+        { "MIDIFX:80 20", [] (PlayingChain& c) { c.transp.isContain ("fx_tp", 5.0f); }, { 65, 69, 72 }, -1.0f },
+        { "MIDIFX:80 10", [] (PlayingChain& c) { c.oct.isContain ("fx_oct", 1.0f); }, { 72, 76, 79 }, -1.0f },
+        { "MIDIFX:80 40", [] (PlayingChain& c) { c.scale.setNewScaleWithString ("SCALE:1 2 3 4 5 6 7 8 9 10 11 12"); },
+          { 61, 65, 68 }, -1.0f },
+        { "MIDIFX:80 40", [] (PlayingChain& c) { c.scale.isContain ("fx_scale_rootshft", 1.0f);
+                                                  c.scale.isContain ("fx_scale_root", 2.0f); }, { 62, 66, 69 }, -1.0f },
+        { "MIDIFX:80 50", [] (PlayingChain& c) { c.velo.setTableStateFromString (curveText (0.25f)); }, { 60, 64, 67 }, 0.25f },
+    };
+
+    for (const auto& k : cases)
+    {
+        PlayingChain c (k.order);
+        for (int key : { 60, 64, 67 })
+            c.press (key);
+        c.play (10);
+        ASSERT_FALSE (c.onsFrom (0).empty()) << k.order;
+        for (const auto& n : c.onsFrom (0))
+            EXPECT_TRUE (n.pitch == 60 || n.pitch == 64 || n.pitch == 67) << k.order << ": " << n.pitch;
+
+        k.change (c);
+        const long long changedAt = c.now;
+        c.play (10);
+
+        const auto after = c.onsFrom (changedAt);
+        ASSERT_GE (after.size(), 3u) << k.order;
+        for (const auto& n : after)
+        {
+            EXPECT_TRUE (std::find (k.pitchesAfter.begin(), k.pitchesAfter.end(), n.pitch) != k.pitchesAfter.end())
+                << k.order << ": step at " << n.at << " plays " << n.pitch;
+            if (k.velocityAfter >= 0.0f)
+            {
+                EXPECT_NEAR (n.velocity, k.velocityAfter, 0.01f) << k.order;
+            }
+        }
+
+        // Every note that started, before or after the change, ends at its own pitch.
+        c.releaseAll();
+        c.play (4);
+        int sounding[128] {};
+        for (const auto& n : c.notes)
+        {
+            sounding[n.pitch] += n.on ? 1 : -1;
+            EXPECT_GE (sounding[n.pitch], 0) << k.order << ": note-off of " << n.pitch << " that was not sounding";
+        }
+        for (int p = 0; p < 128; ++p)
+            EXPECT_EQ (sounding[p], 0) << k.order << ": pitch " << p << " hangs";
+    }
 }

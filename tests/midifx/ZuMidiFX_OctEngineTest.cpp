@@ -81,24 +81,18 @@ TEST (ZuMidiFX_OctEngine, LeavesOffsMarkedAndOutsideRecordsAlone)
     EXPECT_EQ (r.harmA[0].pitch, -1);
 }
 
-TEST (ZuMidiFX_OctEngine, NewValueWaitsForABlockWithoutNotes)
+TEST (ZuMidiFX_OctEngine, NewValueAppliesAtTheNextBlockWithNotesInFlight)
 {
     OctRig r;
     r.set (1);
     r.model.isContain ("fx_oct", -1.0f);
 
+    // Notes of every kind are on the lists: the new shift still applies to them at once.
     r.noteOn (60);
-    r.run();   // notes in flight: the old shift stays
-    EXPECT_EQ (std::get<NoteEvent::pitch> (r.events[0]), 72);
-    EXPECT_TRUE (r.model.changed.load());
-
-    r.events.clear();
-    r.gen.push_back ({ 60, 0.5f, 0, 1, false });   // a generated note alone also holds it back
+    r.gen.push_back ({ 60, 0.5f, 0, 1, true });
     r.run();
-    EXPECT_EQ (r.engine.getShift(), 12);
-
-    r.gen.clear();
-    r.run();
+    EXPECT_EQ (std::get<NoteEvent::pitch> (r.events[0]), 48);
+    EXPECT_EQ (r.gen[0].pitch, 48);
     EXPECT_EQ (r.engine.getShift(), -12);
     EXPECT_FALSE (r.model.changed.load());
 }

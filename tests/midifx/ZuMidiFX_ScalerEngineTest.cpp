@@ -177,25 +177,19 @@ TEST (ZuMidiFX_ScalerEngine, MapsGeneratedAndHarmonyNotes)
     EXPECT_EQ (r.harmB[0].pitch, 61);
 }
 
-TEST (ZuMidiFX_ScalerEngine, NewMapAndRootWaitForABlockWithoutNotes)
+TEST (ZuMidiFX_ScalerEngine, NewMapAndRootApplyAtTheNextBlockWithNotesInFlight)
 {
     ScaleRig r;
     r.model.setNewScaleWithString ("SCALE:0 0 2 2 4 5 5 7 7 9 9 11");
     r.model.isContain ("fx_scale_root", 2.0f);
 
-    r.events.emplace_back (61, 61, 0.8f, false, 0, 1, true);
+    r.events.emplace_back (63, 63, 0.8f, false, 0, 1, true);
+    r.harmB.push_back ({ 66, 0.5f, 0, 1 });
     r.run();
-    EXPECT_EQ (std::get<pitch> (r.events[0]), 61);
-
-    r.events.clear();
-    r.harmB.push_back ({ 10, 0.5f, 0, 1 });
-    r.run();
-    EXPECT_EQ (r.harmB[0].pitch, 10);
-
-    r.harmB.clear();
-    r.run();
-    EXPECT_EQ (r.mapped (62), 62);
-    EXPECT_EQ (r.mapped (63), 62);   // one above the new root falls onto it
+    EXPECT_EQ (std::get<pitch> (r.events[0]), 62);   // one above the new root falls onto it
+    EXPECT_EQ (r.harmB[0].pitch, 66);
+    EXPECT_FALSE (r.model.mapChanged.load());
+    EXPECT_FALSE (r.model.rootChanged.load());
 }
 
 TEST (ZuMidiFX_ScalerEngine, LandingOnASoundingPitchEndsThatNoteFirst)

@@ -136,7 +136,7 @@ TEST_F (MidiInputTest, ControllersAreForwardedAndQueuedForLearn)
     EXPECT_TRUE (out[0].isControllerOfType (7));
     EXPECT_EQ (out[0].getControllerValue(), 64);
     ASSERT_EQ (p.learnedCcQueue.size(), 1u);
-    EXPECT_EQ (p.learnedCcQueue.front().first, "");
+    EXPECT_EQ (p.learnedCcQueue.front().first, -1);   // the controller is not learned
     EXPECT_NEAR (p.learnedCcQueue.front().second, 0.50394f, 1.0e-5f);
     p.learnedCcQueue.clear();
 
@@ -170,7 +170,7 @@ TEST_F (MidiInputTest, LearnCapturesTheNextControllerAndLaterMovesApplyOnTheTime
 
     input ({ { juce::MidiMessage::controllerEvent (1, 74, 127), 0 } });
     ASSERT_EQ (p.learnedCcQueue.size(), 1u);
-    EXPECT_EQ (p.learnedCcQueue.front().first, "synth_mastervol");
+    EXPECT_EQ (p.learnedCcQueue.front().first, p.profile.getParamIndexFromString ("synth_mastervol"));
 
     p.timerCallback (18);
     EXPECT_TRUE (p.learnedCcQueue.empty());

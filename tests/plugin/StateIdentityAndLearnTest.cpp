@@ -129,7 +129,7 @@ TEST_F (StateIdentityAndLearnTest, ABusyLearnMapDefersControllersToTheNextBlock)
     EXPECT_FALSE (p.midiLearnArmed);
     EXPECT_EQ (p.midiMap[74], "synth_mastervol");
     ASSERT_EQ (p.learnedCcQueue.size(), 1u);
-    EXPECT_EQ (p.learnedCcQueue.front().first, "synth_mastervol");
+    EXPECT_EQ (p.learnedCcQueue.front().first, p.profile.getParamIndexFromString ("synth_mastervol"));
 }
 
 // A learned move sets start + (end - start) * min(x * 0.0078741, 1) of the catalogue range.

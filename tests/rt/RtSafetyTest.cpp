@@ -36,12 +36,12 @@ struct RtRig
         p.midiFxEngine.setOrderString ("MIDIFX:30 80 70");
         p.fxChainData.setFxOrderStr (fullRackOrder());
 
-        // The locks the block path is designed to take. The rack and MIDI-effect engines keep
+        // The locks the block path is designed to wait on (the effect order's lock is only
+        // ever tried there, so it is not one of them). The rack and MIDI-effect engines keep
         // theirs private, so the whole engine object stands for its lock; the data models'
         // model, display, curve and grid locks are covered the same way.
         RtProbe::clearLockRegions();
         RtProbe::allowLockRegion (&p.processLock, sizeof (p.processLock), "processing");
-        RtProbe::allowLockRegion (&p.fxChainData.lock, sizeof (p.fxChainData.lock), "chain");
         RtProbe::allowLockRegion (&p.fxRackEngine, sizeof (p.fxRackEngine), "rack engine");
         RtProbe::allowLockRegion (&p.midiFxEngine, sizeof (p.midiFxEngine), "MIDI-effect order");
        #define VANTOR_RT_MODEL(m) RtProbe::allowLockRegion (&p.m, sizeof (p.m), #m);
@@ -209,6 +209,81 @@ TEST (RtSafety, BlockPathStaysRealTimeSafeBesideABusyMessageThread)
     if (c.messageLongHolds > 0)
         std::fprintf (stderr, "warning: %ld message-thread holds of a design lock exceeded %.1f ms\n",
                       c.messageLongHolds, (double) RtProbe::longHoldNs * 1.0e-6);
+}
+
+// A learned controller's moves wait in a fixed queue for the message thread. When the queue
+// runs full, every new move drops the oldest one on the audio thread; what the dropped entry
+// holds must not be the last owner of anything, even after the controller was bound anew.
+TEST (RtSafety, FullLearnedControllerQueueAfterARebindFreesNothing)
+{
+    VantorAudioProcessor p;
+    p.setRateAndBufferSizeDetails (sampleRate, blockSize);
+    p.prepareToPlay (sampleRate, blockSize);
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+    midi.ensureSize (16384);
+
+    const auto controllerBlock = [&] (int count)
+    {
+        midi.clear();
+        for (int i = 0; i < count; ++i)
+            midi.addEvent (juce::MidiMessage::controllerEvent (1, 74, i % 128), i % blockSize);
+    };
+
+    // Bindings an earlier processor of this run saved to the settings file play no part here.
+    {
+        const juce::SpinLock::ScopedLockType sl (p.midiMapLock);
+        for (auto& slot : p.midiMap)
+            slot = {};
+    }
+
+    // Bound through a learn: the map's slot owns the only copy of the ID's text outside the queue.
+    p.startMidiLearn (juce::String ("synth_mastervol").toLowerCase());   // text of its own
+    controllerBlock (1);
+    p.processBlock (buffer, midi);
+    ASSERT_EQ (p.getLearnedController ("synth_mastervol"), 74);
+
+    // The queue fills with moves of that binding; the timer that drains it does not run.
+    const int perBlock = 128;
+    const int fill = (int) VantorAudioProcessor::learnedCcCapacity / perBlock;
+    for (int b = 0; b < fill; ++b)
+    {
+        controllerBlock (perBlock);
+        p.processBlock (buffer, midi);
+    }
+    ASSERT_EQ (p.learnedCcQueue.size(), VantorAudioProcessor::learnedCcCapacity);
+
+    // The message thread unbinds the controller and binds it to another parameter.
+    p.midiUnLearn ("synth_mastervol");
+    p.startMidiLearn ("lfo1_rate");
+    controllerBlock (1);
+    p.processBlock (buffer, midi);
+    ASSERT_EQ (p.getLearnedController ("lfo1_rate"), 74);
+
+    // A full queue's worth of new moves pushes every old one out on the audio thread.
+    RtProbe::reset();
+    for (int b = 0; b < fill + 1; ++b)
+    {
+        controllerBlock (perBlock);
+        RtProbe::blockBegin();
+        p.processBlock (buffer, midi);
+        RtProbe::blockEnd();
+    }
+
+    // The moves that remain still reach the newly bound parameter.
+    p.timerCallback (18);
+    EXPECT_TRUE (p.learnedCcQueue.empty());
+    const int rate = p.profile.getParamIndexFromString ("lfo1_rate");
+    float v = -1.0f;
+    p.getValueFromValueTree (v, rate);
+    EXPECT_NEAR (v, p.profile.getMinVal (rate) + (p.profile.getMaxVal (rate) - p.profile.getMinVal (rate)) * 127.0f * 0.0078741f,
+                 1.0e-4f);
+
+    if (! RtProbe::active())
+        GTEST_SKIP() << "a sanitizer owns the heap entry points";
+
+    RtProbe::printEvents();
+    EXPECT_EQ (RtProbe::counts().audioHeapCalls, 0);
 }
 
 // The probe itself must see what it claims to: a planted allocation, file access and busy lock.
