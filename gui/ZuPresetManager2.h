@@ -1,12 +1,14 @@
 #pragma once
 
+#include "gui/ZuGuiBase.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class ZuPresetDataBaseData;
 
-/** The preset browser that the main panel shows over its middle areas. An empty shell so far,
+/** The preset browser that the main panel shows over its middle areas. A stand-in with its final shape,
     with the operations the editor calls. */
-class ZuPresetManager2 : public juce::Component
+class ZuPresetManager2 : public ZuGuiBase
 {
 public:
     ZuPresetManager2 (juce::ValueTree presetInfo, juce::String const& presetRoot, ZuPresetDataBaseData&);

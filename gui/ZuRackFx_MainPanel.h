@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/ZuGuiBase.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 class FxChainData;
@@ -10,9 +12,9 @@ class FxModDelayData; class FxReverbData; class FxLofiDelayData; class FxOdDistD
 class FxUtilData; class FxGateData;
 class TriggeredScope;
 
-/** The audio-effect rack page of the bottom panel. An empty shell so far, with the operations
+/** The audio-effect rack page of the bottom panel. A stand-in with its final shape, with the operations
     the editor and the main panel call. */
-class ZuRackFx_MainPanel : public juce::Component
+class ZuRackFx_MainPanel : public ZuGuiBase
 {
 public:
     ZuRackFx_MainPanel (juce::AudioProcessorValueTreeState&, juce::UndoManager&, FxChainData&,
@@ -22,14 +24,12 @@ public:
                         FxModDelayData&, FxReverbData&, FxLofiDelayData&, FxOdDistData&, FxGrainDelayData&,
                         FxUtilData&, FxGateData&, TriggeredScope&, juce::ValueTree fxRackTree, float);
 
-    void colorMapping();
+    void colorMapping() override;
     void initAllTriggered();
     void presetChanged();
     void reset();
     /** After an undo or redo: re-reads the rack order and rebuilds the visible units. */
     void undoRedoTriggered();
-
-    int skinMode = 0;   // colour-scheme index 0..18, copied in by the owner before colorMapping
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZuRackFx_MainPanel)

@@ -266,6 +266,9 @@ TEST (Editor, EveryZoomStepShowsTheSameLayoutScaled)
     f.mainPanel().addAndMakeVisible (marker);
     marker.setBounds (600, 400, 40, 40);
 
+    // Around it the body shows, in theme role 1 of the default scheme.
+    const auto body = juce::SharedResourcePointer<Vantor_ColorTheme>()->getColour (Vantor_ColorTheme::frameBg, 0);
+
     for (int percent = 50; percent <= 200; percent += 10)
     {
         const float s = (float) percent / 100.0f;
@@ -275,8 +278,8 @@ TEST (Editor, EveryZoomStepShowsTheSameLayoutScaled)
 
         auto at = [&] (float x, float y) { return image.getPixelAt ((int) (x * s), (int) (y * s)); };
         EXPECT_EQ (at (620, 420), juce::Colours::red) << percent;
-        EXPECT_EQ (at (580, 420), juce::Colour (Vantor_MainPanel::placeholderColour)) << percent;
-        EXPECT_EQ (at (620, 460), juce::Colour (Vantor_MainPanel::placeholderColour)) << percent;
+        EXPECT_EQ (at (580, 420), body) << percent;
+        EXPECT_EQ (at (620, 460), body) << percent;
     }
 }
 

@@ -1,0 +1,6 @@
+#include "gui/FiltInputButton.h"
+
+FiltInputButton::FiltInputButton () {}
+FiltInputButton::~FiltInputButton() = default;
+
+void FiltInputButton::setOscMode (int) {}

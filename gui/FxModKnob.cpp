@@ -1,0 +1,6 @@
+#include "gui/FxModKnob.h"
+
+FxModKnob::FxModKnob () {}
+FxModKnob::~FxModKnob() = default;
+
+void FxModKnob::setOutlineColor (juce::Colour) {}

@@ -1,0 +1,8 @@
+#include "gui/RndButton.h"
+
+RndButton::~RndButton() = default;
+
+void RndButton::clicked (const juce::ModifierKeys& modifiers)
+{
+    rightClickFlag = modifiers.isRightButtonDown() ? 1 : 0;
+}

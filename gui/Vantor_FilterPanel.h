@@ -1,0 +1,25 @@
+#pragma once
+
+#include "gui/ZuGuiBase.h"
+#include <juce_audio_processors/juce_audio_processors.h>
+
+class SynthGlobalData; class FilterData;
+
+/** The two filters. A stand-in with its final shape: it shows nothing yet. */
+class Vantor_FilterPanel : public ZuGuiBase
+{
+public:
+    Vantor_FilterPanel (SynthGlobalData&, FilterData&);
+    ~Vantor_FilterPanel() override;
+
+    void setAttachments (juce::AudioProcessorValueTreeState&);
+    void setPopupValDispState (bool on) override;
+    void colorMapping() override;
+    void presetChanged();
+    void reset();
+
+    int headerHeight = 0;   // set by the upper panel before each layout
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Vantor_FilterPanel)
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "gui/ZuGuiBase.h"
+#include <juce_audio_processors/juce_audio_processors.h>
+
+class LfoData; class StepSeqData; class SahData;
+class Vantor_ModSrcPanel;
+
+/** The content of the floating modulation-source window: a tabbed editor of the six generators with their power buttons. A stand-in with its final shape: it shows nothing yet. */
+class Vantor_FloatModSrcWndw : public ZuGuiBase
+{
+public:
+    Vantor_FloatModSrcWndw (juce::AudioProcessorValueTreeState&, LfoData&, StepSeqData&, SahData&, juce::ValueTree mpenvTree, Vantor_ModSrcPanel& strip);
+    ~Vantor_FloatModSrcWndw() override;
+
+    /** Shows page 0 LFO, 1 sample-and-hold, 2..4 the SEQ/MEnv units. */
+    void setUnitIndex (int page);
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Vantor_FloatModSrcWndw)
+};

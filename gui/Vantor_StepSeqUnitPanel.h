@@ -1,0 +1,19 @@
+#pragma once
+
+#include "gui/ZuGuiBase.h"
+#include <juce_audio_processors/juce_audio_processors.h>
+
+class StepSeqData;
+
+/** The editor of one step-sequencer / multi-point-envelope unit (0..2). A stand-in with its final shape: it shows nothing yet. */
+class Vantor_StepSeqUnitPanel : public ZuGuiBase
+{
+public:
+    Vantor_StepSeqUnitPanel (StepSeqData&, juce::ValueTree mpenvTree, int unit);
+    ~Vantor_StepSeqUnitPanel() override;
+
+    void setAttachment (juce::AudioProcessorValueTreeState&);
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Vantor_StepSeqUnitPanel)
+};
