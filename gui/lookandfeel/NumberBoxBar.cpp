@@ -53,6 +53,19 @@ void NumberBoxBar::drawOutline (juce::Graphics& g, const juce::Slider& slider, j
     g.strokePath (outline, juce::PathStrokeType (outlineThickness (enabled, WidgetLookFrame::isHovered (slider))));
 }
 
+float NumberBoxBar::boxBarWidth (Variant variant, double value, double minValue, double maxValue,
+                                 bool bipolar, float width)
+{
+    const auto inner = juce::jmax (width - 1.0f, 0.0f);
+    auto r = variant == Variant::withMinimum ? ratio (value, minValue, maxValue) : ratio (value, maxValue);
+
+    if (r && variant != Variant::withMinimum && bipolar)
+        r = (1.0 + *r) * 0.5;
+
+    // Past the maximum the bar runs on to the widget's right edge, as the paint clip would cut it.
+    return r ? leftBarWidth (*r, inner, inner + 0.5f) : 0.0f;
+}
+
 void NumberBoxBar::paintBox (juce::Graphics& g, juce::Slider& slider, ZuCLAF_Base& look, int width,
                              int height, Variant variant)
 {
@@ -80,16 +93,9 @@ void NumberBoxBar::paintBox (juce::Graphics& g, juce::Slider& slider, ZuCLAF_Bas
 
         if (WidgetLookFrame::readInt (slider, "barflag", 0) > 0)
         {
-            const auto maxValue = WidgetLookFrame::readDouble (slider, "maxval", 1.0);
-            auto r = variant == Variant::withMinimum
-                         ? ratio (value, WidgetLookFrame::readDouble (slider, "minval", 0.0), maxValue)
-                         : ratio (value, maxValue);
-
-            if (r && variant != Variant::withMinimum && WidgetLookFrame::readInt (slider, "bipolar", 0) > 0)
-                r = (1.0 + *r) * 0.5;
-
-            // Past the maximum the bar runs on to the widget's right edge.
-            const auto barWidth = r ? leftBarWidth (*r, w, w + 0.5f) : 0.0f;
+            const auto barWidth = boxBarWidth (variant, value, WidgetLookFrame::readDouble (slider, "minval", 0.0),
+                                               WidgetLookFrame::readDouble (slider, "maxval", 1.0),
+                                               WidgetLookFrame::readInt (slider, "bipolar", 0) > 0, (float) width);
 
             if (barWidth > 0.0f)
             {

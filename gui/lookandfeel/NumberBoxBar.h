@@ -42,6 +42,13 @@ public:
     static void paintBox (juce::Graphics&, juce::Slider&, ZuCLAF_Base& look, int width, int height,
                           Variant);
 
+    /** Width of a flat box's bar from x = 0.5 in a box `width` wide (inner width width - 1): the
+        value's share of the range, the range being -maxValue..maxValue for a bipolar box and
+        minValue..maxValue for withMinimum. Never below 0 nor past the widget's right edge; 0 for a
+        zero range. */
+    static float boxBarWidth (Variant, double value, double minValue, double maxValue, bool bipolar,
+                              float width);
+
     /** The two boxes that carry the parameter's name at the left and the value at the right (the
         value alone, centred, for an unnamed slider). Their bar is filled in the track colour and
         grows from the centre for a bipolar value ("bipolar") or, in the XY box, also for a
