@@ -95,6 +95,21 @@ TEST_F (ModKnobLook, FacesForAnAssignedSlotAnEmptySlotAndTheLamp)
     image = guitest::paintWith (*look, *slot);
     EXPECT_EQ (guitest::inkCount (image, { 2, 2, 26, 7 }, discColour, 8), 0) << "no wedge in the middle";
 
+    // With no wedge the face is exactly the disc and the name in "Numb" at 1.2 of the area inset
+    // by a quarter of the width.
+    const auto face = [&] (const char* typeface)
+    {
+        return guitest::render (30, 30, background, [&] (juce::Graphics& g)
+        {
+            g.setColour (discColour);
+            g.fillEllipse (1.5f, 1.5f, 27.0f, 27.0f);
+            look->drawText (g, "LFO1", typeface, { 7.0f, 7.0f, 16.0f, 16.0f }, 1.2f, text,
+                            juce::Justification::centred);
+        });
+    };
+    EXPECT_EQ (guitest::differingPixels (image, face ("Numb")), 0);
+    EXPECT_GT (guitest::differingPixels (image, face ("Medium")), 10);
+
     // A bipolar source with a negative depth: the wedge hangs at six o'clock.
     slot->getProperties().set ("polindex", 1);
     slot->setValue (-0.5);
