@@ -1,0 +1,9 @@
+#include "gui/lookandfeel/ZuCLAF_NumbBox.h"
+
+#include "gui/lookandfeel/NumberBoxBar.h"
+
+void ZuCLAF_NumbBox::drawRotarySlider (juce::Graphics& g, int, int, int width, int height, float, float,
+                                       float, juce::Slider& slider)
+{
+    NumberBoxBar::paintBox (g, slider, *this, width, height, NumberBoxBar::Variant::standard);
+}
