@@ -31,17 +31,13 @@ public:
     /** The box a glyph is fitted into: the choice scaled by factor about its centre. */
     static juce::Rectangle<float> glyphBox (juce::Rectangle<float> choice, float factor);
 
-    /** The glyphs in their 100 x 100 design box: a peak without a base and one square-wave
-        period, both open. */
-    const juce::Path& getTrianglePath() const noexcept { return trianglePath; }
-    const juce::Path& getSquarePath() const noexcept { return squarePath; }
-
     static constexpr float defaultFontFactor = 0.83f;
     static constexpr float defaultGlyphLineWidth = 1.5f;
 
 private:
-    // Never changed after construction: each paint fits the glyph through a transform, so no
-    // button's glyph box wears down the shapes another button is drawn with.
+    // The glyphs in a 100 x 100 design box: a peak without a base and one square-wave period,
+    // both open. Never changed after construction: each paint fits a glyph through a transform,
+    // so no button's glyph box wears down the shapes another button is drawn with.
     juce::Path trianglePath, squarePath;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZuCLAF_ChoiseButton)

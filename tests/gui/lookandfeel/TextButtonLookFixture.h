@@ -137,9 +137,7 @@ protected:
             const auto highlighted = s.highlighted || s.down;
             look.drawButtonBackground (g, b, b.findColour (juce::TextButton::buttonColourId),
                                        highlighted, s.down);
-            g.saveState();
             look.drawButtonText (g, b, highlighted, s.down);
-            g.restoreState();
         }
 
         b.setState (juce::Button::buttonNormal);

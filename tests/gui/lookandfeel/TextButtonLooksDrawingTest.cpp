@@ -402,6 +402,26 @@ TEST_F (TextButtonLooks, TwoNameHalvesLeaveTheOddColumnEmpty)
         << "row 40 stays empty";
 }
 
+TEST_F (TextButtonLooks, TheFrameworksOwnPaintDrawsThroughTheLook)
+{
+    for (const auto& [name, look] : looks())
+    {
+        for (const auto state : { off, onHover, down, disabledOn })
+        {
+            auto b = makeButton (100, 40, "Sync");
+            setProperties (*b, "choice1=tri;choice2=Poly;name1=Mode1;name2=Mode2;corner=4");
+            const auto direct = paint (*look, *b, state);
+
+            b->setToggleState (state.toggled, juce::dontSendNotification);
+            b->setEnabled (state.enabled);
+            b->setState (state.down ? juce::Button::buttonDown
+                                    : (state.highlighted ? juce::Button::buttonOver : juce::Button::buttonNormal));
+
+            EXPECT_EQ (differingPixels (guitest::snapshot (*b, look), direct), 0) << name;
+        }
+    }
+}
+
 TEST (TextButtonLookSharing, OneInstanceLivesFromTheFirstHolderToTheLast)
 {
     {
