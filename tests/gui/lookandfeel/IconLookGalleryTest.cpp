@@ -1,15 +1,16 @@
-// Renders every icon look in its states into one sheet for a person to look at. Runs only when
-// VANTOR_LOOK_GALLERY names the PNG file to write.
+// Renders every icon look in its states into one sheet for a person to look at:
+//   VANTOR_LOOK_GALLERY=/tmp/looks.png build/tests/gui/vantor_gui_tests \
+//       --gtest_also_run_disabled_tests --gtest_filter='*IconLookGallery*'
+// Columns: off, on, under the mouse, pressed, disabled, disabled and on.
 
 #include "IconLookCatalogue.h"
 #include "IconLookKit.h"
 
-TEST (IconLookGallery, WritesEveryLookInEveryStateWhenAsked)
+TEST (IconLookGallery, DISABLED_WritesEveryLookInEveryState)
 {
     const auto target = juce::SystemStats::getEnvironmentVariable ("VANTOR_LOOK_GALLERY", {});
 
-    if (target.isEmpty())
-        GTEST_SKIP() << "set VANTOR_LOOK_GALLERY to a PNG path to write the sheet";
+    ASSERT_TRUE (target.isNotEmpty()) << "set VANTOR_LOOK_GALLERY to the PNG to write";
 
     juce::SharedResourcePointer<ZuCLAF_Base> base;
     juce::LookAndFeel::setDefaultLookAndFeel (&base.get());
