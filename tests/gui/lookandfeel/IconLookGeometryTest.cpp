@@ -5,6 +5,7 @@
 #include "IconLookCatalogue.h"
 #include "IconLookKit.h"
 
+#include "gui/lookandfeel/ButtonLookFrame.h"
 #include "gui/lookandfeel/SelectorSegmentLook.h"
 #include "gui/lookandfeel/WaveIconPaths.h"
 
@@ -365,5 +366,54 @@ TEST_F (IconLookGeometry, CornersTurnSquareOnlyWhereAButtonJoinsItsNeighbours)
             const auto filled = guitest::sameColour (image.getPixelAt (p.x, p.y), iconkit::bodyOn, 8);
             EXPECT_EQ (filled, square) << row.look << " edges " << row.flags << " at " << p.toString();
         }
+    }
+}
+
+TEST_F (IconLookGeometry, CaptionsAreSetInTheirFaceAndSizeInsideTheirBox)
+{
+    iconkit::LookSet looks;
+    using H = ButtonLookFrame::HeightIs;
+
+    struct Row
+    {
+        iconkit::Sample sample;
+        const char* shown;
+        juce::Rectangle<int> box;
+        const char* face;
+        float height;
+        H convention;
+    };
+
+    const Row rows[] = {
+        { { "Ftype", "LP", 60, 30, {} }, "LP", { 3, 3, 54, 24 }, "Medium", 16.8f, H::pointHeight },
+        { { "Ftype", "LP", 60, 30, { { "fontsize", 0.95 }, { "fontface", "SemiBold" } } }, "LP", { 3, 3, 54, 24 },
+          "SemiBold", 22.8f, H::pointHeight },
+        { { "OscWave", "OSC1", 40, 20, { { "istextdisp", 1 } } }, "OSC1", { 5, 5, 30, 10 }, "Medium", 14.0f, H::pointHeight },
+        { { "SeqDir", "R1", 30, 16, {} }, "R1", { 0, 0, 30, 16 }, "SemiBold", 9.6f, H::fontHeight },
+        { { "Load", "Load", 50, 20, {} }, "Load", { 2, 2, 46, 16 }, "Medium", 9.6f, H::pointHeight },
+        { { "VecLoad", "Other", 50, 20, {} }, "Load", { 0, 0, 50, 20 }, "Medium", 18.0f, H::fontHeight },
+        { { "Preset", "Save", 50, 20, {} }, "Save", { 0, 0, 50, 20 }, "Medium", 15.0f, H::pointHeight },
+        { { "Preset", "menu", 50, 20, {} }, "menu", { 0, 0, 50, 20 }, "Medium", 15.0f, H::pointHeight },
+    };
+
+    for (const auto& row : rows)
+    {
+        auto button = iconkit::makeButton (row.sample);
+        const auto captionOnly = [&] (float height)
+        {
+            return guitest::render (row.sample.w, row.sample.h, iconkit::canvas, [&] (juce::Graphics& g)
+            {
+                ButtonLookFrame::drawCaption (g, row.shown, row.box,
+                                              ButtonLookFrame::captionFont (*base, row.face, height, 1.0f, row.convention),
+                                              iconkit::textOff);
+            });
+        };
+
+        const auto drawn = guitest::render (row.sample.w, row.sample.h, iconkit::canvas, [&] (juce::Graphics& g)
+                                            { looks.byName (row.sample.look).drawButtonText (g, *button, false, false); });
+
+        EXPECT_GT (guitest::inkCount (drawn, drawn.getBounds(), iconkit::canvas), 10) << row.sample.look;
+        EXPECT_EQ (differingPixels (drawn, captionOnly (row.height)), 0) << row.sample.look << " " << row.shown;
+        EXPECT_GT (differingPixels (drawn, captionOnly (row.height * 1.15f)), 5) << row.sample.look << " " << row.shown;
     }
 }
