@@ -1,0 +1,73 @@
+#include "gui/UnitPresetFiles.h"
+
+namespace
+{
+juce::Array<juce::File> sorted (juce::Array<juce::File> files)
+{
+    files.sort();
+    return files;
+}
+
+void addPresetItems (juce::PopupMenu& menu, const juce::Array<juce::File>& presets,
+                     const juce::String& currentPath, juce::StringArray& files, int firstId)
+{
+    for (const auto& file : presets)
+    {
+        const auto path = file.getFullPathName();
+        menu.addItem (firstId + files.size(), file.getFileNameWithoutExtension(), true, path == currentPath);
+        files.add (path);
+    }
+}
+} // namespace
+
+void UnitPresetFiles::scan (juce::PopupMenu& menu, const juce::File& folder, const juce::String& extension,
+                            const juce::String& currentPath, juce::StringArray& files, int firstId)
+{
+    files.clear();
+
+    if (! folder.isDirectory())
+        return;
+
+    const auto pattern = "*" + extension;
+    constexpr auto links = juce::File::FollowSymlinks::noCycles;
+
+    const auto subfolders = sorted (folder.findChildFiles (juce::File::findDirectories | juce::File::ignoreHiddenFiles,
+                                                           true, "*", links));
+    for (const auto& sub : subfolders)
+    {
+        juce::PopupMenu subMenu;
+        addPresetItems (subMenu, sorted (sub.findChildFiles (juce::File::findFiles, false, pattern, links)),
+                        currentPath, files, firstId);
+        menu.addSubMenu (sub.getFileName(), subMenu, true);
+    }
+
+    addPresetItems (menu, sorted (folder.findChildFiles (juce::File::findFiles | juce::File::ignoreHiddenFiles,
+                                                         false, pattern, links)),
+                    currentPath, files, firstId);
+}
+
+int UnitPresetFiles::arrowIndex (bool next, const juce::String& currentPath, const juce::StringArray& files)
+{
+    const auto n = files.size();
+
+    if (n == 0)
+        return -1;
+
+    if (currentPath.isEmpty())
+        return next ? 0 : juce::jmax (0, n - 2);
+
+    const auto i = files.indexOf (currentPath);
+    if (i < 0)
+        return 0;
+
+    return next ? (i + 1) % n : (i == 0 ? n - 1 : i - 1);
+}
+
+bool UnitPresetFiles::write (const juce::XmlElement& xml, const juce::File& target)
+{
+    if (xml.getTagName().isEmpty())
+        return false;   // nothing a unit could read back
+
+    juce::TemporaryFile temp (target);
+    return xml.writeTo (temp.getFile()) && temp.overwriteTargetFileWithTemporary();
+}
