@@ -1,7 +1,36 @@
 #include "gui/UnitPresetFiles.h"
 
+#include <filesystem>
+
 namespace
 {
+juce::String canonicalPath (const juce::File& f)
+{
+    std::error_code error;
+    const auto path = std::filesystem::weakly_canonical (f.getFullPathName().toStdString(), error);
+    return error ? f.getFullPathName() : juce::String (path.string());
+}
+
+/** Subfolders that are the preset folder, one of its ancestors or a folder listed already,
+    reached again through a link, are left out: each would list presets a second time. */
+juce::Array<juce::File> withoutLinkedRepeats (const juce::File& root, const juce::Array<juce::File>& folders)
+{
+    const juce::File canonicalRoot (canonicalPath (root));
+    juce::StringArray seen;
+    juce::Array<juce::File> kept;
+
+    for (const auto& folder : folders)
+    {
+        const auto canonical = canonicalPath (folder);
+        if (canonicalRoot == juce::File (canonical) || canonicalRoot.isAChildOf (juce::File (canonical))
+            || seen.contains (canonical))
+            continue;
+        seen.add (canonical);
+        kept.add (folder);
+    }
+    return kept;
+}
+
 juce::Array<juce::File> sorted (juce::Array<juce::File> files)
 {
     files.sort();
@@ -31,8 +60,9 @@ void UnitPresetFiles::scan (juce::PopupMenu& menu, const juce::File& folder, con
     const auto pattern = "*" + extension;
     constexpr auto links = juce::File::FollowSymlinks::noCycles;
 
-    const auto subfolders = sorted (folder.findChildFiles (juce::File::findDirectories | juce::File::ignoreHiddenFiles,
-                                                           true, "*", links));
+    const auto subfolders = withoutLinkedRepeats (folder, sorted (folder.findChildFiles (juce::File::findDirectories
+                                                                                             | juce::File::ignoreHiddenFiles,
+                                                                                         true, "*", links)));
     for (const auto& sub : subfolders)
     {
         juce::PopupMenu subMenu;
