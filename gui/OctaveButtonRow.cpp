@@ -49,6 +49,16 @@ OctaveButtonRow::~OctaveButtonRow()
         b->setLookAndFeel (nullptr);
 }
 
+bool OctaveButtonRow::isShownInEditor() const
+{
+    // Visible up through every parent below the top level: whether the window itself is open
+    // is the host's business (and the row still follows in an editor rendered off screen).
+    for (auto* c = static_cast<const juce::Component*> (this); c->getParentComponent() != nullptr; c = c->getParentComponent())
+        if (! c->isVisible())
+            return false;
+    return true;
+}
+
 int OctaveButtonRow::clampToRow (double value) const noexcept
 {
     // A value past the last button lights the last one; the row is never indexed beyond.
@@ -75,7 +85,7 @@ void OctaveButtonRow::setValue (float v)
 void OctaveButtonRow::sliderValueChanged (juce::Slider*)
 {
     // Hidden, the row has nothing to show; it catches up when it is shown again.
-    if (isShowing() && ! isTimerRunning (pollTimer))
+    if (isShownInEditor() && ! isTimerRunning (pollTimer))
         startTimer (pollTimer, pollMs);
 }
 
@@ -85,9 +95,14 @@ void OctaveButtonRow::timerCallback (int)
     syncFromSlider();
 }
 
+void OctaveButtonRow::visibilityChanged()
+{
+    showingChanged();
+}
+
 void OctaveButtonRow::showingChanged()
 {
-    if (isShowing())
+    if (isShownInEditor())
         syncFromSlider();
     else
         stopTimer (pollTimer);

@@ -27,6 +27,7 @@ public:
     void sliderValueChanged (juce::Slider*) override;
     void buttonClicked (juce::Button*) override;
     void colorMapping() override;
+    void visibilityChanged() override;
 
     int getNumButtons() const noexcept { return numButtons; }
     MappableButton& getButton (int index) { return *buttons[(size_t) index]; }
@@ -67,6 +68,7 @@ private:
     };
 
     void showingChanged();
+    bool isShownInEditor() const;
     int clampToRow (double value) const noexcept;
 
     // The button look is the shared base until the flat display button look lands.
