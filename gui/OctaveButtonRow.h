@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gui/MappableButton.h"
-#include "gui/ZuCLAF_Base.h"
+#include "gui/lookandfeel/ZuCLAF_DispFlatButton.h"
 #include "gui/ZuGuiBase.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -71,8 +71,7 @@ private:
     bool isShownInEditor() const;
     int clampToRow (double value) const noexcept;
 
-    // The button look is the shared base until the flat display button look lands.
-    juce::SharedResourcePointer<ZuCLAF_Base> buttonLook;
+    juce::SharedResourcePointer<ZuCLAF_DispFlatButton> buttonLook;
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
     ShowingWatcher showingWatcher { *this };
 

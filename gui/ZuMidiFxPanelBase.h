@@ -4,6 +4,7 @@
 #include "gui/UnitPresetDialogs.h"
 #include "gui/ZuGuiBase.h"
 #include "gui/lookandfeel/ZuCLAF_FxUnitLabel.h"
+#include "gui/lookandfeel/ZuCLAF_SvgButton.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -109,8 +110,7 @@ public:
     static constexpr int scalerTypeId = 3, arpTypeId = 7;
 
     //== members
-    // The header buttons draw with the shared base look until the icon look of the header lands.
-    juce::SharedResourcePointer<ZuCLAF_Base> svgButtonLook;
+    juce::SharedResourcePointer<ZuCLAF_SvgButton> svgButtonLook;
     juce::SharedResourcePointer<ZuCLAF_FxUnitLabel> unitLabelLook;
     juce::Rectangle<int> unitArea;
     juce::Rectangle<float> headerArea;
