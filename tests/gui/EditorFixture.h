@@ -48,6 +48,18 @@ struct EditorFixture
         juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
     }
 
+    /** Runs the message loop until the condition holds or the time is up; returns the
+        condition. Timers fire late on a loaded machine, so waits for a deferred action go
+        through this rather than a fixed pump. */
+    template <typename Condition>
+    static bool pumpUntil (Condition&& condition, int timeoutMs = 3000)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+        while (! condition() && juce::Time::getMillisecondCounter() < end)
+            pump (10);
+        return condition();
+    }
+
     juce::RangedAudioParameter& parameter (const juce::String& id) const
     {
         auto* p = processor->parameters.getParameter (id);

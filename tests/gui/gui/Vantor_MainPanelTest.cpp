@@ -104,7 +104,10 @@ TEST (MainPanel, ReopensTheModulationPanelOnTheStoredSourceOnly)
         auto f = editorWithStoredModPanel (c.stored);
         auto& m = *f.editor->getMainPanel();
         EXPECT_FALSE (m.isModPanelShown()) << "not before the delay";
-        EditorFixture::pump (Vantor_MainPanel::reopenDelayMs + 150);
+        if (c.shown >= 0)
+            EditorFixture::pumpUntil ([&m] { return m.isModPanelShown(); });
+        else
+            EditorFixture::pump (Vantor_MainPanel::reopenDelayMs + 150);
 
         EXPECT_EQ (m.isModPanelShown(), c.shown >= 0) << c.stored.toString();
         if (c.shown >= 0)
