@@ -345,7 +345,7 @@ void FxModKnob::highlightChanged()
     if (p + 1 == n && p >= 0)
     {
         // Blink only while someone can see it; a hidden slot keeps no timer running.
-        if (isShowing())
+        if (isVisibleInEditor())
             startTimer (markerTimer, markerFirstMs);
         return;
     }
@@ -353,6 +353,19 @@ void FxModKnob::highlightChanged()
     stopTimer (markerTimer);
     if ((int) modKnob.getProperties().getWithDefault (indicatorProp, 1) == 1)
         setIndicator (0);
+}
+
+bool FxModKnob::isVisibleInEditor() const
+{
+    // Shown on the editor, whether or not the editor itself is on screen yet.
+    for (const juce::Component* c = this; c != nullptr; c = c->getParentComponent())
+    {
+        if (dynamic_cast<const VantorAudioProcessorEditor*> (c) != nullptr)
+            return true;
+        if (! c->isVisible())
+            return false;
+    }
+    return false;
 }
 
 void FxModKnob::setIndicator (int state)
@@ -365,7 +378,7 @@ void FxModKnob::timerCallback (int timerID)
 {
     if (timerID == markerTimer)
     {
-        if (! isShowing())
+        if (! isVisibleInEditor())
         {
             stopTimer (markerTimer);
             setIndicator (0);

@@ -86,6 +86,7 @@ private:
     bool tryLinkEditorValues();
     void highlightChanged();
     void setIndicator (int);
+    bool isVisibleInEditor() const;
 
     juce::SharedResourcePointer<ModSrcIdAndText> dropCodes;
     juce::SharedResourcePointer<Vantor_ColorTheme> theme;
