@@ -69,6 +69,7 @@ FxModKnob::FxModKnob()
     modKnob.setColour (juce::Slider::textBoxTextColourId, juce::Colour (0xff999999));
     modKnob.setColour (juce::Slider::textBoxBackgroundColourId, juce::Colour (0xff252525));
     modKnob.setVelocityModeParameters (1.0, 1, velocityOffset, true, juce::ModifierKeys::ctrlAltCommandModifiers);
+    modKnob.setRange (-1.0, 1.0);   // the depth parameter's range, until attached
     modKnob.setTextValueSuffix ({});
     modKnob.onValueChange = [this]
     {
@@ -105,10 +106,10 @@ FxModKnob::~FxModKnob()
 //==============================================================================
 void FxModKnob::setAttachments (juce::AudioProcessorValueTreeState& tree, juce::String sourceParamId, juce::String depthParamId)
 {
-    auto depth = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (tree, depthParamId, modKnob);
-    depthAttachment = std::move (depth);
-    auto source = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (tree, sourceParamId, srcSlider);
-    sourceAttachment = std::move (source);
+    auto freshDepth = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (tree, depthParamId, modKnob);
+    depthAttachment = std::move (freshDepth);
+    auto freshSource = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (tree, sourceParamId, srcSlider);
+    sourceAttachment = std::move (freshSource);
 
     groupColours = ModSrcList::groupColours (*theme);
     modKnob.textFromValueFunction = [this] (double depth) { return depthText (depth, *scurve); };

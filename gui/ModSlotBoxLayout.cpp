@@ -4,9 +4,9 @@
 
 namespace
 {
-constexpr double labelBand = 0.265, valueBand = 0.6, toggleWidth = 1.5;
-constexpr double sideLabelBand = 0.36, sideInset = 0.15;
-constexpr double pairMargin = 0.05;
+constexpr float labelBand = 0.265f, valueBand = 0.6f, toggleWidth = 1.5f;
+constexpr float sideLabelBand = 0.36f, sideInset = 0.15f;
+constexpr float pairMargin = 0.05f;
 }
 
 ModSlotBoxLayout ModSlotBoxLayout::stacked (int w, int h, bool withCurveToggle)
@@ -27,7 +27,7 @@ ModSlotBoxLayout ModSlotBoxLayout::stacked (int w, int h, bool withCurveToggle)
     const int s = std::max (0, rest - v - 1);
     const int gap = (w - 2 * s) / 3;
     // A box narrower than two slots gets a negative margin: the slots overlap rather than shrink.
-    const int m = (int) (0.5 * (w - 2 * s - gap));
+    const int m = (int) (0.5f * (float) (w - 2 * s - gap));
     l.slot1 = { m, band + v, s, s };
     l.slot2 = { m + s + gap, band + v, s, s };
     return l;
@@ -45,7 +45,7 @@ ModSlotBoxLayout ModSlotBoxLayout::side (int w, int h, float fraction)
     const int s = std::max (0, c - p);
     const int f = h - 2 * s;
     const int g = f / 3;
-    const int m = (int) (0.5 * (f - g));
+    const int m = (int) (0.5f * (float) (f - g));
     l.slot1 = { w - c + p, m, c - p, s };
     l.slot2 = { w - c + p, 2 * m + s, c - p, s };
     return l;

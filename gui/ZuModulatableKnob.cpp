@@ -12,15 +12,16 @@ constexpr int hiddenTextBoxSize = 20;
 constexpr int popupHoverTimeoutMs = 2000;
 constexpr auto mainTooltip = "FX Knob  :  ";
 
+// Layout factors; products are taken in single precision and truncated.
 // Rotary, slots below.
-constexpr double belowKnobHeight = 1.13, belowBandEnd = 0.99, belowSlotMax = 0.275;
+constexpr float belowKnobHeight = 1.13f, belowBandEnd = 0.99f, belowSlotMax = 0.275f;
 // Rotary, slots in a side column.
-constexpr double rightColumn = 0.33, leftColumn = 0.32, leftInset = 0.1, leftEdge = 0.05;
-constexpr double columnMargin = 0.07, columnThird = 0.333333;
+constexpr float rightColumn = 0.33f, leftColumn = 0.32f, leftInset = 0.1f, leftEdge = 0.05f;
+constexpr float columnMargin = 0.07f, columnThird = 0.333333f;
 // Rotary, slots in the top corners.
-constexpr double cornerSlot = 0.19;
+constexpr float cornerSlot = 0.19f;
 // Horizontal sliders.
-constexpr double waveTop = 0.63, waveStrip = 0.325, pwTop = 0.6, pwStrip = 0.26, pwInset = 0.05, sliderMargin = 0.05;
+constexpr float waveTop = 0.63f, waveStrip = 0.325f, pwTop = 0.6f, pwStrip = 0.26f, pwInset = 0.05f, sliderMargin = 0.05f;
 
 /** The two stacked squares of a side column. */
 void stackInColumn (ZuModulatableKnob::Layout& l, int x, int s, int h, int v)
@@ -41,7 +42,7 @@ int shrinkToFit (int s, int count, int room)
     return s;
 }
 
-void horizontalSlider (ZuModulatableKnob::Layout& l, int w, int h, int t, double strip)
+void horizontalSlider (ZuModulatableKnob::Layout& l, int w, int h, int t, float strip)
 {
     const int r = h - t;
     const int m = (int) (sliderMargin * r);

@@ -25,6 +25,8 @@ public:
     juce::String paramId;                       // the bound parameter's ID
     std::array<juce::Value, 3> modValues;       // slot depths; a change repaints
 
+    using juce::Slider::valueChanged;
+
 private:
     void valueChanged (juce::Value&) override { repaint(); }
 
