@@ -14,6 +14,7 @@ void Vantor_ModSrcPanel::colorMapping()
 }
 
 void Vantor_ModSrcPanel::modSrcSelButtonClicked() {}
+juce::Button* Vantor_ModSrcPanel::getModSrcSelButton (int) noexcept { return nullptr; }
 void Vantor_ModSrcPanel::setModUnitOnOff (int) {}
 void Vantor_ModSrcPanel::openModFloatWndw (int) {}
 void Vantor_ModSrcPanel::closeModFloatWndw() {}

@@ -21,6 +21,9 @@ public:
     void colorMapping() override;
     /** Re-reads which sources the two shared slots carry. */
     void modSrcSelButtonClicked();
+    /** The source-select toggle 0 (pressure or arp unit 1) or 1 (wheel or arp unit 2), bound to
+        "settings_modsrc1" / "settings_modsrc2"; null while the strip has none. */
+    juce::Button* getModSrcSelButton (int index) noexcept;
     /** Switches generator 0..5 on or off through its power button. */
     void setModUnitOnOff (int generator);
     void openModFloatWndw (int page);

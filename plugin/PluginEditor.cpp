@@ -356,6 +356,12 @@ bool VantorAudioProcessorEditor::getModSrcPolarity (int source)
     return processor.getModSrcPolarity (source);
 }
 
+bool VantorAudioProcessorEditor::isModSrcRoutedToArp (int which) const
+{
+    const auto& global = processor.synthGlobalData;
+    return (which == 0 ? global.settings_modsrc1.load() : global.settings_modsrc2.load()) != 0;
+}
+
 void VantorAudioProcessorEditor::closeModFloatWndw()
 {
     if (mainPanel != nullptr)

@@ -107,6 +107,17 @@ public:
     /** Whether modulation source `source` + 1 currently runs bipolar. */
     bool getModSrcPolarity (int source);
 
+    /** The three editor-wide values every modulation slot links to, owned by the processor
+        and written on the message thread only: the display refresh (flips 0/1), the
+        source-setting counter (advances when a pressure or wheel source is re-routed) and the
+        highlighted source (a source code, or "off"). */
+    juce::Value& getModDisplayRefreshValue() noexcept   { return modDisplay; }
+    juce::Value& getModSrcSettingValue() noexcept       { return changeCounter; }
+    juce::Value& getModSrcHighlightValue() noexcept     { return editorState; }
+
+    /** Whether the pressure (0) or wheel (1) source currently carries an arpeggiator mod unit. */
+    bool isModSrcRoutedToArp (int which) const;
+
     /** Closes the floating modulation-source window. */
     void closeModFloatWndw();
 

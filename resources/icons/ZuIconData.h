@@ -44,4 +44,6 @@ namespace ZuIconData
     extern const unsigned char infoSvgData[562];
     extern const unsigned char svgFolder[203];
     extern const unsigned char svgFile[85];
+    extern const unsigned char ddSvg[261];
+    extern const unsigned char dragIconSvgData[219];
 }

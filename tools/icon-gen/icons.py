@@ -370,6 +370,39 @@ def file_page():
     return [page, ear]
 
 
+def crosshair_frame():
+    """A square frame crossed at the middle of each side by a short tick reaching past it,
+    with a square dot at the centre: where a dragged source will land."""
+    size, frame_at, frame_w, tick_half, tick_len, dot = 512.0, 96.0, 40.0, 20.0, 160.0, 72.0
+    c = size / 2.0
+    outer = polygon([(frame_at, frame_at), (size - frame_at, frame_at),
+                     (size - frame_at, size - frame_at), (frame_at, size - frame_at)])
+    inner_at = frame_at + frame_w
+    inner = polygon([(inner_at, inner_at), (size - inner_at, inner_at),
+                     (size - inner_at, size - inner_at), (inner_at, size - inner_at)], hole=True)
+    ticks = [polygon([(c - tick_half, 0.0), (c + tick_half, 0.0), (c + tick_half, tick_len), (c - tick_half, tick_len)]),
+             polygon([(c - tick_half, size - tick_len), (c + tick_half, size - tick_len), (c + tick_half, size), (c - tick_half, size)]),
+             polygon([(0.0, c - tick_half), (tick_len, c - tick_half), (tick_len, c + tick_half), (0.0, c + tick_half)]),
+             polygon([(size - tick_len, c - tick_half), (size, c - tick_half), (size, c + tick_half), (size - tick_len, c + tick_half)])]
+    centre_dot = polygon([(c - dot / 2.0, c - dot / 2.0), (c + dot / 2.0, c - dot / 2.0),
+                          (c + dot / 2.0, c + dot / 2.0), (c - dot / 2.0, c + dot / 2.0)])
+    return [outer, inner] + ticks + [centre_dot]
+
+
+def four_way_arrow():
+    """A plus sign whose four arms end in arrowheads: move in any direction."""
+    size, arm_half, head_half, head_len = 512.0, 28.0, 88.0, 110.0
+    c = size / 2.0
+    pts = []
+    # Walk clockwise around the outline, one arm at a time, starting with the top arm.
+    for k in range(4):
+        rot = rotate_about((c, c), 90.0 * k)
+        arm = [(c - arm_half, c - arm_half), (c - arm_half, head_len), (c - head_half, head_len),
+               (c, 0.0), (c + head_half, head_len), (c + arm_half, head_len)]
+        pts += [rot(p) for p in arm]
+    return [polygon(pts)]
+
+
 # name, target width, target height (None: exact corners, no mapping), maker
 ICONS = [
     ('arrowLeftSvgData', 347.3, 582.0, lambda: bold_chevron('left')),
@@ -409,4 +442,6 @@ ICONS = [
     ('infoSvgData', 924.0, 922.67, info_disc),
     ('svgFolder', 512.0, 400.0, closed_folder),
     ('svgFile', 384.0, 512.0, file_page),
+    ('ddSvg', 512.0, 512.0, crosshair_frame),
+    ('dragIconSvgData', 512.0, 512.0, four_way_arrow),
 ]
