@@ -44,4 +44,9 @@ namespace ZuIconData
     extern const unsigned char infoSvgData[562];
     extern const unsigned char svgFolder[203];
     extern const unsigned char svgFile[85];
+    extern const unsigned char lockCloseSvg[488];
+    extern const unsigned char lockOpenSvg[488];
+    extern const unsigned char bypSvg[1244];
+    extern const unsigned char svgKey[1316];
+    extern const unsigned char svgSlide[249];
 }
