@@ -159,14 +159,22 @@ TEST (CurveEditor, SeveralRepaintsWithinTheDelayHandOverOneTable)
     CurveFixture f;
     f.editor->setVisible (true);
     f.tables = 0;
+    double handedOverAt = 0.0, lastPaintAt = 0.0;
+    f.editor->onTable = [&] (juce::Array<float>)
+    {
+        ++f.tables;
+        handedOverAt = juce::Time::getMillisecondCounterHiRes();
+    };
     for (int i = 0; i < 4; ++i)
     {
         guitest::snapshot (*f.editor);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (40);
+        lastPaintAt = juce::Time::getMillisecondCounterHiRes();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
     }
-    EXPECT_EQ (f.tables, 0);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (ZuEnvPointsControlField::tableDelayMs + 150);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (ZuEnvPointsControlField::tableDelayMs + 300);
     EXPECT_EQ (f.tables, 1);
+    EXPECT_GE (handedOverAt - lastPaintAt, ZuEnvPointsControlField::tableDelayMs - 10)
+        << "the table follows the last repaint, not the first";
 }
 
 TEST (CurveEditor, SampledTableFollowsTheDrawnCurve)
