@@ -46,4 +46,9 @@ namespace ZuIconData
     extern const unsigned char svgFile[85];
     extern const unsigned char ddSvg[261];
     extern const unsigned char dragIconSvgData[219];
+    extern const unsigned char lockCloseSvg[488];
+    extern const unsigned char lockOpenSvg[488];
+    extern const unsigned char bypSvg[1244];
+    extern const unsigned char svgKey[1316];
+    extern const unsigned char svgSlide[249];
 }

@@ -402,6 +402,76 @@ def four_way_arrow():
         pts += [rot(p) for p in arm]
     return [polygon(pts)]
 
+# ------------------------------------------------------------------ rack header and lanes
+
+def padlock(open_shackle):
+    """A rounded body with a keyhole under a shackle; the open shackle is lifted and its
+    right leg stands free of the body."""
+    w, h = 400.0, 520.0
+    body_top = 230.0
+    body = rounded_rect(0.0, body_top, w, h - body_top, 40.0)
+    hole = circle((w / 2.0, body_top + 110.0), 38.0, hole=True)
+    slot = polygon([(w / 2.0 - 16.0, body_top + 120.0), (w / 2.0 + 16.0, body_top + 120.0),
+                    (w / 2.0 + 16.0, body_top + 210.0), (w / 2.0 - 16.0, body_top + 210.0)],
+                   hole=True)
+    c, r_in, r_out = (w / 2.0, 150.0), 92.0, 148.0
+    if open_shackle:
+        # the shackle swung up and left: its left leg still in the body, the right one free
+        c = (w / 2.0 - 120.0, 150.0)
+        ring = ring_arc(c, r_in, r_out, 180.0, 360.0)
+        left_leg = polygon([(c[0] - r_out, c[1]), (c[0] - r_in, c[1]),
+                            (c[0] - r_in, body_top + 10.0), (c[0] - r_out, body_top + 10.0)])
+        right_leg = polygon([(c[0] + r_in, c[1]), (c[0] + r_out, c[1]),
+                             (c[0] + r_out, c[1] + 40.0), (c[0] + r_in, c[1] + 40.0)])
+        parts = [body, hole, slot, ring, left_leg, right_leg]
+    else:
+        ring = ring_arc(c, r_in, r_out, 180.0, 360.0)
+        legs = [polygon([(c[0] - r_out, c[1]), (c[0] - r_in, c[1]),
+                         (c[0] - r_in, body_top + 10.0), (c[0] - r_out, body_top + 10.0)]),
+                polygon([(c[0] + r_in, c[1]), (c[0] + r_out, c[1]),
+                         (c[0] + r_out, body_top + 10.0), (c[0] + r_in, body_top + 10.0)])]
+        parts = [body, hole, slot, ring] + legs
+    return parts
+
+
+def unplugged():
+    """A plug with two prongs and, apart from it, a socket, each with its cable."""
+    w, h = 512.0, 260.0
+    mid = h / 2.0
+    plug_body = rounded_rect(110.0, mid - 80.0, 110.0, 160.0, 24.0)
+    prongs = [rounded_rect(220.0, mid - 55.0, 60.0, 26.0, 8.0),
+              rounded_rect(220.0, mid + 29.0, 60.0, 26.0, 8.0)]
+    cable_l = rounded_rect(0.0, mid - 18.0, 114.0, 36.0, 10.0)
+    socket = rounded_rect(330.0, mid - 80.0, 90.0, 160.0, 24.0)
+    holes = [rounded_rect(338.0, mid - 55.0, 30.0, 26.0, 6.0, hole=True),
+             rounded_rect(338.0, mid + 29.0, 30.0, 26.0, 6.0, hole=True)]
+    cable_r = rounded_rect(416.0, mid - 18.0, w - 416.0, 36.0, 10.0)
+    top = polygon([(300.0, 0.0), (312.0, 0.0), (312.0, 1.0), (300.0, 1.0)])
+    bottom = polygon([(300.0, h - 1.0), (312.0, h - 1.0), (312.0, h), (300.0, h)])
+    return [cable_l, plug_body] + prongs + [socket] + holes + [cable_r, top, bottom]
+
+
+def keyboard_in_frame():
+    """A rounded frame holding five white keys with three black keys between them."""
+    w, h, t = 600.0, 400.0, 34.0
+    frame = rounded_rect(0.0, 0.0, w, h, 50.0)
+    inner_x, inner_y, inner_w, inner_h = t, t, w - 2.0 * t, h - 2.0 * t
+    gap = 14.0
+    key_w = (inner_w - 4.0 * gap) / 5.0
+    holes = [rounded_rect(inner_x + i * (key_w + gap), inner_y, key_w, inner_h, 10.0, hole=True)
+             for i in range(5)]
+    black_w, black_h = 0.55 * key_w, 0.58 * inner_h
+    blacks = []
+    for i in (0, 1, 3):
+        cx = inner_x + (i + 1) * (key_w + gap) - gap / 2.0
+        blacks.append(rounded_rect(cx - black_w / 2.0, inner_y, black_w, black_h, 8.0))
+    return [frame] + holes + blacks
+
+
+def slide_arrow():
+    """A thick arc that turns back on itself, ending in a head."""
+    return curved_arrow((0.0, 0.0), 120.0, 190.0, 200.0, 470.0, 80.0, 110.0)
+
 
 # name, target width, target height (None: exact corners, no mapping), maker
 ICONS = [
@@ -444,4 +514,9 @@ ICONS = [
     ('svgFile', 384.0, 512.0, file_page),
     ('ddSvg', 512.0, 512.0, crosshair_frame),
     ('dragIconSvgData', 512.0, 512.0, four_way_arrow),
+    ('lockCloseSvg', 400.0, 518.0, lambda: padlock(False)),
+    ('lockOpenSvg', 468.0, 518.0, lambda: padlock(True)),
+    ('bypSvg', 512.0, 260.0, unplugged),
+    ('svgKey', 600.0, 400.0, keyboard_in_frame),
+    ('svgSlide', 368.54, 410.83, slide_arrow),
 ]
