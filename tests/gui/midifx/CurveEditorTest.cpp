@@ -165,13 +165,21 @@ TEST (CurveEditor, SeveralRepaintsWithinTheDelayHandOverOneTable)
         ++f.tables;
         handedOverAt = juce::Time::getMillisecondCounterHiRes();
     };
+    // Repaints 50 ms apart with no message pumped between them, so no timer can run early: on a
+    // loaded machine a pump could outlast the delay itself and make two hand-overs legitimate,
+    // while the spacing still tells a delay counted from the first repaint from one counted
+    // from the last.
     for (int i = 0; i < 4; ++i)
     {
+        if (i > 0)
+            juce::Thread::sleep (50);
         guitest::snapshot (*f.editor);
         lastPaintAt = juce::Time::getMillisecondCounterHiRes();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
     }
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (ZuEnvPointsControlField::tableDelayMs + 300);
+    const auto end = juce::Time::getMillisecondCounter() + 3000;
+    while (f.tables == 0 && juce::Time::getMillisecondCounter() < end)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (ZuEnvPointsControlField::tableDelayMs + 100);
     EXPECT_EQ (f.tables, 1);
     EXPECT_GE (handedOverAt - lastPaintAt, ZuEnvPointsControlField::tableDelayMs - 10)
         << "the table follows the last repaint, not the first";
