@@ -2,7 +2,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-/** The draggable name label of a modulation-source tile; a drag carries the source id. A stand-in with its final shape: it shows nothing yet. */
+/** The draggable name label of a modulation-source tile; a drag carries the source id. A
+    stand-in with its final shape: it draws its name and starts the drag, its right-click menu,
+    tooltips and scheme colours are not built yet. */
 class DraggableItemBase3 : public juce::Component
 {
 public:
@@ -14,7 +16,14 @@ public:
     /** Recolours the label for colour scheme 0..18. */
     void setSkinMode (int scheme);
     void resized() override;
+    void paint (juce::Graphics&) override;
+    void mouseDrag (const juce::MouseEvent&) override;
+
+    juce::String displayName;   // the owner may reassign it, then calls resized()
+    const juce::String sourceId;
 
 private:
+    juce::Colour colour;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DraggableItemBase3)
 };
