@@ -79,6 +79,7 @@ KeyboardPanel::KeyboardPanel (juce::AudioProcessorValueTreeState& state, juce::M
     keyboard.setScrollButtonsVisible (false);
     keyboard.setAvailableRange (lowestNote, highestNote);
     keyboard.setBlackNoteLengthProportion (blackKeyLength);
+    keyboard.setLowestVisibleKey (lowestNote);
     addAndMakeVisible (keyboard);
     // The computer keyboard belongs to the host and the other controls, never to the keys.
     keyboard.setWantsKeyboardFocus (false);
