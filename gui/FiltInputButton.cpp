@@ -3,4 +3,4 @@
 FiltInputButton::FiltInputButton () {}
 FiltInputButton::~FiltInputButton() = default;
 
-void FiltInputButton::setOscMode (int) {}
+void FiltInputButton::setOscMode (int mode) { oscMode = mode; }

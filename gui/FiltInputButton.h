@@ -10,7 +10,10 @@ public:
     ~FiltInputButton() override;
 
     void setOscMode (int mode);
+    int getOscMode() const noexcept { return oscMode; }
 
 private:
+    int oscMode = 0;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FiltInputButton)
 };

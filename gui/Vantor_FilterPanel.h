@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/FiltInputButton.h"
+
 #include "gui/ZuGuiBase.h"
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -19,6 +21,7 @@ public:
     void reset();
 
     int headerHeight = 0;   // set by the upper panel before each layout
+    FiltInputButton filterInput1, filterInput2;   // the input selectors of the first and second filter
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Vantor_FilterPanel)

@@ -6,7 +6,9 @@
 class LfoData; class StepSeqData; class SahData;
 class Vantor_ModSrcPanel;
 
-/** The content of the floating modulation-source window: a tabbed editor of the six generators with their power buttons. A stand-in with its final shape: it shows nothing yet. */
+/** The content of the floating modulation-source window: a tabbed editor of the six generators
+    with their power buttons. A stand-in with its final shape: it holds the page and the six
+    power buttons bound to the generators' on/off parameters, and shows nothing else yet. */
 class Vantor_FloatModSrcWndw : public ZuGuiBase
 {
 public:
@@ -15,7 +17,16 @@ public:
 
     /** Shows page 0 LFO, 1 sample-and-hold, 2..4 the SEQ/MEnv units. */
     void setUnitIndex (int page);
+    int getUnitIndex() const noexcept { return unitIndex; }
+
+    static constexpr int numGenerators = 6;   // LFO1, LFO2, S&H, SEQ/MEnv 1..3
+    /** Power button of generator 0..5, or null for any other index. */
+    juce::Button* getPowerButton (int generator) noexcept;
 
 private:
+    int unitIndex = 0;
+    std::array<juce::ToggleButton, numGenerators> powerButtons;
+    juce::OwnedArray<juce::AudioProcessorValueTreeState::ButtonAttachment> powerAttachments;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Vantor_FloatModSrcWndw)
 };

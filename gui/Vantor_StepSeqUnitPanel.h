@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/Vantor_MenvEnvDrawPanel.h"
+
 #include "gui/ZuGuiBase.h"
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -13,7 +15,11 @@ public:
     ~Vantor_StepSeqUnitPanel() override;
 
     void setAttachment (juce::AudioProcessorValueTreeState&);
+    /** The unit's multi-point envelope editor. */
+    Vantor_MenvEnvDrawPanel& getEnvDrawPanel() noexcept { return envDrawPanel; }
 
 private:
+    Vantor_MenvEnvDrawPanel envDrawPanel;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Vantor_StepSeqUnitPanel)
 };
