@@ -56,9 +56,12 @@ public:
     /** Stores the value through setParamVal when `id` is one of the model's IDs. */
     bool isContain (const juce::String& id, float value);
 
-    /** Stores one parameter change; an unlisted ID or a non-finite value changes nothing.
+    /** Stores one parameter change; a position outside the ID list or a non-finite value changes nothing.
         Safe on the audio thread: no allocation, no lock. */
-    void setParamVal (const juce::String& id, float value);
+    void setParamVal (const juce::String& id, float value)  { setParamValAt (ids.indexOf (id), value); }
+
+    /** The same store for the ID at `position` in `ids`; any other position changes nothing. */
+    void setParamValAt (int position, float value);
 
     std::array<LfoUnitData, numUnits> lfoUnits;     // index n is LFO n + 1
     juce::StringArray ids;                          // the parameter IDs, in decoding order
