@@ -394,33 +394,83 @@ void ZuOscPhasor::runLaneVibrato (int lane, Block& shared, int ratioChannel, Blo
     vibrators[(size_t) lane].processBlock (inc, ratio, lfo, a, b, g, slot, 1.0f, 1.0f);
 }
 
-void ZuOscPhasor::accumulateSingle (float* out, const float* incs, float& phase, int n) noexcept
+namespace
 {
-    // A phase handed in from outside [0, 1) (or not a number) is brought back first.
-    float p = std::isfinite (phase) ? phase - std::floor (phase) : 0.0f;
-
-    // Increments are never negative, so truncation is the floor here (and far cheaper). The
-    // packed conversions truncate and convert back exactly as (float) (int) p does, without
-    // the scalar conversion's dependency on a cleared register; four samples a turn.
-    __m128 v = _mm_set_ss (p);
-    const auto advance = [&v, incs, out] (int i) noexcept
-    {
-        v = _mm_add_ss (v, _mm_load_ss (incs + i));
-        v = _mm_sub_ss (v, _mm_cvtepi32_ps (_mm_cvttps_epi32 (v)));
-        _mm_store_ss (out + i, v);
-    };
+/** Whether every increment lies in [0, 1) (a NaN does not). */
+bool incrementsBelowOne (const float* incs, int n) noexcept
+{
+    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps (1.0f);
+    __m128 inside = _mm_castsi128_ps (_mm_set1_epi32 (-1));
     int i = 0;
 
     for (; i + 4 <= n; i += 4)
     {
-        advance (i);
-        advance (i + 1);
-        advance (i + 2);
-        advance (i + 3);
+        const __m128 x = _mm_loadu_ps (incs + i);
+        inside = _mm_and_ps (inside, _mm_and_ps (_mm_cmpge_ps (x, zero), _mm_cmplt_ps (x, one)));
     }
 
+    bool all = _mm_movemask_ps (inside) == 0xf;
     for (; i < n; ++i)
-        advance (i);
+        all = all && incs[i] >= 0.0f && incs[i] < 1.0f;
+    return all;
+}
+} // namespace
+
+void ZuOscPhasor::accumulateSingle (float* out, const float* incs, float& phase, int n) noexcept
+{
+    // A phase handed in from outside [0, 1) (or not a number) is brought back first.
+    float p = std::isfinite (phase) ? phase - std::floor (phase) : 0.0f;
+    __m128 v = _mm_set_ss (p);
+    int i = 0;
+
+    if (incrementsBelowOne (incs, n))
+    {
+        // Every sum then lies in [0, 2), where taking 1 away when it is reached gives the
+        // bits truncation gives (p - 1 is exact there); the subtraction runs beside the
+        // comparison, so the serial chain is shorter than through the conversions.
+        const __m128 one = _mm_set_ss (1.0f);
+        const auto advance = [&v, one, incs, out] (int k) noexcept
+        {
+            v = _mm_add_ss (v, _mm_load_ss (incs + k));
+            const __m128 below = _mm_cmplt_ss (v, one);
+            v = _mm_or_ps (_mm_and_ps (below, v), _mm_andnot_ps (below, _mm_sub_ss (v, one)));
+            _mm_store_ss (out + k, v);
+        };
+
+        for (; i + 4 <= n; i += 4)
+        {
+            advance (i);
+            advance (i + 1);
+            advance (i + 2);
+            advance (i + 3);
+        }
+
+        for (; i < n; ++i)
+            advance (i);
+    }
+    else
+    {
+        // Increments are never negative, so truncation is the floor here (and far cheaper). The
+        // packed conversions truncate and convert back exactly as (float) (int) p does, without
+        // the scalar conversion's dependency on a cleared register; four samples a turn.
+        const auto advance = [&v, incs, out] (int k) noexcept
+        {
+            v = _mm_add_ss (v, _mm_load_ss (incs + k));
+            v = _mm_sub_ss (v, _mm_cvtepi32_ps (_mm_cvttps_epi32 (v)));
+            _mm_store_ss (out + k, v);
+        };
+
+        for (; i + 4 <= n; i += 4)
+        {
+            advance (i);
+            advance (i + 1);
+            advance (i + 2);
+            advance (i + 3);
+        }
+
+        for (; i < n; ++i)
+            advance (i);
+    }
 
     phase = _mm_cvtss_f32 (v);
 }
