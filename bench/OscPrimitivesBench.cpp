@@ -149,3 +149,23 @@ void BM_Vantor_Synth_NoiseGen (benchmark::State& state)
 }
 BENCHMARK (BM_Vantor_Synth_NoiseGen);
 } // namespace
+
+// The single-lane phase accumulator over a 256-sample block of increments below Nyquist
+// (the subtractive wrap) and with one of a whole cycle among them (the truncating wrap).
+static void BM_ZuOscPhasor_accumulateSingle (benchmark::State& state)
+{
+    std::vector<float> incs (256), out (256);
+    for (size_t i = 0; i < incs.size(); ++i)
+        incs[i] = 0.01f + 0.002f * (float) (i % 7);
+    if (state.range (0) != 0)
+        incs[100] = 1.25f;
+
+    float phase = 0.0f;
+    for (auto _ : state)
+    {
+        ZuOscPhasor::accumulateSingle (out.data(), incs.data(), phase, (int) incs.size());
+        benchmark::DoNotOptimize (out.data());
+    }
+    state.SetItemsProcessed ((int64_t) state.iterations() * (int64_t) incs.size());
+}
+BENCHMARK (BM_ZuOscPhasor_accumulateSingle)->Arg (0)->Arg (1);

@@ -573,10 +573,16 @@ void VantorVoice::runSection (juce::dsp::AudioBlock<float>& mod, int n) noexcept
         {
             const std::array<bool, 3> synchronised { false, globalData.synth_oscsync, false };
 
+            // With the vibratos of OSC1 and OSC2 (one lane each; the sub has none) at rest on
+            // depth 0 the LFO is not rendered, only its phase moves on.
+            const bool lfoWanted = twoOscSection[0].phasor.mayReadVibratoLfo (globalData, 0, 1)
+                                || twoOscSection[1].phasor.mayReadVibratoLfo (globalData, 1, 1);
+
             for (int k = 0; k < 3; ++k)
             {
                 auto& engine = twoOscSection[(size_t) k];
                 engine.tuningRatio = tuningRatio;
+                engine.vibratoLfoWanted = lfoWanted;
                 engine.process (pairs[(size_t) k], laneA, aux8, aux9, mod, sourceRow, laneB, vibrato, vibratoPhasor,
                                 globalData, glide, 0, n, k, synchronised[(size_t) k], k == 2);
             }

@@ -437,3 +437,14 @@ void Vantor_Synth_OscEngine::renderVibratoLfo (const VantorTables& tables, juce:
     float* data = lfo.getChannelPointer (0);
     tables.table[VantorTables::sine].process (data, data, (size_t) n);
 }
+
+void Vantor_Synth_OscEngine::skipVibratoLfo (const juce::dsp::AudioBlock<float>& lfo, ZuSsePhasor<float>& vibratoPhasor,
+                                             const SynthGlobalData& globalData, int numSamples) noexcept
+{
+    const int n = juce::jmin (numSamples, (int) lfo.getNumSamples());
+    if (n <= 0 || lfo.getNumChannels() < 1)
+        return;
+
+    vibratoPhasor.setFrequency (std::abs (globalData.vibRateHz));
+    vibratoPhasor.advance (n);
+}

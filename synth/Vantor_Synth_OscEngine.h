@@ -90,6 +90,10 @@ public:
     static void renderVibratoLfo (const VantorTables& tables, juce::dsp::AudioBlock<float>& lfo,
                                   ZuSsePhasor<float>& vibratoPhasor, const SynthGlobalData& globalData,
                                   int numSamples) noexcept;
+    /** The vibrato phasor moved on over the block exactly as renderVibratoLfo moves it, for a
+        block in which no vibrato reads the LFO. */
+    static void skipVibratoLfo (const juce::dsp::AudioBlock<float>& lfo, ZuSsePhasor<float>& vibratoPhasor,
+                                const SynthGlobalData& globalData, int numSamples) noexcept;
 
     /** 0.35 / sqrt (lanes), and x 1.21 above one lane: the per-lane gain of a unison count. */
     static float unisonGain (int lanes) noexcept;

@@ -137,7 +137,17 @@ void Vantor_Synth_OscEngine2::process (juce::dsp::AudioBlock<float>& outPair, ju
         prepareVolPan (modA, gainPair.level, gainPair.pan, modB, globalData, n, row);
 
     if (index == 0 && n > 0)
-        Vantor_Synth_OscEngine::renderVibratoLfo (*tables, lfo, vibratoPhasor, globalData, n);
+    {
+        if (vibratoLfoWanted)
+            Vantor_Synth_OscEngine::renderVibratoLfo (*tables, lfo, vibratoPhasor, globalData, n);
+        else
+            Vantor_Synth_OscEngine::skipVibratoLfo (lfo, vibratoPhasor, globalData, n);
+    }
+
+    // An LFO not rendered this block is not handed on: a vibrato that starts to move anyway
+    // (a depth changed since the voice looked) leaves its increments alone for the block.
+    juce::dsp::AudioBlock<float> noLfo;
+    auto& vibratoLfo = vibratoLfoWanted ? lfo : noLfo;
 
     auto dest = out.getSubBlock (0, (size_t) juce::jmax (0, juce::jmin (numSamples, (int) out.getNumSamples())));
 
@@ -157,7 +167,7 @@ void Vantor_Synth_OscEngine2::process (juce::dsp::AudioBlock<float>& outPair, ju
     {
         // OSC1 keeps its phase running while switched off, so a synced OSC2 still follows it.
         if (syncSource)
-            phasor.processBlock (phase, modA, modB, shared, lfo, lanePhases, laneIncs, oscData, globalData,
+            phasor.processBlock (phase, modA, modB, shared, vibratoLfo, lanePhases, laneIncs, oscData, globalData,
                                  glideAmount, 1, startSample, n, row, false, true, false);
         dest.clear();
         return;
@@ -168,7 +178,7 @@ void Vantor_Synth_OscEngine2::process (juce::dsp::AudioBlock<float>& outPair, ju
 
     if (sub)
     {
-        phasor.processBlock (phase, modA, modB, shared, lfo, lanePhases, laneIncs, oscData, globalData,
+        phasor.processBlock (phase, modA, modB, shared, vibratoLfo, lanePhases, laneIncs, oscData, globalData,
                              glideAmount, 1, startSample, n, row, true, false, false);
         renderSub (right, phase.getChannelPointer (0), globalData.synth_sub_wave, n);
         juce::FloatVectorOperations::copy (left, right, n);
@@ -185,11 +195,11 @@ void Vantor_Synth_OscEngine2::process (juce::dsp::AudioBlock<float>& outPair, ju
                               false, false, false);
             auto incs = shared.getSingleChannelBlock (0).getSubBlock (0, (size_t) n);
             auto ratio = shared.getSingleChannelBlock (7).getSubBlock (0, (size_t) n);
-            phasor.getVibrator (0).processBlock (incs, ratio, lfo, modA, modB, globalData, row, 1.0f, 1.0f);
+            phasor.getVibrator (0).processBlock (incs, ratio, vibratoLfo, modA, modB, globalData, row, 1.0f, 1.0f);
         }
         else
         {
-            phasor.processBlock (phase, modA, modB, shared, lfo, lanePhases, laneIncs, oscData, globalData,
+            phasor.processBlock (phase, modA, modB, shared, vibratoLfo, lanePhases, laneIncs, oscData, globalData,
                                  glideAmount, 1, startSample, n, row, false, syncSource, false);
         }
 

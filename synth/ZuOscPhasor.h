@@ -93,6 +93,16 @@ public:
                         OscData& oscData, SynthGlobalData& globalData, float glideAmount,
                         float scale, int startSample, int numSamples, int index) noexcept;
 
+    /** Whether the vibrato of one of the first `lanes` lanes may read the vibrato LFO in the
+        next block (see Vibrator::mayReadLfo); `slot` is the depth slot the lanes run with. */
+    bool mayReadVibratoLfo (const SynthGlobalData& globalData, int slot, int lanes) const noexcept
+    {
+        for (int k = 0; k < juce::jlimit (0, maxLanes, lanes); ++k)
+            if (vibrators[(size_t) k].mayReadLfo (globalData, slot))
+                return true;
+        return false;
+    }
+
     /** The vibrato of lane k (0..6); a synchronised oscillator runs lane 0 itself. */
     Vibrator<float>& getVibrator (int lane) noexcept    { return vibrators[(size_t) juce::jlimit (0, maxLanes - 1, lane)]; }
 
