@@ -578,14 +578,29 @@ void VantorVoice::runSection (juce::dsp::AudioBlock<float>& mod, int n) noexcept
             const bool lfoWanted = twoOscSection[0].phasor.mayReadVibratoLfo (globalData, 0, 1)
                                 || twoOscSection[1].phasor.mayReadVibratoLfo (globalData, 1, 1);
 
+            // Pitch first, each oscillator's increments in a shared channel of its own (3, 4, 5)
+            // and its phases in phase channel k; then the phases of all three in one register;
+            // then the waveforms (OSC1 publishes its phases in shared 1 and 2 for a synced OSC2).
+            std::array<ZuOscPhasor::PhaseLane, 3> lanes {};
+            int numLanes = 0;
+
             for (int k = 0; k < 3; ++k)
             {
                 auto& engine = twoOscSection[(size_t) k];
                 engine.tuningRatio = tuningRatio;
                 engine.vibratoLfoWanted = lfoWanted;
-                engine.process (pairs[(size_t) k], laneA, aux8, aux9, mod, sourceRow, laneB, vibrato, vibratoPhasor,
-                                globalData, glide, 0, n, k, synchronised[(size_t) k], k == 2);
+                const auto lane = engine.beginBlock (pairs[(size_t) k], laneA, aux8, mod, sourceRow, laneB, vibrato,
+                                                     vibratoPhasor, globalData, glide, 0, n, k, synchronised[(size_t) k],
+                                                     k == 2, 3 + k, k);
+                if (lane.phaseOut != nullptr)
+                    lanes[(size_t) numLanes++] = lane;
             }
+
+            ZuOscPhasor::accumulateLanes (lanes.data(), numLanes);
+
+            for (int k = 0; k < 3; ++k)
+                twoOscSection[(size_t) k].finishBlock (pairs[(size_t) k], laneA, aux8, mod, sourceRow, laneB, globalData,
+                                                       0, n, k, k == 2);
             break;
         }
 

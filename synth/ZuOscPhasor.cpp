@@ -414,6 +414,48 @@ bool incrementsBelowOne (const float* incs, int n) noexcept
         all = all && incs[i] >= 0.0f && incs[i] < 1.0f;
     return all;
 }
+/** `count` lanes (2..4) side by side, each as accumulateSingle runs it when its increments
+    lie in [0, 1): the start phase brought into [0, 1) first, then sums below 2 that lose 1
+    once they reach it. Missing lanes add nothing. The lanes go in and out through register
+    shuffles, so nothing waits on a store to reach a load. */
+template <int count>
+void accumulateSideBySide (const ZuOscPhasor::PhaseLane* lanes, int n) noexcept
+{
+    static_assert (count >= 2 && count <= 4);
+
+    alignas (16) float start[4] {};
+    const float* in[4] {};
+    float* out[4] {};
+    for (int k = 0; k < count; ++k)
+    {
+        const float p = *lanes[k].phase;
+        start[k] = std::isfinite (p) ? p - std::floor (p) : 0.0f;
+        in[k] = lanes[k].incs;
+        out[k] = lanes[k].phaseOut;
+    }
+
+    const __m128 one = _mm_set1_ps (1.0f);
+    __m128 v = _mm_load_ps (start);
+
+    for (int i = 0; i < n; ++i)
+    {
+        const __m128 step = _mm_setr_ps (in[0][i], in[1][i], count > 2 ? in[2][i] : 0.0f, count > 3 ? in[3][i] : 0.0f);
+        v = _mm_add_ps (v, step);
+        const __m128 below = _mm_cmplt_ps (v, one);
+        v = _mm_or_ps (_mm_and_ps (below, v), _mm_andnot_ps (below, _mm_sub_ps (v, one)));
+
+        _mm_store_ss (out[0] + i, v);
+        _mm_store_ss (out[1] + i, _mm_shuffle_ps (v, v, _MM_SHUFFLE (1, 1, 1, 1)));
+        if constexpr (count > 2)
+            _mm_store_ss (out[2] + i, _mm_shuffle_ps (v, v, _MM_SHUFFLE (2, 2, 2, 2)));
+        if constexpr (count > 3)
+            _mm_store_ss (out[3] + i, _mm_shuffle_ps (v, v, _MM_SHUFFLE (3, 3, 3, 3)));
+    }
+
+    _mm_store_ps (start, v);
+    for (int k = 0; k < count; ++k)
+        *lanes[k].phase = start[k];
+}
 } // namespace
 
 void ZuOscPhasor::accumulateSingle (float* out, const float* incs, float& phase, int n) noexcept
@@ -514,13 +556,10 @@ void ZuOscPhasor::processBlock (Block& phaseBlock, Block& a, Block& b, Block& sh
         return;
 
     lanes = juce::jlimit (1, maxLanes, lanes);
-    calcDelta (a, b, shared, oscData, g, laneIncs, glideAmount, lanes, S, index, sub, false, false);
 
     if (lanes == 1)
     {
-        if (! sub)
-            runLaneVibrato (0, shared, 7, lfo, a, b, g, index, S);
-
+        processIncrements (a, b, shared, lfo, laneIncs, oscData, g, glideAmount, S, index, sub);
         accumulateSingle (phaseBlock.getChannelPointer (0), shared.getChannelPointer (0), lanePhases[0], S);
 
         if (syncSource)
@@ -531,6 +570,8 @@ void ZuOscPhasor::processBlock (Block& phaseBlock, Block& a, Block& b, Block& sh
 
         return;
     }
+
+    calcDelta (a, b, shared, oscData, g, laneIncs, glideAmount, lanes, S, index, sub, false, false);
 
     // Unused lanes get no increments, so their phases hold still until the unison grows.
     for (int k = lanes; k < maxLanes; ++k)
@@ -558,6 +599,40 @@ void ZuOscPhasor::processBlock (Block& phaseBlock, Block& a, Block& b, Block& sh
         lanePhases[7] = 0.0f;
         accumulateFour ({ shared.getChannelPointer (4), shared.getChannelPointer (5), shared.getChannelPointer (6), nullptr },
                         { phaseOut (4), phaseOut (5), phaseOut (6), nullptr }, lanePhases.data() + 4, S);
+    }
+}
+
+void ZuOscPhasor::processIncrements (Block& a, Block& b, Block& shared, Block& lfo, LaneArray& laneIncs,
+                                     OscData& oscData, SynthGlobalData& g, float glideAmount, int numSamples,
+                                     int index, bool sub) noexcept
+{
+    calcDelta (a, b, shared, oscData, g, laneIncs, glideAmount, 1, numSamples, index, sub, false, false);
+
+    if (! sub)
+        runLaneVibrato (0, shared, 7, lfo, a, b, g, index, numSamples);
+}
+
+void ZuOscPhasor::accumulateLanes (const PhaseLane* lanes, int count) noexcept
+{
+    const auto oneByOne = [lanes, count]() noexcept
+    {
+        for (int k = 0; k < count; ++k)
+            accumulateSingle (lanes[k].phaseOut, lanes[k].incs, *lanes[k].phase, lanes[k].numSamples);
+    };
+
+    if (count < 2 || count > 4)
+        return oneByOne();
+
+    const int n = lanes[0].numSamples;
+    for (int k = 0; k < count; ++k)
+        if (lanes[k].numSamples != n || ! incrementsBelowOne (lanes[k].incs, n))
+            return oneByOne();
+
+    switch (count)
+    {
+        case 2:  accumulateSideBySide<2> (lanes, n); break;
+        case 3:  accumulateSideBySide<3> (lanes, n); break;
+        default: accumulateSideBySide<4> (lanes, n); break;
     }
 }
 
