@@ -17,7 +17,8 @@ once, in turn, so that VANTOR and its peers see the same machine load; medians a
 the rounds. The host measures the CPU time of its rendering thread inside processReplacing.
 
 Scenarios (48 kHz, 256-sample blocks, notes held for the whole render):
-  a        8 voices: VANTOR's Init patch against amsynth's and ZynAddSubFX's default patches
+  a        8 voices: VANTOR's Init patch, and the Init patch with filter 1 at resonance 0.3 and
+           cutoff 0.5, against amsynth's and ZynAddSubFX's default patches
   b        16 voices (synth_voicenumb 14) for each of VANTOR's six oscillator sections,
            against amsynth's default voice
   c        3OSC with 7 unison lanes on both oscillators of the Init patch, against amsynth
@@ -236,10 +237,12 @@ if want a; then
     echo
     echo "polyphony check, 8 keys: VANTOR $(polyphony "$VANTOR" "" "${K8[@]}");" \
          "amsynth $(polyphony "$AMSYNTH" "" "${K8[@]}"); ZynAddSubFX $(polyphony "$ZYN" "" "${K8[@]}")"
+    RESO="$(vset synth_filter1_reso 0.3) $(vset synth_filter1_cf 0.5)"
     CFG=( "VANTOR Init|$VANTOR|8||$(held "${K8[@]}")"
+          "VANTOR Init, filter 1 reso 0.3 cf 0.5|$VANTOR|8|$RESO|$(held "${K8[@]}")"
           "amsynth default|$AMSYNTH|8||$(held "${K8[@]}")"
           "ZynAddSubFX default|$ZYN|8||$(held "${K8[@]}")" )
-    PEER="amsynth default" run_group "(a) 8 held voices; ratio VANTOR / amsynth (target <= 1.0)"
+    PEER="amsynth default" run_group "(a) 8 held voices; ratio VANTOR / amsynth (targets: Init <= 1.0, reso 0.3 <= 1.5)"
 fi
 
 if want b; then
