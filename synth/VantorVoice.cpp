@@ -545,6 +545,7 @@ void VantorVoice::runSection (juce::dsp::AudioBlock<float>& mod, int n) noexcept
         {
             for (auto& phasor : vecOsc.phasors)
                 phasor.setTuningRatio (tuningRatio);
+            vecOsc.vibratoLfoWanted = vecOsc.mayReadVibratoLfo (globalData);
             // The engine fills channels 0..7 of the mix block: unit u's pair in 2u, 2u + 1.
             auto mixView = oscBlock.getSubBlock (0, samples);
             vecOsc.processOsc (wavetables, mixView, pairs[0], pairs[1], laneA, aux8, aux9, mod, sourceRow, laneB,
@@ -556,10 +557,14 @@ void VantorVoice::runSection (juce::dsp::AudioBlock<float>& mod, int n) noexcept
         {
             // ENV1 (channel 6 of the modulation block) shapes the bowed and blown exciters.
             auto ampEnv = mod.getSingleChannelBlock (6);
+            // As in 2OSC + SUB: the strings' phasors run one vibrato lane each, the sub none.
+            const bool lfoWanted = pluckSection[0].phasor.mayReadVibratoLfo (globalData, 0, 1)
+                                || pluckSection[1].phasor.mayReadVibratoLfo (globalData, 1, 1);
             for (int k = 0; k < 2; ++k)
             {
                 auto& engine = pluckSection[(size_t) k];
                 engine.tuningRatio = tuningRatio;
+                engine.vibratoLfoWanted = lfoWanted;
                 engine.process (pairs[(size_t) k], laneA, aux8, aux9, mod, sourceRow, laneB, vibrato, vibratoPhasor,
                                 ampEnv, globalData, glide, 0, n, k, false, false);
             }
