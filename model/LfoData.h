@@ -9,9 +9,10 @@
 /** Parameter mirror of the two LFOs, read by the global and per-voice LFO engines and the LFO
     panels, plus the hand-off that shows the LFOs' running phase in the editor.
 
-    It follows the data-model contract without a base class: the processor calls setParamVal
-    directly after its own membership test. Parameter fields are relaxed atomics written by the
-    thread that changed the parameter and read by the engines on the audio thread. */
+    It follows the data-model contract without a base class: the processor's router calls
+    setParamValAt with the position it resolved for the ID. Parameter fields are relaxed
+    atomics written by the thread that changed the parameter and read by the engines on the
+    audio thread. */
 class LfoData
 {
 public:
