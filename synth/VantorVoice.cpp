@@ -505,14 +505,21 @@ void VantorVoice::runSection (juce::dsp::AudioBlock<float>& mod, int n) noexcept
     switch (sectionMode)
     {
         case threeOscMode:
+        {
+            bool lfoWanted = false;
+            for (int k = 0; k < 3 && ! lfoWanted; ++k)
+                lfoWanted = threeOscSection[(size_t) k].mayReadVibratoLfo (globalData, k);
+
             for (int k = 0; k < 3; ++k)
             {
                 auto& engine = threeOscSection[(size_t) k];
                 engine.tuningRatio = tuningRatio;
+                engine.vibratoLfoWanted = lfoWanted;
                 engine.process (pairs[(size_t) k], laneA, aux8, aux9, mod, sourceRow, laneB, vibrato, vibratoPhasor,
                                 globalData, glide, 0, n, k);
             }
             break;
+        }
 
         case modOscMode:
         {
@@ -521,10 +528,15 @@ void VantorVoice::runSection (juce::dsp::AudioBlock<float>& mod, int n) noexcept
             auto osc1Pair = noiseWork.getSubsetChannelBlock (0, 2).getSubBlock (0, samples);
             auto osc1Mono = noiseWork.getSingleChannelBlock (0).getSubBlock (0, samples);
 
+            // OSC1 and OSC2 run one vibrato lane each, the sub none.
+            const bool lfoWanted = modOscSection[0].phasor.mayReadVibratoLfo (globalData, 0, 1)
+                                || modOscSection[1].phasor.mayReadVibratoLfo (globalData, 1, 1);
+
             for (int k = 0; k < 3; ++k)
             {
                 auto& engine = modOscSection[(size_t) k];
                 engine.tuningRatio = tuningRatio;
+                engine.vibratoLfoWanted = lfoWanted;
                 engine.process (pairs[(size_t) k], laneA, aux8, aux9, mod, sourceRow, laneB, vibrato, vibratoPhasor,
                                 osc1Pair, osc1Mono, globalData, glide, 0, n, k, k == 1, k == 2);
             }
