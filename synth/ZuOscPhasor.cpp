@@ -414,6 +414,7 @@ bool incrementsBelowOne (const float* incs, int n) noexcept
         all = all && incs[i] >= 0.0f && incs[i] < 1.0f;
     return all;
 }
+
 /** `count` lanes (2..4) side by side, each as accumulateSingle runs it when its increments
     lie in [0, 1): the start phase brought into [0, 1) first, then sums below 2 that lose 1
     once they reach it. Missing lanes add nothing. The lanes go in and out through register
