@@ -149,3 +149,57 @@ void BM_Vantor_Synth_NoiseGen (benchmark::State& state)
 }
 BENCHMARK (BM_Vantor_Synth_NoiseGen);
 } // namespace
+
+// The single-lane phase accumulator over a 256-sample block of increments below Nyquist
+// (the subtractive wrap) and with one of a whole cycle among them (the truncating wrap).
+static void BM_ZuOscPhasor_accumulateSingle (benchmark::State& state)
+{
+    std::vector<float> incs (256), out (256);
+    for (size_t i = 0; i < incs.size(); ++i)
+        incs[i] = 0.01f + 0.002f * (float) (i % 7);
+    if (state.range (0) != 0)
+        incs[100] = 1.25f;
+
+    float phase = 0.0f;
+    for (auto _ : state)
+    {
+        ZuOscPhasor::accumulateSingle (out.data(), incs.data(), phase, (int) incs.size());
+        benchmark::DoNotOptimize (out.data());
+    }
+    state.SetItemsProcessed ((int64_t) state.iterations() * (int64_t) incs.size());
+}
+BENCHMARK (BM_ZuOscPhasor_accumulateSingle)->Arg (0)->Arg (1);
+
+// The three single-lane phases of OSC1, OSC2 and the sub over a 256-sample block: one after
+// the other (0) or side by side in one register (1).
+static void BM_ZuOscPhasor_threeLanes (benchmark::State& state)
+{
+    std::vector<float> incs[3], out[3];
+    float phase[3] {};
+    for (int k = 0; k < 3; ++k)
+    {
+        incs[k].resize (256);
+        out[k].resize (256);
+        for (size_t i = 0; i < 256; ++i)
+            incs[k][i] = 0.01f + 0.002f * (float) ((i + (size_t) k) % 7);
+    }
+
+    for (auto _ : state)
+    {
+        if (state.range (0) == 0)
+        {
+            for (int k = 0; k < 3; ++k)
+                ZuOscPhasor::accumulateSingle (out[k].data(), incs[k].data(), phase[k], 256);
+        }
+        else
+        {
+            const ZuOscPhasor::PhaseLane lanes[3] { { out[0].data(), incs[0].data(), &phase[0], 256 },
+                                                    { out[1].data(), incs[1].data(), &phase[1], 256 },
+                                                    { out[2].data(), incs[2].data(), &phase[2], 256 } };
+            ZuOscPhasor::accumulateLanes (lanes, 3);
+        }
+        benchmark::DoNotOptimize (out[2].data());
+    }
+    state.SetItemsProcessed ((int64_t) state.iterations() * 256);
+}
+BENCHMARK (BM_ZuOscPhasor_threeLanes)->Arg (0)->Arg (1);

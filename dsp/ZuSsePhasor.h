@@ -47,6 +47,9 @@ public:
     /** Writes numSamples phases into channel 0 of the block from its start sample. One
         frequency ramp step is taken per call, even for an empty block. Always returns true. */
     bool process (juce::dsp::AudioBlock<T>& block, int numSamples) noexcept;
+    /** Moves on as process would over numSamples samples (one frequency ramp step, the same
+        phase to the bit) without writing them, for a block nobody will read. */
+    void advance (int numSamples) noexcept;
     /** Free-running channel 0 as process, whatever the one-shot mode; on a two-channel block
         channel 1 is channel 0 shifted by the width and wrapped (a copy at width 0). */
     bool processStereo (juce::dsp::AudioBlock<T>& block, int numSamples) noexcept;
@@ -104,6 +107,35 @@ bool ZuSsePhasor<T>::process (juce::dsp::AudioBlock<T>& block, int numSamples) n
 
     render (block.getChannelPointer (0), numSamples, f * invSampleRate, oneshotState);
     return true;
+}
+
+template <typename T>
+void ZuSsePhasor<T>::advance (int numSamples) noexcept
+{
+    const T inc = frequency.getNextValue() * invSampleRate;
+    const bool oneshot = oneshotState;
+    const auto settle = [oneshot] (T ramp) noexcept { return oneshot ? std::min (ramp, oneshotLimit()) : wrapPhase (ramp); };
+
+    // renderMode's anchor steps, stretch by stretch: the last lane of a stretch's last group
+    // sits (groups x lanes) increments past the anchor, computed as one product and one sum.
+    constexpr int lanes = SseLanes<T>::size;
+    constexpr int stretch = 64;
+    T anchor = curPhasePos;
+    int i = 0;
+
+    while (i + lanes <= numSamples)
+    {
+        const int groups = std::min ((numSamples - i) / lanes, stretch / lanes);
+        const T steps = static_cast<T> (groups * lanes);
+        const T product = steps * inc;
+        anchor = settle (anchor + product);
+        i += groups * lanes;
+    }
+
+    for (; i < numSamples; ++i)
+        anchor = settle (anchor + inc);
+
+    curPhasePos = anchor;
 }
 
 template <typename T>

@@ -52,9 +52,9 @@ void EqData::createParamMap()
     slotActive = {};
 }
 
-void EqData::setParamVal (const juce::String& id, float value)
+void EqData::setParamValAt (int position, float value)
 {
-    const int index = ids.indexOf (id);
+    const int index = position;
     if (index < 0 || index >= (int) std::size (rows) || ! vantor::isStorable (value))
         return;
 

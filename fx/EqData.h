@@ -21,7 +21,7 @@ public:
     EqData();
 
     void createParamMap() override;
-    void setParamVal (const juce::String& id, float value) override;
+    void setParamValAt (int position, float value) override;
     void updateModActiveStates (int slot) override;
     void updateVtState() override;
 

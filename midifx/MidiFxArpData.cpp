@@ -112,12 +112,12 @@ void MidiFxArpData::createParamMap()
     jassert (ids.size() == numIds);
 }
 
-void MidiFxArpData::setParamVal (const juce::String& id, float value)
+void MidiFxArpData::setParamValAt (int position, float value)
 {
     if (! std::isfinite (value))
         return;   // the audio thread reads these unchecked
 
-    const int index = ids.indexOf (id);
+    const int index = position;
 
     if (index == 0)
     {

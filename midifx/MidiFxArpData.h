@@ -75,9 +75,9 @@ public:
     /** Creates the unit tree with one child per layer and the 547-entry ID list. */
     void createParamMap() override;
 
-    /** Stores a value by the index of its ID in the list; unknown IDs and non-finite values
+    /** Stores a value by the position of its ID in the list; other positions and non-finite values
         change nothing. Allocates nothing. */
-    void setParamVal (const juce::String& id, float value) override;
+    void setParamValAt (int position, float value) override;
 
     /** Writes the stored (converted) values and the note grids into the layer trees. */
     void updateVtState() override;

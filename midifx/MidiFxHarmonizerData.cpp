@@ -33,9 +33,9 @@ void MidiFxHarmonizerData::createParamMap()
     }
 }
 
-void MidiFxHarmonizerData::setParamVal (const juce::String& id, float value)
+void MidiFxHarmonizerData::setParamValAt (int position, float value)
 {
-    const int index = ids.indexOf (id);
+    const int index = position;
     if (index < 0)
         return;
 

@@ -15,7 +15,7 @@ public:
     MidiFxHarmonizerData();
 
     void createParamMap() override;
-    void setParamVal (const juce::String& id, float value) override;
+    void setParamValAt (int position, float value) override;
     void updateVtState() override;
 
     std::array<float, numVoices> pitchShift {};   // semitones, -36..36; 0 = voice silent

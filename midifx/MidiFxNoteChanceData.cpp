@@ -29,9 +29,9 @@ void MidiFxNoteChanceData::createParamMap()
         ids.add ("fx_chance_tarkey" + juce::String (k));
 }
 
-void MidiFxNoteChanceData::setParamVal (const juce::String& id, float value)
+void MidiFxNoteChanceData::setParamValAt (int position, float value)
 {
-    const int index = ids.indexOf (id);
+    const int index = position;
 
     if (index == onOff)
         unitOn = value > 0.5f;

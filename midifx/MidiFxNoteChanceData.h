@@ -12,7 +12,7 @@ public:
     MidiFxNoteChanceData();
 
     void createParamMap() override;
-    void setParamVal (const juce::String& id, float value) override;
+    void setParamValAt (int position, float value) override;
     void updateVtState() override;
 
     float chance = 1.0f;                    // probability 0..1 that a target note passes

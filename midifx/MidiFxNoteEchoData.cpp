@@ -47,12 +47,12 @@ void MidiFxNoteEchoData::createParamMap()
     jassert (ids.size() == numIds);
 }
 
-void MidiFxNoteEchoData::setParamVal (const juce::String& id, float value)
+void MidiFxNoteEchoData::setParamValAt (int position, float value)
 {
     if (! std::isfinite (value))
         return;   // the audio thread reads these unchecked
 
-    const int index = ids.indexOf (id);
+    const int index = position;
 
     if (index >= firstStepVelIndex && index < firstStepVelIndex + numSteps)
         stepVel[index - firstStepVelIndex] = value;

@@ -14,8 +14,8 @@ public:
         modulation companions). */
     void createParamMap() override;
 
-    /** Stores a value by the index of its ID in the list; companions store nothing. */
-    void setParamVal (const juce::String& id, float value) override;
+    /** Stores a value by the position of its ID in the list; companions store nothing. */
+    void setParamValAt (int position, float value) override;
 
     /** Writes the settings (not the on switch) into the unit tree for a unit preset. */
     void updateVtState() override;

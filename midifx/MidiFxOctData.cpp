@@ -7,9 +7,9 @@ void MidiFxOctData::createParamMap()
     ids = { "fx_oct_onoff", "fx_oct", "fx_oct_modsrc1", "fx_oct_modsrc2", "fx_oct_moddep1", "fx_oct_moddep2" };
 }
 
-void MidiFxOctData::setParamVal (const juce::String& id, float newValue)
+void MidiFxOctData::setParamValAt (int position, float newValue)
 {
-    switch (ids.indexOf (id))
+    switch (position)
     {
         case 0: unitOn = newValue > 0.5f; break;
         case 1: value = newValue; changed = true; break;

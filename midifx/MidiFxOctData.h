@@ -11,7 +11,7 @@ public:
     MidiFxOctData() = default;
 
     void createParamMap() override;
-    void setParamVal (const juce::String& id, float value) override;
+    void setParamValAt (int position, float value) override;
     void updateVtState() override;
 
     std::atomic<bool> changed { false };   // a value the engine has not taken over yet

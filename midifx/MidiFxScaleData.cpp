@@ -49,9 +49,9 @@ void MidiFxScaleData::createParamMap()
             "fx_scale_rootshft" };
 }
 
-void MidiFxScaleData::setParamVal (const juce::String& id, float value)
+void MidiFxScaleData::setParamValAt (int position, float value)
 {
-    switch (ids.indexOf (id))
+    switch (position)
     {
         case 0: unitOn = value > 0.5f; break;
         case 1: root = value; rootChanged = true; break;

@@ -15,7 +15,7 @@ public:
     ~MidiFxScaleData() override;
 
     void createParamMap() override;
-    void setParamVal (const juce::String& id, float value) override;
+    void setParamValAt (int position, float value) override;
     void updateVtState() override;
 
     /** Stores and parses "SCALE:" followed by up to twelve integers (each -1 = mute, or

@@ -7,9 +7,9 @@ void MidiFxTranspData::createParamMap()
     ids = { "fx_tp_onoff", "fx_tp", "fx_tp_modsrc1", "fx_tp_modsrc2", "fx_tp_moddep1", "fx_tp_moddep2", "fx_tp_midictrl" };
 }
 
-void MidiFxTranspData::setParamVal (const juce::String& id, float newValue)
+void MidiFxTranspData::setParamValAt (int position, float newValue)
 {
-    switch (ids.indexOf (id))
+    switch (position)
     {
         case 0: unitOn = newValue > 0.5f; break;
         case 1: value = newValue; changed = true; break;

@@ -27,9 +27,9 @@ void MidiFxVeloData::createParamMap()
             "fx_vel_rnglo", "fx_vel_rnglo_modsrc1", "fx_vel_rnglo_modsrc2", "fx_vel_rnglo_moddep1", "fx_vel_rnglo_moddep2" };
 }
 
-void MidiFxVeloData::setParamVal (const juce::String& id, float value)
+void MidiFxVeloData::setParamValAt (int position, float value)
 {
-    switch (ids.indexOf (id))
+    switch (position)
     {
         case 0:  unitOn = value > 0.5f; break;
         case 1:  velRnd = value; break;

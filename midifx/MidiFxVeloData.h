@@ -14,7 +14,7 @@ public:
     MidiFxVeloData();
 
     void createParamMap() override;
-    void setParamVal (const juce::String& id, float value) override;
+    void setParamValAt (int position, float value) override;
     void updateVtState() override;
 
     /** Sets `out` to the stored curve as base-64 text ("4096." and the encoded bytes of the

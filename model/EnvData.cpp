@@ -53,9 +53,9 @@ void EnvData::createParamMap()
     }
 }
 
-void EnvData::setParamVal (const juce::String& id, float value)
+void EnvData::setParamValAt (int position, float value)
 {
-    const int p = ids.indexOf (id);
+    const int p = position;
 
     if (p < 0 || ! vantor::isStorable (value))
         return;

@@ -55,9 +55,9 @@ public:
     /** Clears `ids` and lists "synth_" + envelope name + suffix, 23 per envelope (92 IDs). */
     void createParamMap() override;
 
-    /** Stores one parameter change; an unlisted ID or a non-finite value changes nothing.
+    /** Stores one parameter change; a position outside the ID list or a non-finite value changes nothing.
         Safe on the audio thread: no allocation, no lock. */
-    void setParamVal (const juce::String& id, float value) override;
+    void setParamValAt (int position, float value) override;
 
     /** Recomputes the modulation flag of one stage (0 attack, 1 decay, 2 sustain, 3 release)
         of one envelope (0-3); other stage or envelope numbers do nothing. */

@@ -48,9 +48,9 @@ void FilterData::createParamMap()
     addWithSlots ("synth_filter_cflink", 2);
 }
 
-void FilterData::setParamVal (const juce::String& id, float value)
+void FilterData::setParamValAt (int position, float value)
 {
-    const int p = ids.indexOf (id);
+    const int p = position;
 
     if (p < 0 || ! vantor::isStorable (value))
         return;

@@ -75,10 +75,10 @@ public:
     /** Clears `ids` and lists the 63 filter IDs in decoding order. */
     void createParamMap() override;
 
-    /** Stores one parameter change; an unlisted ID or a non-finite value changes nothing.
+    /** Stores one parameter change; a position outside the ID list or a non-finite value changes nothing.
         Safe on the audio thread: no allocation and no waiting (the display record is written
         only when its lock is free at once, otherwise the timer finishes the write). */
-    void setParamVal (const juce::String& id, float value) override;
+    void setParamValAt (int position, float value) override;
 
     /** Recomputes the slot flags of one modulatable parameter: kind 0 cutoff, 1 resonance,
         2 envelope amount of filter[filter]; 3 balance, 4 cutoff link (filter ignored).

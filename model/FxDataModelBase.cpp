@@ -37,9 +37,9 @@ void FxDataModelBase::addSwitch (const juce::String& id, RelaxedAtomic<bool>& fi
 void FxDataModelBase::addWhole (const juce::String& id, RelaxedAtomic<int>& field, int lo, int hi) { add (id, { Kind::whole, &field, -1, lo, hi }); }
 void FxDataModelBase::addValue (const juce::String& id, RelaxedAtomic<float>& field)      { add (id, { Kind::number, &field, -1, 0, 0 }); }
 
-void FxDataModelBase::setParamVal (const juce::String& id, float value)
+void FxDataModelBase::setParamValAt (int position, float value)
 {
-    const int index = ids.indexOf (id);
+    const int index = position;
     if (index < 0 || index >= (int) bindings.size() || ! vantor::isStorable (value))
         return;
 

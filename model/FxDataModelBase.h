@@ -17,8 +17,10 @@ public:
 
     virtual void createParamMap() = 0;
     virtual bool isContain (const juce::String& id, float value);
-    /** Stores a listed parameter by its position in the ID list. */
-    virtual void setParamVal (const juce::String& id, float value);
+    /** Stores a listed parameter by its ID. */
+    void setParamVal (const juce::String& id, float value)  { setParamValAt (ids.indexOf (id), value); }
+    /** Stores a listed parameter by its position in the ID list; any other position changes nothing. */
+    virtual void setParamValAt (int position, float value);
     /** Recomputes the activity flag of modulation record k (records counted in list order). */
     virtual void updateModActiveStates (int k);
     /** Writes every parameter but the power switch into unitTree, named like its ID. */

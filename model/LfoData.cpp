@@ -25,9 +25,9 @@ bool LfoData::isContain (const juce::String& id, float value)
     return vantor::offerToModel (ids, id, value, [this] (const juce::String& i, float v) { setParamVal (i, v); });
 }
 
-void LfoData::setParamVal (const juce::String& id, float value)
+void LfoData::setParamValAt (int position, float value)
 {
-    const int i = ids.indexOf (id);
+    const int i = position;
 
     if (i < 0 || ! vantor::isStorable (value))
         return;

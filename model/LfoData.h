@@ -9,9 +9,10 @@
 /** Parameter mirror of the two LFOs, read by the global and per-voice LFO engines and the LFO
     panels, plus the hand-off that shows the LFOs' running phase in the editor.
 
-    It follows the data-model contract without a base class: the processor calls setParamVal
-    directly after its own membership test. Parameter fields are relaxed atomics written by the
-    thread that changed the parameter and read by the engines on the audio thread. */
+    It follows the data-model contract without a base class: the processor's router calls
+    setParamValAt with the position it resolved for the ID. Parameter fields are relaxed
+    atomics written by the thread that changed the parameter and read by the engines on the
+    audio thread. */
 class LfoData
 {
 public:
@@ -56,9 +57,12 @@ public:
     /** Stores the value through setParamVal when `id` is one of the model's IDs. */
     bool isContain (const juce::String& id, float value);
 
-    /** Stores one parameter change; an unlisted ID or a non-finite value changes nothing.
+    /** Stores one parameter change; a position outside the ID list or a non-finite value changes nothing.
         Safe on the audio thread: no allocation, no lock. */
-    void setParamVal (const juce::String& id, float value);
+    void setParamVal (const juce::String& id, float value)  { setParamValAt (ids.indexOf (id), value); }
+
+    /** The same store for the ID at `position` in `ids`; any other position changes nothing. */
+    void setParamValAt (int position, float value);
 
     std::array<LfoUnitData, numUnits> lfoUnits;     // index n is LFO n + 1
     juce::StringArray ids;                          // the parameter IDs, in decoding order

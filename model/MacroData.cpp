@@ -9,9 +9,9 @@ void MacroData::createParamMap()
         ids.add ("macro" + juce::String (n));
 }
 
-void MacroData::setParamVal (const juce::String& id, float value)
+void MacroData::setParamValAt (int position, float value)
 {
-    const int p = ids.indexOf (id);
+    const int p = position;
 
     if (p < 0 || p >= 4 || ! vantor::isStorable (value))
         return;

@@ -13,9 +13,9 @@ public:
     /** Clears `ids` and lists macro1 to macro4. */
     void createParamMap() override;
 
-    /** Stores the value unchanged into the macro of the ID; an unlisted ID or a non-finite
+    /** Stores the value unchanged into the macro at that list position; any other position or a non-finite
         value changes nothing. */
-    void setParamVal (const juce::String& id, float value) override;
+    void setParamValAt (int position, float value) override;
 
     RelaxedAtomic<float> macro1 { 0.0f };       // -1..1
     RelaxedAtomic<float> macro2 { 0.0f };       // -1..1

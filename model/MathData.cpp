@@ -10,9 +10,9 @@ void MathData::createParamMap()
             ids.add ("math" + juce::String (n) + suffix);
 }
 
-void MathData::setParamVal (const juce::String& id, float value)
+void MathData::setParamValAt (int position, float value)
 {
-    const int p = ids.indexOf (id);
+    const int p = position;
 
     if (p < 0 || ! vantor::isStorable (value))
         return;

@@ -27,9 +27,9 @@ public:
     /** Clears `ids` and lists the 8 math IDs in decoding order. */
     void createParamMap() override;
 
-    /** Stores one parameter change; an unlisted ID or a non-finite value changes nothing. The
+    /** Stores one parameter change; a position outside the ID list or a non-finite value changes nothing. The
         on/off rows are listed but store nothing: a unit runs whenever one of its sources is set. */
-    void setParamVal (const juce::String& id, float value) override;
+    void setParamValAt (int position, float value) override;
 
     std::array<MathUnitData, numUnits> mathUnits;   // index n is MATH(n + 1)
 };

@@ -12,7 +12,9 @@ public:
 
     virtual void createParamMap() = 0;
     virtual bool isContain (const juce::String& id, float value);
-    virtual void setParamVal (const juce::String& id, float value) = 0;
+    void setParamVal (const juce::String& id, float value)  { setParamValAt (ids.indexOf (id), value); }
+    /** Stores a value of the ID at `position` in `ids`; any other position changes nothing. */
+    virtual void setParamValAt (int position, float value) = 0;
     virtual void updateModActiveStates (int) {}
 
     /** Writes the model's current values into `unitTree`. */

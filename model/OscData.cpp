@@ -177,13 +177,13 @@ void OscData::createParamMap()
     }
 }
 
-void OscData::setParamVal (const juce::String& id, float value)
+void OscData::setParamValAt (int position, float value)
 {
     // A non-finite value would reach the engines as NaN; keep the last good one instead.
     if (! std::isfinite (value))
         return;
 
-    const int i = ids.indexOf (id);
+    const int i = position;
     if (i < 0)
         return;
 

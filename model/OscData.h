@@ -100,7 +100,7 @@ public:
     OscData();
 
     void createParamMap() override;
-    void setParamVal (const juce::String& id, float value) override;
+    void setParamValAt (int position, float value) override;
     using ZuDataModelBase::updateModActiveStates;
     void updateModActiveStates (int kind, int osc) override;
 

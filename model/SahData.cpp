@@ -10,9 +10,9 @@ void SahData::createParamMap()
         ids.add (juce::String ("sah") + suffix);
 }
 
-void SahData::setParamVal (const juce::String& id, float value)
+void SahData::setParamValAt (int position, float value)
 {
-    const int p = ids.indexOf (id);
+    const int p = position;
 
     if (p < 0 || ! vantor::isStorable (value))
         return;

@@ -15,9 +15,9 @@ public:
     /** Clears `ids` and lists the 14 "sah_" IDs in decoding order. */
     void createParamMap() override;
 
-    /** Stores one parameter change; an unlisted ID or a non-finite value changes nothing.
+    /** Stores one parameter change; a position outside the ID list or a non-finite value changes nothing.
         Safe on the audio thread: no allocation, no lock. */
-    void setParamVal (const juce::String& id, float value) override;
+    void setParamValAt (int position, float value) override;
 
     RelaxedAtomic<bool> sah_onoff { true };     // unit on
     RelaxedAtomic<int> sah_mode { 0 };          // type 0-1

@@ -99,9 +99,9 @@ void StepSeqData::createParamMap()
     }
 }
 
-void StepSeqData::setParamVal (const juce::String& id, float value)
+void StepSeqData::setParamValAt (int position, float value)
 {
-    const int i = ids.indexOf (id);
+    const int i = position;
 
     if (i < 0 || ! vantor::isStorable (value))
         return;

@@ -69,9 +69,9 @@ public:
     /** Clears `ids` and lists the 50 IDs of each unit in decoding order (150 IDs). */
     void createParamMap() override;
 
-    /** Stores one parameter change; an unlisted ID or a non-finite value changes nothing.
+    /** Stores one parameter change; a position outside the ID list or a non-finite value changes nothing.
         Safe on the audio thread: no allocation, no lock. */
-    void setParamVal (const juce::String& id, float value) override;
+    void setParamValAt (int position, float value) override;
 
     /** Text form of unit n's saved table: its 4096 bytes (little-endian floats) as the
         framework's size-prefixed base-64. Throws std::out_of_range for n outside 0-2. */

@@ -200,12 +200,11 @@ void SynthGlobalData::createParamMap()
 }
 
 //==============================================================================
-void SynthGlobalData::setParamVal (const juce::String& id, float value)
+void SynthGlobalData::setParamValAt (int position, float value)
 {
     if (! vantor::isStorable (value))
         return;
 
-    const int position = ids.indexOf (id);
     if (position < 0 || position >= numParamIds)
         return;
 

@@ -49,7 +49,7 @@ public:
     SynthGlobalData() = default;
 
     void createParamMap() override;
-    void setParamVal (const juce::String& id, float value) override;
+    void setParamValAt (int position, float value) override;
 
     using ZuDataModelBase::updateModActiveStates;
 

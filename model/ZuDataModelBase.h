@@ -17,7 +17,11 @@ public:
     virtual bool isContain (const juce::String& id, float value);
 
     /** Stores a plain value of one of the model's IDs in its field. */
-    virtual void setParamVal (const juce::String& id, float value) = 0;
+    void setParamVal (const juce::String& id, float value)  { setParamValAt (ids.indexOf (id), value); }
+
+    /** Stores a plain value of the ID at `position` in `ids`; any other position changes
+        nothing. The processor resolves positions once, so a host change compares no text. */
+    virtual void setParamValAt (int position, float value) = 0;
 
     virtual void updateModActiveStates (int) {}
     virtual void updateModActiveStates (int, int) {}

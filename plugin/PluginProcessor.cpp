@@ -42,12 +42,6 @@ enum EditorCommand
     refreshUndoButtonsCommand = 2
 };
 
-template <typename Model>
-auto offerTo (Model& model)
-{
-    return [&model] (const juce::String& id, float value) { return model.isContain (id, value); };
-}
-
 /** An audio block of `channels` x `samples` floats in fresh zeroed heap storage. */
 juce::dsp::AudioBlock<float> allocateBlock (juce::HeapBlock<char>& storage, size_t channels, size_t samples)
 {
@@ -111,7 +105,7 @@ VantorAudioProcessor::VantorAudioProcessor()
         arpMasterTree.addChild (unit, u - 1, nullptr);
     }
 
-    routingTable = buildRoutingTable();
+    registerRoutingModels();
     createParamMap();
 
     for (int i = 0; i < numVoices; ++i)
@@ -170,77 +164,79 @@ VantorAudioProcessor::~VantorAudioProcessor()
     midiFxTree.removeListener (this);
 }
 
-std::vector<VantorAudioProcessor::ModelRoute> VantorAudioProcessor::buildRoutingTable()
+void VantorAudioProcessor::registerRoutingModels()
 {
-    std::vector<ModelRoute> table;
-    auto add = [&table] (auto& model)
-    {
-        table.push_back ({ [&model] { model.createParamMap(); }, offerTo (model) });
-    };
+    auto& r = paramRouter;
 
-    add (synthGlobalData); add (oscData); add (filterData); add (envData); add (lfoData);
-    add (stepSeqData); add (sahData); add (mathData); add (macroData);
+    r.addModel (synthGlobalData); r.addModel (oscData); r.addModel (filterData); r.addModel (envData);
+    r.addModel (lfoData); r.addModel (stepSeqData); r.addModel (sahData); r.addModel (mathData); r.addModel (macroData);
 
-    add (midiFxOctData); add (midiFxHarmonizerData); add (midiFxNoteChanceData); add (midiFxNoteEchoData);
-    add (midiFxScaleData); add (midiFxTranspData); add (midiFxVeloData); add (midiFxArpData);
+    r.addModel (midiFxOctData); r.addModel (midiFxHarmonizerData); r.addModel (midiFxNoteChanceData);
+    r.addModel (midiFxNoteEchoData); r.addModel (midiFxScaleData); r.addModel (midiFxTranspData);
+    r.addModel (midiFxVeloData); r.addModel (midiFxArpData);
 
-    add (fxCompData); add (fxSvfData); add (eqData); add (fxFormantData); add (fxFshiftData); add (fxGshiftData);
-    add (fxLofiData); add (fxClipData); add (fxPhaserData); add (fxChorusData); add (fxFlangerData);
-    add (fxTrePanData); add (fxCombData); add (fxDualCombData); add (fxEnvShaperData); add (fxDelayData);
-    add (fxRevDelayData); add (fxModDelayData); add (fxReverbData); add (fxPitchVerbData); add (fxLofiDelayData);
-    add (fxOdDistData); add (fxGrainDelayData); add (fxUtilData); add (fxGateData);
+    r.addModel (fxCompData); r.addModel (fxSvfData); r.addModel (eqData); r.addModel (fxFormantData);
+    r.addModel (fxFshiftData); r.addModel (fxGshiftData); r.addModel (fxLofiData); r.addModel (fxClipData);
+    r.addModel (fxPhaserData); r.addModel (fxChorusData); r.addModel (fxFlangerData); r.addModel (fxTrePanData);
+    r.addModel (fxCombData); r.addModel (fxDualCombData); r.addModel (fxEnvShaperData); r.addModel (fxDelayData);
+    r.addModel (fxRevDelayData); r.addModel (fxModDelayData); r.addModel (fxReverbData); r.addModel (fxPitchVerbData);
+    r.addModel (fxLofiDelayData); r.addModel (fxOdDistData); r.addModel (fxGrainDelayData); r.addModel (fxUtilData);
+    r.addModel (fxGateData);
 
-    jassert (table.size() == 42);
-    return table;
+    jassert (r.getNumModels() == 42);
 }
 
 void VantorAudioProcessor::createParamMap()
 {
-    for (auto& route : routingTable)
-        route.createParamMap();
+    // The ID a host or editor change carries is the parameter's own ID string; the router
+    // recognises it by that object.
+    std::vector<const juce::String*> idObjects ((size_t) Vantor_ParamProfile::numParams, nullptr);
+    for (int i = 0; i < Vantor_ParamProfile::numParams; ++i)
+        if (auto* p = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameters.getParameter (profile.getParamID (i))))
+            idObjects[(size_t) i] = &p->paramID;
+
+    paramRouter.build (profile, idObjects);
 }
 
 void VantorAudioProcessor::parameterChanged (const juce::String& id, float value)
 {
+    const auto& route = paramRouter.routeOf (id);
+
     // A host may send anything through the normalised interface; a non-finite value never
     // reaches a data model: it counts as the row's default.
     if (! std::isfinite (value))
-    {
-        const int index = profile.getParamIndexFromString (id);
-        value = index >= 0 ? profile.getDefVal (index) : 0.0f;
-    }
+        value = route.paramIndex >= 0 ? profile.getDefVal (route.paramIndex) : 0.0f;
 
     // The first model that owns the ID takes the value; no later model sees it.
-    size_t owner = 0;
-    while (owner < routingTable.size() && ! routingTable[owner].offer (id, value))
-        ++owner;
+    route.apply (value);
 
     bool bumpCounter = false;
 
-    if (owner == 0)   // SynthGlobalData
+    switch (route.followUp)
     {
-        if (id == "synth_voicenumb" || id == "synth_voicemode")
+        case ParamRouter::FollowUp::voiceState:
             voiceStatePending = true;
-        else if (id == "settings_modsrc1" || id == "settings_modsrc2")
-        {
-            (id == "settings_modsrc1" ? clearPressurePending : clearModWheelPending) = true;
+            break;
+        case ParamRouter::FollowUp::pressureSource:
+            clearPressurePending = true;
             bumpCounter = true;
-        }
-    }
-    else if (owner == routingTable.size())
-    {
-        if (id == "byp_audiofx")
-        {
+            break;
+        case ParamRouter::FollowUp::modWheelSource:
+            clearModWheelPending = true;
+            bumpCounter = true;
+            break;
+        case ParamRouter::FollowUp::audioFxBypass:
             if (value > 0.5f)
                 fxRackEngine.resetPending = true;
             fxRackEngine.bypassed = value > 0.5f;
-        }
-        else if (id == "byp_midifx")
-        {
+            break;
+        case ParamRouter::FollowUp::midiFxBypass:
             midiFxEngine.bypassed = value > 0.5f;
             if (value > 0.5f)
                 midiFxEngine.flushRequest = true;
-        }
+            break;
+        case ParamRouter::FollowUp::none:
+            break;
     }
 
     requestChangeFollowUps (bumpCounter);

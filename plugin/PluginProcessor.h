@@ -1,6 +1,7 @@
 #pragma once
 
 #include "plugin/ZuParamBase.h"
+#include "plugin/ParamRouter.h"
 #include "plugin/PluginSettingState.h"
 
 #include "model/SynthGlobalData.h"
@@ -154,8 +155,12 @@ public:
     void setStateInformation (const void* data, int sizeInBytes) override;
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
-    /** Every data model builds its list of parameter IDs, in routing order. */
+    /** Every data model builds its list of parameter IDs, in routing order; then the router
+        resolves every ID to its owner once. */
     void createParamMap();
+
+    /** Routes of every parameter ID, resolved by createParamMap. */
+    const ParamRouter& getParamRouter() const noexcept           { return paramRouter; }
 
     /** Whether the named modulator ("LFO1", "LFO2", "SAH", "SEQMENV1".."SEQMENV3") runs bipolar. */
     bool getCurModUniBiState (juce::String modulatorName);
@@ -299,15 +304,9 @@ private:
     /** Applies the learned controller moves queued by the block path; message thread. */
     void applyLearnedControllers();
 
-    /** One entry of the routing table: a data model's list building and ownership test. */
-    struct ModelRoute
-    {
-        std::function<void()> createParamMap;
-        std::function<bool (const juce::String&, float)> offer;
-    };
-
-    /** The 42 parameter-backed data models in the order the listener offers them an ID. */
-    std::vector<ModelRoute> buildRoutingTable();
+    /** Registers the 42 parameter-backed data models with the router, in the order the
+        listener offers them an ID. */
+    void registerRoutingModels();
 
     /** Starts the tweak and undo timers, or hands the request to the message thread when a
         change arrives on another thread (timers and values must not be touched there). */
@@ -331,7 +330,7 @@ private:
     /** Takes the MIDI-effect rack, velocity curve, scale map and arpeggiator grid trees. */
     void restoreMidiFxTrees (const juce::XmlElement& root);
 
-    std::vector<ModelRoute> routingTable;
+    ParamRouter paramRouter;
     std::atomic<bool> followUpRequest { false };     // tweak and undo timers wanted
     // Timers the block path wants started; the message-thread poll starts them, so the audio
     // thread never touches the timer list.

@@ -197,6 +197,14 @@ void LadderFilterX2<SampleType>::saturateInput (float* x, int n) const noexcept
 template <typename SampleType>
 void LadderFilterX2<SampleType>::processLoopSSE (juce::dsp::AudioBlock<float>& block, int numSamples) noexcept
 {
+    // At resonance exactly 0 the feedback term is -0 x (something finite): adding it leaves
+    // the stage input as it is, so the loop without it gives the same bits.
+    process (block, numSamples, resonance != 0.0f);
+}
+
+template <typename SampleType>
+void LadderFilterX2<SampleType>::process (juce::dsp::AudioBlock<float>& block, int numSamples, bool withFeedback) noexcept
+{
     const int n = juce::jmin (numSamples, (int) block.getNumSamples());
     if (n <= 0 || block.getNumChannels() < 2)
         return;
@@ -207,6 +215,16 @@ void LadderFilterX2<SampleType>::processLoopSSE (juce::dsp::AudioBlock<float>& b
     saturateInput (left, n);
     saturateInput (right, n);
 
+    if (withFeedback)
+        runStages<true> (left, right, n);
+    else
+        runStages<false> (left, right, n);
+}
+
+template <typename SampleType>
+template <bool withFeedback>
+void LadderFilterX2<SampleType>::runStages (float* left, float* right, int n) noexcept
+{
     // Channel 0 in lane 0, channel 1 in lane 1; lanes 2 and 3 stay at zero throughout.
     const __m128 zero = _mm_setzero_ps();
     const __m128 a1v = _mm_set1_ps (a1), b0v = _mm_set1_ps (b0), b1v = _mm_set1_ps (b1);
@@ -231,19 +249,24 @@ void LadderFilterX2<SampleType>::processLoopSSE (juce::dsp::AudioBlock<float>& b
     {
         const __m128 dx = _mm_unpacklo_ps (_mm_load_ss (left + i), _mm_load_ss (right + i));
 
-        // Saturated feedback of both lanes: the curve table read at two positions.
-        const __m128 limited = _mm_min_ps (_mm_max_ps (_mm_mul_ps (drive2v, s4), fbLo), fbHi);
-        const __m128 index = _mm_add_ps (_mm_mul_ps (fbScaler, limited), fbOffset);
-        const __m128i whole = _mm_cvttps_epi32 (index);
-        const __m128 frac = _mm_sub_ps (index, _mm_cvtepi32_ps (whole));
-        const int k0 = _mm_cvtsi128_si32 (whole);
-        const int k1 = _mm_cvtsi128_si32 (_mm_shuffle_epi32 (whole, _MM_SHUFFLE (1, 1, 1, 1)));
-        // (t[k0], t[k0 + 1]) and (t[k1], t[k1 + 1]) interleave into (x0 of both, x1 of both).
-        const __m128 pairs = _mm_unpacklo_ps (loadAdjacentPair (fbTable + k0), loadAdjacentPair (fbTable + k1));
-        const __m128 x1 = _mm_movehl_ps (pairs, pairs);
-        const __m128 fb = _mm_movelh_ps (_mm_add_ps (pairs, _mm_mul_ps (frac, _mm_sub_ps (x1, pairs))), zero);
+        __m128 a = dx;
 
-        const __m128 a = _mm_add_ps (dx, _mm_mul_ps (kv, _mm_sub_ps (_mm_mul_ps (gain2v, fb), _mm_mul_ps (compv, dx))));
+        if constexpr (withFeedback)
+        {
+            // Saturated feedback of both lanes: the curve table read at two positions.
+            const __m128 limited = _mm_min_ps (_mm_max_ps (_mm_mul_ps (drive2v, s4), fbLo), fbHi);
+            const __m128 index = _mm_add_ps (_mm_mul_ps (fbScaler, limited), fbOffset);
+            const __m128i whole = _mm_cvttps_epi32 (index);
+            const __m128 frac = _mm_sub_ps (index, _mm_cvtepi32_ps (whole));
+            const int k0 = _mm_cvtsi128_si32 (whole);
+            const int k1 = _mm_cvtsi128_si32 (_mm_shuffle_epi32 (whole, _MM_SHUFFLE (1, 1, 1, 1)));
+            // (t[k0], t[k0 + 1]) and (t[k1], t[k1 + 1]) interleave into (x0 of both, x1 of both).
+            const __m128 pairs = _mm_unpacklo_ps (loadAdjacentPair (fbTable + k0), loadAdjacentPair (fbTable + k1));
+            const __m128 x1 = _mm_movehl_ps (pairs, pairs);
+            const __m128 fb = _mm_movelh_ps (_mm_add_ps (pairs, _mm_mul_ps (frac, _mm_sub_ps (x1, pairs))), zero);
+
+            a = _mm_add_ps (dx, _mm_mul_ps (kv, _mm_sub_ps (_mm_mul_ps (gain2v, fb), _mm_mul_ps (compv, dx))));
+        }
 
         // DC-blocking high-pass inside the loop: h = a - aPrev + r * hPrev.
         const __m128 h = _mm_add_ps (_mm_sub_ps (a, hpIn), _mm_mul_ps (rv, hpOut));

@@ -66,7 +66,8 @@ public:
     void reset() noexcept;
 
     /** Filters channels 0 and 1 of `block` in place over `numSamples` samples. Blocks with
-        fewer than two channels are left alone. */
+        fewer than two channels are left alone. At resonance 0 the feedback path, which then
+        adds nothing, is not run. */
     void processLoopSSE (juce::dsp::AudioBlock<float>& block, int numSamples) noexcept;
 
     Mode getMode() const noexcept                       { return mode; }
@@ -130,6 +131,9 @@ private:
     __m128 hpPrevInput = _mm_setzero_ps(), hpPrevOutput = _mm_setzero_ps();
 
     void saturateInput (float* x, int numSamples) const noexcept;
+    void process (juce::dsp::AudioBlock<float>& block, int numSamples, bool withFeedback) noexcept;
+    template <bool withFeedback>
+    void runStages (float* left, float* right, int numSamples) noexcept;
 
     void setWeights (Mode m) noexcept;
 };

@@ -505,14 +505,21 @@ void VantorVoice::runSection (juce::dsp::AudioBlock<float>& mod, int n) noexcept
     switch (sectionMode)
     {
         case threeOscMode:
+        {
+            bool lfoWanted = false;
+            for (int k = 0; k < 3 && ! lfoWanted; ++k)
+                lfoWanted = threeOscSection[(size_t) k].mayReadVibratoLfo (globalData, k);
+
             for (int k = 0; k < 3; ++k)
             {
                 auto& engine = threeOscSection[(size_t) k];
                 engine.tuningRatio = tuningRatio;
+                engine.vibratoLfoWanted = lfoWanted;
                 engine.process (pairs[(size_t) k], laneA, aux8, aux9, mod, sourceRow, laneB, vibrato, vibratoPhasor,
                                 globalData, glide, 0, n, k);
             }
             break;
+        }
 
         case modOscMode:
         {
@@ -521,10 +528,15 @@ void VantorVoice::runSection (juce::dsp::AudioBlock<float>& mod, int n) noexcept
             auto osc1Pair = noiseWork.getSubsetChannelBlock (0, 2).getSubBlock (0, samples);
             auto osc1Mono = noiseWork.getSingleChannelBlock (0).getSubBlock (0, samples);
 
+            // OSC1 and OSC2 run one vibrato lane each, the sub none.
+            const bool lfoWanted = modOscSection[0].phasor.mayReadVibratoLfo (globalData, 0, 1)
+                                || modOscSection[1].phasor.mayReadVibratoLfo (globalData, 1, 1);
+
             for (int k = 0; k < 3; ++k)
             {
                 auto& engine = modOscSection[(size_t) k];
                 engine.tuningRatio = tuningRatio;
+                engine.vibratoLfoWanted = lfoWanted;
                 engine.process (pairs[(size_t) k], laneA, aux8, aux9, mod, sourceRow, laneB, vibrato, vibratoPhasor,
                                 osc1Pair, osc1Mono, globalData, glide, 0, n, k, k == 1, k == 2);
             }
@@ -545,6 +557,7 @@ void VantorVoice::runSection (juce::dsp::AudioBlock<float>& mod, int n) noexcept
         {
             for (auto& phasor : vecOsc.phasors)
                 phasor.setTuningRatio (tuningRatio);
+            vecOsc.vibratoLfoWanted = vecOsc.mayReadVibratoLfo (globalData);
             // The engine fills channels 0..7 of the mix block: unit u's pair in 2u, 2u + 1.
             auto mixView = oscBlock.getSubBlock (0, samples);
             vecOsc.processOsc (wavetables, mixView, pairs[0], pairs[1], laneA, aux8, aux9, mod, sourceRow, laneB,
@@ -556,10 +569,14 @@ void VantorVoice::runSection (juce::dsp::AudioBlock<float>& mod, int n) noexcept
         {
             // ENV1 (channel 6 of the modulation block) shapes the bowed and blown exciters.
             auto ampEnv = mod.getSingleChannelBlock (6);
+            // As in 2OSC + SUB: the strings' phasors run one vibrato lane each, the sub none.
+            const bool lfoWanted = pluckSection[0].phasor.mayReadVibratoLfo (globalData, 0, 1)
+                                || pluckSection[1].phasor.mayReadVibratoLfo (globalData, 1, 1);
             for (int k = 0; k < 2; ++k)
             {
                 auto& engine = pluckSection[(size_t) k];
                 engine.tuningRatio = tuningRatio;
+                engine.vibratoLfoWanted = lfoWanted;
                 engine.process (pairs[(size_t) k], laneA, aux8, aux9, mod, sourceRow, laneB, vibrato, vibratoPhasor,
                                 ampEnv, globalData, glide, 0, n, k, false, false);
             }
@@ -573,13 +590,34 @@ void VantorVoice::runSection (juce::dsp::AudioBlock<float>& mod, int n) noexcept
         {
             const std::array<bool, 3> synchronised { false, globalData.synth_oscsync, false };
 
+            // With the vibratos of OSC1 and OSC2 (one lane each; the sub has none) at rest on
+            // depth 0 the LFO is not rendered, only its phase moves on.
+            const bool lfoWanted = twoOscSection[0].phasor.mayReadVibratoLfo (globalData, 0, 1)
+                                || twoOscSection[1].phasor.mayReadVibratoLfo (globalData, 1, 1);
+
+            // Pitch first, each oscillator's increments in a shared channel of its own (3, 4, 5)
+            // and its phases in phase channel k; then the phases of all three in one register;
+            // then the waveforms (OSC1 publishes its phases in shared 1 and 2 for a synced OSC2).
+            std::array<ZuOscPhasor::PhaseLane, 3> lanes {};
+            int numLanes = 0;
+
             for (int k = 0; k < 3; ++k)
             {
                 auto& engine = twoOscSection[(size_t) k];
                 engine.tuningRatio = tuningRatio;
-                engine.process (pairs[(size_t) k], laneA, aux8, aux9, mod, sourceRow, laneB, vibrato, vibratoPhasor,
-                                globalData, glide, 0, n, k, synchronised[(size_t) k], k == 2);
+                engine.vibratoLfoWanted = lfoWanted;
+                const auto lane = engine.beginBlock (pairs[(size_t) k], laneA, aux8, mod, sourceRow, laneB, vibrato,
+                                                     vibratoPhasor, globalData, glide, 0, n, k, synchronised[(size_t) k],
+                                                     k == 2, 3 + k, k);
+                if (lane.phaseOut != nullptr)
+                    lanes[(size_t) numLanes++] = lane;
             }
+
+            ZuOscPhasor::accumulateLanes (lanes.data(), numLanes);
+
+            for (int k = 0; k < 3; ++k)
+                twoOscSection[(size_t) k].finishBlock (pairs[(size_t) k], laneA, aux8, mod, sourceRow, laneB, globalData,
+                                                       0, n, k, k == 2);
             break;
         }
 

@@ -4,7 +4,10 @@
 #include "model/SynthGlobalData.h"
 #include "synth/ZuModSig.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <emmintrin.h>
 
 namespace
 {
@@ -60,6 +63,39 @@ void Vantor_Synth_FilterEngine::smoothCutoff (float* x, int n, float& state, flo
     }
 
     state = s;
+}
+
+bool Vantor_Synth_FilterEngine::advanceCutoffSmoother (float* x, int n, float& state, float coef) noexcept
+{
+    // While every step leaves the state's bits as they were, the steps do not depend on one
+    // another: each is checked on its own, four at a time, with the loop's own arithmetic
+    // ((x - s) g added twice). Bits, not values, so that a zero's sign is kept as the loop
+    // keeps it. From the first step that moves the state on, the loop runs as usual.
+    const float s = state;
+    const __m128 sv = _mm_set1_ps (s), gv = _mm_set1_ps (coef);
+    const __m128i sBits = _mm_castps_si128 (sv);
+    int i = 0;
+
+    for (; i + 4 <= n; i += 4)
+    {
+        const __m128 v = _mm_mul_ps (_mm_sub_ps (_mm_loadu_ps (x + i), sv), gv);
+        const __m128 after = _mm_add_ps (_mm_add_ps (sv, v), v);
+        if (_mm_movemask_epi8 (_mm_cmpeq_epi32 (_mm_castps_si128 (after), sBits)) != 0xffff)
+            break;
+    }
+
+    for (; i < n; ++i)
+    {
+        const float v = (x[i] - s) * coef;
+        if (std::bit_cast<std::uint32_t> ((s + v) + v) != std::bit_cast<std::uint32_t> (s))
+            break;
+    }
+
+    if (i == n)
+        return true;
+
+    smoothCutoff (x + i, n - i, state, coef);
+    return false;
 }
 
 void Vantor_Synth_FilterEngine::Ramp::retarget (float newTarget) noexcept
@@ -303,18 +339,23 @@ void Vantor_Synth_FilterEngine::process (juce::dsp::AudioBlock<float>& pair, juc
     auto upPair = upAll.getSubsetChannelBlock (0, 2);
     auto smoothed = upAll.getSubsetChannelBlock (2, 1);
     const int upLength = (int) smoothed.getNumSamples();
-    {
-        smoothCutoff (smoothed.getChannelPointer (0), upLength, cutoffSmoothState[0], cutoffSmoothCoef);
-        for (auto& state : cutoffSmoothState)
-            if (std::abs (state) <= smootherFlushLevel)
-                state = 0.0f;
-    }
 
     // 4-5. How far the cutoff moves this block; the block's first cutoff.
     const auto range = juce::FloatVectorOperations::findMinAndMax (cutoff, n);
+    const bool moving = range.getLength() > cutoffMoveThreshold || forceUpdate;
     setLadderCutoff (cutoff[0]);
 
-    if (range.getLength() > cutoffMoveThreshold || forceUpdate)
+    // Only a moving cutoff reads the smoothed values; a still one needs the state alone.
+    if (moving)
+        smoothCutoff (smoothed.getChannelPointer (0), upLength, cutoffSmoothState[0], cutoffSmoothCoef);
+    else
+        advanceCutoffSmoother (smoothed.getChannelPointer (0), upLength, cutoffSmoothState[0], cutoffSmoothCoef);
+
+    for (auto& state : cutoffSmoothState)
+        if (std::abs (state) <= smootherFlushLevel)
+            state = 0.0f;
+
+    if (moving)
     {
         // 6. A moving cutoff is applied every chunk, from the smoothed signal.
         const float* smoothedCutoff = smoothed.getChannelPointer (0);

@@ -73,6 +73,13 @@ public:
         upsampled values of x in place, from and back into state. */
     static void smoothCutoff (float* x, int n, float& state, float coef) noexcept;
 
+    /** The smoother's state after n values of x when their smoothed values are not wanted.
+        A settled smoother over a still cutoff sits on a fixed point: when no value of x moves
+        the state, the state is known without the serial loop (returns true); otherwise the
+        loop runs from the first value that does (returns false), and x is left partly
+        smoothed. Either way the state ends bit for bit where smoothCutoff leaves it. */
+    static bool advanceCutoffSmoother (float* x, int n, float& state, float coef) noexcept;
+
     /** Delay of the oversampling round trip at the host rate, samples (fractional). */
     float getLatencySamples() const noexcept;
     /** Rate the ladder runs at, Hz: always twice the host rate. */

@@ -205,6 +205,13 @@ void Vantor_Synth_OscEngine::startNoteChange (SynthGlobalData&, float note, floa
 }
 
 //==============================================================================
+bool Vantor_Synth_OscEngine::mayReadVibratoLfo (const SynthGlobalData& globalData, int index) const noexcept
+{
+    // One lane runs lane 0's vibrato; unison runs all seven.
+    const int row = juce::jlimit (0, 2, index);
+    return phasor.mayReadVibratoLfo (globalData, row, lanesOf (oscData.oscUnits[(size_t) row]) > 1 ? maxLanes : 1);
+}
+
 void Vantor_Synth_OscEngine::process (juce::dsp::AudioBlock<float>& outPair, juce::dsp::AudioBlock<float>& phase,
                                       juce::dsp::AudioBlock<float>& scratch, juce::dsp::AudioBlock<float>& width,
                                       juce::dsp::AudioBlock<float>& modA, juce::dsp::AudioBlock<float>& modB,
@@ -231,7 +238,16 @@ void Vantor_Synth_OscEngine::process (juce::dsp::AudioBlock<float>& outPair, juc
     const bool audible = n > 0 && prepareVolPan (modA, gainPair.level, gainPair.pan, modB, globalData, n, row);
 
     if (index == 0 && n > 0)
-        renderVibratoLfo (*tables, lfo, vibratoPhasor, globalData, n);
+    {
+        if (vibratoLfoWanted)
+            renderVibratoLfo (*tables, lfo, vibratoPhasor, globalData, n);
+        else
+            skipVibratoLfo (lfo, vibratoPhasor, globalData, n);
+    }
+
+    // An LFO not rendered this block is not handed on (see Vibrator::mayReadLfo).
+    juce::dsp::AudioBlock<float> noLfo;
+    auto& vibratoLfo = vibratoLfoWanted ? lfo : noLfo;
 
     auto dest = out.getSubBlock (0, (size_t) juce::jmax (0, juce::jmin (numSamples, (int) out.getNumSamples())));
     dest.clear();
@@ -240,7 +256,7 @@ void Vantor_Synth_OscEngine::process (juce::dsp::AudioBlock<float>& outPair, juc
         return;
 
     phasor.setTuningRatio (tuningRatio);
-    phasor.processBlock (phase, modA, modB, shared, lfo, lanePhases, laneIncs, oscData, globalData, glideAmount,
+    phasor.processBlock (phase, modA, modB, shared, vibratoLfo, lanePhases, laneIncs, oscData, globalData, glideAmount,
                          laneCount, startSample, n, row, false, false, false);
 
     calcWidFactor (modA, modB, laneCount, n, row);
@@ -436,4 +452,15 @@ void Vantor_Synth_OscEngine::renderVibratoLfo (const VantorTables& tables, juce:
     vibratoPhasor.process (lfo, n);
     float* data = lfo.getChannelPointer (0);
     tables.table[VantorTables::sine].process (data, data, (size_t) n);
+}
+
+void Vantor_Synth_OscEngine::skipVibratoLfo (const juce::dsp::AudioBlock<float>& lfo, ZuSsePhasor<float>& vibratoPhasor,
+                                             const SynthGlobalData& globalData, int numSamples) noexcept
+{
+    const int n = juce::jmin (numSamples, (int) lfo.getNumSamples());
+    if (n <= 0 || lfo.getNumChannels() < 1)
+        return;
+
+    vibratoPhasor.setFrequency (std::abs (globalData.vibRateHz));
+    vibratoPhasor.advance (n);
 }

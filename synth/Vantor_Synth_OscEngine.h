@@ -90,6 +90,10 @@ public:
     static void renderVibratoLfo (const VantorTables& tables, juce::dsp::AudioBlock<float>& lfo,
                                   ZuSsePhasor<float>& vibratoPhasor, const SynthGlobalData& globalData,
                                   int numSamples) noexcept;
+    /** The vibrato phasor moved on over the block exactly as renderVibratoLfo moves it, for a
+        block in which no vibrato reads the LFO. */
+    static void skipVibratoLfo (const juce::dsp::AudioBlock<float>& lfo, ZuSsePhasor<float>& vibratoPhasor,
+                                const SynthGlobalData& globalData, int numSamples) noexcept;
 
     /** 0.35 / sqrt (lanes), and x 1.21 above one lane: the per-lane gain of a unison count. */
     static float unisonGain (int lanes) noexcept;
@@ -97,6 +101,15 @@ public:
     //==============================================================================
     ZuOscPhasor phasor;                         // pitch and phases of the seven lanes
     double tuningRatio = 1.0;                   // microtuning factor, written by the voice before each block
+    bool vibratoLfoWanted = true;               // some vibrato of the section may read the LFO this block (voice)
+
+    /** Whether this oscillator's vibratos (one lane, or all seven in unison) may read the
+        vibrato LFO in the next block (see Vibrator::mayReadLfo). */
+    bool mayReadVibratoLfo (const SynthGlobalData& globalData, int index) const noexcept;
+
+    /** Restarts the random sequences (free start phases, drift), so that two engines can be
+        made to run alike; the phasor takes its own at the next prepare. */
+    void seedRandom (juce::int64 seed) noexcept         { random.setSeed (seed); phasor.seedRandom (seed + 1); }
     int laneCount = 1;                          // lanes rendered by the last block, 1..7
     std::array<float, 8> lanePhases {};         // running phase of each lane, 0..1
     std::array<float, 8> laneIncs {};           // first-sample increment of each lane, cycles per sample

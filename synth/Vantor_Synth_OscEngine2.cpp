@@ -119,8 +119,25 @@ void Vantor_Synth_OscEngine2::process (juce::dsp::AudioBlock<float>& outPair, ju
                                        float glideAmount, int startSample, int numSamples, int index,
                                        bool sync, bool sub) noexcept
 {
+    const auto lane = beginBlock (outPair, phase, width, modA, modB, shared, lfo, vibratoPhasor, globalData,
+                                  glideAmount, startSample, numSamples, index, sync, sub, 0, 0);
+    if (lane.phaseOut != nullptr)
+        ZuOscPhasor::accumulateSingle (lane.phaseOut, lane.incs, *lane.phase, lane.numSamples);
+
+    finishBlock (outPair, phase, width, modA, modB, shared, globalData, startSample, numSamples, index, sub);
+}
+
+ZuOscPhasor::PhaseLane Vantor_Synth_OscEngine2::beginBlock (juce::dsp::AudioBlock<float>& outPair, juce::dsp::AudioBlock<float>& phase,
+                                                            juce::dsp::AudioBlock<float>& width, juce::dsp::AudioBlock<float>& modA,
+                                                            juce::dsp::AudioBlock<float>& modB, juce::dsp::AudioBlock<float>& shared,
+                                                            juce::dsp::AudioBlock<float>& lfo, ZuSsePhasor<float>& vibratoPhasor,
+                                                            SynthGlobalData& globalData, float glideAmount, int startSample,
+                                                            int numSamples, int index, bool sync, bool sub,
+                                                            int incChannel, int phaseChannel) noexcept
+{
+    plan = {};
     if (outPair.getNumChannels() < 2)
-        return;
+        return {};
 
     const int row = juce::jlimit (0, 2, index);
     const auto& r = oscData.oscUnits[(size_t) row];
@@ -131,34 +148,96 @@ void Vantor_Synth_OscEngine2::process (juce::dsp::AudioBlock<float>& outPair, ju
     for (auto* b : { &phase, &width, &shared })
         n = juce::jmin (n, (int) b->getNumSamples());
 
-    const bool blocksUsable = phase.getNumChannels() >= 1 && shared.getNumChannels() >= 8 && width.getNumChannels() >= 1;
+    plan.n = n;
+    plan.incChannel = juce::jlimit (0, 6, incChannel);
+    plan.phaseChannel = juce::jmax (0, phaseChannel);
+    plan.usable = (int) phase.getNumChannels() > plan.phaseChannel && shared.getNumChannels() >= 8 && width.getNumChannels() >= 1;
+
+    if (index == 0 && n > 0)
+    {
+        if (vibratoLfoWanted)
+            Vantor_Synth_OscEngine::renderVibratoLfo (*tables, lfo, vibratoPhasor, globalData, n);
+        else
+            Vantor_Synth_OscEngine::skipVibratoLfo (lfo, vibratoPhasor, globalData, n);
+    }
+
+    if (n <= 0 || ! plan.usable)
+        return {};
+
+    phasor.setTuningRatio (tuningRatio);
+
+    // The sub counts as always on; its mixer level is its only switch.
+    plan.on = sub || index >= 2 || r.synth_oscN_onoff;
+    // OSC1 keeps its phase running while switched off, so a synced OSC2 still follows it.
+    plan.syncSource = index == 0 && ! sub;
+    plan.synced = plan.on && ! sub && sync && index == 1;
+
+    if (! plan.on && ! plan.syncSource)
+        return {};
+
+    // The phasor writes its increments to its channel 0: here that is shared channel incChannel.
+    std::array<float*, 8> channels {};
+    for (size_t c = 0; c < channels.size(); ++c)
+        channels[c] = shared.getChannelPointer (c);
+    channels[0] = shared.getChannelPointer ((size_t) plan.incChannel);
+    juce::dsp::AudioBlock<float> pitch (channels.data(), channels.size(), (size_t) n);
+
+    // An LFO not rendered this block is not handed on: a vibrato that starts to move anyway
+    // (a depth changed since the voice looked) leaves its increments alone for the block.
+    juce::dsp::AudioBlock<float> noLfo;
+    auto& vibratoLfo = vibratoLfoWanted ? lfo : noLfo;
+
+    if (plan.synced)
+    {
+        // Increments only: the edge routine advances the phase itself, restarting it at every
+        // wrap of OSC1's phase (shared channels 1 and 2).
+        phasor.calcDelta (modA, modB, pitch, oscData, globalData, laneIncs, glideAmount, 1, n, row, false, false, false);
+        auto incs = pitch.getSingleChannelBlock (0);
+        auto ratio = pitch.getSingleChannelBlock (7);
+        phasor.getVibrator (0).processBlock (incs, ratio, vibratoLfo, modA, modB, globalData, row, 1.0f, 1.0f);
+        return {};
+    }
+
+    phasor.processIncrements (modA, modB, pitch, vibratoLfo, laneIncs, oscData, globalData, glideAmount, n, row, sub);
+    return { phase.getChannelPointer ((size_t) plan.phaseChannel), pitch.getChannelPointer (0), &lanePhases[0], n };
+}
+
+void Vantor_Synth_OscEngine2::finishBlock (juce::dsp::AudioBlock<float>& outPair, juce::dsp::AudioBlock<float>& phase,
+                                           juce::dsp::AudioBlock<float>& width, juce::dsp::AudioBlock<float>& modA,
+                                           juce::dsp::AudioBlock<float>& modB, juce::dsp::AudioBlock<float>& shared,
+                                           SynthGlobalData& globalData, int startSample, int numSamples, int index,
+                                           bool sub) noexcept
+{
+    if (outPair.getNumChannels() < 2)
+        return;
+
+    const int row = juce::jlimit (0, 2, index);
+    const auto& r = oscData.oscUnits[(size_t) row];
+    auto out = outPair.getSubBlock ((size_t) juce::jmax (0, startSample));
+    const int n = plan.n;
 
     if (n > 0)
         prepareVolPan (modA, gainPair.level, gainPair.pan, modB, globalData, n, row);
 
-    if (index == 0 && n > 0)
-        Vantor_Synth_OscEngine::renderVibratoLfo (*tables, lfo, vibratoPhasor, globalData, n);
-
     auto dest = out.getSubBlock (0, (size_t) juce::jmax (0, juce::jmin (numSamples, (int) out.getNumSamples())));
 
-    if (n <= 0 || ! blocksUsable)
+    if (n <= 0 || ! plan.usable)
     {
         dest.clear();
         return;
     }
 
-    phasor.setTuningRatio (tuningRatio);
+    const float* phases = phase.getChannelPointer ((size_t) plan.phaseChannel);
+    const float* incs = shared.getChannelPointer ((size_t) plan.incChannel);
 
-    // The sub counts as always on; its mixer level is its only switch.
-    const bool on = sub || index >= 2 || r.synth_oscN_onoff;
-    const bool syncSource = index == 0 && ! sub;
-
-    if (! on)
+    if (plan.syncSource)
     {
-        // OSC1 keeps its phase running while switched off, so a synced OSC2 still follows it.
-        if (syncSource)
-            phasor.processBlock (phase, modA, modB, shared, lfo, lanePhases, laneIncs, oscData, globalData,
-                                 glideAmount, 1, startSample, n, row, false, true, false);
+        juce::FloatVectorOperations::copy (shared.getChannelPointer (1), phases, n);
+        juce::FloatVectorOperations::copy (shared.getChannelPointer (2), incs, n);
+    }
+
+    if (! plan.on)
+    {
         dest.clear();
         return;
     }
@@ -168,31 +247,11 @@ void Vantor_Synth_OscEngine2::process (juce::dsp::AudioBlock<float>& outPair, ju
 
     if (sub)
     {
-        phasor.processBlock (phase, modA, modB, shared, lfo, lanePhases, laneIncs, oscData, globalData,
-                             glideAmount, 1, startSample, n, row, true, false, false);
-        renderSub (right, phase.getChannelPointer (0), globalData.synth_sub_wave, n);
+        renderSub (right, phases, globalData.synth_sub_wave, n);
         juce::FloatVectorOperations::copy (left, right, n);
     }
     else
     {
-        const bool synced = sync && index == 1;
-
-        if (synced)
-        {
-            // Increments only: the edge routine advances the phase itself, restarting it at
-            // every wrap of OSC1's phase (shared channels 1 and 2).
-            phasor.calcDelta (modA, modB, shared, oscData, globalData, laneIncs, glideAmount, 1, n, row,
-                              false, false, false);
-            auto incs = shared.getSingleChannelBlock (0).getSubBlock (0, (size_t) n);
-            auto ratio = shared.getSingleChannelBlock (7).getSubBlock (0, (size_t) n);
-            phasor.getVibrator (0).processBlock (incs, ratio, lfo, modA, modB, globalData, row, 1.0f, 1.0f);
-        }
-        else
-        {
-            phasor.processBlock (phase, modA, modB, shared, lfo, lanePhases, laneIncs, oscData, globalData,
-                                 glideAmount, 1, startSample, n, row, false, syncSource, false);
-        }
-
         morphSmoother.setTargetValue (modulated (r.synth_oscN_wmorph, *scurve, modA, modB, n, 1.0e-8f));
 
         const float w = widthOf (modulated (r.synth_oscN_pw, *scurve, modA, modB, n, 1.0e-8f));
@@ -200,9 +259,9 @@ void Vantor_Synth_OscEngine2::process (juce::dsp::AudioBlock<float>& outPair, ju
         float* widths = width.getChannelPointer (0);
         fillRamp (widthSmoother, widths, n, w);
 
-        renderSawPulse (left, phase.getChannelPointer (0), shared.getChannelPointer (0),
-                        synced ? shared.getChannelPointer (1) : nullptr,
-                        synced ? shared.getChannelPointer (2) : nullptr, widths, n);
+        renderSawPulse (left, phases, incs,
+                        plan.synced ? shared.getChannelPointer (1) : nullptr,
+                        plan.synced ? shared.getChannelPointer (2) : nullptr, widths, n);
         juce::FloatVectorOperations::copy (right, left, n);
     }
 

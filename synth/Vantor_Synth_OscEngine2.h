@@ -49,6 +49,9 @@ public:
     /** Legato change: new target note and glide origin; phase, edges and smoothers run on. */
     void startNoteChange (SynthGlobalData& globalData, float note, float glideOrigin, float velocity,
                           double tuningRatio, int index) noexcept;
+    /** Restarts the random sequences (free start phase, drift), so that two engines can be
+        made to run alike. */
+    void seedRandom (juce::int64 seed) noexcept         { random.setSeed (seed); phasor.seedRandom (seed + 1); }
     void stopNote (float, bool) noexcept {}
     void reset() noexcept {}
     void processParamMod() noexcept {}
@@ -66,6 +69,24 @@ public:
                   ZuSsePhasor<float>& vibratoPhasor, SynthGlobalData& globalData, float glideAmount,
                   int startSample, int numSamples, int index, bool sync, bool sub) noexcept;
 
+    /** process in two halves, so that a section can advance its oscillators' phases side by
+        side in between (ZuOscPhasor::accumulateLanes). beginBlock renders (or skips) the
+        vibrato LFO at index 0 and writes the increments into shared channel `incChannel`
+        (0..6) instead of 0; it returns the lane whose phases the block needs in phase channel
+        `phaseChannel`, or one without a phaseOut when it needs none. finishBlock, once that
+        lane is advanced, publishes OSC1's phases and increments and renders. With channels
+        0 and 0 and the lane advanced alone, the two make exactly process. */
+    ZuOscPhasor::PhaseLane beginBlock (juce::dsp::AudioBlock<float>& outPair, juce::dsp::AudioBlock<float>& phase,
+                                       juce::dsp::AudioBlock<float>& width, juce::dsp::AudioBlock<float>& modA,
+                                       juce::dsp::AudioBlock<float>& modB, juce::dsp::AudioBlock<float>& shared,
+                                       juce::dsp::AudioBlock<float>& lfo, ZuSsePhasor<float>& vibratoPhasor,
+                                       SynthGlobalData& globalData, float glideAmount, int startSample, int numSamples,
+                                       int index, bool sync, bool sub, int incChannel, int phaseChannel) noexcept;
+    void finishBlock (juce::dsp::AudioBlock<float>& outPair, juce::dsp::AudioBlock<float>& phase,
+                      juce::dsp::AudioBlock<float>& width, juce::dsp::AudioBlock<float>& modA,
+                      juce::dsp::AudioBlock<float>& modB, juce::dsp::AudioBlock<float>& shared,
+                      SynthGlobalData& globalData, int startSample, int numSamples, int index, bool sub) noexcept;
+
     /** Gain curves of mixer channel `index` into the level block (no unison gain); true when
         any gain exceeds 1e-6. */
     bool prepareVolPan (juce::dsp::AudioBlock<float>& modA, juce::dsp::AudioBlock<float>& levelBlock,
@@ -76,6 +97,7 @@ public:
 
     ZuOscPhasor phasor;                 // pitch and phase of the oscillator
     double tuningRatio = 1.0;           // microtuning factor, written by the voice before each block
+    bool vibratoLfoWanted = true;       // some vibrato of the section may read the LFO this block (voice)
     std::array<float, 8> lanePhases {}; // lane 0: running phase 0..1
     std::array<float, 8> laneIncs {};   // lane 0: first-sample increment, cycles per sample
 
@@ -96,6 +118,19 @@ private:
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> morphSmoother;            // saw 0 .. pulse 1
 
     vantor::oscedges::GainPair gainPair;   // stereo level and pan curves of the block
+
+    /** What beginBlock decided, for finishBlock: the parameters are read once per block. */
+    struct BlockPlan
+    {
+        int n = 0;                      // samples to render
+        bool usable = false;            // the blocks handed over are large enough
+        bool on = false;                // renders (the sub always does)
+        bool syncSource = false;        // OSC1: publishes its phases and increments
+        bool synced = false;            // OSC2 restarted by OSC1: no phases of its own
+        int incChannel = 0;             // shared channel holding the increments
+        int phaseChannel = 0;           // phase channel holding the phases
+    };
+    BlockPlan plan;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Vantor_Synth_OscEngine2)
 };

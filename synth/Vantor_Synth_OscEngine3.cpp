@@ -209,7 +209,16 @@ void Vantor_Synth_OscEngine3::process (Block& outPair, Block& phase, Block&, Blo
         prepareVolPan (modA, gainPair.level, gainPair.pan, modB, g, n, row);
 
     if (index == 0 && n > 0)
-        Vantor_Synth_OscEngine::renderVibratoLfo (*tables, lfo, vibratoPhasor, g, n);
+    {
+        if (vibratoLfoWanted)
+            Vantor_Synth_OscEngine::renderVibratoLfo (*tables, lfo, vibratoPhasor, g, n);
+        else
+            Vantor_Synth_OscEngine::skipVibratoLfo (lfo, vibratoPhasor, g, n);
+    }
+
+    // An LFO not rendered this block is not handed on (see Vibrator::mayReadLfo).
+    juce::dsp::AudioBlock<float> noLfo;
+    auto& vibratoLfo = vibratoLfoWanted ? lfo : noLfo;
 
     // OSC1's copy is cleared whenever OSC1 does not render into it.
     if (isOsc1 && haveCopy && n > 0)
@@ -224,7 +233,7 @@ void Vantor_Synth_OscEngine3::process (Block& outPair, Block& phase, Block&, Blo
         if (isOsc1 && n > 0 && blocksUsable)
         {
             phasor.setTuningRatio (tuningRatio);
-            phasor.processBlock (phase, modA, modB, shared, lfo, phaseState, incState, oscData, g,
+            phasor.processBlock (phase, modA, modB, shared, vibratoLfo, phaseState, incState, oscData, g,
                                  glideAmount, 1, startSample, n, row, false, true, false);
         }
         dest.clear();
@@ -236,10 +245,10 @@ void Vantor_Synth_OscEngine3::process (Block& outPair, Block& phase, Block&, Blo
 
     const bool hardSync = synced && index == 1 && ! sub && g.synth_modosc_mode == 1 && g.synth_modosc_syncmode == 0;
     if (hardSync)
-        phasor.processBlock2 (phase, modA, modB, shared, lfo, phaseState, incState, oscData, g,
+        phasor.processBlock2 (phase, modA, modB, shared, vibratoLfo, phaseState, incState, oscData, g,
                               glideAmount, 1, 0, n, row, sub);
     else
-        phasor.processBlock (phase, modA, modB, shared, lfo, phaseState, incState, oscData, g,
+        phasor.processBlock (phase, modA, modB, shared, vibratoLfo, phaseState, incState, oscData, g,
                              glideAmount, 1, startSample, n, row, sub, isOsc1, false);
 
     const float e = modulated (r.synth_oscN_edge, *scurve, modA, modB, n, minCtrl);

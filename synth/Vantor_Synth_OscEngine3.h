@@ -87,6 +87,11 @@ public:
     ZuOscPhasor phasor;                     // pitch and phase of the oscillator
     PolyBlepEdge edge;                      // the morphing waveform generator
     double tuningRatio = 1.0;               // microtuning factor, written by the voice before each block
+    bool vibratoLfoWanted = true;           // some vibrato of the section may read the LFO this block (voice)
+
+    /** Restarts the random sequences (free start phase, drift), so that two engines can be
+        made to run alike; the phasor takes its own at the next prepare. */
+    void seedRandom (juce::int64 seed) noexcept     { random.setSeed (seed); phasor.seedRandom (seed + 1); }
     std::array<float, 8> phaseState {};     // element 0: running phase 0..1 (the slave phase under sync)
     std::array<float, 8> incState {};       // element 0: current increment, cycles per sample; 0 silent
     std::array<float, 4> storedCtrl {};     // 15 Hz smoother states: self-sync/feedback, ring depth, ring pitch, FM depth

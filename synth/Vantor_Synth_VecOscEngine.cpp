@@ -572,6 +572,15 @@ void Vantor_Synth_VecOscEngine::renderVibrato (ZuSsePhasor<float>& vibratoPhasor
         data[k] = sine.processSampleUnchecked (data[k]);
 }
 
+bool Vantor_Synth_VecOscEngine::mayReadVibratoLfo (const SynthGlobalData& g) const noexcept
+{
+    // Each unit's phasor runs one vibrato lane, with the unit's own depth slot.
+    for (int u = 0; u < numUnits; ++u)
+        if (phasors[(size_t) u].mayReadVibratoLfo (g, u, 1))
+            return true;
+    return false;
+}
+
 void Vantor_Synth_VecOscEngine::processOsc (std::array<WaveTableOsc, numUnits>& waveOscs, Block& output,
                                            Block&, Block&, Block&, Block&, Block&, Block& modA, Block& modB,
                                            Block&, Block&, ZuSsePhasor<float>& vibratoPhasor,
@@ -584,8 +593,21 @@ void Vantor_Synth_VecOscEngine::processOsc (std::array<WaveTableOsc, numUnits>& 
                               (int) gainPair.level.getNumSamples(), (int) gainPair.pan.getNumSamples());
     const int osN = 2 * juce::jmax (n, 0);
 
+    const bool lfoWanted = vibratoLfoWanted;
+
     if (osN > 0)
-        renderVibrato (vibratoPhasor, g, osN);
+    {
+        if (lfoWanted)
+        {
+            renderVibrato (vibratoPhasor, g, osN);
+        }
+        else
+        {
+            // renderVibrato's frequency and phase steps, without the waveform.
+            vibratoPhasor.setFrequency (std::isfinite (g.vibRateHz) ? std::abs (g.vibRateHz * 0.5f) : 0.0f);
+            vibratoPhasor.advance (osN);
+        }
+    }
 
     if (n < 1)
         return;
@@ -597,7 +619,8 @@ void Vantor_Synth_VecOscEngine::processOsc (std::array<WaveTableOsc, numUnits>& 
         default: break;
     }
 
-    auto lfo = osLfo.getSubBlock (0, (size_t) osN);
+    // An LFO not rendered this block is not handed on (see Vibrator::mayReadLfo).
+    auto lfo = lfoWanted ? osLfo.getSubBlock (0, (size_t) osN) : juce::dsp::AudioBlock<float>();
     auto shared = osShared.getSubBlock (0, (size_t) osN);
 
     // Every unit renders into its lane of the upsampled buffer; then all sounding lanes come

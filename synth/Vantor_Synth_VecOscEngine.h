@@ -121,6 +121,21 @@ public:
     float getStartPhase (int unit) const noexcept         { return startPhases[(size_t) juce::jlimit (0, 3, unit)]; }
 
     std::array<ZuOscPhasor, numUnits> phasors;            // pitch of each unit; the voice writes the tuning ratio
+
+    bool vibratoLfoWanted = true;    // some unit's vibrato may read the LFO this block (voice)
+
+    /** Restarts the random sequences (free start phases, rotation start, drift), so that two
+        engines can be made to run alike; the phasors take theirs at the next prepare. */
+    void seedRandom (juce::int64 seed) noexcept
+    {
+        random.setSeed (seed);
+        for (size_t u = 0; u < phasors.size(); ++u)
+            phasors[u].seedRandom (seed + 1 + (juce::int64) u);
+    }
+
+    /** Whether a unit's vibrato may read the vibrato LFO in the next block (see
+        Vibrator::mayReadLfo); while none may, the voice lets the LFO go unrendered. */
+    bool mayReadVibratoLfo (const SynthGlobalData& globalData) const noexcept;
     std::array<std::array<float, 8>, numUnits> lanePhases {};  // lane 0: running phase 0..1 per unit
     std::array<std::array<float, 8>, numUnits> laneIncs {};    // lane 0: first-sample increment per unit
 

@@ -105,6 +105,25 @@ void Vibrator<T>::updateParams (juce::dsp::AudioBlock<T>&, juce::dsp::AudioBlock
 }
 
 template <typename T>
+bool Vibrator<T>::mayReadLfo (const SynthGlobalData& globalData, int slot) const noexcept
+{
+    constexpr T audibleFloor = T (0.001);   // processBlock leaves the increments alone at or below it
+
+    if (depthSamplesLeft > 0 || depthTarget > audibleFloor)
+        return true;
+
+    // The depth target updateParams would take, as it computes it.
+    const auto* depthParam = depthTargetOf (globalData, slot);
+    if (depthParam == nullptr)
+        return depthTarget != T (0);
+    if (depthParam->modActive)
+        return true;
+
+    const T v = depthParam->value;
+    return T (0.15) * depthCurve (juce::jlimit (T (1e-8), T (1), std::isfinite (v) ? v : T (1e-8))) != depthTarget;
+}
+
+template <typename T>
 void Vibrator<T>::processBlock (juce::dsp::AudioBlock<T>& incBlock, juce::dsp::AudioBlock<T>& ratioBlock,
                                 juce::dsp::AudioBlock<T>& lfoBlock, juce::dsp::AudioBlock<T>& modBlockA,
                                 juce::dsp::AudioBlock<T>& modBlockB, SynthGlobalData& globalData, int slot,

@@ -41,6 +41,13 @@ public:
                        juce::dsp::AudioBlock<T>& modBlockB, SynthGlobalData& globalData, int slot,
                        T, T) noexcept;
 
+    /** False only when the next processBlock for `slot` cannot read its LFO block: no depth
+        ramp runs, the depth rests at or below the audible floor, and the depth parameter,
+        unmodulated, asks for the depth already set. The owner may then skip rendering the LFO.
+        A parameter that changes between this call and the block may still start a ramp; hand
+        that block an empty LFO block (no channels), and the increments are left alone. */
+    bool mayReadLfo (const SynthGlobalData& globalData, int slot) const noexcept;
+
     // Read-only views for the owner and for tests.
     int getDelayCountdown() const noexcept          { return delayCountdown; }
     T getDepthTarget() const noexcept               { return depthTarget; }

@@ -394,33 +394,126 @@ void ZuOscPhasor::runLaneVibrato (int lane, Block& shared, int ratioChannel, Blo
     vibrators[(size_t) lane].processBlock (inc, ratio, lfo, a, b, g, slot, 1.0f, 1.0f);
 }
 
-void ZuOscPhasor::accumulateSingle (float* out, const float* incs, float& phase, int n) noexcept
+namespace
 {
-    // A phase handed in from outside [0, 1) (or not a number) is brought back first.
-    float p = std::isfinite (phase) ? phase - std::floor (phase) : 0.0f;
-
-    // Increments are never negative, so truncation is the floor here (and far cheaper). The
-    // packed conversions truncate and convert back exactly as (float) (int) p does, without
-    // the scalar conversion's dependency on a cleared register; four samples a turn.
-    __m128 v = _mm_set_ss (p);
-    const auto advance = [&v, incs, out] (int i) noexcept
-    {
-        v = _mm_add_ss (v, _mm_load_ss (incs + i));
-        v = _mm_sub_ss (v, _mm_cvtepi32_ps (_mm_cvttps_epi32 (v)));
-        _mm_store_ss (out + i, v);
-    };
+/** Whether every increment lies in [0, 1) (a NaN does not). */
+bool incrementsBelowOne (const float* incs, int n) noexcept
+{
+    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps (1.0f);
+    __m128 inside = _mm_castsi128_ps (_mm_set1_epi32 (-1));
     int i = 0;
 
     for (; i + 4 <= n; i += 4)
     {
-        advance (i);
-        advance (i + 1);
-        advance (i + 2);
-        advance (i + 3);
+        const __m128 x = _mm_loadu_ps (incs + i);
+        inside = _mm_and_ps (inside, _mm_and_ps (_mm_cmpge_ps (x, zero), _mm_cmplt_ps (x, one)));
     }
 
+    bool all = _mm_movemask_ps (inside) == 0xf;
     for (; i < n; ++i)
-        advance (i);
+        all = all && incs[i] >= 0.0f && incs[i] < 1.0f;
+    return all;
+}
+
+/** `count` lanes (2..4) side by side, each as accumulateSingle runs it when its increments
+    lie in [0, 1): the start phase brought into [0, 1) first, then sums below 2 that lose 1
+    once they reach it. Missing lanes add nothing. The lanes go in and out through register
+    shuffles, so nothing waits on a store to reach a load. */
+template <int count>
+void accumulateSideBySide (const ZuOscPhasor::PhaseLane* lanes, int n) noexcept
+{
+    static_assert (count >= 2 && count <= 4);
+
+    alignas (16) float start[4] {};
+    const float* in[4] {};
+    float* out[4] {};
+    for (int k = 0; k < count; ++k)
+    {
+        const float p = *lanes[k].phase;
+        start[k] = std::isfinite (p) ? p - std::floor (p) : 0.0f;
+        in[k] = lanes[k].incs;
+        out[k] = lanes[k].phaseOut;
+    }
+
+    const __m128 one = _mm_set1_ps (1.0f);
+    __m128 v = _mm_load_ps (start);
+
+    for (int i = 0; i < n; ++i)
+    {
+        const __m128 step = _mm_setr_ps (in[0][i], in[1][i], count > 2 ? in[2][i] : 0.0f, count > 3 ? in[3][i] : 0.0f);
+        v = _mm_add_ps (v, step);
+        const __m128 below = _mm_cmplt_ps (v, one);
+        v = _mm_or_ps (_mm_and_ps (below, v), _mm_andnot_ps (below, _mm_sub_ps (v, one)));
+
+        _mm_store_ss (out[0] + i, v);
+        _mm_store_ss (out[1] + i, _mm_shuffle_ps (v, v, _MM_SHUFFLE (1, 1, 1, 1)));
+        if constexpr (count > 2)
+            _mm_store_ss (out[2] + i, _mm_shuffle_ps (v, v, _MM_SHUFFLE (2, 2, 2, 2)));
+        if constexpr (count > 3)
+            _mm_store_ss (out[3] + i, _mm_shuffle_ps (v, v, _MM_SHUFFLE (3, 3, 3, 3)));
+    }
+
+    _mm_store_ps (start, v);
+    for (int k = 0; k < count; ++k)
+        *lanes[k].phase = start[k];
+}
+} // namespace
+
+void ZuOscPhasor::accumulateSingle (float* out, const float* incs, float& phase, int n) noexcept
+{
+    // A phase handed in from outside [0, 1) (or not a number) is brought back first.
+    float p = std::isfinite (phase) ? phase - std::floor (phase) : 0.0f;
+    __m128 v = _mm_set_ss (p);
+    int i = 0;
+
+    if (incrementsBelowOne (incs, n))
+    {
+        // Every sum then lies in [0, 2), where taking 1 away when it is reached gives the
+        // bits truncation gives (p - 1 is exact there); the subtraction runs beside the
+        // comparison, so the serial chain is shorter than through the conversions.
+        const __m128 one = _mm_set_ss (1.0f);
+        const auto advance = [&v, one, incs, out] (int k) noexcept
+        {
+            v = _mm_add_ss (v, _mm_load_ss (incs + k));
+            const __m128 below = _mm_cmplt_ss (v, one);
+            v = _mm_or_ps (_mm_and_ps (below, v), _mm_andnot_ps (below, _mm_sub_ss (v, one)));
+            _mm_store_ss (out + k, v);
+        };
+
+        for (; i + 4 <= n; i += 4)
+        {
+            advance (i);
+            advance (i + 1);
+            advance (i + 2);
+            advance (i + 3);
+        }
+
+        for (; i < n; ++i)
+            advance (i);
+    }
+    else
+    {
+        // Increments are never negative, so truncation is the floor here (and far cheaper). The
+        // packed conversions truncate and convert back exactly as (float) (int) p does, without
+        // the scalar conversion's dependency on a cleared register; four samples a turn.
+        const auto advance = [&v, incs, out] (int k) noexcept
+        {
+            v = _mm_add_ss (v, _mm_load_ss (incs + k));
+            v = _mm_sub_ss (v, _mm_cvtepi32_ps (_mm_cvttps_epi32 (v)));
+            _mm_store_ss (out + k, v);
+        };
+
+        for (; i + 4 <= n; i += 4)
+        {
+            advance (i);
+            advance (i + 1);
+            advance (i + 2);
+            advance (i + 3);
+        }
+
+        for (; i < n; ++i)
+            advance (i);
+    }
 
     phase = _mm_cvtss_f32 (v);
 }
@@ -464,13 +557,10 @@ void ZuOscPhasor::processBlock (Block& phaseBlock, Block& a, Block& b, Block& sh
         return;
 
     lanes = juce::jlimit (1, maxLanes, lanes);
-    calcDelta (a, b, shared, oscData, g, laneIncs, glideAmount, lanes, S, index, sub, false, false);
 
     if (lanes == 1)
     {
-        if (! sub)
-            runLaneVibrato (0, shared, 7, lfo, a, b, g, index, S);
-
+        processIncrements (a, b, shared, lfo, laneIncs, oscData, g, glideAmount, S, index, sub);
         accumulateSingle (phaseBlock.getChannelPointer (0), shared.getChannelPointer (0), lanePhases[0], S);
 
         if (syncSource)
@@ -481,6 +571,8 @@ void ZuOscPhasor::processBlock (Block& phaseBlock, Block& a, Block& b, Block& sh
 
         return;
     }
+
+    calcDelta (a, b, shared, oscData, g, laneIncs, glideAmount, lanes, S, index, sub, false, false);
 
     // Unused lanes get no increments, so their phases hold still until the unison grows.
     for (int k = lanes; k < maxLanes; ++k)
@@ -508,6 +600,40 @@ void ZuOscPhasor::processBlock (Block& phaseBlock, Block& a, Block& b, Block& sh
         lanePhases[7] = 0.0f;
         accumulateFour ({ shared.getChannelPointer (4), shared.getChannelPointer (5), shared.getChannelPointer (6), nullptr },
                         { phaseOut (4), phaseOut (5), phaseOut (6), nullptr }, lanePhases.data() + 4, S);
+    }
+}
+
+void ZuOscPhasor::processIncrements (Block& a, Block& b, Block& shared, Block& lfo, LaneArray& laneIncs,
+                                     OscData& oscData, SynthGlobalData& g, float glideAmount, int numSamples,
+                                     int index, bool sub) noexcept
+{
+    calcDelta (a, b, shared, oscData, g, laneIncs, glideAmount, 1, numSamples, index, sub, false, false);
+
+    if (! sub)
+        runLaneVibrato (0, shared, 7, lfo, a, b, g, index, numSamples);
+}
+
+void ZuOscPhasor::accumulateLanes (const PhaseLane* lanes, int count) noexcept
+{
+    const auto oneByOne = [lanes, count]() noexcept
+    {
+        for (int k = 0; k < count; ++k)
+            accumulateSingle (lanes[k].phaseOut, lanes[k].incs, *lanes[k].phase, lanes[k].numSamples);
+    };
+
+    if (count < 2 || count > 4)
+        return oneByOne();
+
+    const int n = lanes[0].numSamples;
+    for (int k = 0; k < count; ++k)
+        if (lanes[k].numSamples != n || ! incrementsBelowOne (lanes[k].incs, n))
+            return oneByOne();
+
+    switch (count)
+    {
+        case 2:  accumulateSideBySide<2> (lanes, n); break;
+        case 3:  accumulateSideBySide<3> (lanes, n); break;
+        default: accumulateSideBySide<4> (lanes, n); break;
     }
 }
 

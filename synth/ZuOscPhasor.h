@@ -93,8 +93,21 @@ public:
                         OscData& oscData, SynthGlobalData& globalData, float glideAmount,
                         float scale, int startSample, int numSamples, int index) noexcept;
 
+    /** Whether the vibrato of one of the first `lanes` lanes may read the vibrato LFO in the
+        next block (see Vibrator::mayReadLfo); `slot` is the depth slot the lanes run with. */
+    bool mayReadVibratoLfo (const SynthGlobalData& globalData, int slot, int lanes) const noexcept
+    {
+        for (int k = 0; k < juce::jlimit (0, maxLanes, lanes); ++k)
+            if (vibrators[(size_t) k].mayReadLfo (globalData, slot))
+                return true;
+        return false;
+    }
+
     /** The vibrato of lane k (0..6); a synchronised oscillator runs lane 0 itself. */
     Vibrator<float>& getVibrator (int lane) noexcept    { return vibrators[(size_t) juce::jlimit (0, maxLanes - 1, lane)]; }
+
+    /** Restarts the drift's random sequence, so that two phasors can be made to run alike. */
+    void seedRandom (juce::int64 seed) noexcept         { random.setSeed (seed); }
 
     /** Sets the microtuning factor of the note (written by the voice before every block);
         anything not finite and positive counts as 1. */
@@ -121,6 +134,28 @@ public:
     /** One lane's phase (cycles, 0..1) advanced by numSamples increments (cycles per sample,
         never negative) and wrapped, written to phaseOut; phase is read and left at the end. */
     static void accumulateSingle (float* phaseOut, const float* incs, float& phase, int numSamples) noexcept;
+
+    /** The single lane of an oscillator for accumulateLanes. */
+    struct PhaseLane
+    {
+        float* phaseOut = nullptr;
+        const float* incs = nullptr;
+        float* phase = nullptr;         // running phase, read and left at the end
+        int numSamples = 0;
+    };
+
+    /** Up to four lanes (of different oscillators) advanced side by side in one register, each
+        to the bit as accumulateSingle advances it alone; any other count, lanes of different
+        lengths or an increment outside [0, 1) take accumulateSingle lane by lane. */
+    static void accumulateLanes (const PhaseLane* lanes, int count) noexcept;
+
+    /** The increments of processBlock for one lane, without the phases: lane-0 increments
+        into shared channel 0 and, unless `sub`, the vibrato of slot `index` (ratio scratch in
+        shared channel 7). Shared needs 8 channels. */
+    void processIncrements (juce::dsp::AudioBlock<float>& modBlockA, juce::dsp::AudioBlock<float>& modBlockB,
+                            juce::dsp::AudioBlock<float>& sharedBlock, juce::dsp::AudioBlock<float>& lfoBlock,
+                            LaneArray& laneIncs, OscData& oscData, SynthGlobalData& globalData, float glideAmount,
+                            int numSamples, int index, bool sub) noexcept;
 
 private:
     static double sanitiseRatio (double r) noexcept     { return (std::isfinite (r) && r > 0.0) ? r : 1.0; }

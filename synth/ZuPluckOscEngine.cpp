@@ -236,7 +236,16 @@ void ZuPluckOscEngine::process (juce::dsp::AudioBlock<float>& outPair, juce::dsp
         prepareVolPan (modA, gainPair.level, gainPair.pan, modB, globalData, n, row);
 
     if (index == 0 && n > 0 && lfo.getNumChannels() > 0 && (int) lfo.getNumSamples() >= n)
-        Vantor_Synth_OscEngine::renderVibratoLfo (*tables, lfo, vibratoPhasor, globalData, n);
+    {
+        if (vibratoLfoWanted)
+            Vantor_Synth_OscEngine::renderVibratoLfo (*tables, lfo, vibratoPhasor, globalData, n);
+        else
+            Vantor_Synth_OscEngine::skipVibratoLfo (lfo, vibratoPhasor, globalData, n);
+    }
+
+    // An LFO not rendered this block is not handed on (see Vibrator::mayReadLfo).
+    juce::dsp::AudioBlock<float> noLfo;
+    auto& vibratoLfo = vibratoLfoWanted ? lfo : noLfo;
 
     const bool blocksUsable = phase.getNumChannels() >= 1 && shared.getNumChannels() >= 8;
 
@@ -248,10 +257,10 @@ void ZuPluckOscEngine::process (juce::dsp::AudioBlock<float>& outPair, juce::dsp
 
     phasor.setTuningRatio (tuningRatio);
     if (incrementsOnly)
-        phasor.processBlock2 (phase, modA, modB, shared, lfo, lanePhases, laneIncs, oscData, globalData,
+        phasor.processBlock2 (phase, modA, modB, shared, vibratoLfo, lanePhases, laneIncs, oscData, globalData,
                               glideAmount, 1, startSample, n, row, sub);
     else
-        phasor.processBlock (phase, modA, modB, shared, lfo, lanePhases, laneIncs, oscData, globalData,
+        phasor.processBlock (phase, modA, modB, shared, vibratoLfo, lanePhases, laneIncs, oscData, globalData,
                              glideAmount, 1, startSample, n, row, sub, index == 0, false);
 
     if (laneIncs[0] == 0.0f)

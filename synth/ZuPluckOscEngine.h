@@ -99,6 +99,7 @@ public:
 
     ZuOscPhasor phasor;                 // runs alongside; its pitch does not reach the string
     double tuningRatio = 1.0;           // microtuning factor, written by the voice before each block
+    bool vibratoLfoWanted = true;       // some vibrato of the section may read the LFO this block (voice)
     std::array<float, 8> lanePhases {}; // lane 0: running phase 0..1
     std::array<float, 8> laneIncs {};   // lane 0: first-sample increment, cycles per sample
 

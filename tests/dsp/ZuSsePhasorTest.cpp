@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 using vantor::test::specAt;
@@ -207,6 +208,43 @@ TYPED_TEST (ZuSsePhasorTest, EveryModeMatchesTheRampFormulaWhateverTheAlignment)
             for (size_t i = 0; i < results[0].size(); ++i)
                 ASSERT_LT (phaseDistance (results[0][i], results[1][i]), 1.0e-6) << "sample " << i;
             EXPECT_LT (phaseDistance (finalPhase[0], finalPhase[1]), 1.0e-6);
+        }
+    }
+}
+
+// A block nobody reads is skipped with advance; the phase must end where process leaves it,
+// to the bit, in every mode, over block lengths around the stretch and group sizes and while
+// the frequency ramps between blocks.
+TYPED_TEST (ZuSsePhasorTest, AdvanceLeavesThePhaseWhereProcessLeavesIt)
+{
+    using T = TypeParam;
+    const ModeCase modes[] = { { false, 0.0, 437.0 }, { false, 0.3, 5.3 }, { true, 0.0, 100.0 }, { true, 0.6, 100.0 } };
+    const int sizes[] = { 0, 1, 3, 63, 64, 65, 256, 513 };
+
+    for (const auto mode : modes)
+    {
+        ZuSsePhasor<T> rendered, skipped;
+        for (auto* p : { &rendered, &skipped })
+        {
+            p->setFrequency (T (mode.frequency));
+            p->prepare (specAt (48000.0));
+            p->setOneshotState (mode.oneshot);
+            p->setPhaseOffset (T (mode.offset));
+        }
+
+        TestBuffer<T> buffer (1, 513, false);
+        for (int block = 0; block < 400; ++block)
+        {
+            if (block % 37 == 0)
+                for (auto* p : { &rendered, &skipped })
+                    p->setFrequency (T (mode.frequency * (1.0 + 0.013 * (block % 5))));
+
+            const int n = sizes[block % 8];
+            rendered.process (buffer.view, n);
+            skipped.advance (n);
+            const T a = rendered.getCurPhasePos(), b = skipped.getCurPhasePos();
+            ASSERT_EQ (std::memcmp (&a, &b, sizeof (T)), 0)
+                << "oneshot " << mode.oneshot << " offset " << mode.offset << " block " << block;
         }
     }
 }

@@ -143,29 +143,84 @@ TEST_F (RoutingTest, EffectModelsOwnExactlyTheirFamilies)
 
 namespace
 {
+struct RoutedModel
+{
+    const void* object;
+    const juce::StringArray* ids;
+};
+
+template <typename... Models>
+std::vector<RoutedModel> listOf (const Models&... models)
+{
+    return { RoutedModel { &models, &models.ids }... };
+}
+
+/** The data models in the order the listener offers them an ID, written out independently
+    of the processor's own list. */
+std::vector<RoutedModel> routingOrder (const VantorAudioProcessor& p)
+{
+    return listOf (p.synthGlobalData, p.oscData, p.filterData, p.envData, p.lfoData, p.stepSeqData, p.sahData,
+                   p.mathData, p.macroData,
+                   p.midiFxOctData, p.midiFxHarmonizerData, p.midiFxNoteChanceData, p.midiFxNoteEchoData,
+                   p.midiFxScaleData, p.midiFxTranspData, p.midiFxVeloData, p.midiFxArpData,
+                   p.fxCompData, p.fxSvfData, p.eqData, p.fxFormantData, p.fxFshiftData, p.fxGshiftData,
+                   p.fxLofiData, p.fxClipData, p.fxPhaserData, p.fxChorusData, p.fxFlangerData, p.fxTrePanData,
+                   p.fxCombData, p.fxDualCombData, p.fxEnvShaperData, p.fxDelayData, p.fxRevDelayData,
+                   p.fxModDelayData, p.fxReverbData, p.fxPitchVerbData, p.fxLofiDelayData, p.fxOdDistData,
+                   p.fxGrainDelayData, p.fxUtilData, p.fxGateData);
+}
+
+TEST (RoutingByIndex, EveryParameterGoesWhereTheWalkOverTheIdListsSendsIt)
+{
+    VantorAudioProcessor p;
+    const auto lists = routingOrder (p);
+    const auto& router = p.getParamRouter();
+    ASSERT_EQ (router.getNumModels(), (int) lists.size());
+
+    for (int i = 0; i < Vantor_ParamProfile::numParams; ++i)
+    {
+        const auto id = p.profile.getParamID (i);
+
+        // The walk: the first model whose list holds the ID, and the ID's first place there
+        // (where the model's store by ID lands).
+        const RoutedModel* owner = nullptr;
+        int ownerOrder = -1, position = -1;
+        for (size_t m = 0; m < lists.size() && owner == nullptr; ++m)
+            if ((position = lists[m].ids->indexOf (id)) >= 0)
+                owner = &lists[m], ownerOrder = (int) m;
+
+        const auto& route = router.routeAt (i);
+        EXPECT_EQ (route.owner, ownerOrder) << id;
+        EXPECT_EQ (route.model, owner != nullptr ? owner->object : nullptr) << id;
+        EXPECT_EQ (route.position, owner != nullptr ? position : -1) << id;
+        EXPECT_EQ (route.paramIndex, p.profile.getParamIndexFromString (id)) << id;
+
+        // A host change carries the parameter's own ID string; any other copy of the text
+        // finds the same route.
+        auto* param = dynamic_cast<juce::AudioProcessorParameterWithID*> (p.parameters.getParameter (id));
+        ASSERT_NE (param, nullptr) << id;
+        EXPECT_EQ (&router.routeOf (param->paramID), &route) << id;
+        const auto& byText = router.routeOf (juce::String (id.toRawUTF8()));
+        EXPECT_EQ (byText.model, route.model) << id;
+        EXPECT_EQ (byText.position, route.position) << id;
+    }
+
+    EXPECT_EQ (router.routeOf ("no_such_parameter").store, nullptr);
+    EXPECT_EQ (router.routeAt (Vantor_ParamProfile::numParams).store, nullptr);
+}
+
 TEST (RoutingCoverage, EveryRowHasOneOwnerExceptTheProcessorsAndTheEditorsOwn)
 {
     VantorAudioProcessor p;
-    const std::vector<const juce::StringArray*> lists {
-        &p.synthGlobalData.ids, &p.oscData.ids, &p.filterData.ids, &p.envData.ids, &p.lfoData.ids,
-        &p.stepSeqData.ids, &p.sahData.ids, &p.mathData.ids, &p.macroData.ids,
-        &p.midiFxOctData.ids, &p.midiFxHarmonizerData.ids, &p.midiFxNoteChanceData.ids, &p.midiFxNoteEchoData.ids,
-        &p.midiFxScaleData.ids, &p.midiFxTranspData.ids, &p.midiFxVeloData.ids, &p.midiFxArpData.ids,
-        &p.fxCompData.ids, &p.fxSvfData.ids, &p.eqData.ids, &p.fxFormantData.ids, &p.fxFshiftData.ids,
-        &p.fxGshiftData.ids, &p.fxLofiData.ids, &p.fxClipData.ids, &p.fxPhaserData.ids, &p.fxChorusData.ids,
-        &p.fxFlangerData.ids, &p.fxTrePanData.ids, &p.fxCombData.ids, &p.fxDualCombData.ids,
-        &p.fxEnvShaperData.ids, &p.fxDelayData.ids, &p.fxRevDelayData.ids, &p.fxModDelayData.ids,
-        &p.fxReverbData.ids, &p.fxPitchVerbData.ids, &p.fxLofiDelayData.ids, &p.fxOdDistData.ids,
-        &p.fxGrainDelayData.ids, &p.fxUtilData.ids, &p.fxGateData.ids,
-    };
+    const auto lists = routingOrder (p);
 
     juce::StringArray unowned, shared;
     for (int i = 0; i < Vantor_ParamProfile::numParams; ++i)
     {
         const auto id = p.profile.getParamID (i);
         int owners = 0;
-        for (auto* ids : lists)
-            owners += ids->contains (id) ? 1 : 0;
+        for (auto& model : lists)
+            owners += model.ids->contains (id) ? 1 : 0;
         if (owners == 0) unowned.add (id);
         if (owners > 1)  shared.add (id);
     }

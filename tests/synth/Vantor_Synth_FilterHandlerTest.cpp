@@ -1,3 +1,4 @@
+#include "dsp/HalfBandOversampler.h"
 #include "model/FilterData.h"
 #include "model/SynthGlobalData.h"
 #include "synth/Vantor_Synth_FilterHandler.h"
@@ -339,6 +340,82 @@ TEST (Vantor_Synth_FilterEngine, CutoffSmootherMatchesThePlainOnePole)
             for (int i = 0; i < n; ++i)
                 ASSERT_EQ (std::memcmp (&x[(size_t) i], &expected[(size_t) i], sizeof (float)), 0) << n << " " << kind << " " << i;
         }
+    }
+}
+
+// A still cutoff skips the smoother's loop when the state sits on a fixed point; the state
+// must then end exactly where the loop would have left it. The stream is the engine's own:
+// a host-rate cutoff that holds, jumps, ramps and holds again, upsampled as the engine does.
+TEST (Vantor_Synth_FilterEngine, SmootherShortcutLeavesTheLoopsStateOverManyBlocks)
+{
+    const float g = (float) (std::tan (1036.7256 / 48000.0) / (1.0 + std::tan (1036.7256 / 48000.0)));
+    HalfBandOversampler up;
+    up.prepare (3, 512);
+
+    const auto bitsOf = [] (float v) { uint32_t b; std::memcpy (&b, &v, sizeof (b)); return b; };
+    const auto flush = [] (float& s) { if (std::abs (s) <= 1.0e-8f) s = 0.0f; };
+    const auto target = [] (int block)
+    {
+        if (block < 120) return 0.5f;
+        if (block < 200) return 0.0f;                                      // flushed to zero
+        if (block < 260) return 0.2f + 0.01f * (float) (block - 200);     // a ramp, one step a block
+        return block < 330 ? 0.93f : 1.0e-8f;
+    };
+
+    std::vector<float> zeros (512, 0.0f), cutoff (512);
+    float loopState = 0.5f, shortState = 0.5f;
+    int shortcuts = 0;
+    const int lengths[] = { 256, 31, 512, 1, 128 };
+
+    for (int block = 0; block < 400; ++block)
+    {
+        const int n = lengths[block % 5];
+        std::fill (cutoff.begin(), cutoff.begin() + n, target (block));
+        const float* inputs[3] { zeros.data(), zeros.data(), cutoff.data() };
+        auto upsampled = up.processSamplesUp (inputs, n);
+        const int m = (int) upsampled.getNumSamples();
+
+        std::vector<float> a (upsampled.getChannelPointer (2), upsampled.getChannelPointer (2) + m), b = a;
+        Vantor_Synth_FilterEngine::smoothCutoff (a.data(), m, loopState, g);
+        shortcuts += Vantor_Synth_FilterEngine::advanceCutoffSmoother (b.data(), m, shortState, g) ? 1 : 0;
+        flush (loopState);
+        flush (shortState);
+        ASSERT_EQ (bitsOf (shortState), bitsOf (loopState)) << "block " << block;
+    }
+
+    EXPECT_GT (shortcuts, 200);   // the held stretches settle and then skip the loop
+
+    // Cases built by hand: settled on an alternating pair or on zero of either sign, not
+    // there yet, a pair broken by its last value, an odd length, a single value.
+    struct Case { std::vector<float> x; float state; bool shortcut; };
+    float settledPair = 0.0f;
+    {
+        std::vector<float> hold (20000);
+        for (size_t i = 0; i < hold.size(); ++i)
+            hold[i] = (i & 1) != 0 ? 0.4000001f : 0.4f;
+        Vantor_Synth_FilterEngine::smoothCutoff (hold.data(), (int) hold.size(), settledPair, g);
+    }
+    const std::vector<float> pair { 0.4f, 0.4000001f, 0.4f, 0.4000001f, 0.4f, 0.4000001f, 0.4f, 0.4000001f, 0.4f };
+    auto broken = pair;
+    broken.back() = 0.41f;
+    const Case cases[] {
+        { pair, settledPair, true },
+        { { pair.begin(), pair.end() - 1 }, settledPair, true },
+        { pair, 0.3f, false },
+        { broken, settledPair, false },
+        { std::vector<float> (7, 0.0f), -0.0f, false },    // the loop turns the state's -0 into +0
+        { std::vector<float> (7, -0.0f), 0.0f, true },
+        { { 0.25f }, 0.25f, true },
+        { {}, 0.25f, true },
+    };
+
+    for (size_t c = 0; c < std::size (cases); ++c)
+    {
+        auto a = cases[c].x, b = cases[c].x;
+        float loop = cases[c].state, shortcut = cases[c].state;
+        Vantor_Synth_FilterEngine::smoothCutoff (a.data(), (int) a.size(), loop, g);
+        EXPECT_EQ (Vantor_Synth_FilterEngine::advanceCutoffSmoother (b.data(), (int) b.size(), shortcut, g), cases[c].shortcut) << c;
+        EXPECT_EQ (bitsOf (shortcut), bitsOf (loop)) << c;
     }
 }
 

@@ -2,8 +2,12 @@
 #include "tests/synth/OscEngineTestRig.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <limits>
 #include <functional>
 #include <memory>
 
@@ -368,6 +372,143 @@ TEST (Vantor_Synth_OscEngine2Test, StaysFiniteAndBoundedUnderExtremeRandomAutoma
 
             const float ph = s.engines[(size_t) k]->lanePhases[0];
             ASSERT_TRUE (ph >= 0.0f && ph < 1.0f) << round << " " << k << " " << ph;
+        }
+    }
+}
+
+namespace
+{
+/** The section as the voice runs it: every engine's pitch first (increments in shared channel
+    3 + k, phases in phase channel k), the phases of all three side by side, then the
+    waveforms; the vibrato LFO rendered only when a vibrato may read it. */
+void renderSideBySide (TwoOscSection& s, int total, int block)
+{
+    s.renderBlocks (total, block, [&] (int k, OscEngineTestRig::Views& v, int, int n)
+    {
+        if (k != 0)
+            return;   // the whole section runs with engine 0's turn; the rig copies each pair after
+
+        const std::array<bool, 3> syncFlags { false, s.g.synth_oscsync, false };
+        const bool lfoWanted = s.engines[0]->phasor.mayReadVibratoLfo (s.g, 0, 1) || s.engines[1]->phasor.mayReadVibratoLfo (s.g, 1, 1);
+        std::array<ZuOscPhasor::PhaseLane, 3> lanes {};
+        int count = 0;
+        for (int e = 0; e < 3; ++e)
+        {
+            s.engines[(size_t) e]->vibratoLfoWanted = lfoWanted;
+            const auto lane = s.engines[(size_t) e]->beginBlock (v.pair[e], v.phase, v.width, v.modA, s.modB, v.shared, v.lfo,
+                                                                 s.vibrato, s.g, s.glide, 0, n, e, syncFlags[(size_t) e],
+                                                                 e == 2, 3 + e, e);
+            if (lane.phaseOut != nullptr)
+                lanes[(size_t) count++] = lane;
+        }
+        ZuOscPhasor::accumulateLanes (lanes.data(), count);
+        for (int e = 0; e < 3; ++e)
+            s.engines[(size_t) e]->finishBlock (v.pair[e], v.phase, v.width, v.modA, s.modB, v.shared, s.g, 0, n, e, e == 2);
+    });
+}
+} // namespace
+
+// The section's side-by-side arrangement renders what one engine after the other renders, to
+// the bit: plain, synced, OSC1 switched off under sync, vibrato coming and going, a sub wave
+// change, glide, odd block lengths.
+TEST (Vantor_Synth_OscEngine2Test, SideBySidePhasesRenderWhatOneAfterTheOtherRenders)
+{
+    struct Case { const char* name; bool sync; bool osc1On; float vibrato; int subWave; int block; };
+    const Case cases[] {
+        { "plain", false, true, 0.0f, 0, 256 },
+        { "synced", true, true, 0.0f, 1, 100 },
+        { "osc1 off under sync", true, false, 0.0f, 0, 256 },
+        { "vibrato", false, true, 0.6f, 1, 67 },
+    };
+
+    const auto bitsOf = [] (float v) { uint32_t b; std::memcpy (&b, &v, sizeof (b)); return b; };
+
+    for (const auto& c : cases)
+    {
+        TwoOscSection oneByOne, sideBySide;
+        for (auto* s : { &oneByOne, &sideBySide })
+        {
+            s->g.synth_mixer_osc[1].value = 1.0f;
+            s->g.synth_mixer_osc[2].value = 1.0f;
+            s->g.synth_oscsync = c.sync;
+            s->g.synth_sub_wave = c.subWave;
+            s->osc.oscUnits[0].synth_oscN_onoff = c.osc1On;
+            s->osc.oscUnits[1].synth_oscN_tune.value = 7.0f;
+            for (int k = 0; k < 3; ++k)
+            {
+                auto& e = *s->engines[(size_t) k];
+                e.seedRandom (100 + k);
+                e.prepare (s->spec (s->rate));
+                e.setScratchBlocks (s->level, s->pan);
+            }
+            s->startNote (45.0f, 40.0f);
+            s->glide = 0.2f;
+        }
+
+        const int total = 48000 / 4;
+        for (int part = 0; part < 3; ++part)
+        {
+            // The vibrato depth comes in for the middle part and leaves again.
+            for (auto* s : { &oneByOne, &sideBySide })
+                s->g.synth_vib_osc1dep.value = part == 1 ? c.vibrato : 0.0f;
+
+            oneByOne.render (total, c.block);
+            renderSideBySide (sideBySide, total, c.block);
+
+            for (size_t k = 0; k < 3; ++k)
+                for (size_t i = 0; i < (size_t) total; ++i)
+                    ASSERT_TRUE (bitsOf (oneByOne.left[k][i]) == bitsOf (sideBySide.left[k][i])
+                                 && bitsOf (oneByOne.right[k][i]) == bitsOf (sideBySide.right[k][i]))
+                        << c.name << " part " << part << " engine " << k << " sample " << i;
+        }
+
+        // Not silence compared with silence.
+        EXPECT_GT (std::abs (*std::max_element (sideBySide.left[2].begin(), sideBySide.left[2].end())), 0.01f) << c.name;
+    }
+}
+
+// Lanes side by side advance as each alone does, to the bit; counts, lengths and increments
+// the shared register cannot take go lane by lane.
+TEST (Vantor_Synth_OscEngine2Test, PhaseLanesSideBySideMatchOneLaneAtATime)
+{
+    const auto bitsOf = [] (float v) { uint32_t b; std::memcpy (&b, &v, sizeof (b)); return b; };
+    struct Case { int count; int shortLane; float bigIncrement; };
+    const Case cases[] { { 3, -1, 0.0f }, { 4, -1, 0.0f }, { 2, -1, 0.0f }, { 1, -1, 0.0f }, { 5, -1, 0.0f },
+                         { 3, 1, 0.0f }, { 3, -1, 1.5f } };
+
+    for (const auto& c : cases)
+    {
+        std::vector<std::vector<float>> incs, outA, outB;
+        std::vector<float> phaseA, phaseB;
+        const float starts[] = { 0.25f, 3.75f, -0.5f, std::numeric_limits<float>::quiet_NaN(), 0.999999f };
+        for (int k = 0; k < c.count; ++k)
+        {
+            const int n = k == c.shortLane ? 200 : 301;
+            std::vector<float> x ((size_t) n);
+            for (int i = 0; i < n; ++i)
+                x[(size_t) i] = 0.575f * std::abs (std::sin (0.11f * (float) (i + 37 * k)));
+            if (c.bigIncrement > 0.0f && k == 2)
+                x[150] = c.bigIncrement;
+            incs.push_back (x);
+            outA.emplace_back ((size_t) n);
+            outB.emplace_back ((size_t) n);
+            phaseA.push_back (starts[k]);
+            phaseB.push_back (starts[k]);
+        }
+
+        std::vector<ZuOscPhasor::PhaseLane> lanes;
+        for (int k = 0; k < c.count; ++k)
+        {
+            ZuOscPhasor::accumulateSingle (outA[(size_t) k].data(), incs[(size_t) k].data(), phaseA[(size_t) k], (int) incs[(size_t) k].size());
+            lanes.push_back ({ outB[(size_t) k].data(), incs[(size_t) k].data(), &phaseB[(size_t) k], (int) incs[(size_t) k].size() });
+        }
+        ZuOscPhasor::accumulateLanes (lanes.data(), c.count);
+
+        for (int k = 0; k < c.count; ++k)
+        {
+            EXPECT_EQ (bitsOf (phaseB[(size_t) k]), bitsOf (phaseA[(size_t) k])) << c.count << " lane " << k;
+            for (size_t i = 0; i < outA[(size_t) k].size(); ++i)
+                ASSERT_EQ (bitsOf (outB[(size_t) k][i]), bitsOf (outA[(size_t) k][i])) << c.count << " lane " << k << " sample " << i;
         }
     }
 }

@@ -2,6 +2,7 @@
 #include "tests/synth/OscEngineTestRig.h"
 
 #include <gtest/gtest.h>
+#include <cstring>
 #include <array>
 #include <functional>
 #include <memory>
@@ -37,8 +38,10 @@ struct ModOscSection : OscEngineTestRig
             engines[(size_t) k]->startNote (g, note, -1.0f, 1.0f, ratio, k);
     }
 
-    /** Renders `total` samples; `afterOsc2` sees the shared block right after OSC2 ran. */
-    void render (int total, int block = 256, std::function<void (int offset, int n)> afterOsc2 = {})
+    /** Renders `total` samples; `afterOsc2` sees the shared block right after OSC2 ran. With
+        `gateLfo` each block lets the vibrato LFO go unrendered when neither OSC1's nor OSC2's
+        vibrato may read it, as the voice does. */
+    void render (int total, int block = 256, std::function<void (int offset, int n)> afterOsc2 = {}, bool gateLfo = false)
     {
         for (auto& c : left)
             c.assign ((size_t) total, 0.0f);
@@ -46,6 +49,12 @@ struct ModOscSection : OscEngineTestRig
         for (int done = 0; done < total; done += block)
         {
             const int n = std::min (block, total - done);
+            if (gateLfo)
+            {
+                const bool wanted = engines[0]->phasor.mayReadVibratoLfo (g, 0, 1) || engines[1]->phasor.mayReadVibratoLfo (g, 1, 1);
+                for (auto& e : engines)
+                    e->vibratoLfoWanted = wanted;
+            }
             auto v = views (n);
             auto copyPair = copy.getSubBlock (0, (size_t) n);
             auto copyMono = copy.getSingleChannelBlock (0).getSubBlock (0, (size_t) n);
@@ -341,4 +350,49 @@ TEST (ModOscEngine, FullEdgeShapesAreBandLimitedInPlainAndFmPaths)
             const auto x = tail (s.left[1], 4096);
             EXPECT_LT (strongestAliasDb (x, 1500.0, 48000.0, 16000.0, 60), -30.0) << "mode " << mode << " shape " << shape;
         }
+}
+
+// Letting the vibrato LFO go unrendered while neither vibrato may read it renders what the
+// section renders with the LFO every block, to the bit: FM and hard sync, OSC1 switched off,
+// a depth that comes and goes.
+TEST (Vantor_Synth_OscEngine3Test, UnrenderedVibratoLfoChangesNothing)
+{
+    struct Case { int mode, syncmode; bool osc1On; };
+    const Case cases[] { { 0, 0, true }, { 1, 0, true }, { 1, 0, false } };
+    const auto bitsOf = [] (float v) { uint32_t b; std::memcpy (&b, &v, sizeof (b)); return b; };
+
+    for (const auto& c : cases)
+    {
+        ModOscSection always, gated;
+        for (auto* s : { &always, &gated })
+        {
+            for (int k = 0; k < 3; ++k)
+            {
+                s->engines[(size_t) k]->seedRandom (70 + k);
+                s->engines[(size_t) k]->prepare (s->spec (s->rate));
+                s->engines[(size_t) k]->setScratchBlocks (s->level, s->pan);
+                s->g.synth_mixer_osc[(size_t) k].value = 1.0f;
+            }
+            s->g.synth_modosc_mode = c.mode;
+            s->g.synth_modosc_syncmode = c.syncmode;
+            s->osc.oscUnits[0].synth_oscN_onoff = c.osc1On;
+            s->startNote (52.0f);
+        }
+
+        for (int part = 0; part < 3; ++part)
+        {
+            for (auto* s : { &always, &gated })
+            {
+                s->g.synth_vib_osc1dep.value = part == 1 ? 0.5f : 0.0f;
+                s->g.synth_vib_osc2dep.value = part == 1 ? 0.3f : 0.0f;
+            }
+            always.render (9000, 150);
+            gated.render (9000, 150, {}, true);
+            for (size_t k = 0; k < 3; ++k)
+                for (size_t i = 0; i < 9000; ++i)
+                    ASSERT_EQ (bitsOf (always.left[k][i]), bitsOf (gated.left[k][i]))
+                        << "mode " << c.mode << " osc1 " << c.osc1On << " part " << part << " engine " << k << " sample " << i;
+        }
+        EXPECT_FALSE (gated.engines[0]->vibratoLfoWanted);
+    }
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <array>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -22,11 +23,22 @@ struct ThreeOscSection : OscSectionRig<Vantor_Synth_OscEngine>
             engines[(size_t) k]->startNote (g, note, origin, 1.0f, ratio, k);
     }
 
-    /** Renders `total` samples in blocks of `block`; `afterEach` runs after every engine call. */
-    void render (int total, int block = 256, std::function<void (int k, int offset, int n)> afterEach = {})
+    /** Renders `total` samples in blocks of `block`; `afterEach` runs after every engine call.
+        With `gateLfo` each block lets the vibrato LFO go unrendered when no oscillator's
+        vibrato may read it, as the voice does. */
+    void render (int total, int block = 256, std::function<void (int k, int offset, int n)> afterEach = {},
+                 bool gateLfo = false)
     {
         renderBlocks (total, block, [&] (int k, Views& v, int done, int n)
         {
+            if (gateLfo && k == 0)
+            {
+                bool wanted = false;
+                for (int e = 0; e < 3; ++e)
+                    wanted = wanted || engines[(size_t) e]->mayReadVibratoLfo (g, e);
+                for (auto& e : engines)
+                    e->vibratoLfoWanted = wanted;
+            }
             engines[(size_t) k]->process (v.pair[k], v.phase, v.scratch, v.width, v.modA, modB, v.shared, v.lfo,
                                           vibrato, g, glide, 0, n, k);
             if (afterEach)
@@ -313,4 +325,45 @@ TEST (Vantor_Synth_OscEngineTest, SteadyPanGainsMatchThePerSampleCurves)
                     ASSERT_EQ (panA.getSample (c, i), panB.getSample (c, i)) << "pan " << panValue << ", pan channel " << c << ", sample " << i;
                 }
         }
+}
+
+// Letting the vibrato LFO go unrendered while no vibrato may read it renders what the section
+// renders with the LFO every block, to the bit, with one lane and in unison, while a depth
+// comes and goes.
+TEST (Vantor_Synth_OscEngineTest, UnrenderedVibratoLfoChangesNothing)
+{
+    const auto bitsOf = [] (float v) { uint32_t b; std::memcpy (&b, &v, sizeof (b)); return b; };
+
+    for (const int unison : { 0, 6 })
+    {
+        ThreeOscSection always, gated;
+        for (auto* s : { &always, &gated })
+        {
+            for (int k = 0; k < 3; ++k)
+            {
+                auto& e = *s->engines[(size_t) k];
+                e.seedRandom (90 + k);
+                e.prepare (s->spec (s->rate));
+                e.setScratchBlocks (s->level, s->pan);
+                s->osc.oscUnits[(size_t) k].synth_oscN_onoff = true;
+                s->g.synth_mixer_osc[(size_t) k].value = 1.0f;
+            }
+            s->osc.oscUnits[1].synth_oscN_unison = unison;
+            s->startNote (48);
+        }
+
+        for (int part = 0; part < 3; ++part)
+        {
+            for (auto* s : { &always, &gated })
+                s->g.synth_vib_osc2dep.value = part == 1 ? 0.6f : 0.0f;
+            always.render (9000, 150);
+            gated.render (9000, 150, {}, true);
+            for (size_t k = 0; k < 3; ++k)
+                for (size_t i = 0; i < 9000; ++i)
+                    ASSERT_TRUE (bitsOf (always.left[k][i]) == bitsOf (gated.left[k][i])
+                                 && bitsOf (always.right[k][i]) == bitsOf (gated.right[k][i]))
+                        << "unison " << unison << " part " << part << " engine " << k << " sample " << i;
+        }
+        EXPECT_FALSE (gated.engines[0]->vibratoLfoWanted) << unison;
+    }
 }

@@ -9,6 +9,7 @@
 #include "OscEngineTestRig.h"
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -59,13 +60,17 @@ struct VecRig
 
     void start (float note = 69.0f) { engine.startNote (g, note, -1.0f, 1.0f, 1.0, 0); }
 
-    /** Renders `total` samples in blocks of `block`; returns the ten output channels. */
-    std::vector<std::vector<float>> render (int total, int block = 256)
+    /** Renders `total` samples in blocks of `block`; returns the ten output channels. With
+        `gateLfo` each block lets the vibrato LFO go unrendered when no unit may read it, as the
+        voice does. */
+    std::vector<std::vector<float>> render (int total, int block = 256, bool gateLfo = false)
     {
         std::vector<std::vector<float>> result (10);
         for (int done = 0; done < total; done += block)
         {
             const int n = std::min (block, total - done);
+            if (gateLfo)
+                engine.vibratoLfoWanted = engine.mayReadVibratoLfo (g);
             auto o = out.getSubBlock (0, (size_t) n);
             auto a = modA.getSubBlock (0, (size_t) n);
             auto d = dummy.getSubBlock (0, (size_t) n);
@@ -681,4 +686,34 @@ TEST (VecOscRender, UnpreparedOrEmptyCallsAreHarmless)
     for (size_t c = 0; c < 8; ++c)
         for (int i = 0; i < 64; ++i)
             ASSERT_EQ (b.getSample ((int) c, i), 0.0f);
+}
+
+// Letting the vibrato LFO go unrendered while no unit's vibrato may read it renders what the
+// engine renders with the LFO every block, to the bit, while a unit's depth comes and goes.
+TEST (VecOscRender, UnrenderedVibratoLfoChangesNothing)
+{
+    VecRig always, gated;
+    for (auto* rig : { &always, &gated })
+    {
+        rig->engine.seedRandom (7);
+        rig->engine.prepare ({ rate, (juce::uint32) maxBlock, 2 });
+        rig->g.vec_osc_ctrlmode = 0;
+        rig->start (57.0f);
+    }
+
+    const auto bitsOf = [] (float v) { uint32_t b; std::memcpy (&b, &v, sizeof (b)); return b; };
+    for (int part = 0; part < 3; ++part)
+    {
+        for (auto* rig : { &always, &gated })
+            rig->g.synth_vib_osc2dep.value = part == 1 ? 0.7f : 0.0f;
+
+        const auto a = always.render (12000, 200);
+        const auto b = gated.render (12000, 200, true);
+        for (size_t c = 0; c < a.size(); ++c)
+            for (size_t i = 0; i < a[c].size(); ++i)
+                ASSERT_EQ (bitsOf (a[c][i]), bitsOf (b[c][i])) << "part " << part << " channel " << c << " sample " << i;
+        const float pa = always.vibrato.getCurPhasePos(), pb = gated.vibrato.getCurPhasePos();
+        EXPECT_EQ (bitsOf (pa), bitsOf (pb)) << part;
+    }
+    EXPECT_FALSE (gated.engine.vibratoLfoWanted);   // the last part rests at depth 0 again
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <vector>
 
 namespace
@@ -158,4 +160,54 @@ TEST (Vibrator, ExtremeModulationStaysBounded)
         ASSERT_TRUE (std::isfinite (r));
     }
     EXPECT_LE (rig.vib.getDepthTarget(), 0.15f);
+}
+
+// When mayReadLfo says no, the block must not depend on the LFO: the same vibrato handed
+// garbage (or no LFO at all) leaves the increments and its own state to the bit as with the
+// real one. Depth moves up and back to 0, a note restarts under a delay, a modulated depth,
+// a slot without a depth parameter.
+TEST (Vibrator, BlocksItSaysItWillNotReadDoNotDependOnTheLfo)
+{
+    VibratoRig real, blind;
+    juce::HeapBlock<char> noiseMem;
+    auto noise = real.make (noiseMem, 1);
+    noise.fill (std::numeric_limits<float>::quiet_NaN());
+    juce::dsp::AudioBlock<float> none;
+    for (auto* rig : { &real, &blind })
+        for (int i = 0; i < VibratoRig::n; ++i)
+            rig->lfo.setSample (0, i, std::sin (0.01f * (float) i));
+
+    const auto bitsOf = [] (float v) { uint32_t b; std::memcpy (&b, &v, sizeof (b)); return b; };
+    int skipped = 0, read = 0;
+
+    for (int block = 0; block < 120; ++block)
+    {
+        const float depth = block >= 20 && block < 40 ? 0.4f : 0.0f;
+        const int slot = block >= 100 ? 4 : 0;
+        for (auto* rig : { &real, &blind })
+        {
+            rig->g.synth_vib_osc1dep.value = depth;
+            rig->g.synth_vib_osc1dep.modActive = block >= 80 && block < 90;
+            rig->g.synth_vib_delay.value = 0.4f;
+            if (block == 60)
+                rig->vib.setNewNote();
+        }
+
+        const bool mayRead = blind.vib.mayReadLfo (blind.g, slot);
+        (mayRead ? read : skipped) += 1;
+
+        real.inc.fill (0.01f);
+        blind.inc.fill (0.01f);
+        real.vib.processBlock (real.inc, real.ratio, real.lfo, real.modA, real.modB, real.g, slot, 1.0f, 1.0f);
+        blind.vib.processBlock (blind.inc, blind.ratio, mayRead ? blind.lfo : (block % 2 == 0 ? noise : none),
+                                blind.modA, blind.modB, blind.g, slot, 1.0f, 1.0f);
+
+        for (int i = 0; i < VibratoRig::n; ++i)
+            ASSERT_EQ (bitsOf (blind.inc.getSample (0, i)), bitsOf (real.inc.getSample (0, i))) << "block " << block << " sample " << i;
+        ASSERT_EQ (bitsOf (blind.vib.getDepthCurrent()), bitsOf (real.vib.getDepthCurrent())) << block;
+        ASSERT_EQ (blind.vib.getDelayCountdown(), real.vib.getDelayCountdown()) << block;
+    }
+
+    EXPECT_GT (skipped, 60);   // the rests at depth 0 skip
+    EXPECT_GT (read, 20);      // the ramps and the depth above 0 read
 }

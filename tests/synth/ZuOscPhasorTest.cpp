@@ -375,16 +375,23 @@ TEST (ZuOscPhasor, LegatoGlideMeasuresFromWhereTheGlideHadGot)
 }
 
 // The single-lane accumulator gives what p += inc; p -= (float) (int) p gives, bit for bit,
-// over increments from tiny to Nyquist, from a start phase inside and outside 0..1, for a
-// length with a tail after the four-sample turns.
+// over increments from tiny to Nyquist and to just below a whole cycle (the subtractive wrap),
+// and with one of a cycle or more among them (the truncating wrap), from a start phase inside
+// and outside 0..1, for a length with a tail after the four-sample turns.
 TEST (ZuOscPhasor, SingleLaneAccumulatorMatchesTheScalarWrap)
 {
-    std::vector<float> incs (1027);
-    for (size_t i = 0; i < incs.size(); ++i)
-        incs[i] = i % 97 == 0 ? 0.5f : (i % 89 == 0 ? 1.0e-9f : 0.4999f * std::abs (std::sin (0.37f * (float) i)));
+    std::vector<float> upToNyquist (1027);
+    for (size_t i = 0; i < upToNyquist.size(); ++i)
+        upToNyquist[i] = i % 97 == 0 ? 0.5f : (i % 89 == 0 ? 1.0e-9f : 0.4999f * std::abs (std::sin (0.37f * (float) i)));
+    auto nearCycle = upToNyquist, beyondCycle = upToNyquist;
+    for (size_t i = 0; i < nearCycle.size(); i += 5)
+        nearCycle[i] = 0.99999994f;
+    beyondCycle[600] = 1.75f;
 
+    for (const auto* set : { &upToNyquist, &nearCycle, &beyondCycle })
     for (const float start : { 0.0f, 0.999999f, 3.25f, -0.75f })
     {
+        const auto& incs = *set;
         float expectedPhase = std::isfinite (start) ? start - std::floor (start) : 0.0f;
         std::vector<float> expected (incs.size());
         for (size_t i = 0; i < incs.size(); ++i)

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -418,4 +419,47 @@ TEST (ZuPluckOscEngineTest, ExtremeSettingsAndRandomAutomationStayFiniteAndBound
         EXPECT_LT (peak, 50.0f) << rate;
         EXPECT_GT (peak, 0.0f);
     }
+}
+
+// Letting the vibrato LFO go unrendered while neither string's vibrato may read it leaves the
+// strings and their phasors exactly as rendering it every block does, while a depth comes and goes.
+TEST (ZuPluckOscEngineTest, UnrenderedVibratoLfoChangesNothing)
+{
+    PluckRig always (48000.0), gated (48000.0);
+    for (auto* rig : { &always, &gated })
+        for (int k = 0; k < 2; ++k)
+        {
+            rig->engine (k).phasor.seedRandom (40 + k);
+            rig->engine (k).prepare (rig->spec (rig->rate));
+            rig->engine (k).setScratchBlocks (rig->level, rig->pan);
+            rig->row (k).synth_oscN_onoff = true;
+            rig->start (50.0f + 7.0f * (float) k, 1.0f, k);
+        }
+
+    const auto bitsOf = [] (float v) { uint32_t b; std::memcpy (&b, &v, sizeof (b)); return b; };
+    int skipped = 0;
+    for (int block = 0; block < 150; ++block)
+    {
+        for (auto* rig : { &always, &gated })
+            rig->g.synth_vib_osc1dep.value = block >= 50 && block < 80 ? 0.5f : 0.0f;
+
+        const bool wanted = gated.engine (0).phasor.mayReadVibratoLfo (gated.g, 0, 1)
+                         || gated.engine (1).phasor.mayReadVibratoLfo (gated.g, 1, 1);
+        skipped += wanted ? 0 : 1;
+        for (int k = 0; k < 2; ++k)
+            gated.engine (k).vibratoLfoWanted = wanted;
+
+        for (int k = 0; k < 2; ++k)
+        {
+            always.block (192, k);
+            gated.block (192, k);
+            for (size_t c = 0; c < 2; ++c)
+                for (int i = 0; i < 192; ++i)
+                    ASSERT_EQ (bitsOf (always.out.getSample ((int) (2 * (size_t) k + c), i)),
+                               bitsOf (gated.out.getSample ((int) (2 * (size_t) k + c), i))) << "block " << block << " string " << k;
+            ASSERT_EQ (bitsOf (always.engine (k).lanePhases[0]), bitsOf (gated.engine (k).lanePhases[0])) << block;
+            ASSERT_EQ (bitsOf (always.engine (k).laneIncs[0]), bitsOf (gated.engine (k).laneIncs[0])) << block;
+        }
+    }
+    EXPECT_GT (skipped, 60);
 }

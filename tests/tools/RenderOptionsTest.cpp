@@ -20,7 +20,8 @@ TEST (RenderHostOptions, ReadsAFullCommandLine)
     const auto o = parse ({ "plug.so", "--rate", "44100", "--block", "256", "--notes", "60@0:1:100",
                             "--tempo", "97.5", "--play", "--seconds", "2.5", "--out", "x.wav",
                             "--set", "3=0.25", "--set", "10=1", "--get", "3", "--state-in", "a.bin",
-                            "--state-out", "b.bin", "--opcode", "52", "--index", "-1", "--value", "-7" });
+                            "--state-out", "b.bin", "--opcode", "52", "--index", "-1", "--value", "-7",
+                            "--param-sweep", "64" });
 
     EXPECT_EQ (o.pluginPath, "plug.so");
     EXPECT_EQ (o.sampleRate, 44100);
@@ -33,6 +34,7 @@ TEST (RenderHostOptions, ReadsAFullCommandLine)
     EXPECT_EQ (o.sets[1].first, 10);
     EXPECT_EQ (o.sets[1].second, 1.0f);
     EXPECT_EQ (o.gets, std::vector<int> { 3 });
+    EXPECT_EQ (o.paramSweep, 64);
     EXPECT_EQ (o.opcode.value_or (-1), 52);
     EXPECT_EQ (o.opcodeIndex, -1);
     EXPECT_EQ (o.opcodeValue, -7);
@@ -69,6 +71,9 @@ TEST (RenderHostOptions, RefusesBadCommandLines)
         { "a.so", "--midi", "a.mid", "--notes", "60@0:1:100" },
         { "a.so", "--cycles", "0" },
         { "a.so", "--cycles", "5", "--out", "x.wav" },
+        { "a.so", "--param-sweep", "0", "--seconds", "1" },
+        { "a.so", "--param-sweep", "x", "--seconds", "1" },
+        { "a.so", "--param-sweep", "8" },                    // nothing rendered to sweep beside
     };
 
     for (const auto& args : bad)

@@ -17,7 +17,8 @@ once, in turn, so that VANTOR and its peers see the same machine load; medians a
 the rounds. The host measures the CPU time of its rendering thread inside processReplacing.
 
 Scenarios (48 kHz, 256-sample blocks, notes held for the whole render):
-  a        8 voices: VANTOR's Init patch against amsynth's and ZynAddSubFX's default patches
+  a        8 voices: VANTOR's Init patch, and the Init patch with filter 1 at resonance 0.3 and
+           cutoff 0.5, against amsynth's and ZynAddSubFX's default patches
   b        16 voices (synth_voicenumb 14) for each of VANTOR's six oscillator sections,
            against amsynth's default voice
   c        3OSC with 7 unison lanes on both oscillators of the Init patch, against amsynth
@@ -25,6 +26,9 @@ Scenarios (48 kHz, 256-sample blocks, notes held for the whole render):
   e        the full audio-effect rack (all 25 types) behind 8 voices, as a share of one core
   f        each effect type alone in the rack behind 8 voices, minus the empty rack
            (in e, f and memory the notes start 0.5 s in, after the restored state settles)
+  p        cost of a host parameter change: before every block the host sets the next 64
+           parameters, in turn over all of them, behind 8 held voices; mean CPU time of one
+           setParameter call for VANTOR, amsynth and ZynAddSubFX
   silence  no note: empty rack, and the full rack with every unit switched off
   memory   peak resident memory (VmHWM) of the host at 48 kHz, 512-sample blocks, 8 voices and
            the full rack
@@ -32,7 +36,7 @@ Scenarios (48 kHz, 256-sample blocks, notes held for the whole render):
 Options:
   --runs N         rounds per scenario (default 5)
   --seconds S      render length in seconds (default 30)
-  --only LIST      comma-separated scenarios to run (default a,b,c,d,e,f,silence,memory)
+  --only LIST      comma-separated scenarios to run (default a,b,c,d,e,f,p,silence,memory)
   --no-build       use the existing build as it is
   --help           this text
 
@@ -46,7 +50,7 @@ EOF
 
 RUNS=5
 SECONDS_LEN=30
-ONLY="a,b,c,d,e,f,silence,memory"
+ONLY="a,b,c,d,e,f,p,silence,memory"
 BUILD=1
 
 while [ $# -gt 0 ]; do
@@ -184,7 +188,7 @@ polyphony ()
 # run_group TITLE: renders the configurations in CFG ("LABEL|PLUGIN|VOICES|ARGS|NOTES") in turn,
 # RUNS rounds, and prints their medians; VANTOR rows get the ratio against the label in PEER.
 declare -a CFG=()
-declare -A MED=()
+declare -A MED=() PCOUNT=()
 run_group ()
 {
     local title="$1"
@@ -233,10 +237,12 @@ if want a; then
     echo
     echo "polyphony check, 8 keys: VANTOR $(polyphony "$VANTOR" "" "${K8[@]}");" \
          "amsynth $(polyphony "$AMSYNTH" "" "${K8[@]}"); ZynAddSubFX $(polyphony "$ZYN" "" "${K8[@]}")"
+    RESO="$(vset synth_filter1_reso 0.3) $(vset synth_filter1_cf 0.5)"
     CFG=( "VANTOR Init|$VANTOR|8||$(held "${K8[@]}")"
+          "VANTOR Init, filter 1 reso 0.3 cf 0.5|$VANTOR|8|$RESO|$(held "${K8[@]}")"
           "amsynth default|$AMSYNTH|8||$(held "${K8[@]}")"
           "ZynAddSubFX default|$ZYN|8||$(held "${K8[@]}")" )
-    PEER="amsynth default" run_group "(a) 8 held voices; ratio VANTOR / amsynth (target <= 1.0)"
+    PEER="amsynth default" run_group "(a) 8 held voices; ratio VANTOR / amsynth (targets: Init <= 1.0, reso 0.3 <= 1.5)"
 fi
 
 if want b; then
@@ -265,6 +271,37 @@ if want d; then
     CFG=( "Kars default|$KARS|8||$(plucked "${K8[@]}")"
           "VANTOR Pluck OSC|$VANTOR|8|$P|$(plucked "${K8[@]}")" )
     PEER="Kars default" run_group "(d) 8 strings re-plucked every second; ratio VANTOR / Kars"
+fi
+
+if want p; then
+    echo
+    echo "== (p) host parameter change: mean CPU time of one setParameter call, 64 calls before every"
+    echo "   block over all parameters in turn, 8 held voices ($RUNS rounds, ${SECONDS_LEN} s each)"
+    declare -A PSAMPLES=()
+    PCFG=( "VANTOR Init|$VANTOR" "amsynth default|$AMSYNTH" "ZynAddSubFX default|$ZYN" )
+    for ((r = 0; r < RUNS; ++r)); do
+        for cfg in "${PCFG[@]}"; do
+            IFS='|' read -r label plugin <<<"$cfg"
+            out="$("$HOST" "$plugin" "${COMMON[@]}" --seconds "$SECONDS_LEN" --notes "$(held "${K8[@]}")" \
+                   --param-sweep 64 2>&1)" || { echo "peer-bench: render failed: $label" >&2; echo "$out" >&2; exit 1; }
+            PSAMPLES["$label"]+="$(sed -n 's/^param_change_mean_ns=//p' <<<"$out") "
+            PCOUNT["$label"]="$(sed -n 's/^param_changes=//p' <<<"$out")"
+        done
+    done
+    printf '%-34s %10s %14s %8s\n' config params_set mean_ns_per_set ratio
+    declare -A PMED=()
+    for cfg in "${PCFG[@]}"; do
+        IFS='|' read -r label plugin <<<"$cfg"
+        PMED["$label"]="$(tr ' ' '\n' <<<"${PSAMPLES[$label]}" | grep . | median)"
+    done
+    for cfg in "${PCFG[@]}"; do
+        IFS='|' read -r label plugin <<<"$cfg"
+        ratio="-"
+        [[ "$label" == VANTOR* ]] && ratio="$(awk -v a="${PMED[$label]}" -v b="${PMED["amsynth default"]}" \
+            'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')"
+        printf '%-34s %10s %14.1f %8s\n' "$label" "${PCOUNT[$label]}" "${PMED[$label]}" "$ratio"
+    done
+    echo "targets: VANTOR at most 1000 ns per change and at most 4 times amsynth"
 fi
 
 NOTE_START=0.5

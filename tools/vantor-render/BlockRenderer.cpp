@@ -61,6 +61,22 @@ void BlockRenderer::resizeBuffers()
     outputPointers.push_back (nullptr);
 }
 
+void BlockRenderer::sweepParameters()
+{
+    auto& e = plugin.effect();
+    if (sweepPerBlock <= 0 || e.numParams <= 0)
+        return;
+
+    // The batch is timed as a whole: the clock costs about as much as a cheap call.
+    const auto cpuBefore = threadCpuNanos();
+    for (int k = 0; k < sweepPerBlock; ++k, ++sweepCalls)
+    {
+        const auto pass = sweepCalls / e.numParams;
+        e.setParameter (&e, static_cast<int> (sweepCalls % e.numParams), (pass & 1) != 0 ? 0.25f : 0.75f);
+    }
+    sweepCpuNanos += threadCpuNanos() - cpuBefore;
+}
+
 void BlockRenderer::render (MidiEventQueue& events, std::int64_t numFrames, WavWriter* out)
 {
     const auto blockSize = plugin.blockSize();
@@ -74,6 +90,8 @@ void BlockRenderer::render (MidiEventQueue& events, std::int64_t numFrames, WavW
         const auto due = events.take (position, n);
         plugin.sendEvents (due, position);
         numEventsSent += static_cast<std::int64_t> (due.size());
+
+        sweepParameters();
 
         const auto cpuBefore = threadCpuNanos();
         plugin.process (inputPointers.data(), outputPointers.data(), n);

@@ -28,6 +28,14 @@ class BlockRenderer
 public:
     explicit BlockRenderer (Vst2Plugin& plugin);
 
+    /** Before each block, set the next `perBlock` parameters (0 = none), cycling over all of
+        them; a parameter alternates between 0.75 and 0.25 from one pass to the next, so no
+        call repeats the value it had. */
+    void setParameterSweep (int perBlock) noexcept { sweepPerBlock = perBlock; }
+    std::int64_t parameterChanges() const noexcept { return sweepCalls; }
+    /** CPU time of the rendering thread inside the sweep's setParameter calls, in seconds. */
+    double parameterCpuSeconds() const noexcept { return sweepCpuNanos * 1.0e-9; }
+
     /** Renders numFrames more frames; events are taken from the queue as they fall due. */
     void render (MidiEventQueue& events, std::int64_t numFrames, WavWriter* out);
 
@@ -55,5 +63,10 @@ private:
     std::int64_t numEventsSent = 0;
     std::int64_t position = 0;
     std::int64_t processCpuNanos = 0;
+    int sweepPerBlock = 0;
+    std::int64_t sweepCalls = 0;
+    std::int64_t sweepCpuNanos = 0;
+
+    void sweepParameters();
 };
 } // namespace vantor::render

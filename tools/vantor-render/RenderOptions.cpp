@@ -88,6 +88,7 @@ RenderOptions parseRenderOptions (std::span<const std::string_view> args)
         else if (arg == "--play")                     o.play = true;
         else if (arg == "--seconds")                  o.seconds = parseNumber<double> (arg, valueOf(), 0.001, maxTimelineSeconds);
         else if (arg == "--cycles")                   o.cycles = parseNumber<int> (arg, valueOf(), 1, 100000);
+        else if (arg == "--param-sweep")              o.paramSweep = parseNumber<int> (arg, valueOf(), 1, 1 << 20);
         else if (arg == "--editor")                   o.editor = true;
         else if (arg == "--editor-png")               fileOf (o.editorPng);
         else if (arg == "--editor-cycles")            o.editorCycles = parseNumber<int> (arg, valueOf(), 1, 100000);
@@ -145,8 +146,12 @@ RenderOptions parseRenderOptions (std::span<const std::string_view> args)
     if (! o.midiFile.empty() && o.hasNotes)
         throw UsageError ("give either --midi or --notes, not both");
 
+    if (o.paramSweep > 0 && ! o.wantsRender())
+        throw UsageError ("--param-sweep needs a render (--seconds, --notes, --midi or --out)");
+
     if (o.cycles > 0 && (o.info || o.listParams || o.opcode || ! o.stateIn.empty() || ! o.stateOut.empty()
-                         || ! o.sets.empty() || ! o.gets.empty() || ! o.outFile.empty() || o.seconds || o.editor))
+                         || ! o.sets.empty() || ! o.gets.empty() || ! o.outFile.empty() || o.seconds || o.editor
+                         || o.paramSweep > 0))
         throw UsageError ("--cycles runs on its own; it takes only --rate, --block, --midi, --notes, --tempo and --play");
 
     if ((o.editorScale || o.editorScheme) && ! o.wantsTemporaryHome())
@@ -190,6 +195,10 @@ Rendering (done when --out, --seconds, --midi or --notes is given)
   --play               report the host transport as playing
   --seconds S          render length (default: last MIDI event plus 1 second)
   --out FILE           write the output as a 32-bit float stereo WAV file
+  --param-sweep N      before each block set the next N parameters, in turn over all of
+                       them, each to 0.75 or 0.25 (the other one on every pass), and print
+                       param_changes and param_change_mean_ns (CPU time of the rendering
+                       thread per setParameter call)
                        Prints frames, audio_seconds, process_cpu_seconds (CPU time of the
                        rendering thread inside processReplacing), peak/RMS per channel,
                        non_finite (any NaN or Inf sample fails the run), MIDI events sent

@@ -46,6 +46,7 @@ struct RenderOptions
     bool play = false;                               // transport reported as playing
     std::optional<double> seconds;                   // render length, seconds
     std::string outFile;                             // WAV file to write
+    int paramSweep = 0;                              // parameter changes before each block, 0 = off
 
     int cycles = 0;                                  // load/unload repetitions, 0 = off
     bool editor = false;                             // open the editor in an X11 window

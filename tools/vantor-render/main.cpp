@@ -318,6 +318,7 @@ int run (const RenderOptions& o)
 
         plugin.resume();
         BlockRenderer renderer (plugin);
+        renderer.setParameterSweep (o.paramSweep);
         renderer.render (queue, frames, wav.get());
         plugin.suspend();
 
@@ -325,6 +326,14 @@ int run (const RenderOptions& o)
             wav->finish();
 
         printStats (renderer, plugin, o.sampleRate);
+
+        if (o.paramSweep > 0)
+        {
+            const auto changes = renderer.parameterChanges();
+            std::printf ("param_changes=%lld\n", static_cast<long long> (changes));
+            std::printf ("param_change_mean_ns=%.1f\n", changes > 0 ? 1.0e9 * renderer.parameterCpuSeconds() / (double) changes : 0.0);
+        }
+
         failOnNonFinite (renderer);
     }
 
