@@ -33,7 +33,7 @@ constexpr juce::uint32 questionDark = 0xff303030, questionLight = 0xffdddddd;
 constexpr juce::uint32 calloutFill = 0xff303030, calloutOutline = 0xffaaaaaa;
 
 constexpr auto versionText = "ver 1.4.0";
-constexpr float displayFontSize = 0.9f;
+constexpr double displayFontSize = 0.9;
 constexpr juce::uint32 displayBackground = 0xff000000;
 } // namespace
 
@@ -144,7 +144,7 @@ Vantor_MenuPanel::Vantor_MenuPanel (juce::AudioProcessorValueTreeState&, juce::V
     valueDisplay.setEditable (false);
     valueDisplay.setJustificationType (juce::Justification::centred);
     valueDisplay.setLookAndFeel (&valueLook.get());
-    valueDisplay.getProperties().set ("fontsize", (double) displayFontSize);
+    valueDisplay.getProperties().set ("fontsize", displayFontSize);
     valueDisplay.getProperties().set ("bgcolor", themeColour (Vantor_ColorTheme::menuBarBg).toString());
     valueDisplay.setColour (juce::Label::textColourId, juce::Colour (labelTextColour));
     valueDisplay.setColour (juce::Label::backgroundColourId, juce::Colour (displayBackground));
