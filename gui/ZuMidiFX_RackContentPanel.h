@@ -9,10 +9,10 @@ public:
     ZuMidiFX_RackContentPanel ();
     ~ZuMidiFX_RackContentPanel() override;
 
-    void deleteFxItem (int midiTypeId);
-    void fxOrderChanged (int draggedTypeId, int targetTypeId);
-    void fxUnitPanelStateChanged();
-    void scaleChanged (juce::String);
+    virtual void deleteFxItem (int midiTypeId);
+    virtual void fxOrderChanged (int draggedTypeId, int targetTypeId);
+    virtual void fxUnitPanelStateChanged();
+    virtual void scaleChanged (juce::String);
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZuMidiFX_RackContentPanel)

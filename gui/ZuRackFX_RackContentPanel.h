@@ -10,9 +10,9 @@ public:
     ZuRackFX_RackContentPanel ();
     ~ZuRackFX_RackContentPanel() override;
 
-    void deleteFxItem (MenuItems typeId);
-    void fxOrderChanged (MenuItems draggedTypeId, MenuItems targetTypeId);
-    void fxUnitPanelStateChanged();
+    virtual void deleteFxItem (MenuItems typeId);
+    virtual void fxOrderChanged (MenuItems draggedTypeId, MenuItems targetTypeId);
+    virtual void fxUnitPanelStateChanged();
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZuRackFX_RackContentPanel)

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <memory>
+
+/** What the unit presets ask of the desktop: a file to save to, a folder, and showing a folder
+    in the file manager. The panels use the native dialogs; tests hand in their own answers. */
+class UnitPresetDialogs
+{
+public:
+    using FileCallback = std::function<void (const juce::File&)>;
+
+    virtual ~UnitPresetDialogs() = default;
+
+    /** Asks for a file to save to, starting in `folder`; `done` gets an empty file on cancel. */
+    virtual void chooseFileToSave (const juce::File& folder, const juce::String& pattern, FileCallback done) = 0;
+    /** Asks for a folder; `done` gets an empty file on cancel. */
+    virtual void chooseFolder (FileCallback done) = 0;
+    /** Shows the folder in the system's file manager. */
+    virtual void showFolder (const juce::File& folder) = 0;
+
+    /** The system's own dialogs, run asynchronously; a new one replaces a running one. */
+    static std::unique_ptr<UnitPresetDialogs> createNative();
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <array>
+
+/** One preset file of the library as the browser's database holds it: what the filter lists
+    match on and what the Preset list shows. The file itself is kept so that a row always acts
+    on its own file, even when several folders hold presets of the same name. */
+struct ZuPresetDataBaseRow
+{
+    juce::String folder;       // name of the holding folder without its extension
+    int category = 100000;     // "preset_cate" as stored: 100000 + category index
+    juce::String author;       // "preset_author", empty when absent
+    int rating = 400003;       // "preset_rating" as stored: 400001 (five stars) to 400006 (none)
+    juce::String name;         // file name without extension, the text of the Preset list
+    std::array<int, 4> tags {}; // folder, category, author and rating tag, indexed by filter list kind
+    int rowId = 0;             // position in scan order, from 0 at each scan
+    juce::File file;           // the preset file
+};

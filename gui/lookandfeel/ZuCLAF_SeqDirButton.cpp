@@ -1,0 +1,48 @@
+#include "gui/lookandfeel/ZuCLAF_SeqDirButton.h"
+
+#include "gui/lookandfeel/ButtonLookFrame.h"
+#include "gui/lookandfeel/IconLookFrame.h"
+#include "gui/lookandfeel/SelectorSegmentLook.h"
+#include "gui/lookandfeel/WidgetLookFrame.h"
+#include "resources/icons/ZuIconData.h"
+
+namespace
+{
+constexpr float arrowInsetFactor = 0.31f;
+} // namespace
+
+juce::Rectangle<int> ZuCLAF_SeqDirButton::arrowBox (int width, int height)
+{
+    const auto h = juce::jmax (0, height);
+    return juce::Rectangle<int> (juce::jmax (0, width), h).reduced ((int) (arrowInsetFactor * (float) h));
+}
+
+void ZuCLAF_SeqDirButton::drawButtonBackground (juce::Graphics& g, juce::Button& b, const juce::Colour&,
+                                                bool highlighted, bool down)
+{
+    g.fillAll (WidgetLookFrame::readColour (b, "bgcolor", "0xff202020"));
+    SelectorSegmentLook::drawBody (g, b, cornerSize, highlighted, down);
+}
+
+void ZuCLAF_SeqDirButton::drawButtonText (juce::Graphics& g, juce::TextButton& b, bool, bool)
+{
+    if (! b.isEnabled())
+        return;
+
+    const auto text = b.getButtonText();
+    const auto colour = SelectorSegmentLook::iconColour (b);
+
+    if (text == ">" || text == "<")
+    {
+        const auto arrow = text == ">" ? IconLookFrame::load (ZuIconData::arrowRightSvgData)
+                                       : IconLookFrame::load (ZuIconData::arrowLeftSvgData);
+        IconLookFrame::fill (g, IconLookFrame::fitted (arrow, arrowBox (b.getWidth(), b.getHeight()).toFloat()),
+                             colour);
+        return;
+    }
+
+    const auto font = ButtonLookFrame::captionFont (*this, "SemiBold", (float) b.getHeight(),
+                                                    WidgetLookFrame::readFloat (b, "fontsizefactor", defaultFontFactor),
+                                                    ButtonLookFrame::HeightIs::fontHeight);
+    ButtonLookFrame::drawCaption (g, text, b.getLocalBounds(), font, colour);
+}

@@ -1,0 +1,43 @@
+#pragma once
+// A throw-away preset library on disk: the tests write small preset files that carry only the
+// root attributes the browser reads.
+#include <juce_core/juce_core.h>
+
+#include <initializer_list>
+#include <utility>
+
+struct PresetTree
+{
+    using Attributes = std::initializer_list<std::pair<const char*, juce::String>>;
+
+    PresetTree()  { root.createDirectory(); }
+    ~PresetTree() { root.deleteRecursively (false); } // links stay unfollowed, so a cycle cannot trap it
+
+    /** Writes a preset at a path below the root with the given root attributes. */
+    juce::File preset (const juce::String& relativePath, Attributes attributes = {}) const
+    {
+        juce::XmlElement element ("VANTOR");
+        for (const auto& [name, value] : attributes)
+            element.setAttribute (name, value);
+        return raw (relativePath, element.toString());
+    }
+
+    /** Writes a file of any content at a path below the root. */
+    juce::File raw (const juce::String& relativePath, const juce::String& content) const
+    {
+        const auto file = root.getChildFile (relativePath);
+        file.getParentDirectory().createDirectory();
+        file.replaceWithText (content);
+        return file;
+    }
+
+    juce::File folder (const juce::String& relativePath) const
+    {
+        const auto f = root.getChildFile (relativePath);
+        f.createDirectory();
+        return f;
+    }
+
+    const juce::File root = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                                .getNonexistentChildFile ("vantor-presets", "", false);
+};
