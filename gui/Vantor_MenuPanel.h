@@ -1,9 +1,9 @@
 #pragma once
 
 #include "gui/SliderValComponent.h"
-#include "gui/ZuCLAF_Base.h"
 #include "gui/ZuGuiBase.h"
 #include "gui/lookandfeel/ZuCLAF_MenuLabel.h"
+#include "gui/lookandfeel/ZuCLAF_PresetButton.h"
 #include "gui/lookandfeel/ZuCLAF_ValDispLabel.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -65,7 +65,7 @@ private:
     void colourButtons();
     void showPresetName (const juce::String& name);
 
-    juce::SharedResourcePointer<ZuCLAF_Base> buttonLook;
+    juce::SharedResourcePointer<ZuCLAF_PresetButton> buttonLook;
     juce::SharedResourcePointer<ZuCLAF_MenuLabel> labelLook;
     juce::SharedResourcePointer<ZuCLAF_ValDispLabel> valueLook;
     bool valueDisplayOn = false;
