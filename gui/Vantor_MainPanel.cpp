@@ -193,8 +193,9 @@ void Vantor_MainPanel::colorMapping()
         child->colorMapping();
     }
 
-    // The tooltip strip keeps the colours it was built with; it only learns the scheme.
+    // The tooltip strip follows the scheme too, so the bottom edge never keeps the old colours.
     tooltipPanel.skinMode = skinMode;
+    tooltipPanel.updateCompColor();
 
     menuPanel.skinMode = skinMode;
     menuPanel.colorMapping();

@@ -4,8 +4,11 @@
 #include "gui/Vantor_MainPanel.h"
 #include "gui/ZuMessageWindow.h"
 #include "gui/ZuMidiFX_MainPanel.h"
+#include "gui/ZuOverWritePresetWndw2.h"
 #include "gui/ZuPresetManager2.h"
 #include "gui/ZuRackFx_MainPanel.h"
+#include "gui/ZuSaveAsWndw.h"
+#include "plugin/PresetFileIO.h"
 
 #include <array>
 
@@ -22,6 +25,26 @@ constexpr int stateLoadedDelay = 30, undoHistoryDelay = 20, undoRedoDelay = 20;
 constexpr int settingsSaveDelay = 400;
 
 constexpr int pitchWheelMax = 16383, modWheelMax = 127;
+
+// Delays after a preset load asked from the menu or the arrows, and from the browser, ms.
+constexpr int menuLoadDelay = 15, browserLoadDelay = 10;
+// After the save-as flow and "Initialize All Param Values", ms.
+constexpr int browserRefreshDelay = 30, initAllDelay = 30;
+
+// Menu-bar ids that are not items of the plug-in menu.
+constexpr int saveCommandId = ZuMainMenuHandler::commandIdBase + 1;
+constexpr int saveAsCommandId = ZuMainMenuHandler::commandIdBase + 2;
+
+// "PresetInfo" of a fresh sound: no name, author or folder, category None, three stars.
+constexpr int noCategory = 100000, threeStars = 400003;
+
+// The save flow's windows and the full-window messages, sized from the editor.
+constexpr float saveAsWidthFactor = 0.2f, saveAsHeightFactor = 0.45f;
+constexpr float overwriteWidthFactor = 0.25f, overwriteHeightFactor = 0.09f;   // both of the width
+constexpr juce::uint32 formDark = 0xff303030, formLight = 0xffdddddd;
+constexpr juce::uint32 calloutFill = 0xff303030, calloutOutline = 0xffaaaaaa;
+constexpr juce::uint32 messageBackground = 0xff505050, messageText = 0xffdddddd, messageOther = 0xff000000;
+constexpr float aboutTextSize = 0.15f, permissionTextSize = 0.21f;
 
 /** The framework colours the whole interface inherits, in the order they are set. */
 std::array<std::pair<int, juce::Colour>, 19> frameworkColours()
@@ -163,6 +186,11 @@ VantorAudioProcessorEditor::~VantorAudioProcessorEditor()
     }
     settingsSave.reset();
 
+    // A question of the save flow still open would answer an editor that is gone.
+    for (auto* child : getChildren())
+        if (auto* box = dynamic_cast<juce::CallOutBox*> (child))
+            box->exitModalState (0);
+
     fileChooser.reset();
     messageWindow.reset();
     mainPanel.reset();
@@ -220,6 +248,9 @@ void VantorAudioProcessorEditor::resized()
         mainPanel->setBounds (0, 0, baseWidth, baseHeight);
         mainPanel->setTransform (transform);
     }
+
+    if (messageWindow != nullptr)
+        messageWindow->setBounds (getLocalBounds());
 }
 
 bool VantorAudioProcessorEditor::keyPressed (const juce::KeyPress&)
@@ -366,4 +397,354 @@ void VantorAudioProcessorEditor::closeModFloatWndw()
 {
     if (mainPanel != nullptr)
         mainPanel->closeModFloatWndw();
+}
+
+//==============================================================================
+float VantorAudioProcessorEditor::resizeStepScale (int id) noexcept
+{
+    return (float) (id - firstResizeId) * 0.1f + 0.5f;
+}
+
+void VantorAudioProcessorEditor::menuItemSelected (int id)
+{
+    if (id < 0)
+        return;
+
+    if (id >= firstResizeId && id < firstResizeId + numResizeSteps)
+    {
+        const auto s = resizeStepScale (id);
+        setSize ((int) ((float) baseWidth * s), (int) ((float) baseHeight * s));
+        // resized() stored the scale of the new width; the step's own value is what is kept.
+        processor.setScaleFactor (s);
+        return;
+    }
+
+    if (id >= firstColourSchemeId && id < firstColourSchemeId + numColourSchemes)
+    {
+        applyColourScheme (id - firstColourSchemeId);
+        return;
+    }
+
+    if (id >= firstLinkId && id < firstLinkId + (int) linkButtons.size())
+    {
+        // The links carry no address: nothing opens.
+        linkButtons[(size_t) (id - firstLinkId)].triggerClick();
+        return;
+    }
+
+    switch (id)
+    {
+        case saveCommandId:    savePreset (0); return;
+        case saveAsCommandId:  savePreset (1); return;
+        case initialiseAllId:  initialiseAllParameters(); return;
+        case setPresetFolderId: processor.selectPresetFolderLocation(); return;
+
+        case openPresetFolderId:
+            if (mainPanel != nullptr)
+            {
+                const auto root = processor.presetFolderValue.toString();
+                if (juce::File::isAbsolutePath (root) && juce::File (root).isDirectory())
+                    juce::File (root).startAsProcess();
+            }
+            return;
+
+        case aboutId:
+            showMessageWindow (std::make_unique<ZuMessageWindow> (
+                aboutText(), juce::String(), aboutTextSize, juce::Colour (messageBackground), juce::Colour (messageText),
+                juce::Colour (messageOther), juce::Colour (messageOther), juce::Colour (messageOther),
+                juce::Colour (messageOther)));
+            return;
+
+        case resetWindowSizeId:
+            setSize (baseWidth, baseHeight);
+            return;
+
+        default:
+            break;
+    }
+
+    // A preset of the preset menu, or of an arrow step.
+    loadMyPreset (id);
+    startTimer (presetChangedTimer, menuLoadDelay);
+}
+
+juce::String VantorAudioProcessorEditor::aboutText()
+{
+    return juce::String ("VANTOR 1.4.0 by Vornik, 2026") + "\n" + " " + "\n"
+         + "VST is a trademark of Steinberg Media Technologies GmbH" + "\n"
+         + "Audio Units is a trademark of Apple Inc";
+}
+
+void VantorAudioProcessorEditor::applyColourScheme (int scheme)
+{
+    if (mainPanel == nullptr)
+        return;
+
+    mainPanel->skinMode = scheme;
+    mainPanel->colorMapping();
+    processor.skinMode = scheme;
+    processor.updateAndSaveSettingFile();
+}
+
+void VantorAudioProcessorEditor::initialiseAllParameters()
+{
+    processor.initializeAllParamValues();
+
+    presetInfoTree.setProperty ("preset_name", juce::String(), nullptr);
+    presetInfoTree.setProperty ("preset_author", juce::String(), nullptr);
+    presetInfoTree.setProperty ("preset_cate", noCategory, nullptr);
+    presetInfoTree.setProperty ("preset_rating", threeStars, nullptr);
+    presetInfoTree.setProperty ("preset_folder", juce::String(), nullptr);
+
+    processor.oscData.initWavetables();
+    processor.setPresetName ("init*");
+    // No current file: the next "Save" asks for a name instead of overwriting the last preset.
+    processor.setCurPresetPath ({});
+
+    if (mainPanel != nullptr)
+        mainPanel->reset();
+
+    startTimer (initAllTimer, initAllDelay);
+}
+
+//==============================================================================
+void VantorAudioProcessorEditor::savePreset (int saveAs)
+{
+    const auto current = processor.curPresetPath;
+
+    if (saveAs != 0 || ! juce::File::isAbsolutePath (current))
+    {
+        openSaveAsForm();
+        return;
+    }
+
+    // A current file with the preset extension in other letters is still the file to overwrite.
+    const juce::File currentFile (current);
+    writePresetOrComplain (currentFile.getFileExtension().equalsIgnoreCase (presetExtension)
+                               ? currentFile
+                               : currentFile.withFileExtension (presetExtension));
+}
+
+bool VantorAudioProcessorEditor::writePresetOrComplain (const juce::File& file)
+{
+    const auto name = file.getFileNameWithoutExtension();
+
+    // The document carries the new name, but the processor takes it only once the file exists:
+    // a failed write leaves the current preset, its folder and its shown name as they were.
+    auto document = processor.getXmlStateForSaveingPreset();
+    document.setAttribute ("presetName", name);
+
+    if (! file.getParentDirectory().hasWriteAccess() || ! PresetFileIO::writeAtomically (document, file))
+    {
+        openPresetFolderPermDeniedWndw();
+        return false;
+    }
+
+    processor.setPresetName (name);
+    processor.setCurPresetPath (file.getFullPathName());
+    processor.curPresetFolder = file.getParentDirectory().getFullPathName();
+    return true;
+}
+
+juce::Rectangle<int> VantorAudioProcessorEditor::saveAsButtonArea()
+{
+    if (mainPanel != nullptr)
+    {
+        auto& button = mainPanel->getMenuPanel().getSaveAsButton();
+        return getLocalArea (&button, button.getLocalBounds());
+    }
+    return getLocalBounds();
+}
+
+void VantorAudioProcessorEditor::openSaveAsForm()
+{
+    const juce::Colour dark (formDark), light (formLight);
+    auto form = std::make_unique<ZuSaveAsWndw> (*this, presetInfoTree, "Overwrite existing file?",
+                                                defaultAuthorValue.toString(), dark, light, dark, light, light, dark);
+    form->setSize ((int) ((float) getWidth() * saveAsWidthFactor), (int) ((float) getHeight() * saveAsHeightFactor));
+
+    auto& box = juce::CallOutBox::launchAsynchronously (std::move (form), saveAsButtonArea(), this);
+    box.setColour (juce::BubbleComponent::backgroundColourId, juce::Colour (calloutFill));
+    box.setColour (juce::BubbleComponent::outlineColourId, juce::Colour (calloutOutline));
+}
+
+void VantorAudioProcessorEditor::callOutFromSaveWndw (int result)
+{
+    if (result == 0)
+    {
+        auto start = processor.curPresetFolder;
+        if (start.isEmpty())
+            start = processor.presetFolderValue.toString();
+
+        const auto folder = juce::File::isAbsolutePath (start)
+                                ? juce::File (start)
+                                : juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
+        const auto proposed = folder.getChildFile (presetInfoTree.getProperty ("preset_name").toString());
+
+        fileChooser = std::make_unique<juce::FileChooser> ("Save preset as...", proposed, "*" + presetExtension,
+                                                           false, false, this);
+        fileChooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                                      | juce::FileBrowserComponent::warnAboutOverwriting,
+                                  [safe = juce::Component::SafePointer<VantorAudioProcessorEditor> (this)]
+                                  (const juce::FileChooser& chooser)
+                                  {
+                                      if (safe != nullptr)
+                                          safe->saveAsChosen (chooser.getResult());
+                                  });
+    }
+
+    startTimer (browserRefreshTimer, browserRefreshDelay);
+}
+
+void VantorAudioProcessorEditor::saveAsChosen (const juce::File& chosen)
+{
+    if (chosen == juce::File())
+        return;
+
+    const auto file = PresetFileIO::saveAsTarget (chosen.getFullPathName());
+    if (file == juce::File())
+        return;
+
+    if (! file.getParentDirectory().hasWriteAccess())
+    {
+        openPresetFolderPermDeniedWndw();
+        return;
+    }
+
+    if (file.exists())
+    {
+        pendingOverwritePath = file.getFullPathName();
+        openOverwriteQuestion (file.getFileName());
+        return;
+    }
+
+    writePresetOrComplain (file);
+}
+
+void VantorAudioProcessorEditor::openOverwriteQuestion (const juce::String& fileName)
+{
+    if (mainPanel == nullptr)
+        return;
+
+    const juce::Colour dark (formDark), light (formLight);
+    auto question = std::make_unique<ZuOverWritePresetWndw2> (*this, fileName, dark, light, dark, light, light, dark);
+    question->setSize ((int) ((float) getWidth() * overwriteWidthFactor), (int) ((float) getWidth() * overwriteHeightFactor));
+
+    auto& box = juce::CallOutBox::launchAsynchronously (std::move (question), saveAsButtonArea(), this);
+    box.setColour (juce::BubbleComponent::backgroundColourId, juce::Colour (calloutFill));
+    box.setColour (juce::BubbleComponent::outlineColourId, juce::Colour (calloutOutline));
+}
+
+void VantorAudioProcessorEditor::calloutBoxButtonIsClicked (int choice)
+{
+    if (choice == 0)
+    {
+        // The file asked about becomes the current preset only once it has been written.
+        if (juce::File::isAbsolutePath (pendingOverwritePath))
+            writePresetOrComplain (juce::File (pendingOverwritePath));
+    }
+    else if (choice == 1)
+    {
+        savePreset (1);
+    }
+}
+
+//==============================================================================
+bool VantorAudioProcessorEditor::loadPresetWithFile (juce::File file)
+{
+    auto document = PresetFileIO::read (file, processor.stateType);
+
+    // A file that is no preset changes nothing: a later "Save" must not overwrite it with
+    // another sound.
+    if (document == nullptr)
+        return false;
+
+    if (document->hasAttribute ("presetName"))
+        document->setAttribute ("presetName", file.getFileNameWithoutExtension());
+
+    processor.loadingPreset (std::move (document));
+    processor.setCurPresetPath (file.getFullPathName());
+    processor.curPresetFolder = file.getParentDirectory().getFullPathName();
+    return true;
+}
+
+void VantorAudioProcessorEditor::loadPresetFromBrowser (juce::File file)
+{
+    loadPresetWithFile (file);
+    startTimer (presetChangedTimer, browserLoadDelay);
+}
+
+void VantorAudioProcessorEditor::loadMyPreset (int id)
+{
+    auto path = processor.curPresetPath;
+    const auto file = getFileForLoadingPreset (id, path, processor.presetFolderValue.toString());
+
+    if (file.existsAsFile())
+        loadPresetWithFile (file);
+}
+
+void VantorAudioProcessorEditor::presetArrow (int next)
+{
+    const auto id = presetSelectArrow (next != 0, processor.curPresetPath, processor.presetFolderValue.toString());
+
+    if (id > 0 && id <= (int) getPresetPaths().size())
+        menuItemSelected (id);
+}
+
+//==============================================================================
+bool VantorAudioProcessorEditor::canShowMenus()
+{
+    return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
+}
+
+void VantorAudioProcessorEditor::openPluginMenu (juce::Button* button)
+{
+    if (canShowMenus())
+        openMyPluginMenu (getLocalBounds(), button, mainPanel != nullptr ? mainPanel->skinMode : processor.skinMode, this);
+
+    if (button != nullptr)
+        button->setState (juce::Button::buttonNormal);
+}
+
+void VantorAudioProcessorEditor::openPresetMenu (juce::Button* button)
+{
+    const auto root = processor.presetFolderValue.toString();
+
+    if (root.isNotEmpty() && canShowMenus())
+        openMyPresetMenu (getLocalBounds(), button, root, processor.curPresetPath, this);
+
+    if (button != nullptr)
+        button->setState (juce::Button::buttonNormal);
+    repaint();
+}
+
+//==============================================================================
+void VantorAudioProcessorEditor::openPresetFolderPermDeniedWndw()
+{
+    showMessageWindow (std::make_unique<ZuMessageWindow> (
+        "Folder permission denied.", "Please check the folder permissions.", permissionTextSize,
+        juce::Colour (messageBackground), juce::Colour (messageText), juce::Colour (messageOther),
+        juce::Colour (messageOther), juce::Colour (messageOther), juce::Colour (messageOther)));
+}
+
+void VantorAudioProcessorEditor::showMessageWindow (std::unique_ptr<ZuMessageWindow> window)
+{
+    // One message at a time: a new one replaces the one shown.
+    closeMessageWndw();
+    messageWindow = std::move (window);
+    addAndMakeVisible (*messageWindow);
+    messageWindow->toFront (false);
+    messageWindow->setBounds (getLocalBounds());
+}
+
+void VantorAudioProcessorEditor::closeMessageWndw()
+{
+    if (messageWindow == nullptr)
+        return;
+
+    removeChildComponent (messageWindow.get());
+    messageWindow->setVisible (false);
+    messageWindow->setEnabled (false);
+    messageWindow->toBack();
+    messageWindow.reset();
 }

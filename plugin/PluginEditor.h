@@ -121,6 +121,56 @@ public:
     /** Closes the floating modulation-source window. */
     void closeModFloatWndw();
 
+    //== main-menu commands and preset files
+    /** Every choice of the two menus, the arrows and the menu bar's save buttons arrive here:
+        commands by their ids, anything else of 0 or more as a preset-menu id. */
+    void menuItemSelected (int id) override;
+
+    /** 0 saves over the current preset file; 1, or 0 without a current file, opens the
+        save-as form. */
+    void savePreset (int saveAs);
+
+    /** The save-as form closed: 0 when confirmed (the name is in "PresetInfo"), which opens the
+        file chooser; any other value when cancelled. */
+    void callOutFromSaveWndw (int result);
+
+    /** The file chooser's completion: the chosen path, or an empty file when cancelled. Saves
+        under that name, asks before overwriting, or says the folder cannot be written. */
+    void saveAsChosen (const juce::File& chosen);
+
+    /** The overwrite question's answer: 0 saves over the file asked about, 1 opens the save-as
+        form again; anything else does nothing. */
+    void calloutBoxButtonIsClicked (int choice);
+
+    /** Hands a preset file to the processor, its "presetName" set to the file's name; it then
+        becomes the current preset. A file that is not a preset loads nothing and changes
+        nothing; returns whether it was taken. */
+    bool loadPresetWithFile (juce::File file);
+    /** A row clicked in the preset browser. */
+    void loadPresetFromBrowser (juce::File file);
+    /** Loads the preset with a preset-menu id; a stale id loads nothing. */
+    void loadMyPreset (int id);
+    /** The previous (0) and next (1) arrows: the neighbouring preset in the preset menu's order. */
+    void presetArrow (int next);
+
+    void openPluginMenu (juce::Button* button);
+    void openPresetMenu (juce::Button* button);
+
+    /** Tells the user a preset folder cannot be written, over the whole editor. */
+    void openPresetFolderPermDeniedWndw();
+    /** Closes the message shown over the editor, if any (a click on it calls this). */
+    void closeMessageWndw();
+
+    ZuMessageWindow* getMessageWindow() noexcept            { return messageWindow.get(); }
+    juce::FileChooser* getFileChooser() noexcept            { return fileChooser.get(); }
+    const juce::String& getPendingOverwritePath() const noexcept { return pendingOverwritePath; }
+
+    /** The About message's text: the credit line and the two trademark notes. */
+    static juce::String aboutText();
+
+    /** The scale a "Resize" item sets, computed as single-precision arithmetic. */
+    static float resizeStepScale (int id) noexcept;
+
     /** The scale at which a window opens: the stored scale within 0.4..8, lowered so the window
         fits `userArea` when that is not empty, but never below 0.4. */
     static float openingScale (float storedScale, juce::Rectangle<int> userArea);
@@ -134,6 +184,20 @@ private:
     /** Applies the pending wheel moves of the MIDI input to the on-screen wheels. */
     void showWheelMoves();
     void setFrameworkColours();
+
+    /** Writes the state document to `file` under the file's name; on success that file becomes
+        the current preset, else the permission message shows and nothing changes. */
+    bool writePresetOrComplain (const juce::File& file);
+    void openSaveAsForm();
+    void openOverwriteQuestion (const juce::String& fileName);
+    void showMessageWindow (std::unique_ptr<ZuMessageWindow> window);
+    /** Where a call-out of the save flow points: the menu bar's "Save As" button in editor
+        coordinates, or the whole editor. */
+    juce::Rectangle<int> saveAsButtonArea();
+    /** A menu places itself on a display; off screen there is none. */
+    static bool canShowMenus();
+    void initialiseAllParameters();
+    void applyColourScheme (int scheme);
     /** The user area of the display the window opens on, or an empty rectangle without one. */
     static juce::Rectangle<int> displayUserArea();
 

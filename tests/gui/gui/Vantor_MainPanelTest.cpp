@@ -162,7 +162,7 @@ TEST (MainPanel, ColorMappingReachesEveryNamedChild)
     const Child children[] {
         { "upper panel", m.getUpperPanel(), 1 }, { "bottom panel", m.getBottomPanel(), 1 },
         { "modulation-source strip", m.getModSrcPanel(), 1 }, { "top menu bar", m.getMenuPanel(), 0 },
-        { "tooltip strip", m.getTooltipPanel(), -1 },   // learns the scheme, keeps its colours
+        { "tooltip strip", m.getTooltipPanel(), 0 },    // recoloured through updateCompColor
     };
     for (const auto& c : children)
         c.panel.baseColor = unset;

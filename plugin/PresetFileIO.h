@@ -1,0 +1,30 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <memory>
+
+/** Reading and writing preset files (".vantor": the state document as XML text). Writes never
+    leave a half-written preset behind, and reads hand on only a document of the expected root
+    tag. Message thread; nothing here keeps state. */
+struct PresetFileIO
+{
+    static constexpr const char* extension = ".vantor";
+
+    /** A preset file larger than this is not one (a real preset is a few hundred kilobytes). */
+    static constexpr juce::int64 maxFileBytes = 64 * 1024 * 1024;
+
+    /** The file a save-as choice writes: the path made legal, with ".vantor" appended unless it
+        already ends in it (in any letter case); a name ending in another extension keeps it in
+        front. An empty or relative path gives an empty file. */
+    static juce::File saveAsTarget (const juce::String& chosenPath);
+
+    /** Writes `document` to a hidden temporary file in the target's folder and renames it over
+        `target` in one step, so the target holds either its old content or the whole new one.
+        Returns false, with the target and its folder as they were, when any step fails. */
+    static bool writeAtomically (const juce::XmlElement& document, const juce::File& target);
+
+    /** The document of a preset file: its root element when the file is well-formed UTF-8 XML
+        text of at most maxFileBytes whose root tag is `rootTag`, else null. */
+    static std::unique_ptr<juce::XmlElement> read (const juce::File& file, const juce::String& rootTag);
+};

@@ -1,0 +1,541 @@
+// The editor's menu commands and preset files: sizes, colour schemes, initialisation, the
+// messages over the editor, saving (over the current file, as a new file, over an existing one)
+// and loading (from a file, the preset menu and the arrows), on temporary folders.
+
+#include "gui/EditorFixture.h"
+#include "gui/ZuMessageWindow.h"
+#include "gui/ZuOverWritePresetWndw2.h"
+#include "gui/ZuSaveAsWndw.h"
+#include "plugin/PresetFileIO.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cmath>
+#include <thread>
+
+namespace
+{
+using Editor = VantorAudioProcessorEditor;
+
+/** The content of type T of a call-out box open over the editor, or null. */
+template <typename T>
+T* openCallOut (juce::Component& editor)
+{
+    for (auto* child : editor.getChildren())
+        if (auto* box = dynamic_cast<juce::CallOutBox*> (child))
+            for (auto* inner : box->getChildren())
+                if (auto* content = dynamic_cast<T*> (inner))
+                    return content;
+    return nullptr;
+}
+
+int numCallOuts (juce::Component& editor)
+{
+    int n = 0;
+    for (auto* child : editor.getChildren())
+        n += dynamic_cast<juce::CallOutBox*> (child) != nullptr ? 1 : 0;
+    return n;
+}
+
+void dismissCallOuts (juce::Component& editor)
+{
+    for (auto* child : editor.getChildren())
+        if (auto* box = dynamic_cast<juce::CallOutBox*> (child))
+            box->exitModalState (0);
+    EditorFixture::pump (30);
+}
+
+/** A folder under the temporary folder that lives as long as the object. */
+struct TempFolder
+{
+    TempFolder() { folder.createDirectory(); }
+    ~TempFolder() { folder.deleteRecursively(); }
+    juce::File operator/ (const juce::String& name) const { return folder.getChildFile (name); }
+    juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                            .getNonexistentChildFile ("vantor-presets", {}, false);
+};
+
+/** Writes a valid preset file whose document carries `presetName` (no attribute when empty). */
+void writePreset (VantorAudioProcessor& p, const juce::File& file, const juce::String& presetName = "Stored")
+{
+    auto document = p.getXmlStateForSaveingPreset();
+    if (presetName.isEmpty())
+        document.removeAttribute ("presetName");
+    else
+        document.setAttribute ("presetName", presetName);
+    file.getParentDirectory().createDirectory();
+    ASSERT_TRUE (document.writeTo (file));
+}
+
+juce::String presetNameIn (const juce::File& file)
+{
+    auto xml = juce::XmlDocument::parse (file);
+    return xml != nullptr ? xml->getStringAttribute ("presetName", "<none>") : "<unreadable>";
+}
+} // namespace
+
+//==============================================================================
+TEST (EditorCommands, EveryResizeStepSizesTheWindowAndStoresItsExactScale)
+{
+    EditorFixture f;
+    auto& e = *f.editor;
+
+    for (int step = 0; step < Editor::numResizeSteps; ++step)
+    {
+        const float s = (float) step * 0.1f + 0.5f;
+        e.menuItemSelected (Editor::firstResizeId + step);
+        EXPECT_EQ (e.getWidth(), (int) (1204.0f * s)) << step;
+        EXPECT_EQ (e.getHeight(), (int) (750.0f * s)) << step;
+        EXPECT_EQ (f.processor->scaleFactor, s) << "stores the step's own value, not width / 1204: " << step;
+    }
+
+    e.menuItemSelected (Editor::firstResizeId + 2);
+    EXPECT_EQ (e.getWidth(), 842);
+    EXPECT_EQ (e.getHeight(), 525);
+    EXPECT_EQ (f.processor->scaleFactor, 0.7f);
+
+    e.menuItemSelected (Editor::resetWindowSizeId);
+    EXPECT_EQ (e.getBounds().getWidth(), 1204);
+    EXPECT_EQ (e.getBounds().getHeight(), 750);
+}
+
+TEST (EditorCommands, AColourSchemeRecoloursAtOnceAndIsBackAfterReopening)
+{
+    EditorFixture f;
+    juce::SharedResourcePointer<Vantor_ColorTheme> theme;
+    constexpr int retro = 4;
+
+    f.editor->menuItemSelected (Editor::firstColourSchemeId + retro);
+    auto* m = f.editor->getMainPanel();
+    EXPECT_EQ (f.processor->skinMode, retro);
+    EXPECT_EQ (m->skinMode, retro);
+    EXPECT_EQ (m->getBackground().getColour(), theme->getColour (Vantor_ColorTheme::menuBarBg, retro));
+    EXPECT_EQ (m->getMenuPanel().getValueDisplay().findColour (juce::Label::textColourId),
+               theme->getColour (Vantor_ColorTheme::accent, retro));
+    EXPECT_EQ (m->getTooltipPanel().getTooltipText().findColour (juce::Label::backgroundColourId),
+               theme->getColour (Vantor_ColorTheme::tooltipLabelBg, retro)) << "the strip follows too";
+
+    juce::PropertiesFile::Options options;
+    juce::PropertiesFile stored (f.processor->appProperties.getUserSettings()->getFile(), options);
+    EXPECT_EQ (stored.getIntValue ("skinmode", -1), retro);
+
+    f.openEditor();
+    EXPECT_EQ (f.editor->getMainPanel()->skinMode, retro);
+    EXPECT_EQ (f.editor->getMainPanel()->getBackground().getColour(), theme->getColour (Vantor_ColorTheme::menuBarBg, retro));
+}
+
+TEST (EditorCommands, InitializeResetsEverythingAndTheNextSaveAsksForAName)
+{
+    TempFolder temp;
+    EditorFixture f;
+    auto& p = *f.processor;
+    f.setAsHost ("synth_port", 0.8f);
+    p.setCurPresetPath ((temp / "Lead.vantor").getFullPathName());
+    p.presetInfo.setProperty ("preset_name", "Lead", nullptr);
+    p.presetInfo.setProperty ("preset_author", "Someone", nullptr);
+    p.presetInfo.setProperty ("preset_cate", 100004, nullptr);
+    p.presetInfo.setProperty ("preset_rating", 400005, nullptr);
+    p.presetInfo.setProperty ("preset_folder", "Leads", nullptr);
+
+    f.editor->menuItemSelected (Editor::initialiseAllId);
+
+    EXPECT_FLOAT_EQ (f.hostValue ("synth_port"), 0.0f);
+    EXPECT_EQ (p.presetInfo["preset_name"].toString(), "");
+    EXPECT_EQ (p.presetInfo["preset_author"].toString(), "");
+    EXPECT_EQ ((int) p.presetInfo["preset_cate"], 100000);
+    EXPECT_EQ ((int) p.presetInfo["preset_rating"], 400003);
+    EXPECT_EQ (p.presetInfo["preset_folder"].toString(), "");
+    EXPECT_EQ (p.presetNameValue.toString(), "init*");
+    EXPECT_TRUE (p.curPresetPath.isEmpty());
+    EXPECT_TRUE (f.editor->isTimerRunning (Editor::initAllTimer));
+
+    f.editor->menuItemSelected (Editor::commandIdBase + 1);   // the menu bar's "Save"
+    EXPECT_NE (openCallOut<ZuSaveAsWndw> (*f.editor), nullptr) << "no current file: the save-as form opens";
+    EXPECT_FALSE ((temp / "Lead.vantor").exists());
+    dismissCallOuts (*f.editor);
+}
+
+TEST (EditorCommands, MessagesCoverTheEditorOneAtATimeAndCloseOnAClick)
+{
+    EditorFixture f;
+    auto& e = *f.editor;
+
+    e.menuItemSelected (Editor::aboutId);
+    auto* about = e.getMessageWindow();
+    ASSERT_NE (about, nullptr);
+    EXPECT_EQ (about->getParentComponent(), &e);
+    EXPECT_EQ (about->getBounds(), e.getLocalBounds());
+    EXPECT_EQ (e.getIndexOfChildComponent (about), e.getNumChildComponents() - 1) << "in front of everything";
+
+    const auto lines = juce::StringArray::fromLines (Editor::aboutText());
+    ASSERT_EQ (lines.size(), 4);
+    EXPECT_TRUE (lines[0].contains ("VANTOR"));
+    EXPECT_EQ (lines[1], " ");
+    EXPECT_EQ (lines[2], "VST is a trademark of Steinberg Media Technologies GmbH");
+    EXPECT_EQ (lines[3], "Audio Units is a trademark of Apple Inc");
+
+    e.openPresetFolderPermDeniedWndw();
+    auto* permission = e.getMessageWindow();
+    ASSERT_NE (permission, nullptr);
+    int shown = 0;
+    for (auto* child : e.getChildren())
+        shown += dynamic_cast<ZuMessageWindow*> (child) != nullptr ? 1 : 0;
+    EXPECT_EQ (shown, 1) << "the new message replaces the old one";
+
+    e.setSize (602, 375);
+    EXPECT_EQ (permission->getBounds(), e.getLocalBounds()) << "follows the window's size";
+
+    const juce::MouseEvent click (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                                  permission, permission, juce::Time::getCurrentTime(), {}, juce::Time::getCurrentTime(),
+                                  1, false);
+    permission->mouseDown (click);
+    EXPECT_EQ (e.getMessageWindow(), nullptr);
+    for (auto* child : e.getChildren())
+        EXPECT_EQ (dynamic_cast<ZuMessageWindow*> (child), nullptr);
+}
+
+TEST (EditorCommands, TheLinkItemsOpenNothing)
+{
+    EditorFixture f;
+    for (int i = 0; i < 3; ++i)
+    {
+        f.editor->menuItemSelected (Editor::firstLinkId + i);
+        EXPECT_TRUE (f.editor->linkButtons[(size_t) i].getURL().isEmpty());
+    }
+    EXPECT_EQ (f.editor->getMessageWindow(), nullptr);
+}
+
+//==============================================================================
+TEST (PresetSave, SaveWritesTheStateOverTheCurrentFile)
+{
+    TempFolder temp;
+    EditorFixture f;
+    auto& p = *f.processor;
+
+    for (const auto* name : { "Pad.vantor", "Upper.VANTOR" })
+    {
+        const auto file = temp / name;
+        ASSERT_TRUE (file.replaceWithText ("old"));
+        p.setCurPresetPath (file.getFullPathName());
+        f.setAsHost ("synth_port", 0.25f);
+
+        f.editor->savePreset (0);
+
+        auto written = juce::XmlDocument::parse (file);
+        ASSERT_NE (written, nullptr) << name;
+        EXPECT_EQ (written->getTagName(), "VANTOR");
+        EXPECT_EQ (written->getStringAttribute ("presetName"), file.getFileNameWithoutExtension());
+        EXPECT_NEAR (written->getDoubleAttribute ("synth_port"), 0.25, 1e-6);
+        EXPECT_EQ (p.presetNameValue.toString(), file.getFileNameWithoutExtension());
+        EXPECT_EQ (p.curPresetPath, file.getFullPathName()) << "the same file, in whatever letter case";
+        EXPECT_EQ (numCallOuts (*f.editor), 0);
+    }
+
+    EXPECT_EQ (temp.folder.findChildFiles (juce::File::findFiles, false, "*", juce::File::FollowSymlinks::no).size(), 2)
+        << "no temporary file is left behind";
+}
+
+TEST (PresetSave, SaveAsAddsTheExtensionOnlyWhereItIsMissing)
+{
+    TempFolder temp;
+    EditorFixture f;
+    auto& p = *f.processor;
+
+    struct Case { const char* typed; const char* written; };
+    const Case cases[] {
+        { "Bass", "Bass.vantor" },
+        { "Bass Two.VANTOR", "Bass Two.VANTOR" },
+        { "Keys.Vantor", "Keys.Vantor" },
+        { "notes.txt", "notes.txt.vantor" },
+        { "Odd:Name?", "OddName.vantor" },                 // characters a path must not hold go
+    };
+
+    for (const auto& c : cases)
+    {
+        f.editor->saveAsChosen (temp / c.typed);
+        const auto file = temp / c.written;
+        EXPECT_TRUE (file.existsAsFile()) << c.typed;
+        EXPECT_EQ (presetNameIn (file), file.getFileNameWithoutExtension()) << c.typed;
+        EXPECT_EQ (p.curPresetPath, file.getFullPathName()) << c.typed;
+        EXPECT_EQ (p.curPresetFolder, temp.folder.getFullPathName()) << c.typed;
+        EXPECT_EQ (p.presetNameValue.toString(), file.getFileNameWithoutExtension()) << c.typed;
+    }
+
+    const auto before = p.curPresetPath;
+    f.editor->saveAsChosen (juce::File());
+    EXPECT_EQ (p.curPresetPath, before) << "a cancelled chooser does nothing";
+    EXPECT_EQ (f.editor->getMessageWindow(), nullptr);
+}
+
+TEST (PresetSave, AnExistingTargetAsksAndTheAnswerDecides)
+{
+    TempFolder temp;
+    EditorFixture f;
+    auto& p = *f.processor;
+    const auto existing = temp / "Taken.vantor";
+    ASSERT_TRUE (existing.replaceWithText ("keep me"));
+
+    f.editor->saveAsChosen (temp / "Taken");
+    EXPECT_EQ (existing.loadFileAsString(), "keep me") << "nothing is written before the answer";
+    EXPECT_EQ (f.editor->getPendingOverwritePath(), existing.getFullPathName());
+    EXPECT_NE (openCallOut<ZuOverWritePresetWndw2> (*f.editor), nullptr);
+    EXPECT_TRUE (p.curPresetPath.isEmpty());
+    dismissCallOuts (*f.editor);
+
+    f.editor->calloutBoxButtonIsClicked (1);    // "Save as new"
+    EXPECT_NE (openCallOut<ZuSaveAsWndw> (*f.editor), nullptr);
+    EXPECT_EQ (existing.loadFileAsString(), "keep me");
+    dismissCallOuts (*f.editor);
+
+    f.editor->calloutBoxButtonIsClicked (7);    // no answer of the question
+    EXPECT_EQ (existing.loadFileAsString(), "keep me");
+    EXPECT_EQ (numCallOuts (*f.editor), 0);
+
+    f.editor->calloutBoxButtonIsClicked (0);    // "Overwrite"
+    EXPECT_EQ (presetNameIn (existing), "Taken");
+    EXPECT_EQ (p.curPresetPath, existing.getFullPathName());
+}
+
+TEST (PresetSave, AFolderThatCannotBeWrittenShowsTheMessageAndChangesNothing)
+{
+    TempFolder temp;
+    EditorFixture f;
+    auto& p = *f.processor;
+
+    const auto current = temp / "Current.vantor";
+    writePreset (p, current, "Current");
+    p.setCurPresetPath (current.getFullPathName());
+    p.curPresetFolder = temp.folder.getFullPathName();
+    p.setPresetName ("Current");
+
+    const auto aFile = temp / "plain";
+    ASSERT_TRUE (aFile.replaceWithText ("x"));
+    const auto aFolder = temp / "Folder.vantor";
+    ASSERT_TRUE (aFolder.createDirectory());
+    ASSERT_TRUE (aFolder.getChildFile ("inside").replaceWithText ("x"));
+
+    struct Case { const char* what; std::function<void()> save; };
+    const Case cases[] {
+        { "parent is a file", [&] { f.editor->saveAsChosen (aFile.getChildFile ("Preset")); } },
+        { "name too long", [&] { f.editor->saveAsChosen (temp / juce::String::repeatedString ("n", 300)); } },
+        { "overwrite a folder", [&]
+          {
+              f.editor->saveAsChosen (aFolder);
+              dismissCallOuts (*f.editor);
+              f.editor->calloutBoxButtonIsClicked (0);
+          } },
+    };
+
+    for (const auto& c : cases)
+    {
+        c.save();
+        EXPECT_NE (f.editor->getMessageWindow(), nullptr) << c.what;
+        f.editor->closeMessageWndw();
+        EXPECT_EQ (p.curPresetPath, current.getFullPathName()) << c.what;
+        EXPECT_EQ (p.curPresetFolder, temp.folder.getFullPathName()) << c.what;
+        EXPECT_EQ (p.presetNameValue.toString(), "Current") << c.what;
+    }
+
+    EXPECT_TRUE (aFolder.isDirectory() && aFolder.getChildFile ("inside").existsAsFile()) << "the old target stays";
+    EXPECT_EQ (aFile.loadFileAsString(), "x");
+    EXPECT_EQ (temp.folder.findChildFiles (juce::File::findFiles | juce::File::findDirectories, false, "*",
+                                           juce::File::FollowSymlinks::no).size(), 3)
+        << "no file is created";
+
+    if (geteuid() != 0)     // permissions do not bind the superuser
+    {
+        const auto locked = temp / "locked";
+        ASSERT_TRUE (locked.createDirectory());
+        ASSERT_TRUE (locked.setReadOnly (true, false));
+        f.editor->saveAsChosen (locked.getChildFile ("Preset"));
+        EXPECT_NE (f.editor->getMessageWindow(), nullptr);
+        EXPECT_FALSE ((locked.getChildFile ("Preset.vantor")).exists());
+        locked.setReadOnly (false, false);
+    }
+}
+
+//==============================================================================
+TEST (PresetLoad, APresetReachesTheProcessorNamedAfterItsFile)
+{
+    TempFolder temp;
+    EditorFixture f;
+    auto& p = *f.processor;
+
+    const auto named = temp / "Sub/Warm Pad.vantor";
+    writePreset (p, named, "Something Else");
+    ASSERT_TRUE (f.editor->loadPresetWithFile (named));
+    ASSERT_NE (p.pendingPreset, nullptr);
+    EXPECT_EQ (p.pendingPreset->getStringAttribute ("presetName"), "Warm Pad");
+    EXPECT_EQ (p.curPresetPath, named.getFullPathName());
+    EXPECT_EQ (p.curPresetFolder, named.getParentDirectory().getFullPathName());
+
+    // The processor loads it, tells the editor, and the bar shows the new name.
+    EditorFixture::pump (400);
+    EXPECT_EQ (f.editor->getMainPanel()->getMenuPanel().getPresetNameButton().getButtonText(), "Warm Pad");
+
+    const auto unnamed = temp / "Unnamed.vantor";
+    writePreset (p, unnamed, {});
+    ASSERT_TRUE (f.editor->loadPresetWithFile (unnamed));
+    ASSERT_NE (p.pendingPreset, nullptr);
+    EXPECT_FALSE (p.pendingPreset->hasAttribute ("presetName")) << "a root without the attribute passes unchanged";
+    EditorFixture::pump (400);
+}
+
+TEST (PresetLoad, AFileThatIsNoPresetLoadsNothingAndChangesNothing)
+{
+    TempFolder temp;
+    EditorFixture f;
+    auto& p = *f.processor;
+
+    const auto good = temp / "Good.vantor";
+    writePreset (p, good);
+    const auto goodText = good.loadFileAsString();
+
+    const juce::uint8 binary[] { 0x00, 0xff, 0xfe, 0x3c, 0x80, 0x00, 0x01 };
+    struct Case { const char* name; std::function<void (const juce::File&)> make; };
+    const Case cases[] {
+        { "Empty.vantor", [] (const juce::File& fl) { fl.create(); } },
+        { "Truncated.vantor", [&] (const juce::File& fl) { fl.replaceWithText (goodText.substring (0, goodText.length() / 2)); } },
+        { "Binary.vantor", [&] (const juce::File& fl) { fl.replaceWithData (binary, sizeof (binary)); } },
+        { "BadUtf8.vantor", [] (const juce::File& fl) { fl.replaceWithData ("<VANTOR a=\"\xc0\xaf\"/>", 17); } },
+        { "Other.vantor", [] (const juce::File& fl) { fl.replaceWithText ("<OTHERSYNTH presetName=\"x\"/>"); } },
+        { "Missing.vantor", [] (const juce::File&) {} },
+        { "Folder.vantor", [] (const juce::File& fl) { fl.createDirectory(); } },
+    };
+
+    p.setCurPresetPath (good.getFullPathName());
+    p.curPresetFolder = temp.folder.getFullPathName();
+
+    for (const auto& c : cases)
+    {
+        const auto file = (temp / "bad").getChildFile (c.name);
+        file.getParentDirectory().createDirectory();
+        c.make (file);
+
+        EXPECT_FALSE (f.editor->loadPresetWithFile (file)) << c.name;
+        EXPECT_EQ (p.pendingPreset, nullptr) << c.name;
+        EXPECT_EQ (p.curPresetPath, good.getFullPathName()) << c.name;
+        EXPECT_EQ (p.curPresetFolder, temp.folder.getFullPathName()) << c.name;
+    }
+
+    // So a later "Save" still writes the preset that was loaded, not the damaged file.
+    f.editor->savePreset (0);
+    EXPECT_EQ ((temp / "bad/Truncated.vantor").getSize(), (juce::int64) goodText.substring (0, goodText.length() / 2).getNumBytesAsUTF8());
+    EXPECT_TRUE (good.existsAsFile());
+}
+
+TEST (PresetLoad, MenuIdsAndArrowsStepThroughTheFoldersWithoutFollowingALinkCycle)
+{
+    TempFolder temp;
+    EditorFixture f;
+    auto& p = *f.processor;
+
+    for (const auto* path : { "A/a1.vantor", "A/a2.vantor", "B/b1.vantor", "root.vantor" })
+        writePreset (p, temp / path);
+    ASSERT_TRUE (temp.folder.createSymbolicLink (temp / "A/up", true)) << "a folder linked to its ancestor";
+    p.presetFolderValue = temp.folder.getFullPathName();
+
+    const auto path = [&] (const char* name) { return (temp / name).getFullPathName(); };
+
+    f.editor->presetArrow (1);
+    EXPECT_EQ (p.curPresetPath, path ("A/a1.vantor"));
+    EXPECT_TRUE (f.editor->isTimerRunning (Editor::presetChangedTimer));
+    f.editor->presetArrow (1);
+    EXPECT_EQ (p.curPresetPath, path ("A/a2.vantor"));
+    f.editor->presetArrow (1);
+    EXPECT_EQ (p.curPresetPath, path ("B/b1.vantor"));
+    f.editor->presetArrow (1);
+    EXPECT_EQ (p.curPresetPath, path ("A/a1.vantor")) << "wraps at the end";
+    f.editor->presetArrow (0);
+    EXPECT_EQ (p.curPresetPath, path ("B/b1.vantor")) << "and at the start";
+
+    f.editor->getMyPresetPopupMenu (p.presetFolderValue.toString(), p.curPresetPath);
+    f.editor->menuItemSelected (2);
+    EXPECT_EQ (p.curPresetPath, path ("A/a2.vantor"));
+
+    // A stale id loads nothing, but the refresh still runs.
+    f.editor->stopTimer (Editor::presetChangedTimer);
+    f.editor->menuItemSelected (999);
+    EXPECT_EQ (p.curPresetPath, path ("A/a2.vantor"));
+    EXPECT_TRUE (f.editor->isTimerRunning (Editor::presetChangedTimer));
+    EditorFixture::pump (400);
+}
+
+TEST (PresetLoad, AMissingOrUnreadableRootGivesNoPresetAndNoCrash)
+{
+    EditorFixture f;
+    auto& p = *f.processor;
+
+    for (const juce::String root : { juce::String(), juce::String ("relative/folder"), juce::String ("/no/such/folder/anywhere") })
+    {
+        p.presetFolderValue = root;
+        p.setCurPresetPath ({});
+        f.editor->presetArrow (1);
+        f.editor->presetArrow (0);
+        f.editor->loadMyPreset (1);
+        f.editor->openPresetMenu (nullptr);
+        EXPECT_TRUE (p.curPresetPath.isEmpty()) << root;
+        EXPECT_EQ (p.pendingPreset, nullptr) << root;
+    }
+}
+
+TEST (PresetLoad, StepsThroughPresetsWhileNotesPlay)
+{
+    TempFolder temp;
+    EditorFixture f;
+    auto& p = *f.processor;
+    p.setPlayConfigDetails (0, 2, 48000.0, 256);
+    p.prepareToPlay (48000.0, 256);
+
+    for (int i = 0; i < 6; ++i)
+    {
+        f.setAsHost ("synth_port", (float) i / 6.0f);
+        writePreset (p, temp / ("Set" + juce::String (i / 3) + "/P" + juce::String (i) + ".vantor"));
+    }
+    p.presetFolderValue = temp.folder.getFullPathName();
+
+    std::atomic<bool> stop { false }, finite { true };
+    std::atomic<int> blocks { 0 };
+    std::thread audio ([&]
+    {
+        juce::AudioBuffer<float> buffer (2, 256);
+        juce::MidiBuffer midi;
+        for (int n = 0; ! stop.load(); ++n)
+        {
+            midi.clear();
+            midi.addEvent (juce::MidiMessage::noteOn (1, 48 + n % 24, (juce::uint8) 100), 0);
+            midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 90), 3);       // held throughout
+            if (n % 3 == 0)
+                midi.addEvent (juce::MidiMessage::noteOff (1, 48 + (n + 12) % 24), 100);
+            buffer.clear();
+            p.processBlock (buffer, midi);
+            for (int ch = 0; ch < 2; ++ch)
+                for (int s = 0; s < buffer.getNumSamples(); ++s)
+                    if (! std::isfinite (buffer.getSample (ch, s)))
+                        finite = false;
+            blocks = n + 1;
+        }
+    });
+
+    for (int i = 0; i < 60; ++i)
+    {
+        if (i % 3 == 2)
+        {
+            f.editor->getMyPresetPopupMenu (p.presetFolderValue.toString(), p.curPresetPath);
+            f.editor->menuItemSelected (1 + i % 6);
+        }
+        else
+        {
+            f.editor->presetArrow (i % 2);
+        }
+        EditorFixture::pump (i % 5 == 0 ? 80 : 10);
+    }
+    EditorFixture::pump (300);
+
+    stop = true;
+    audio.join();
+    EXPECT_GT (blocks.load(), 0);
+    EXPECT_TRUE (finite.load());
+    EXPECT_TRUE (p.curPresetPath.startsWith (temp.folder.getFullPathName()));
+}
