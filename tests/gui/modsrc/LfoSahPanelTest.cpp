@@ -324,3 +324,32 @@ TEST (SahWaveDisp, TraceRestartsEvery127Steps)
     disp.setEnabled (false);
     disp.updateDrawable();
 }
+
+// Off-screen render of both pages at the docked size; set VANTOR_PNG_DIR to keep the pictures.
+TEST (ModUnitPanels, RenderOffScreenWithTheCurveDrawn)
+{
+    EditorFixture f;
+    auto& lfo = lfoPanel (f);
+    auto& sah = f.editor->getMainPanel()->getBtmModPanel().getSahPanel();
+    f.setAsHost ("sah_onoff", 1.0f);
+    for (auto* page : { (juce::Component*) &lfo, (juce::Component*) &sah })
+        page->setBounds (0, 0, 530, 200);
+    auto& unit = lfo.getUnit (0);
+    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return ! unit.display.getWavePath().isEmpty(); }, 1000));
+
+    const auto image = lfo.createComponentSnapshot (lfo.getLocalBounds());
+    // The default "Sin" curve peaks in the middle of the drawing area, near its top line.
+    const auto area = unit.display.getDrawingArea().translated ((float) unit.display.getX() + (float) unit.getX(),
+                                                                (float) unit.display.getY() + (float) unit.getY());
+    const auto peak = image.getPixelAt (juce::roundToInt (area.getCentreX()), juce::roundToInt (area.getY()));
+    EXPECT_GT (peak.getBrightness(), 0.4f);
+
+    if (const auto dir = juce::SystemStats::getEnvironmentVariable ("VANTOR_PNG_DIR", {}); dir.isNotEmpty())
+        for (auto [page, name] : { std::pair { (juce::Component*) &lfo, "lfo.png" }, std::pair { (juce::Component*) &sah, "sah.png" } })
+        {
+            juce::File file (juce::File (dir).getChildFile (name));
+            file.deleteFile();
+            juce::FileOutputStream out (file);
+            juce::PNGImageFormat().writeImageToStream (page->createComponentSnapshot (page->getLocalBounds(), true, 2.0f), out);
+        }
+}
