@@ -43,6 +43,9 @@ public:
     juce::TabbedComponent pageTabs { juce::TabbedButtonBar::TabsAtTop };
     ModSelButton selector;
 
+    Vantor_LfoPanel& getLfoPanel() noexcept { return lfoPanel; }
+    Vantor_SahMainPanel& getSahPanel() noexcept { return sahPanel; }
+
 private:
     juce::DrawablePath outline, separator;
     Vantor_LfoPanel lfoPanel;
