@@ -59,7 +59,7 @@ TEST (ModSrcPanel, SelectorTwoRelabelsTheModWheelTileShortlyAfter)
     {
         EditorFixture::moveControl (strip.selectors[(size_t) c.selector], c.on);
         EXPECT_NE (strip.getTile (c.source)->label.displayName, c.name) << "not at once";
-        EditorFixture::pump (150);
+        EditorFixture::pumpUntil ([&] { return strip.getTile (c.source)->label.displayName == c.name; });
         EXPECT_EQ (strip.getTile (c.source)->label.displayName, c.name);
     }
 }
