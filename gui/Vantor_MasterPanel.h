@@ -12,6 +12,8 @@ public:
 
     void setAttachment (juce::AudioProcessorValueTreeState&);
     void colorMapping() override;
+    /** Writes the defaults of the master controls ("Initialize" of the amp section). */
+    void initialize();
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Vantor_MasterPanel)
