@@ -1,5 +1,6 @@
 #include "plugin/PluginProcessor.h"
 #include "model/ZuTextGuard.h"
+#include "model/ZuXmlGuard.h"
 #include "plugin/PluginEditor.h"
 #include "synth/VantorSound.h"
 #include "synth/VantorVoice.h"
@@ -1267,30 +1268,16 @@ juce::XmlElement VantorAudioProcessor::getXmlStateForSaveingPreset()
 
 void VantorAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    // A chunk that does not unpack changes nothing at all.
-    if (data == nullptr || sizeInBytes <= 0)
-        return;
-
-    // The framework's binary form is a four-byte magic number, the text length and the text;
-    // text that is not well-formed UTF-8 would take its XML reader past the end.
-    if (sizeInBytes > 8)
-    {
-        const auto* bytes = static_cast<const char*> (data);
-        const auto textLength = (size_t) juce::jlimit (0, sizeInBytes - 8, (int) juce::ByteOrder::littleEndianInt (bytes + 4));
-        if (! vantor::isValidUtf8 (bytes + 8, textLength))
-            return;
-    }
-
-    if (auto xml = getXmlFromBinary (data, sizeInBytes))
+    // A chunk that does not unpack changes nothing at all. Its text is checked before the
+    // framework parses it: text that is not well-formed UTF-8 would take the XML reader past
+    // its end, and nesting deeper than any saved state would exhaust the host thread's stack.
+    if (auto xml = vantor::xmlFromOutsideChunk (data, sizeInBytes))
         loadStateFromXML (xml.get());
 }
 
 void VantorAudioProcessor::setStateFromText (const juce::String& text)
 {
-    if (! vantor::isValidUtf8 (text))
-        return;
-
-    if (auto xml = juce::XmlDocument::parse (text))
+    if (auto xml = vantor::parseXmlFromOutside (text))
         loadStateFromXML (xml.get());
 }
 

@@ -318,6 +318,36 @@ TEST_F (StateRestoreTest, APresetLoadFadesOutRestoresAndFadesBackIn)
     EXPECT_FALSE (p.presetFadeGains[0].isSmoothing());
     EXPECT_EQ (p.presetFadeGains[0].getTargetValue(), 1.0f);
 }
+// A crafted document must not take the host down: nesting far deeper than any saved state, or
+// a declared entity that expands into itself, made the framework's parser recurse until the
+// stack ran out, and an instruction followed by text inside an element made it loop for ever.
+// Such text is refused before it is parsed, and nothing changes.
+TEST_F (StateRestoreTest, TextThatWouldNestTheParserTooDeepIsRefusedUnread)
+{
+    p.setValueToValueTree (indexOf (p, "synth_ampenv_rel"), 1.0f);
+    const auto before = chunkOf (p);
+    p.startupPhase = true;
+
+    juce::String deep ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<VANTOR synth_ampenv_rel=\"0\">");
+    deep << juce::String::repeatedString ("<a>", 200000);
+    const juce::String recursiveEntity ("<!DOCTYPE VANTOR [<!ENTITY e \"x&e;\">]><VANTOR presetName=\"&e;\"/>");
+
+    const juce::String endlessInstruction ("<VANTOR synth_ampenv_rel=\"0\"><?p?>text</VANTOR>");
+
+    for (const auto& text : { deep, recursiveEntity, endlessInstruction })
+    {
+        juce::MemoryOutputStream chunk;
+        chunk.writeInt (0x21324356);
+        chunk.writeInt ((int) text.getNumBytesAsUTF8() + 1);
+        chunk.write (text.toRawUTF8(), text.getNumBytesAsUTF8() + 1);
+
+        p.setStateInformation (chunk.getData(), (int) chunk.getDataSize());
+        p.setStateFromText (text);
+        EXPECT_EQ (chunkOf (p), before);
+        EXPECT_TRUE (p.startupPhase) << "a refused chunk runs no closing steps";
+    }
+}
+
 // A host that restores on its own thread while the message thread saves: both go through the
 // state lock, so each save sees one whole document.
 TEST_F (StateRestoreTest, ARestoreOnAHostThreadDoesNotRaceASave)

@@ -1,7 +1,7 @@
 #include "tools/vantor-fuzz/FuzzTargets.h"
 #include "tools/vantor-fuzz/StateDocumentDiff.h"
 #include "tools/vantor-state-fuzz/StateFuzzer.h"
-#include "model/ZuTextGuard.h"
+#include "model/ZuXmlGuard.h"
 #include "tools/common/RunWithTemporaryHome.h"
 
 #include <algorithm>
@@ -205,10 +205,11 @@ int vantorFuzzStateXml (const uint8_t* data, size_t size)
     auto& r = rig();
     r.restoreBaseline();
 
-    // Text that is not well-formed UTF-8 is never parsed (the framework's reader would run past
-    // its end); the processor must refuse it like any other text that is no XML.
+    // Text that is not well-formed UTF-8 or nests too deep is never parsed (the framework's
+    // reader would run past its end or out of stack); the processor must refuse it like any
+    // other text that is no XML.
     const auto text = textOf (data, size);
-    const bool parses = vantor::isValidUtf8 (text) && juce::parseXML (text) != nullptr;
+    const bool parses = vantor::parseXmlFromOutside (text) != nullptr;
 
     juce::MemoryBlock before, after;
     r.p.getStateInformation (before);
@@ -512,6 +513,25 @@ void vantorFuzzWriteSeeds (const char* corpusRoot)
                "<midifx_master midifx_order=\"MIDIFX:80 80 80\"/><velocurve tablestr=\"4096.AAAA\"/></VANTOR>");
     writeSeed (root, "state_xml", "not-xml.txt", "VANTOR pluginVersion=1.4");
 
+    // Crafted text that nests the parser far deeper than any saved state, directly or through
+    // a declared entity that expands into itself, or sends it round in circles; all are
+    // refused unread.
+    const auto tooDeep = "<VANTOR>" + juce::String::repeatedString ("<a>", 1000);
+    const juce::String recursiveEntity ("<!DOCTYPE VANTOR [<!ENTITY e \"x&e;\">]><VANTOR presetName=\"&e;\"/>");
+    const juce::String endlessInstruction ("<VANTOR><?p?>text</VANTOR>");
+    writeSeed (root, "state_xml", "too-deep.xml", tooDeep);
+    writeSeed (root, "state_xml", "recursive-entity.xml", recursiveEntity);
+    writeSeed (root, "state_xml", "endless-instruction.xml", endlessInstruction);
+    for (const auto& [name, craftedText] : { std::pair { "too-deep.bin", tooDeep }, std::pair { "recursive-entity.bin", recursiveEntity },
+                                             std::pair { "endless-instruction.bin", endlessInstruction } })
+    {
+        juce::MemoryOutputStream crafted;
+        crafted.write (chunk.getData(), 4);   // the framework's magic number
+        crafted.writeInt ((int) craftedText.getNumBytesAsUTF8());
+        crafted.write (craftedText.toRawUTF8(), craftedText.getNumBytesAsUTF8());
+        writeSeed (root, "state_chunk", name, crafted.getData(), crafted.getDataSize());
+    }
+
     // Settings: a file written by a settings state with a learned controller and a bookmark.
     {
         const auto home = homeFolder().getChildFile ("seed-settings");
@@ -537,6 +557,7 @@ void vantorFuzzWriteSeeds (const char* corpusRoot)
                "  <VALUE name=\"vecbookmarks\" val=\"&lt;not a tree\"/>\n  <VALUE name=\"midimap200\" val=\"x\"/>\n"
                "</PROPERTIES>\n");
     writeSeed (root, "settings", "binary-header.ini", "PROP\x05\x00\x00\x00garbage", 15);
+    writeSeed (root, "settings", "too-deep.ini", "<?xml version=\"1.0\"?>\n<PROPERTIES>" + juce::String::repeatedString ("<VALUE>", 1000));
 
     // MIDI: block-size selector, then (offset, three bytes) per event; 0xff ends a block.
     {
