@@ -2,6 +2,7 @@
 #include "model/ZuTextGuard.h"
 #include "model/ZuXmlGuard.h"
 #include "plugin/PluginEditor.h"
+#include "plugin/StateAttributeList.h"
 #include "synth/VantorSound.h"
 #include "synth/VantorVoice.h"
 
@@ -1233,50 +1234,58 @@ void VantorAudioProcessor::saveStateToXML (juce::XmlElement& root)
     const auto info = stateChildAsWritten (presetInfo);
     const auto fxRack = stateChildAsWritten (fxRackTree);
 
-    root.setAttribute ("pluginVersion", getVersionFromString ("1.4.0"));
-    root.setAttribute ("presetName", presetNamePath.getProperty ("preset_n", "--------").toString());
-    root.setAttribute ("preset_author", info.getProperty ("preset_author").toString());
-    root.setAttribute ("preset_cate", integerProperty (info, "preset_cate", 100000));
-    root.setAttribute ("preset_rating", integerProperty (info, "preset_rating", 400003));
-    root.setAttribute ("midifx_lock", integerProperty (midiFx, "midifx_lock", 0));
-    root.setAttribute ("audiofx_lock", integerProperty (fxRack, "audiofx_lock", 0));
+    // Attributes and children are gathered first and given to the root at the end, in the
+    // document's order: the root takes its many attributes fastest while it holds nothing.
+    StateAttributeList attributes;
+    std::vector<std::unique_ptr<juce::XmlElement>> children;
+    attributes.add ("pluginVersion", getVersionFromString ("1.4.0"));
+    attributes.add ("presetName", presetNamePath.getProperty ("preset_n", "--------").toString());
+    attributes.add ("preset_author", info.getProperty ("preset_author").toString());
+    attributes.add ("preset_cate", integerProperty (info, "preset_cate", 100000));
+    attributes.add ("preset_rating", integerProperty (info, "preset_rating", 400003));
+    attributes.add ("midifx_lock", integerProperty (midiFx, "midifx_lock", 0));
+    attributes.add ("audiofx_lock", integerProperty (fxRack, "audiofx_lock", 0));
 
     for (int i = 0; i < Vantor_ParamProfile::numParams; ++i)
     {
         float value = profile.getDefVal (i);
         getValueFromValueTree (value, i);
-        root.setAttribute (paramIdentifiers[(size_t) i], (double) value);
+        attributes.add (paramIdentifiers[(size_t) i], (double) value);
     }
 
-    root.addChildElement (stateChildAsWritten (mpenvMasterTree).createXml().release());
+    children.push_back (stateChildAsWritten (mpenvMasterTree).createXml());
 
     for (int n = 1; n <= 3; ++n)
-        root.setAttribute ("mpetblstr" + juce::String (n), stepSeqData.getMpEnvTabelStateAsString (n - 1));
+        attributes.add ("mpetblstr" + juce::String (n), stepSeqData.getMpEnvTabelStateAsString (n - 1));
 
-    root.addChildElement (midiFx.createXml().release());
+    children.push_back (midiFx.createXml());
     // The live table text is refreshed at every save; the model copies its curve under its lock.
     juce::String veloTableText;
     midiFxVeloData.getTabelStateAsString (veloTableText);
     setStateChildProperty (veloCurveTree, "tablestr", veloTableText);
-    root.addChildElement (stateChildAsWritten (veloCurveTree).createXml().release());
+    children.push_back (stateChildAsWritten (veloCurveTree).createXml());
 
     for (auto* tree : { &scaleTree, &arpMasterTree, &fxRackTree, &uiStateTree })
-        root.addChildElement (stateChildAsWritten (*tree).createXml().release());
+        children.push_back (stateChildAsWritten (*tree).createXml());
 
     for (int k = 1; k <= 4; ++k)
     {
         juce::String text;
         oscData.getWaveTableDataStr (text, k - 1);
         if (text.isNotEmpty())
-            root.setAttribute ("wtable" + juce::String (k), text);
+            attributes.add ("wtable" + juce::String (k), text);
     }
 
     for (int p = 1; p <= 5; ++p)
     {
         const auto& point = synthGlobalData.vecPathPoints[p - 1];
-        root.setAttribute ("rm_p" + juce::String (p) + "x", (double) point[0]);
-        root.setAttribute ("rm_p" + juce::String (p) + "y", (double) point[1]);
+        attributes.add ("rm_p" + juce::String (p) + "x", (double) point[0]);
+        attributes.add ("rm_p" + juce::String (p) + "y", (double) point[1]);
     }
+
+    attributes.applyTo (root);
+    for (auto& child : children)
+        root.addChildElement (child.release());
 }
 
 void VantorAudioProcessor::getStateInformation (juce::MemoryBlock& destData)

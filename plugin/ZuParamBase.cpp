@@ -76,12 +76,21 @@ void ZuParamBase::preparePlugin()
     paramIds.removeRange (n, paramIds.size() - n);
 
     paramIdentifiers.clear();
+    parameterAt.clear();
+    rawValueAt.clear();
+    for (int i = 0; i < n; ++i)
+    {
+        const auto id = profile.getParamID (i);
+        paramIdentifiers.emplace_back (id.isNotEmpty() ? juce::Identifier (id) : juce::Identifier());
+        parameterAt.push_back (parameters.getParameter (id));
+        rawValueAt.push_back (parameters.getRawParameterValue (id));
+    }
+
     for (int i = 0; i < n; ++i)
     {
         const auto id = profile.getParamID (i);
         parameters.addParameterListener (id, this);
         paramIds.set (i, id);
-        paramIdentifiers.emplace_back (id.isNotEmpty() ? juce::Identifier (id) : juce::Identifier());
         parameterChanged (id, profile.getDefVal (i));
     }
 
@@ -257,15 +266,15 @@ void ZuParamBase::initializeAllParamValues()
 
 void ZuParamBase::getValueFromValueTree (float& out, int index) const
 {
-    if (auto* raw = parameters.getRawParameterValue (paramIds[index]))
-        out = raw->load();
+    if (juce::isPositiveAndBelow (index, (int) rawValueAt.size()) && rawValueAt[(size_t) index] != nullptr)
+        out = rawValueAt[(size_t) index]->load();
 }
 
 void ZuParamBase::setValueToValueTree (int index, float value)
 {
-    auto* param = parameters.getParameter (paramIds[index]);
-    if (param == nullptr)
+    if (! juce::isPositiveAndBelow (index, (int) parameterAt.size()) || parameterAt[(size_t) index] == nullptr)
         return;
+    auto* param = parameterAt[(size_t) index];
 
     if (! std::isfinite (value))
         value = profile.getDefVal (index);
@@ -295,7 +304,11 @@ void ZuParamBase::setValueToValueTree (int index, float value)
             }
         }
     }
-    param->setValueNotifyingHost (normalised);
+    // A value the parameter holds already changes nothing anywhere (the tree tells its own
+    // listeners only of changes too): a restore that brings back mostly the same values then
+    // does not call the host thousands of times for nothing.
+    if (param->getValue() != normalised)
+        param->setValueNotifyingHost (normalised);
 }
 
 double ZuParamBase::getVersionFromString (const juce::String& text)

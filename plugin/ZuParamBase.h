@@ -109,6 +109,11 @@ public:
     bool paramsReady = false;
 
 private:
+    // Each table index's parameter and value, looked up once: the tree's own lookup compares
+    // ID texts, and a save or restore reads or writes every parameter.
+    std::vector<juce::RangedAudioParameter*> parameterAt;
+    std::vector<std::atomic<float>*> rawValueAt;
+
     void setRackTreeDefaults();
     void setMidiFxTreeDefaults();
 

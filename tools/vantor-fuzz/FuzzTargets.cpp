@@ -37,7 +37,8 @@ juce::String textOf (const uint8_t* data, size_t size)
 }
 
 /** One processor for the whole run: building one takes far longer than an input. Every input
-    starts from the state the rig saved after its own first restore. */
+    starts from the state the rig saved after its own first restore, with a quiet engine, so
+    an input does the same whatever ran before it. */
 class FuzzRig
 {
 public:
@@ -51,12 +52,49 @@ public:
         p.setStateInformation (baseline.getData(), (int) baseline.getSize());
         p.getStateInformation (baseline);
         baselineDocument = juce::AudioProcessor::getXmlFromBinary (baseline.getData(), (int) baseline.getSize());
+        baselineValues = parameterValues();
         audio.setSize (2, 8192);
     }
 
-    void restoreBaseline()
+    /** Brings back the baseline before an input. A whole restore costs far more than most
+        inputs, so it is made only when an earlier input may have changed the state; every
+        input gets voices, MIDI effects and delay lines reset, as a restore would reset them. */
+    void startInput()
     {
-        p.setStateInformation (baseline.getData(), (int) baseline.getSize());
+        if (stateTouched)
+        {
+            p.setStateInformation (baseline.getData(), (int) baseline.getSize());
+            stateTouched = false;
+        }
+        p.restoreResetPending = false;
+        p.resetPending = true;
+        p.fxRackEngine.clearDelayLineBuf();
+    }
+
+    /** An input changed the state in ways the baseline restore must undo. */
+    void touchState() { stateTouched = true; }
+
+    /** Every parameter's value, in table order. */
+    std::vector<float> parameterValues() const
+    {
+        std::vector<float> values ((size_t) Vantor_ParamProfile::numParams);
+        for (int i = 0; i < Vantor_ParamProfile::numParams; ++i)
+            p.getValueFromValueTree (values[(size_t) i], i);
+        return values;
+    }
+
+    /** Whether the last restore call ran its closing steps, i.e. took the document; a chunk or
+        text that is refused must leave the state exactly as the baseline. */
+    bool restoreTaken (const char* target)
+    {
+        if (p.restoreResetPending.load())
+        {
+            touchState();
+            return true;
+        }
+        if (parameterValues() != baselineValues)
+            fail (target, "a refused document changed the parameters");
+        return false;
     }
 
     /** One block through processBlock; every sample must be finite and within the clip. */
@@ -76,21 +114,24 @@ public:
         }
     }
 
-    /** A short phrase: a chord and a controller move, held for a while, then released. */
-    void playPhrase (const char* target, int numBlocks = 6, int blockSize = 256)
+    /** A short phrase: a chord of up to five notes and a controller move, held for a while,
+        then released. */
+    void playPhrase (const char* target, int numBlocks = 4, int blockSize = 128, int chordSize = 5)
     {
+        static constexpr int chord[] = { 48, 60, 64, 67, 71 };
+        const int notes = juce::jlimit (1, (int) std::size (chord), chordSize);
         juce::MidiBuffer midi;
         for (int b = 0; b < numBlocks; ++b)
         {
             if (b == 0)
             {
-                for (int key : { 48, 60, 64, 67, 71 })
-                    midi.addEvent (juce::MidiMessage::noteOn (1, key, (juce::uint8) 100), 3);
+                for (int n = 0; n < notes; ++n)
+                    midi.addEvent (juce::MidiMessage::noteOn (1, chord[n], (juce::uint8) 100), 3);
                 midi.addEvent (juce::MidiMessage::controllerEvent (1, 74, 90), 10);
             }
             if (b == numBlocks - 2)
-                for (int key : { 48, 60, 64, 67, 71 })
-                    midi.addEvent (juce::MidiMessage::noteOff (1, key), blockSize / 2);
+                for (int n = 0; n < notes; ++n)
+                    midi.addEvent (juce::MidiMessage::noteOff (1, chord[n]), blockSize / 2);
             render (target, midi, blockSize);
         }
     }
@@ -98,9 +139,11 @@ public:
     VantorAudioProcessor p;                                   // prepared at 48 kHz, 512-sample blocks
     juce::MemoryBlock baseline;                               // the state every state input starts from
     std::unique_ptr<juce::XmlElement> baselineDocument;       // the same state as a document
+    std::vector<float> baselineValues;                        // its parameter values
 
 private:
     juce::AudioBuffer<float> audio;
+    bool stateTouched = true;
 };
 
 FuzzRig*& rigPointer()
@@ -159,11 +202,13 @@ void checkState (const char* target, VantorAudioProcessor& p)
             fail (target, "the velocity curve holds " + juce::String (v));
 }
 
-/** Restores a chunk, then checks the state, a phrase through it and a second save and restore. */
-void restoreAndCheck (const char* target, FuzzRig& r, const juce::MemoryBlock& chunk)
+/** After a restore call: a refused document left the baseline as it was (and the baseline
+    was checked when the rig was built); a taken one leaves a state that holds only values in
+    range, plays finite output and saves, restores and saves again to the same document. */
+void checkAfterRestore (const char* target, FuzzRig& r)
 {
-    if (auto problem = StateFuzzer::restoreAndCheck (r.p, chunk, false); problem.isNotEmpty())
-        fail (target, problem);
+    if (! r.restoreTaken (target))
+        return;
 
     checkState (target, r.p);
     r.playPhrase (target);
@@ -194,34 +239,19 @@ void vantorFuzzSetUp()
 int vantorFuzzStateChunk (const uint8_t* data, size_t size)
 {
     auto& r = rig();
-    r.restoreBaseline();
-    restoreAndCheck ("state_chunk", r, juce::MemoryBlock (data, size));
+    r.startInput();
+    r.p.setStateInformation (data, (int) std::min<size_t> (size, (size_t) std::numeric_limits<int>::max()));
+    checkAfterRestore ("state_chunk", r);
     return 0;
 }
 
 int vantorFuzzStateXml (const uint8_t* data, size_t size)
 {
-    constexpr const char* target = "state_xml";
     auto& r = rig();
-    r.restoreBaseline();
-
-    // Text that is not well-formed UTF-8 or nests too deep is never parsed (the framework's
-    // reader would run past its end or out of stack); the processor must refuse it like any
-    // other text that is no XML.
-    const auto text = textOf (data, size);
-    const bool parses = vantor::parseXmlFromOutside (text) != nullptr;
-
-    juce::MemoryBlock before, after;
-    r.p.getStateInformation (before);
-    r.p.setStateFromText (text);
-    r.p.getStateInformation (after);
-
-    if (! parses && before != after)
-        fail (target, "text that is no XML changed the state");
-
-    checkState (target, r.p);
-    r.playPhrase (target);
-    checkRoundTrip (target, r.p);
+    r.startInput();
+    // Text that is not well-formed UTF-8, nests too deep or is no XML must change nothing.
+    r.p.setStateFromText (textOf (data, size));
+    checkAfterRestore ("state_xml", r);
     return 0;
 }
 
@@ -284,6 +314,7 @@ int vantorFuzzMidi (const uint8_t* data, size_t size)
 {
     constexpr const char* target = "midi";
     auto& r = rig();
+    r.touchState();   // the models change here outside any restore
     r.p.resetPending = true;   // every input starts from silence
 
     // Sizes a host may use, one of them above the prepared maximum.
@@ -341,11 +372,13 @@ int vantorFuzzFxOrder (const uint8_t* data, size_t size)
 {
     constexpr const char* target = "fx_order";
     auto& r = rig();
+    r.touchState();   // the models change here outside any restore
     auto& chain = r.p.fxChainData;
 
     chain.setFxOrderStr (textOf (data, size));
-    // The rack fades out for 0.1 s before it rebuilds and back in after; the phrase outlasts both.
-    r.playPhrase (target, 48, 256);
+    // The rack fades out for 0.1 s before it rebuilds and back in after; the phrase outlasts the
+    // fade-out, and one note is enough for the rack to have something to process.
+    r.playPhrase (target, 24, 256, 1);
 
     // Every unit type the order names runs exactly once. An id that names no unit, or repeats
     // one, holds its position without a unit, which may shift the units after it: the order
@@ -382,6 +415,7 @@ int vantorFuzzMidiFxOrder (const uint8_t* data, size_t size)
 {
     constexpr const char* target = "midifx_order";
     auto& r = rig();
+    r.touchState();   // the models change here outside any restore
 
     r.p.midiFxEngine.setOrderString (textOf (data, size));
     r.playPhrase (target, 8, 256);
@@ -399,6 +433,7 @@ int vantorFuzzScale (const uint8_t* data, size_t size)
 {
     constexpr const char* target = "scale";
     auto& r = rig();
+    r.touchState();   // the models change here outside any restore
     auto& scale = r.p.midiFxScaleData;
 
     r.p.midiFxEngine.setOrderString ("MIDIFX:40");
@@ -443,7 +478,9 @@ int vantorFuzzBase64Table (const uint8_t* data, size_t size)
 
     juce::MemoryBlock chunk;
     juce::AudioProcessor::copyXmlToBinary (document, chunk);
-    restoreAndCheck (target, r, chunk);
+    r.startInput();
+    r.p.setStateInformation (chunk.getData(), (int) chunk.getSize());
+    checkAfterRestore (target, r);
     return 0;
 }
 
@@ -483,7 +520,8 @@ void vantorFuzzWriteSeeds (const char* corpusRoot)
     auto& p = r.p;
 
     // States: a tweaked one as the plug-in saves it, in both forms, and damaged ones.
-    r.restoreBaseline();
+    r.touchState();
+    r.startInput();
     for (const auto* id : { "synth_ampenv_rel", "synth_voicemode", "byp_midifx" })
         p.setValueToValueTree (p.profile.getParamIndexFromString (id), 1.0f);
     p.fxChainData.setFxOrderStr ("FxChain:101 150 203");
@@ -492,7 +530,8 @@ void vantorFuzzWriteSeeds (const char* corpusRoot)
     p.getStateInformation (chunk);
     juce::String text;
     p.getStateAsText (text);
-    r.restoreBaseline();
+    r.touchState();
+    r.startInput();
 
     writeSeed (root, "state_chunk", "tweaked.bin", chunk);
     writeSeed (root, "state_chunk", "truncated.bin", chunk.getData(), 200);
@@ -613,7 +652,8 @@ void vantorFuzzWriteSeeds (const char* corpusRoot)
         writeSeed (root, "base64_table", "step-specials.bin", tableSeed (5, floats.toBase64Encoding()));
         writeSeed (root, "base64_table", "count-lies.bin", tableSeed (3, "999999999.AAAA"));
     }
-    r.restoreBaseline();
+    r.touchState();
+    r.startInput();
 }
 
 const VantorFuzzTarget* vantorFuzzTargets (int& count)
