@@ -74,6 +74,9 @@ public:
     /** An input changed the state in ways the baseline restore must undo. */
     void touchState() { stateTouched = true; }
 
+    /** An input undid its own changes to the state. */
+    void stateBackAtBaseline() { stateTouched = false; }
+
     /** Every parameter's value, in table order. */
     std::vector<float> parameterValues() const
     {
@@ -458,29 +461,87 @@ int vantorFuzzScale (const uint8_t* data, size_t size)
     return 0;
 }
 
+namespace
+{
+const char* const tableAttributes[] = { "wtable1", "wtable2", "wtable3", "wtable4",
+                                        "mpetblstr1", "mpetblstr2", "mpetblstr3", "velocurve" };
+constexpr size_t numTables = std::size (tableAttributes);
+
+/** A chunk whose document holds only one table (and the version, which decides how old
+    documents are read): every parameter it leaves out goes to its default, which the baseline
+    holds already, and every tree it leaves out stays, so it restores as the whole baseline
+    document with that one table changed would, at a fraction of the cost. */
+juce::MemoryBlock tableChunk (const FuzzRig& r, size_t which, const juce::String& text)
+{
+    juce::XmlElement document (r.baselineDocument->getTagName());
+    document.setAttribute ("pluginVersion", r.baselineDocument->getStringAttribute ("pluginVersion"));
+    if (which < numTables - 1)
+    {
+        document.setAttribute (tableAttributes[which], text);
+    }
+    else if (auto* velo = r.baselineDocument->getChildByName ("velocurve"))
+    {
+        auto* copy = new juce::XmlElement (*velo);
+        copy->setAttribute ("tablestr", text);
+        document.addChildElement (copy);
+    }
+
+    juce::MemoryBlock chunk;
+    juce::AudioProcessor::copyXmlToBinary (document, chunk);
+    return chunk;
+}
+
+/** The table's text as a save writes it. */
+juce::String savedTableText (VantorAudioProcessor& p, size_t which)
+{
+    juce::String text;
+    if (which < 4)
+        p.oscData.getWaveTableDataStr (text, (int) which);
+    else if (which < numTables - 1)
+        text = p.stepSeqData.getMpEnvTabelStateAsString ((int) which - 4);
+    else
+        p.midiFxVeloData.getTabelStateAsString (text);
+    return text;
+}
+
+/** The table's text in the baseline document. */
+juce::String baselineTableText (const FuzzRig& r, size_t which)
+{
+    if (which < numTables - 1)
+        return r.baselineDocument->getStringAttribute (tableAttributes[which]);
+    auto* velo = r.baselineDocument->getChildByName ("velocurve");
+    return velo != nullptr ? velo->getStringAttribute ("tablestr") : juce::String();
+}
+} // namespace
+
 int vantorFuzzBase64Table (const uint8_t* data, size_t size)
 {
     constexpr const char* target = "base64_table";
     if (size == 0)
         return 0;
 
-    static const char* const attributes[] = { "wtable1", "wtable2", "wtable3", "wtable4",
-                                              "mpetblstr1", "mpetblstr2", "mpetblstr3", "velocurve" };
     auto& r = rig();
-    const auto which = data[0] % std::size (attributes);
-    const auto text = textOf (data + 1, size - 1);
+    const auto which = data[0] % numTables;
+    const auto restore = [&r] (const juce::MemoryBlock& chunk) { r.p.setStateInformation (chunk.getData(), (int) chunk.getSize()); };
 
-    juce::XmlElement document (*r.baselineDocument);
-    if (which < 7)
-        document.setAttribute (attributes[which], text);
-    else if (auto* velo = document.getChildByName ("velocurve"))
-        velo->setAttribute ("tablestr", text);
-
-    juce::MemoryBlock chunk;
-    juce::AudioProcessor::copyXmlToBinary (document, chunk);
     r.startInput();
-    r.p.setStateInformation (chunk.getData(), (int) chunk.getSize());
-    checkAfterRestore (target, r);
+    restore (tableChunk (r, which, textOf (data + 1, size - 1)));
+    if (! r.restoreTaken (target))
+        return 0;
+
+    checkState (target, r.p);
+    r.playPhrase (target);
+
+    // The table the restore made saves as text that restores to itself.
+    const auto saved = savedTableText (r.p, which);
+    restore (tableChunk (r, which, saved));
+    if (const auto again = savedTableText (r.p, which); again != saved)
+        fail (target, juce::String (tableAttributes[which]) + " saved as '" + saved.substring (0, 60)
+                          + "' restores as '" + again.substring (0, 60) + "'");
+
+    // Only this table differs from the baseline: putting its text back is the whole way back.
+    restore (tableChunk (r, which, baselineTableText (r, which)));
+    r.stateBackAtBaseline();
     return 0;
 }
 
