@@ -213,10 +213,23 @@ void VantorAudioProcessor::parameterChanged (const juce::String& id, float value
         value = index >= 0 ? profile.getDefVal (index) : 0.0f;
     }
 
-    // The first model that owns the ID takes the value; no later model sees it.
+    // The first model that owns the ID takes the value; no later model sees it. Which model
+    // that is was found once, while the instance was built (every default passes through
+    // here then), so a restore of 2,239 values does not search the 42 models for each.
     size_t owner = 0;
-    while (owner < routingTable.size() && ! routingTable[owner].offer (id, value))
-        ++owner;
+    if (const auto known = routeOfId.find (id); known != routeOfId.end())
+    {
+        owner = known->second;
+        if (owner < routingTable.size())
+            routingTable[owner].offer (id, value);
+    }
+    else
+    {
+        while (owner < routingTable.size() && ! routingTable[owner].offer (id, value))
+            ++owner;
+        if (! paramsReady)
+            routeOfId.emplace (id, owner);   // never later: this may be the audio thread
+    }
 
     bool bumpCounter = false;
 

@@ -62,6 +62,7 @@
 
 #include <atomic>
 #include <functional>
+#include <unordered_map>
 
 /** The one object the host creates per plug-in instance. It owns, by value and for its
     whole life, every engine and data model; builds them in a fixed order; runs the block
@@ -329,6 +330,7 @@ private:
     void restoreMidiFxTrees (const juce::XmlElement& root);
 
     std::vector<ModelRoute> routingTable;
+    std::unordered_map<juce::String, size_t> routeOfId;   // each parameter ID's entry of the table, filled while built
     std::atomic<bool> followUpRequest { false };     // tweak and undo timers wanted
     // Timers the block path wants started; the message-thread poll starts them, so the audio
     // thread never touches the timer list.
