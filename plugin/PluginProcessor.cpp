@@ -1208,12 +1208,12 @@ juce::ValueTree childTree (const juce::XmlElement& root, const char* tag)
 
 /** A wavetable text whose samples are all finite and within reach of the band-limiter; any
     other sample becomes 0 or is limited. Texts that are no whole wave pass unchanged: the
-    model loads silence for them. */
+    model loads silence for them. A text that runs on past a whole wave is checked too: the
+    model takes the wave from its front. */
 juce::String sanitisedWavetableText (const juce::String& text)
 {
     juce::MemoryBlock bytes;
     if (! text.startsWith (juce::String (wavetableBytes) + ".")
-        || text.length() > 2 * wavetableBytes
         || ! bytes.fromBase64Encoding (text)
         || (int) bytes.getSize() != wavetableBytes)
         return text;

@@ -224,6 +224,8 @@ TEST_F (StateRestoreTest, TablesThatCannotBeReadNeverLeaveNonFiniteSamples)
     doc->setAttribute ("wtable2", "16384.abc");                   // damaged: silence
     doc->removeAttribute ("wtable3");                             // missing: unchanged
     doc->setAttribute ("mpetblstr1", "12.abcdefghijklmnop");      // damaged: unchanged
+    // The model reads a whole wave from the front of a text that runs on; so must the check.
+    doc->setAttribute ("wtable4", bytes.toBase64Encoding() + juce::String::repeatedString ("A", 14000));
 
     std::array<double, OscData::waveLength> third {};
     p.oscData.getWavetableData (third, 2);
@@ -243,6 +245,11 @@ TEST_F (StateRestoreTest, TablesThatCannotBeReadNeverLeaveNonFiniteSamples)
 
     p.oscData.getWavetableData (out, 2);
     EXPECT_EQ (out, third);
+
+    p.oscData.getWavetableData (out, 3);
+    for (double v : out)
+        ASSERT_TRUE (std::isfinite (v) && std::abs (v) <= 1000.0);
+    EXPECT_EQ (out[0], 0.5);
     EXPECT_EQ (p.stepSeqData.getMpEnvTabelStateAsString (0), envTable);
 }
 
