@@ -4,6 +4,9 @@
 #include "gui/ZuMidiFX_RackContentPanel.h"
 #include "gui/ZuMidiFxPanelBase.h"
 #include "gui/ZuRackFX_RackContentPanel.h"
+#include "plugin/PluginProcessor.h"
+
+#include <memory>
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -38,8 +41,26 @@ struct RecordingMidiRack : ZuMidiFX_RackContentPanel
     juce::StringArray scaleNames;
 };
 
-struct RecordingAudioRack : ZuRackFX_RackContentPanel
+/** The processor whose models and trees an audio rack is built over; a base so it is made first. */
+struct AudioRackProcessor
 {
+    std::unique_ptr<VantorAudioProcessor> processor = std::make_unique<VantorAudioProcessor>();
+};
+
+struct RecordingAudioRack : AudioRackProcessor, ZuRackFX_RackContentPanel
+{
+    RecordingAudioRack() : RecordingAudioRack (*processor) {}
+
+    explicit RecordingAudioRack (VantorAudioProcessor& p)
+        : ZuRackFX_RackContentPanel (p.parameters, p.undoManager, p.fxChainData, p.fxCompData, p.fxSvfData, p.eqData,
+                                     p.fxFormantData, p.fxFshiftData, p.fxGshiftData, p.fxLofiData, p.fxClipData,
+                                     p.fxPhaserData, p.fxChorusData, p.fxFlangerData, p.fxTrePanData, p.fxCombData,
+                                     p.fxDualCombData, p.fxEnvShaperData, p.fxDelayData, p.fxRevDelayData,
+                                     p.fxModDelayData, p.fxReverbData, p.fxLofiDelayData, p.fxOdDistData,
+                                     p.fxGrainDelayData, p.fxUtilData, p.fxGateData, p.scope, p.fxRackTree)
+    {
+    }
+
     void deleteFxItem (MenuItems id) override { deleted.push_back (id); }
     void fxOrderChanged (MenuItems dragged, MenuItems target) override { moves.emplace_back (dragged, target); }
     void fxUnitPanelStateChanged() override { ++relayouts; }
