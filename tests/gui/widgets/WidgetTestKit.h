@@ -49,15 +49,14 @@ struct AudioRackProcessor
 
 struct RecordingAudioRack : AudioRackProcessor, ZuRackFX_RackContentPanel
 {
-    RecordingAudioRack() : RecordingAudioRack (*processor) {}
-
-    explicit RecordingAudioRack (VantorAudioProcessor& p)
-        : ZuRackFX_RackContentPanel (p.parameters, p.undoManager, p.fxChainData, p.fxCompData, p.fxSvfData, p.eqData,
-                                     p.fxFormantData, p.fxFshiftData, p.fxGshiftData, p.fxLofiData, p.fxClipData,
-                                     p.fxPhaserData, p.fxChorusData, p.fxFlangerData, p.fxTrePanData, p.fxCombData,
-                                     p.fxDualCombData, p.fxEnvShaperData, p.fxDelayData, p.fxRevDelayData,
-                                     p.fxModDelayData, p.fxReverbData, p.fxLofiDelayData, p.fxOdDistData,
-                                     p.fxGrainDelayData, p.fxUtilData, p.fxGateData, p.scope, p.fxRackTree)
+    // The processor base is made first, so its models are there when the rack binds to them.
+    RecordingAudioRack()
+        : ZuRackFX_RackContentPanel (processor->parameters, processor->undoManager, processor->fxChainData, processor->fxCompData, processor->fxSvfData, processor->eqData,
+                                     processor->fxFormantData, processor->fxFshiftData, processor->fxGshiftData, processor->fxLofiData, processor->fxClipData,
+                                     processor->fxPhaserData, processor->fxChorusData, processor->fxFlangerData, processor->fxTrePanData, processor->fxCombData,
+                                     processor->fxDualCombData, processor->fxEnvShaperData, processor->fxDelayData, processor->fxRevDelayData,
+                                     processor->fxModDelayData, processor->fxReverbData, processor->fxLofiDelayData, processor->fxOdDistData,
+                                     processor->fxGrainDelayData, processor->fxUtilData, processor->fxGateData, processor->scope, processor->fxRackTree)
     {
     }
 
