@@ -3,6 +3,7 @@
 #include "gui/ZuMidiFxPanelBase.h"
 
 #include <cmath>
+#include <sstream>
 
 namespace MidiFxUnitState
 {
@@ -34,6 +35,14 @@ juce::XmlElement presetXml (juce::ValueTree unitTree, const ZuMidiFxPanelBase& u
 void setNow (juce::Slider& slider, double value)
 {
     slider.setValue (value, juce::sendNotificationSync);
+}
+
+juce::String shortNumber (double value)
+{
+    std::ostringstream text;
+    text.imbue (std::locale::classic());
+    text << value;   // the stream's default: six significant digits, no trailing zeros
+    return text.str();
 }
 
 float number (const juce::ValueTree& tree, const juce::Identifier& key)

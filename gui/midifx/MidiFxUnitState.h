@@ -18,6 +18,9 @@ juce::XmlElement presetXml (juce::ValueTree unitTree, const ZuMidiFxPanelBase& u
     call returns, so a state written right after it already holds the new value. */
 void setNow (juce::Slider& slider, double value);
 
+/** A number as value texts print it: at most six significant digits, no trailing zeros. */
+juce::String shortNumber (double value);
+
 /** A stored value read as its text: a number where it parses, 0 where it does not, never NaN. */
 float number (const juce::ValueTree& tree, const juce::Identifier& key);
 } // namespace MidiFxUnitState
