@@ -90,7 +90,7 @@ void ZuMidiFX_Oct::calcGuiBaseStuff()
     if (isMinimised())
         return;
 
-    const auto [bx, by, bw, bh] = std::tuple { unitArea.getX(), unitArea.getY(), unitArea.getWidth(), unitArea.getHeight() };
+    const int bx = unitArea.getX(), by = unitArea.getY(), bw = unitArea.getWidth(), bh = unitArea.getHeight();
     const auto margin = juce::jmax (1, (int) (marginOfWidth * getWidth()));
     const auto kw = juce::jmax (0, bw - 2 * margin);
     const auto kh = (int) (knobHeightOfBodyWidth * bw);

@@ -7,6 +7,8 @@ namespace
 constexpr double whiteKeyOfWidth = 0.14, blackTrimOfWhite = 0.15, blackShortOfHeight = 0.39;
 // The black key that sits on the right edge of each of these white keys (C, D, F, G, A).
 constexpr std::array<int, 5> blackKeyAfterWhite { 0, 1, 3, 4, 5 };
+// White keys first, then black, as the keys are bound and restored.
+constexpr std::array<int, 12> bindingOrder { 0, 2, 4, 5, 7, 9, 11, 1, 3, 6, 8, 10 };
 constexpr float hoverDarken = 0.18f, keyCorner = 1.0f;
 constexpr juce::uint32 schemeZeroOn = 0xffe4dd43;
 constexpr int roleAccent = 24, roleBody = 32;
@@ -59,19 +61,15 @@ myMidiKeyComp::keyButton& myMidiKeyComp::keyForPitchClass (int pitchClass)
 void myMidiKeyComp::setAttachments (juce::AudioProcessorValueTreeState& state)
 {
     attachments.clear();
-    for (auto pc : whitePitchClasses)
-        attachments.push_back (std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (state, parameterId (pc), keyForPitchClass (pc)));
-    for (auto pc : blackPitchClasses)
+    for (auto pc : bindingOrder)
         attachments.push_back (std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (state, parameterId (pc), keyForPitchClass (pc)));
 }
 
 void myMidiKeyComp::loadStateFromVt (const juce::ValueTree& tree)
 {
-    for (auto list : { std::vector<int> (whitePitchClasses.begin(), whitePitchClasses.end()),
-                       std::vector<int> (blackPitchClasses.begin(), blackPitchClasses.end()) })
-        for (auto pc : list)
-            if (tree.hasProperty (parameterId (pc)))
-                keyForPitchClass (pc).setToggleState (MidiFxUnitState::number (tree, parameterId (pc)) > 0.5f, juce::sendNotification);
+    for (auto pc : bindingOrder)
+        if (tree.hasProperty (parameterId (pc)))
+            keyForPitchClass (pc).setToggleState (MidiFxUnitState::number (tree, parameterId (pc)) > 0.5f, juce::sendNotification);
 }
 
 void myMidiKeyComp::setBgColor (juce::Colour colour)
