@@ -386,6 +386,7 @@ void ZuEnvPointsControlField::drawEnvLine (juce::Graphics& g)
     g.setColour (themeColour (curveRole).brighter (0.1f));
     g.strokePath (drawPath, juce::PathStrokeType (lineThickness));
     tablePath = drawPath;
+    lastCurveDrawMs = juce::Time::getMillisecondCounter();
     startTimer (0, tableDelayMs);
 }
 
@@ -399,6 +400,20 @@ void ZuEnvPointsControlField::timerCallback (int timerID)
 {
     if (timerID != 0)
         return;
+
+    // The framework's timer thread can fire a restarted timer early (it counts time from its own
+    // last wake-up), so the quiet time since the last drawn curve is checked here.
+    const auto quietMs = (int) (juce::Time::getMillisecondCounter() - lastCurveDrawMs);
+    if (quietMs < tableDelayMs)
+    {
+        startTimer (0, tableDelayMs - quietMs);
+        return;
+    }
+    handPendingTableOver();
+}
+
+void ZuEnvPointsControlField::handPendingTableOver()
+{
     stopTimer (0);
     handTableOver (sampleTable (tablePath, (float) getWidth(), (float) getHeight()));
 }
@@ -438,7 +453,7 @@ void ZuEnvPointsControlField::visibilityChanged()
 {
     // A table still waiting when the editor is hidden goes out now rather than never.
     if (! isVisible() && isTimerRunning (0))
-        timerCallback (0);
+        handPendingTableOver();
 }
 
 void ZuEnvPointsControlField::colorMapping()

@@ -77,6 +77,7 @@ private:
     void changeBreakCurvePointAtLocation (juce::Point<int>);
     void updateControlPointAtLocation();
     void handTableOver (juce::Array<float>);
+    void handPendingTableOver();
     void computeTableNow();
     int pointSize() const noexcept;
 
@@ -91,6 +92,7 @@ private:
     juce::ComponentDragger dragger;
     MyConstrainer constrainer;
     juce::Array<float> table;
+    juce::uint32 lastCurveDrawMs = 0;   // when the curve waiting for its hand-over was last drawn
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZuEnvPointsControlField)
 };
