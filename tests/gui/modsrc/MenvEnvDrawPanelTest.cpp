@@ -254,3 +254,28 @@ TEST_F (EnvEditor, DisabledEditorShowsNothingAndTakesNoClicks)
     EXPECT_TRUE (panel->getPoint (0)->isVisible());
 }
 } // namespace
+
+namespace
+{
+TEST_F (EnvEditor, RendersToPngWhenAsked)
+{
+    const auto path = juce::SystemStats::getEnvironmentVariable ("VANTOR_ENV_PNG", {});
+    if (path.isEmpty())
+        GTEST_SKIP() << "set VANTOR_ENV_PNG to write the picture";
+
+    data.seqUnits[0].stepseqmenvN_sustainonoff = true;
+    data.seqUnits[0].stepseqmenvN_retrig = true;
+    panel->sustainOnOffIsChanged();
+    load ({ pointCentredAt (10, 180, true, 0), pointCentredAt (80, 40, true, 2), pointCentredAt (160, 90, false, 2),
+            pointCentredAt (240, 120, true, 2), pointCentredAt (390, 190, true, 1) });
+    juce::Image image (juce::Image::ARGB, W, H, true);
+    {
+        juce::Graphics g (image);
+        g.fillAll (juce::Colour (0xff101010));
+        g.drawImageAt (guitest::snapshot (*panel), 0, 0);
+    }
+    juce::File (path).deleteFile();
+    juce::FileOutputStream out ((juce::File (path)));
+    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
+}
+} // namespace
