@@ -7,7 +7,7 @@
 
 class StepSeqData;
 
-/** The editor of one step-sequencer / multi-point-envelope unit (0..2). A stand-in with its final shape: it shows nothing yet. */
+/** The editor of one step-sequencer / multi-point-envelope unit (0..2). So far it holds the envelope editor only. */
 class Vantor_StepSeqUnitPanel : public ZuGuiBase
 {
 public:
@@ -15,6 +15,7 @@ public:
     ~Vantor_StepSeqUnitPanel() override;
 
     void setAttachment (juce::AudioProcessorValueTreeState&);
+    void resized() override;
     /** The unit's multi-point envelope editor. */
     Vantor_MenvEnvDrawPanel& getEnvDrawPanel() noexcept { return envDrawPanel; }
 
