@@ -6,6 +6,7 @@ ZuRackFx_OscilloEngine::ZuRackFx_OscilloEngine (TriggeredScope& s) : scope (s) {
 void ZuRackFx_OscilloEngine::process (const Context& context)
 {
     const auto& block = context.getOutputBlock();
+    // The left channel only: a one-channel view of the same samples, nothing copied.
     if (block.getNumChannels() > 0)
-        scope.addSamples (block.getChannelPointer (0), (int) block.getNumSamples());
+        scope.addSamples (block.getSingleChannelBlock (0));
 }

@@ -39,7 +39,7 @@ Vantor_BottomPanel::Vantor_BottomPanel (
                   scale, transp, velo, arp, arpMasterTree),
       audioFxRack (state, undoManager, chain, comp, svf, eq, formant, fshift, gshift, lofi, clip, phaser, chorus, flanger,
                    trePan, comb, dualComb, envShaper, delay, revDelay, modDelay, reverb, lofiDelay, odDist, grainDelay,
-                   util, gate, scope, fxRackTree, 0.0f),
+                   util, gate, scope, fxRackTree),
       background (themeColour (Vantor_ColorTheme::frameBg)),
       uiState (uiStateTree)
 {

@@ -12,6 +12,8 @@ public:
 
     /** Marks the envelope graphs for redrawing. */
     void presetChanged();
+    /** The display-mode selector changed: shows the envelope units of the new mode. */
+    void pageButtonIsClicked();
     void setPopupValDispState (bool on) override;
     void colorMapping() override;
 

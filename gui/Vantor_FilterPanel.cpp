@@ -8,3 +8,5 @@ void Vantor_FilterPanel::setPopupValDispState (bool) {}
 void Vantor_FilterPanel::colorMapping() {}
 void Vantor_FilterPanel::presetChanged() {}
 void Vantor_FilterPanel::reset() {}
+void Vantor_FilterPanel::updateFiltGraph (int) {}
+void Vantor_FilterPanel::filtTypeChanged() {}

@@ -19,6 +19,10 @@ public:
     void colorMapping() override;
     void presetChanged();
     void reset();
+    /** Redraws the response curve of filter index 0 or 1. */
+    virtual void updateFiltGraph (int filterIndex);
+    /** Re-applies the enabling rules after a filter type changed. */
+    virtual void filtTypeChanged();
 
     int headerHeight = 0;   // set by the upper panel before each layout
     FiltInputButton filterInput1, filterInput2;   // the input selectors of the first and second filter

@@ -1,4 +1,113 @@
 #include "gui/ZuSaveAsWndw.h"
 
-ZuSaveAsWndw::ZuSaveAsWndw (VantorAudioProcessorEditor&, juce::ValueTree, juce::String, juce::String, juce::Colour, juce::Colour, juce::Colour, juce::Colour, juce::Colour, juce::Colour) {}
-ZuSaveAsWndw::~ZuSaveAsWndw() = default;
+#include "plugin/PluginEditor.h"
+
+namespace
+{
+constexpr float sideMarginFactor = 0.1f, topMarginFactor = 0.05f, rowFactor = 0.178f;
+constexpr float buttonHeightOfField = 0.86f, buttonWidthFactor = 0.435f;
+constexpr const char* labelTexts[] = { "Preset Name", "Author", "Category", "Rating" };
+} // namespace
+
+ZuSaveAsWndw::ZuSaveAsWndw (VantorAudioProcessorEditor& ed, juce::ValueTree presetInfo, juce::String,
+                            juce::String defaultAuthor, juce::Colour c1, juce::Colour c2, juce::Colour c3,
+                            juce::Colour c4, juce::Colour c5, juce::Colour c6)
+    : colours { c1, c2, c3, c4, c5, c6 }, state (presetInfo), editor (&ed)
+{
+    PresetFormWidgets::setUpButton (*this, buttons[saveButton], "Save as", buttonLook.get(), colours);
+    PresetFormWidgets::setUpButton (*this, buttons[cancelButton], "Cancel", buttonLook.get(), colours);
+    for (int id = 0; id < (int) buttons.size(); ++id)
+    {
+        auto& button = buttons[(size_t) id];
+        button.setCommandToTrigger (nullptr, id, false);
+        button.onClick = [this, &button] { if (&button == &buttons[saveButton]) saveClicked(); else exitWndw (&button); };
+    }
+
+    PresetFormWidgets::setUpField (*this, nameField, colours);
+    const auto name = state.getProperty ("preset_name").toString();
+    nameField.setText (PresetFormWidgets::isPlaceholderName (name) ? juce::String() : name, true);
+    nameField.onTextChange = [this] { buttons[saveButton].setEnabled (nameField.getTotalNumChars() > 0); };
+    nameField.onTextChange();
+
+    PresetFormWidgets::setUpField (*this, authorField, colours);
+    const auto author = state.getProperty ("preset_author").toString();
+    authorField.setText (author.isNotEmpty() ? author : defaultAuthor, true);
+
+    for (size_t i = 0; i < labels.size(); ++i)
+        PresetFormWidgets::setUpLabel (*this, labels[i], labelTexts[i], labelLook.get(), colours,
+                                       juce::Justification::centredLeft);
+
+    PresetFormWidgets::setUpMenu (*this, categoryMenu, categoryLook.get(), colours);
+    for (size_t i = 0; i < PresetFormWidgets::categoryItems.size(); ++i)
+        categoryMenu.addItem (PresetFormWidgets::categoryItems[i], (int) i + 1);
+    categoryMenu.setSelectedItemIndex (PresetFormWidgets::categoryIndexFor (state.getProperty ("preset_cate")),
+                                       juce::sendNotificationAsync);
+
+    PresetFormWidgets::setUpMenu (*this, ratingMenu, ratingLook.get(), colours);
+    for (size_t i = 0; i < PresetFormWidgets::ratingItems.size(); ++i)
+        ratingMenu.addItem (PresetFormWidgets::ratingItems[i], (int) i + 1);
+    ratingMenu.setSelectedItemIndex (PresetFormWidgets::ratingIndexFor (state.getProperty ("preset_rating")),
+                                     juce::sendNotificationAsync);
+}
+
+ZuSaveAsWndw::~ZuSaveAsWndw()
+{
+    for (auto& button : buttons)
+        button.setLookAndFeel (nullptr);
+    for (auto& label : labels)
+        label.setLookAndFeel (nullptr);
+    categoryMenu.setLookAndFeel (nullptr);
+    ratingMenu.setLookAndFeel (nullptr);
+}
+
+void ZuSaveAsWndw::paint (juce::Graphics& g)
+{
+    g.fillAll (colours.background);
+}
+
+void ZuSaveAsWndw::calcGuiBaseStuff()
+{
+    const auto bounds = getLocalBounds();
+    const auto content = bounds.reduced ((int) (sideMarginFactor * (float) bounds.getWidth()),
+                                         (int) (topMarginFactor * (float) bounds.getHeight()));
+    const auto rows = PresetFormWidgets::layOutRows (content, rowFactor);
+
+    std::array<juce::Component*, 4> controls { &nameField, &authorField, &categoryMenu, &ratingMenu };
+    for (size_t i = 0; i < labels.size(); ++i)
+    {
+        labels[i].setBounds (rows.labels[i]);
+        controls[i]->setBounds (rows.controls[i]);
+    }
+
+    buttonArea = rows.rest;
+    const int buttonHeight = juce::jmin ((int) (buttonHeightOfField * (float) rows.controls[0].getHeight()),
+                                         buttonArea.getHeight());
+    buttonSlots = PresetFormWidgets::buttonSlots (buttonArea, (int) (buttonWidthFactor * (float) content.getWidth()),
+                                                  buttonHeight);
+}
+
+void ZuSaveAsWndw::resized()
+{
+    calcGuiBaseStuff();
+
+    // "Save as" on the right, "Cancel" on the left.
+    for (int j = 0; j < buttonSlots.getNumRectangles(); ++j)
+        buttons[(size_t) j].setBounds (buttonSlots.getRectangle (1 - j));
+}
+
+void ZuSaveAsWndw::saveClicked()
+{
+    state.setProperty ("preset_name", PresetFormWidgets::cleanName (nameField.getText()), nullptr);
+    state.setProperty ("preset_author", authorField.getText(), nullptr);
+    state.setProperty ("preset_cate", PresetFormWidgets::categoryBase + juce::jmax (0, categoryMenu.getSelectedItemIndex()), nullptr);
+    state.setProperty ("preset_rating", PresetFormWidgets::ratingBase + juce::jmax (0, ratingMenu.getSelectedItemIndex()), nullptr);
+    exitWndw (&buttons[saveButton]);
+}
+
+void ZuSaveAsWndw::exitWndw (juce::Button* button)
+{
+    PresetFormWidgets::dismissCallOut (*this);
+
+    if (button != nullptr && editor != nullptr)
+        editor->callOutFromSaveWndw (button->getCommandID());
+}

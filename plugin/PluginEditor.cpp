@@ -668,10 +668,11 @@ bool VantorAudioProcessorEditor::loadPresetWithFile (juce::File file)
     return true;
 }
 
-void VantorAudioProcessorEditor::loadPresetFromBrowser (juce::File file)
+bool VantorAudioProcessorEditor::loadPresetFromBrowser (juce::File file)
 {
-    loadPresetWithFile (file);
+    const bool loaded = loadPresetWithFile (file);
     startTimer (presetChangedTimer, browserLoadDelay);
+    return loaded;
 }
 
 void VantorAudioProcessorEditor::loadMyPreset (int id)
@@ -723,6 +724,14 @@ void VantorAudioProcessorEditor::openPresetFolderPermDeniedWndw()
 {
     showMessageWindow (std::make_unique<ZuMessageWindow> (
         "Folder permission denied.", "Please check the folder permissions.", permissionTextSize,
+        juce::Colour (messageBackground), juce::Colour (messageText), juce::Colour (messageOther),
+        juce::Colour (messageOther), juce::Colour (messageOther), juce::Colour (messageOther)));
+}
+
+void VantorAudioProcessorEditor::openMessageWndw (juce::String title, juce::String message)
+{
+    showMessageWindow (std::make_unique<ZuMessageWindow> (
+        title, message, permissionTextSize,
         juce::Colour (messageBackground), juce::Colour (messageText), juce::Colour (messageOther),
         juce::Colour (messageOther), juce::Colour (messageOther), juce::Colour (messageOther)));
 }

@@ -146,8 +146,9 @@ public:
         becomes the current preset. A file that is not a preset loads nothing and changes
         nothing; returns whether it was taken. */
     bool loadPresetWithFile (juce::File file);
-    /** A row clicked in the preset browser. */
-    void loadPresetFromBrowser (juce::File file);
+    /** A row clicked in the preset browser; returns whether the file was taken (the browser
+        makes a row current only then). */
+    bool loadPresetFromBrowser (juce::File file);
     /** Loads the preset with a preset-menu id; a stale id loads nothing. */
     void loadMyPreset (int id);
     /** The previous (0) and next (1) arrows: the neighbouring preset in the preset menu's order. */
@@ -158,6 +159,8 @@ public:
 
     /** Tells the user a preset folder cannot be written, over the whole editor. */
     void openPresetFolderPermDeniedWndw();
+    /** Any other notice over the whole editor, in the permission message's style. */
+    void openMessageWndw (juce::String title, juce::String message);
     /** Closes the message shown over the editor, if any (a click on it calls this). */
     void closeMessageWndw();
 

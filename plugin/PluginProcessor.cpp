@@ -1,10 +1,13 @@
 #include "plugin/PluginProcessor.h"
 #include "model/ZuTextGuard.h"
+#include "model/ZuXmlGuard.h"
 #include "plugin/PluginEditor.h"
+#include "plugin/StateAttributeList.h"
 #include "synth/VantorSound.h"
 #include "synth/VantorVoice.h"
 
 #include <cmath>
+#include <unordered_map>
 
 namespace
 {
@@ -335,10 +338,10 @@ void VantorAudioProcessor::setPresetName (juce::String name)
     }
     else
     {
-        // The state tree and its undo history belong to the message thread.
+        // The state tree, its undo history and the shown name belong to the message thread.
         setStateChildProperty (presetNamePathTree, "preset_n", name);
     }
-    presetNameValue = name;
+    setStateValue (presetNameValue, name);
 }
 
 juce::String VantorAudioProcessor::getPresetName() const
@@ -1138,6 +1141,37 @@ double finiteAttribute (const juce::XmlElement& e, juce::StringRef name, double 
     return std::isfinite (v) ? v : fallback;
 }
 
+/** The attributes of a document's root, read once: a restore looks up every one of the 2,239
+    parameters, and the element's own lookup walks its whole attribute list each time. Where a
+    name occurs twice the first occurrence counts, as for the element's lookup. */
+class DocumentAttributes
+{
+public:
+    explicit DocumentAttributes (const juce::XmlElement& root)
+    {
+        values.setFromXmlAttributes (root);
+        firstIndex.reserve ((size_t) values.size());
+        for (int i = 0; i < values.size(); ++i)
+            firstIndex.emplace (values.getName (i).getCharPointer().getAddress(), i);
+    }
+
+    /** The attribute's number, or `fallback` when it is absent or not finite; text that holds
+        no number gives 0. */
+    double finite (const juce::Identifier& name, double fallback) const
+    {
+        // Names are pooled: one text, one address.
+        const auto found = firstIndex.find (name.getCharPointer().getAddress());
+        if (found == firstIndex.end())
+            return fallback;
+        const double v = values.getValueAt (found->second).toString().getDoubleValue();
+        return std::isfinite (v) ? v : fallback;
+    }
+
+private:
+    juce::NamedValueSet values;
+    std::unordered_map<const void*, int> firstIndex;
+};
+
 /** An integer tree property read from its text: `fallback` when absent, 0 when not a number. */
 int integerProperty (const juce::ValueTree& tree, const juce::Identifier& name, int fallback)
 {
@@ -1154,12 +1188,12 @@ juce::ValueTree childTree (const juce::XmlElement& root, const char* tag)
 
 /** A wavetable text whose samples are all finite and within reach of the band-limiter; any
     other sample becomes 0 or is limited. Texts that are no whole wave pass unchanged: the
-    model loads silence for them. */
+    model loads silence for them. A text that runs on past a whole wave is checked too: the
+    model takes the wave from its front. */
 juce::String sanitisedWavetableText (const juce::String& text)
 {
     juce::MemoryBlock bytes;
     if (! text.startsWith (juce::String (wavetableBytes) + ".")
-        || text.length() > 2 * wavetableBytes
         || ! bytes.fromBase64Encoding (text)
         || (int) bytes.getSize() != wavetableBytes)
         return text;
@@ -1190,51 +1224,61 @@ void VantorAudioProcessor::saveStateToXML (juce::XmlElement& root)
     // A restore on another thread may have left writes for the message thread to make.
     const auto midiFx = stateChildAsWritten (midiFxTree);
     const auto presetNamePath = stateChildAsWritten (presetNamePathTree);
+    const auto info = stateChildAsWritten (presetInfo);
+    const auto fxRack = stateChildAsWritten (fxRackTree);
 
-    root.setAttribute ("pluginVersion", getVersionFromString ("1.4.0"));
-    root.setAttribute ("presetName", presetNamePath.getProperty ("preset_n", "--------").toString());
-    root.setAttribute ("preset_author", presetInfo.getProperty ("preset_author").toString());
-    root.setAttribute ("preset_cate", integerProperty (presetInfo, "preset_cate", 100000));
-    root.setAttribute ("preset_rating", integerProperty (presetInfo, "preset_rating", 400003));
-    root.setAttribute ("midifx_lock", integerProperty (midiFx, "midifx_lock", 0));
-    root.setAttribute ("audiofx_lock", integerProperty (fxRackTree, "audiofx_lock", 0));
+    // Attributes and children are gathered first and given to the root at the end, in the
+    // document's order: the root takes its many attributes fastest while it holds nothing.
+    StateAttributeList attributes;
+    std::vector<std::unique_ptr<juce::XmlElement>> children;
+    attributes.add ("pluginVersion", getVersionFromString ("1.4.0"));
+    attributes.add ("presetName", presetNamePath.getProperty ("preset_n", "--------").toString());
+    attributes.add ("preset_author", info.getProperty ("preset_author").toString());
+    attributes.add ("preset_cate", integerProperty (info, "preset_cate", 100000));
+    attributes.add ("preset_rating", integerProperty (info, "preset_rating", 400003));
+    attributes.add ("midifx_lock", integerProperty (midiFx, "midifx_lock", 0));
+    attributes.add ("audiofx_lock", integerProperty (fxRack, "audiofx_lock", 0));
 
     for (int i = 0; i < Vantor_ParamProfile::numParams; ++i)
     {
         float value = profile.getDefVal (i);
         getValueFromValueTree (value, i);
-        root.setAttribute (paramIds[i], (double) value);
+        attributes.add (paramIdentifiers[(size_t) i], (double) value);
     }
 
-    root.addChildElement (mpenvMasterTree.createXml().release());
+    children.push_back (stateChildAsWritten (mpenvMasterTree).createXml());
 
     for (int n = 1; n <= 3; ++n)
-        root.setAttribute ("mpetblstr" + juce::String (n), stepSeqData.getMpEnvTabelStateAsString (n - 1));
+        attributes.add ("mpetblstr" + juce::String (n), stepSeqData.getMpEnvTabelStateAsString (n - 1));
 
-    root.addChildElement (midiFx.createXml().release());
+    children.push_back (midiFx.createXml());
     // The live table text is refreshed at every save; the model copies its curve under its lock.
     juce::String veloTableText;
     midiFxVeloData.getTabelStateAsString (veloTableText);
-    veloCurveTree.setProperty ("tablestr", veloTableText, nullptr);
-    root.addChildElement (veloCurveTree.createXml().release());
+    setStateChildProperty (veloCurveTree, "tablestr", veloTableText);
+    children.push_back (stateChildAsWritten (veloCurveTree).createXml());
 
     for (auto* tree : { &scaleTree, &arpMasterTree, &fxRackTree, &uiStateTree })
-        root.addChildElement (tree->createXml().release());
+        children.push_back (stateChildAsWritten (*tree).createXml());
 
     for (int k = 1; k <= 4; ++k)
     {
         juce::String text;
         oscData.getWaveTableDataStr (text, k - 1);
         if (text.isNotEmpty())
-            root.setAttribute ("wtable" + juce::String (k), text);
+            attributes.add ("wtable" + juce::String (k), text);
     }
 
     for (int p = 1; p <= 5; ++p)
     {
         const auto& point = synthGlobalData.vecPathPoints[p - 1];
-        root.setAttribute ("rm_p" + juce::String (p) + "x", (double) point[0]);
-        root.setAttribute ("rm_p" + juce::String (p) + "y", (double) point[1]);
+        attributes.add ("rm_p" + juce::String (p) + "x", (double) point[0]);
+        attributes.add ("rm_p" + juce::String (p) + "y", (double) point[1]);
     }
+
+    attributes.applyTo (root);
+    for (auto& child : children)
+        root.addChildElement (child.release());
 }
 
 void VantorAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
@@ -1260,30 +1304,16 @@ juce::XmlElement VantorAudioProcessor::getXmlStateForSaveingPreset()
 
 void VantorAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    // A chunk that does not unpack changes nothing at all.
-    if (data == nullptr || sizeInBytes <= 0)
-        return;
-
-    // The framework's binary form is a four-byte magic number, the text length and the text;
-    // text that is not well-formed UTF-8 would take its XML reader past the end.
-    if (sizeInBytes > 8)
-    {
-        const auto* bytes = static_cast<const char*> (data);
-        const auto textLength = (size_t) juce::jlimit (0, sizeInBytes - 8, (int) juce::ByteOrder::littleEndianInt (bytes + 4));
-        if (! vantor::isValidUtf8 (bytes + 8, textLength))
-            return;
-    }
-
-    if (auto xml = getXmlFromBinary (data, sizeInBytes))
+    // A chunk that does not unpack changes nothing at all. Its text is checked before the
+    // framework parses it: text that is not well-formed UTF-8 would take the XML reader past
+    // its end, and nesting deeper than any saved state would exhaust the host thread's stack.
+    if (auto xml = vantor::xmlFromOutsideChunk (data, sizeInBytes))
         loadStateFromXML (xml.get());
 }
 
 void VantorAudioProcessor::setStateFromText (const juce::String& text)
 {
-    if (! vantor::isValidUtf8 (text))
-        return;
-
-    if (auto xml = juce::XmlDocument::parse (text))
+    if (auto xml = vantor::parseXmlFromOutside (text))
         loadStateFromXML (xml.get());
 }
 
@@ -1305,18 +1335,20 @@ void VantorAudioProcessor::loadStateFromXML (const juce::XmlElement* element)
 
         const double version = finiteAttribute (root, "pluginVersion", 0.0);
 
+        // Trees and values the editor listens to are written on the message thread: off it,
+        // these writes are kept for it (see setStateChildProperty).
         const auto name = root.getStringAttribute ("presetName", "--------");
-        presetNameValue = name;
+        setStateValue (presetNameValue, name);
         setStateChildProperty (presetNamePathTree, "preset_n", name);
-        presetInfo.setProperty ("preset_name", name, nullptr);
-        presetInfo.setProperty ("preset_author", root.getStringAttribute ("preset_author"), nullptr);
-        presetInfo.setProperty ("preset_cate", root.getIntAttribute ("preset_cate", 100000), nullptr);
-        presetInfo.setProperty ("preset_rating", root.getIntAttribute ("preset_rating", 400003), nullptr);
+        setStateChildProperty (presetInfo, "preset_name", name);
+        setStateChildProperty (presetInfo, "preset_author", root.getStringAttribute ("preset_author"));
+        setStateChildProperty (presetInfo, "preset_cate", root.getIntAttribute ("preset_cate", 100000));
+        setStateChildProperty (presetInfo, "preset_rating", root.getIntAttribute ("preset_rating", 400003));
 
         // The running instance's locks, before the document can touch them.
         const bool midiLocked = integerProperty (stateChildAsWritten (midiFxTree), "midifx_lock", 0) > 0;
-        const bool audioLocked = integerProperty (fxRackTree, "audiofx_lock", 0) > 0;
-        const bool bottomLocked = integerProperty (uiStateTree, "bottompanel_lock", 0) > 0;
+        const bool audioLocked = integerProperty (stateChildAsWritten (fxRackTree), "audiofx_lock", 0) > 0;
+        const bool bottomLocked = integerProperty (stateChildAsWritten (uiStateTree), "bottompanel_lock", 0) > 0;
         const bool startup = startupPhase;
 
         juce::SparseSet<int> heldBack;
@@ -1324,8 +1356,8 @@ void VantorAudioProcessor::loadStateFromXML (const juce::XmlElement* element)
         {
             // The host's first restore brings the project's locks and holds nothing back.
             setStateChildProperty (midiFxTree, "midifx_lock", root.getIntAttribute ("midifx_lock", 0));
-            fxRackTree.setProperty ("audiofx_lock", root.getIntAttribute ("audiofx_lock", 0), nullptr);
-            uiStateTree.setProperty ("bottompanel_lock", root.getIntAttribute ("bottompanel_lock", 0), nullptr);
+            setStateChildProperty (fxRackTree, "audiofx_lock", root.getIntAttribute ("audiofx_lock", 0));
+            setStateChildProperty (uiStateTree, "bottompanel_lock", root.getIntAttribute ("bottompanel_lock", 0));
         }
         else
         {
@@ -1342,7 +1374,7 @@ void VantorAudioProcessor::loadStateFromXML (const juce::XmlElement* element)
         restoreParameters (root, version < firstVersionWithModSrcStates, heldBack);
 
         if (auto tree = childTree (root, "mpenv_master"); tree.isValid())
-            mpenvMasterTree.copyPropertiesAndChildrenFrom (tree, nullptr);
+            replaceStateTree (mpenvMasterTree, tree);
 
         for (int n = 1; n <= 3; ++n)
             stepSeqData.setMpEnvTableStateFromString (root.getStringAttribute ("mpetblstr" + juce::String (n)), n - 1);
@@ -1354,25 +1386,24 @@ void VantorAudioProcessor::loadStateFromXML (const juce::XmlElement* element)
         {
             if (auto tree = childTree (root, "fxrack_master"); tree.isValid())
             {
-                fxRackTree.copyPropertiesAndChildrenFrom (tree, nullptr);
-
                 // The panel scrolls by this number: text that is none reads as the start.
-                if (fxRackTree.hasProperty ("viewposfactorx"))
-                    fxRackTree.setProperty ("viewposfactorx", finiteAttribute (*root.getChildByName ("fxrack_master"),
-                                                                               "viewposfactorx", 0.0), nullptr);
+                if (tree.hasProperty ("viewposfactorx"))
+                    tree.setProperty ("viewposfactorx", finiteAttribute (*root.getChildByName ("fxrack_master"),
+                                                                         "viewposfactorx", 0.0), nullptr);
 
-                fxChainData.setFxOrderStr (fxRackTree.getProperty ("fx_order").toString());
+                fxChainData.setFxOrderStr (tree.getProperty ("fx_order").toString());
 
                 if (! startup)
-                    fxRackTree.setProperty ("audiofx_lock", audioLocked ? 1 : 0, nullptr);
+                    tree.setProperty ("audiofx_lock", audioLocked ? 1 : 0, nullptr);
+                replaceStateTree (fxRackTree, tree);
             }
         }
 
         if (auto tree = childTree (root, "uistate"); tree.isValid())
         {
-            uiStateTree.copyPropertiesAndChildrenFrom (tree, nullptr);
             if (! startup)
-                uiStateTree.setProperty ("bottompanel_lock", bottomLocked ? 1 : 0, nullptr);
+                tree.setProperty ("bottompanel_lock", bottomLocked ? 1 : 0, nullptr);
+            replaceStateTree (uiStateTree, tree);
         }
 
         for (int k = 1; k <= 4; ++k)
@@ -1412,6 +1443,7 @@ void VantorAudioProcessor::loadStateFromXML (const juce::XmlElement* element)
 void VantorAudioProcessor::restoreParameters (const juce::XmlElement& root, bool oldDocument,
                                               const juce::SparseSet<int>& heldBack)
 {
+    const DocumentAttributes attributes (root);
     for (int i = 0; i < Vantor_ParamProfile::numParams; ++i)
     {
         if (heldBack.contains (i))
@@ -1424,7 +1456,7 @@ void VantorAudioProcessor::restoreParameters (const juce::XmlElement& root, bool
         }
 
         // Limited in double first, so that a huge value becomes the range end, not infinity.
-        const double value = finiteAttribute (root, paramIds[i], profile.getDefVal (i));
+        const double value = attributes.finite (paramIdentifiers[(size_t) i], profile.getDefVal (i));
         setValueToValueTree (i, (float) juce::jlimit ((double) profile.getMinVal (i), (double) profile.getMaxVal (i), value));
     }
 }
@@ -1438,26 +1470,29 @@ void VantorAudioProcessor::restoreMidiFxTrees (const juce::XmlElement& root)
         setStateChildProperty (midiFxTree, "midifx_order", child->getStringAttribute ("midifx_order"));
         setStateChildProperty (midiFxTree, "viewposfactorx", finiteAttribute (*child, "viewposfactorx", 0.0));
         setStateChildProperty (midiFxTree, "midifx_scalelabel", child->getStringAttribute ("midifx_scalelabel", "Scale"));
-        midiFxValue = stateChildAsWritten (midiFxTree).getProperty ("midifx_order").toString();
+        // The engine takes the order from this value on the message thread.
+        setStateValue (midiFxValue, stateChildAsWritten (midiFxTree).getProperty ("midifx_order").toString());
     }
 
+    // The models below guard their own tables, so they take the document's at once; the
+    // trees follow on the message thread.
     if (auto tree = childTree (root, "velocurve"); tree.isValid())
     {
-        veloCurveTree.copyPropertiesAndChildrenFrom (tree, nullptr);
         // Empty, malformed or short text leaves the curve; an all-zero table loads as the identity.
-        midiFxVeloData.setTableStateFromString (veloCurveTree.getProperty ("tablestr").toString());
+        midiFxVeloData.setTableStateFromString (tree.getProperty ("tablestr").toString());
+        replaceStateTree (veloCurveTree, tree);
     }
 
     if (auto tree = childTree (root, "scale"); tree.isValid())
     {
-        scaleTree.copyPropertiesAndChildrenFrom (tree, nullptr);
-        midiFxScaleData.setNewScaleWithString (scaleTree.getProperty ("scale_map").toString());
+        midiFxScaleData.setNewScaleWithString (tree.getProperty ("scale_map").toString());
+        replaceStateTree (scaleTree, tree);
     }
 
     if (auto tree = childTree (root, "arp_master"); tree.isValid())
     {
-        arpMasterTree.copyPropertiesAndChildrenFrom (tree, nullptr);
-        midiFxArpData.setGridsFromTree (arpMasterTree);
+        midiFxArpData.setGridsFromTree (tree);
+        replaceStateTree (arpMasterTree, tree);
     }
 }
 

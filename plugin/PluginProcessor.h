@@ -63,6 +63,7 @@
 
 #include <atomic>
 #include <functional>
+#include <unordered_map>
 
 /** The one object the host creates per plug-in instance. It owns, by value and for its
     whole life, every engine and data model; builds them in a fixed order; runs the block

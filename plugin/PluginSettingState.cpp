@@ -1,5 +1,6 @@
 #include "plugin/PluginSettingState.h"
 #include "model/ZuTextGuard.h"
+#include "model/ZuXmlGuard.h"
 
 #include <cmath>
 #include <mutex>
@@ -286,7 +287,7 @@ void PluginSettingState::readFromProperties (juce::PropertiesFile& file)
 
     // Text that is not XML, or XML that makes no tree, leaves the bookmarks as they are.
     if (file.containsKey ("vecbookmarks"))
-        if (auto xml = juce::parseXML (file.getValue ("vecbookmarks")))
+        if (auto xml = vantor::parseXmlFromOutside (file.getValue ("vecbookmarks")))
             if (auto stored = juce::ValueTree::fromXml (*xml); stored.isValid())
                 vecBookmarks.copyPropertiesFrom (stored, nullptr);
 }
@@ -305,16 +306,18 @@ bool startsWithBinaryPropertiesMagic (const juce::MemoryBlock& bytes)
         || magic == (int) juce::ByteOrder::makeInt ('C', 'P', 'R', 'P');
 }
 
-/** A settings file that is not well-formed text (a damaged disk, another program's bytes) or
-    that is in the binary form is put aside as "<name>.damaged", so it counts as missing: the
-    framework's reader would run off its end or take minutes over it, and the host would hang
-    loading the plug-in. Returns whether the file was put aside. */
+/** A settings file that is not well-formed text (a damaged disk, another program's bytes), that
+    is in the binary form or that nests deeper than any settings file written here is put aside
+    as "<name>.damaged", so it counts as missing: the framework's reader would run off its end,
+    take minutes over it or exhaust the stack, and the host would hang or fall over loading the
+    plug-in. Returns whether the file was put aside. */
 bool setAsideIfDamaged (const juce::File& file)
 {
     juce::MemoryBlock bytes;
     if (! file.existsAsFile() || ! file.loadFileAsData (bytes))
         return false;
-    if (vantor::isValidUtf8 (bytes.getData(), bytes.getSize()) && ! startsWithBinaryPropertiesMagic (bytes))
+    if (vantor::isValidUtf8 (bytes.getData(), bytes.getSize()) && ! startsWithBinaryPropertiesMagic (bytes)
+        && vantor::isXmlWithinNesting (bytes.getData(), bytes.getSize()))
         return false;
     const auto aside = file.getSiblingFile (file.getFileName() + ".damaged");
     aside.deleteFile();

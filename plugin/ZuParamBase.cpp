@@ -75,6 +75,17 @@ void ZuParamBase::preparePlugin()
         paramIds.add ({});
     paramIds.removeRange (n, paramIds.size() - n);
 
+    paramIdentifiers.clear();
+    parameterAt.clear();
+    rawValueAt.clear();
+    for (int i = 0; i < n; ++i)
+    {
+        const auto id = profile.getParamID (i);
+        paramIdentifiers.emplace_back (id.isNotEmpty() ? juce::Identifier (id) : juce::Identifier());
+        parameterAt.push_back (parameters.getParameter (id));
+        rawValueAt.push_back (parameters.getRawParameterValue (id));
+    }
+
     for (int i = 0; i < n; ++i)
     {
         const auto id = profile.getParamID (i);
@@ -133,28 +144,58 @@ void ZuParamBase::setMidiFxTreeDefaults()
     setStateChildProperty (midiFxTree, "midifx_scalelabel", "Scale");
 }
 
-void ZuParamBase::setStateChildProperty (juce::ValueTree& child, const juce::Identifier& name, const juce::var& value)
+bool ZuParamBase::writesGoStraight()
 {
     if (juce::MessageManager::existsAndIsCurrentThread())
     {
         applyStateChildWrites();
-        child.setProperty (name, value, nullptr);
-        return;
+        return true;
     }
 
-    // A tree not (yet) in the state shares no listeners with it.
-    if (! child.getParent().isValid())
+    // Nothing listens yet while the instance is built, and without a message manager there is
+    // no message thread to make the writes.
+    return ! paramsReady || juce::MessageManager::getInstanceWithoutCreating() == nullptr;
+}
+
+void ZuParamBase::keepWrite (StateChildWrite write)
+{
+    // Only the newest value of a property or value is worth keeping, and a replacement makes
+    // every earlier write of its tree pointless.
+    const bool replacement = write.child.isValid() && write.name.isNull();
+    const auto pointless = [&] (const StateChildWrite& w)
     {
-        child.setProperty (name, value, nullptr);
-        return;
-    }
-
-    // Only the newest value of a property is worth keeping.
-    stateChildWrites.erase (std::remove_if (stateChildWrites.begin(), stateChildWrites.end(),
-                                            [&] (const StateChildWrite& w) { return w.child == child && w.name == name; }),
+        if (write.target.has_value())
+            return w.target.has_value() && w.target->refersToSameSourceAs (*write.target);
+        return w.child == write.child && (replacement || w.name == write.name);
+    };
+    stateChildWrites.erase (std::remove_if (stateChildWrites.begin(), stateChildWrites.end(), pointless),
                             stateChildWrites.end());
-    stateChildWrites.push_back ({ child, name, value });
+    stateChildWrites.push_back (std::move (write));
     stateChildWritesPending.store (true, std::memory_order_release);
+}
+
+void ZuParamBase::setStateChildProperty (juce::ValueTree& child, const juce::Identifier& name, const juce::var& value)
+{
+    if (writesGoStraight())
+        child.setProperty (name, value, nullptr);
+    else
+        keepWrite ({ child, name, value, {}, std::nullopt });
+}
+
+void ZuParamBase::replaceStateTree (juce::ValueTree& tree, const juce::ValueTree& source)
+{
+    if (writesGoStraight())
+        tree.copyPropertiesAndChildrenFrom (source, nullptr);
+    else
+        keepWrite ({ tree, {}, {}, source, std::nullopt });
+}
+
+void ZuParamBase::setStateValue (juce::Value& value, const juce::var& newValue)
+{
+    if (writesGoStraight())
+        value = newValue;
+    else
+        keepWrite ({ {}, {}, newValue, {}, value });
 }
 
 juce::ValueTree ZuParamBase::stateChildAsWritten (const juce::ValueTree& child) const
@@ -166,9 +207,23 @@ juce::ValueTree ZuParamBase::stateChildAsWritten (const juce::ValueTree& child) 
 
     auto copy = child.createCopy();
     for (const auto& w : stateChildWrites)
-        if (w.child == child)
+    {
+        if (w.child != child)
+            continue;
+        if (w.name.isNull())
+            copy.copyPropertiesAndChildrenFrom (w.source, nullptr);
+        else
             copy.setProperty (w.name, w.value, nullptr);
+    }
     return copy;
+}
+
+juce::var ZuParamBase::stateValueAsWritten (const juce::Value& value) const
+{
+    for (const auto& w : stateChildWrites)
+        if (w.target.has_value() && w.target->refersToSameSourceAs (value))
+            return w.value;
+    return value.getValue();
 }
 
 void ZuParamBase::applyStateChildWrites()
@@ -182,7 +237,14 @@ void ZuParamBase::applyStateChildWrites()
     auto writes = std::move (stateChildWrites);
     stateChildWrites.clear();
     for (auto& w : writes)
-        w.child.setProperty (w.name, w.value, nullptr);
+    {
+        if (w.target.has_value())
+            *w.target = w.value;
+        else if (w.name.isNull())
+            w.child.copyPropertiesAndChildrenFrom (w.source, nullptr);
+        else
+            w.child.setProperty (w.name, w.value, nullptr);
+    }
 }
 
 void ZuParamBase::initializeAllParamValues()
@@ -204,15 +266,15 @@ void ZuParamBase::initializeAllParamValues()
 
 void ZuParamBase::getValueFromValueTree (float& out, int index) const
 {
-    if (auto* raw = parameters.getRawParameterValue (paramIds[index]))
-        out = raw->load();
+    if (juce::isPositiveAndBelow (index, (int) rawValueAt.size()) && rawValueAt[(size_t) index] != nullptr)
+        out = rawValueAt[(size_t) index]->load();
 }
 
 void ZuParamBase::setValueToValueTree (int index, float value)
 {
-    auto* param = parameters.getParameter (paramIds[index]);
-    if (param == nullptr)
+    if (! juce::isPositiveAndBelow (index, (int) parameterAt.size()) || parameterAt[(size_t) index] == nullptr)
         return;
+    auto* param = parameterAt[(size_t) index];
 
     if (! std::isfinite (value))
         value = profile.getDefVal (index);
@@ -242,7 +304,11 @@ void ZuParamBase::setValueToValueTree (int index, float value)
             }
         }
     }
-    param->setValueNotifyingHost (normalised);
+    // A value the parameter holds already changes nothing anywhere (the tree tells its own
+    // listeners only of changes too): a restore that brings back mostly the same values then
+    // does not call the host thousands of times for nothing.
+    if (param->getValue() != normalised)
+        param->setValueNotifyingHost (normalised);
 }
 
 double ZuParamBase::getVersionFromString (const juce::String& text)

@@ -4,6 +4,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
+#include <optional>
 #include <vector>
 
 /** The parameter base of the processor: the host parameter tree built from the parameter
@@ -53,22 +54,35 @@ public:
         apart. On the message thread (or without a message manager) it does nothing. */
     void holdMessageThreadForTeardown();
 
-    //== the children of the parameter state ("midifx", "presetNamePath")
-    // A property write there calls the state's tree listeners, and the parameter tree's timer
-    // calls the same listeners on the message thread whenever it writes a changed parameter
-    // into the state. The framework's listener lists take one thread at a time (two callers
-    // at once corrupt them), so only the message thread writes into the state: a write from
-    // another thread (a host's restore) is kept and made there by the next poll, and reads
-    // that must see it (the state document, the restore's lock checks) go through these.
+    //== trees and values the message thread owns
+    // The children of the parameter state ("midifx", "presetNamePath"), the rack, editor and
+    // table trees that travel with the state document, the preset information and the values
+    // the editor and the MIDI-effect engine listen to. A property write there calls their
+    // listeners (the parameter tree's timer calls the state's listeners on the message thread
+    // too), the framework's listener lists take one thread at a time, and the editor reads
+    // them without a lock. So only the message thread writes them: a write from another
+    // thread (a host's restore) is kept and made there by the next poll, in the order it came,
+    // and reads that must see it (the state document, the restore's lock checks) go through
+    // the "as written" forms below.
 
-    /** Writes a property of a child of the parameter state: at once on the message thread
-        (after every write still kept) or while the child is not in the state, else kept for
-        the message thread. Caller holds stateLock. */
+    /** Writes a property of such a tree: at once on the message thread (after every write
+        still kept) or while the instance is being built, else kept for the message thread.
+        Caller holds stateLock. */
     void setStateChildProperty (juce::ValueTree& child, const juce::Identifier& name, const juce::var& value);
 
-    /** The child as it will be once every kept write is made: the child itself when none
-        waits, else a detached copy with them made. Caller holds stateLock. */
+    /** Gives such a tree the properties and children of `source` (which is not used again by
+        the caller), at once or kept as above. Caller holds stateLock. */
+    void replaceStateTree (juce::ValueTree& tree, const juce::ValueTree& source);
+
+    /** Sets such a value, at once or kept as above. Caller holds stateLock. */
+    void setStateValue (juce::Value& value, const juce::var& newValue);
+
+    /** The tree as it will be once every kept write is made: the tree itself when none waits,
+        else a detached copy with them made. Caller holds stateLock. */
     juce::ValueTree stateChildAsWritten (const juce::ValueTree& child) const;
+
+    /** The value as it will be once every kept write is made. Caller holds stateLock. */
+    juce::var stateValueAsWritten (const juce::Value& value) const;
 
     /** Makes the kept writes, in the order they came. Message thread; elsewhere does nothing. */
     void applyStateChildWrites();
@@ -84,6 +98,7 @@ public:
     juce::AudioProcessorValueTreeState parameters;
     juce::UndoManager undoManager { 30000, 30 };
     juce::StringArray paramIds;
+    std::vector<juce::Identifier> paramIdentifiers;   // the same IDs pooled once: documents are keyed by them
     juce::ValueTree fxRackTree, uiStateTree, midiFxTree, veloCurveTree, scaleTree;
     juce::Value midiFxValue;
     juce::ValueTree mpenvMasterTree, arpMasterTree;
@@ -94,15 +109,30 @@ public:
     bool paramsReady = false;
 
 private:
+    // Each table index's parameter and value, looked up once: the tree's own lookup compares
+    // ID texts, and a save or restore reads or writes every parameter.
+    std::vector<juce::RangedAudioParameter*> parameterAt;
+    std::vector<std::atomic<float>*> rawValueAt;
+
     void setRackTreeDefaults();
     void setMidiFxTreeDefaults();
 
+    /** One kept write: a property of `child`, all of `child` (from `source`), or `target`. */
     struct StateChildWrite
     {
-        juce::ValueTree child;
-        juce::Identifier name;
-        juce::var value;
+        juce::ValueTree child;        // the live tree written; invalid for a value
+        juce::Identifier name;        // the property; null when the whole tree is replaced
+        juce::var value;              // the property's or the value's new content
+        juce::ValueTree source;       // the replacement's properties and children
+        std::optional<juce::Value> target;   // the live value written
     };
+
+    /** Whether a write made now goes straight to its tree or value: on the message thread
+        (after every kept write) or while the instance is being built. */
+    bool writesGoStraight();
+
+    /** Keeps a write, dropping the kept writes it makes pointless. */
+    void keepWrite (StateChildWrite write);
     std::vector<StateChildWrite> stateChildWrites;   // kept writes, oldest first; under stateLock
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZuParamBase)

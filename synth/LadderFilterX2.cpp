@@ -64,7 +64,7 @@ float LadderFilterX2<SampleType>::CurveTable::valueAt (float index) const noexce
 
 template <typename SampleType>
 LadderFilterX2<SampleType>::LadderFilterX2()
-    : state (2, std::array<float, 5> {})
+    : state (2, std::array<float, 5> {}), hpState (2, std::array<float, 2> {})
 {
     inputCurve.initialise ([] (float x) { return algebraicSaturation (x, 0.18f); }, -5.0f, 5.0f);
     feedbackCurve.initialise ([] (float x) { return algebraicSaturation (x, 0.21f); }, -10.0f, 10.0f);
@@ -83,6 +83,7 @@ void LadderFilterX2<SampleType>::prepare (const juce::dsp::ProcessSpec& spec)
 {
     setSampleRate ((float) spec.sampleRate);
     state.resize (juce::jmax ((size_t) 2, (size_t) spec.numChannels), std::array<float, 5> {});
+    hpState.resize (state.size(), std::array<float, 2> {});
     reset();
 }
 
@@ -156,9 +157,10 @@ void LadderFilterX2<SampleType>::reset() noexcept
     for (auto& s : state)
         s.fill (0.0f);
 
+    for (auto& h : hpState)
+        h.fill (0.0f);
+
     a1 = 1.0e-5f;
-    hpPrevInput = _mm_setzero_ps();
-    hpPrevOutput = _mm_setzero_ps();
 }
 
 template <typename SampleType>
@@ -197,74 +199,154 @@ void LadderFilterX2<SampleType>::saturateInput (float* x, int n) const noexcept
 template <typename SampleType>
 void LadderFilterX2<SampleType>::processLoopSSE (juce::dsp::AudioBlock<float>& block, int numSamples) noexcept
 {
-    // At resonance exactly 0 the feedback term is -0 x (something finite): adding it leaves
-    // the stage input as it is, so the loop without it gives the same bits.
-    process (block, numSamples, resonance != 0.0f);
-}
-
-template <typename SampleType>
-void LadderFilterX2<SampleType>::process (juce::dsp::AudioBlock<float>& block, int numSamples, bool withFeedback) noexcept
-{
     const int n = juce::jmin (numSamples, (int) block.getNumSamples());
     if (n <= 0 || block.getNumChannels() < 2)
         return;
 
-    float* left = block.getChannelPointer (0);
-    float* right = block.getChannelPointer (1);
-
-    saturateInput (left, n);
-    saturateInput (right, n);
-
-    if (withFeedback)
-        runStages<true> (left, right, n);
-    else
-        runStages<false> (left, right, n);
+    const Lane pair[] { { this, 0, block.getChannelPointer (0) }, { this, 1, block.getChannelPointer (1) } };
+    processLanes (pair, 2, n);
 }
 
 template <typename SampleType>
-template <bool withFeedback>
-void LadderFilterX2<SampleType>::runStages (float* left, float* right, int n) noexcept
+void LadderFilterX2<SampleType>::processLanes (const Lane* lanes, int numLanes, int n) noexcept
 {
-    // Channel 0 in lane 0, channel 1 in lane 1; lanes 2 and 3 stay at zero throughout.
-    const __m128 zero = _mm_setzero_ps();
-    const __m128 a1v = _mm_set1_ps (a1), b0v = _mm_set1_ps (b0), b1v = _mm_set1_ps (b1);
-    const __m128 rv = _mm_set1_ps (dcBlockCoef);
-    const __m128 kv = _mm_set1_ps (-4.0f * resonance);
-    const __m128 gain2v = _mm_set1_ps (gain2), compv = _mm_set1_ps (comp), drive2v = _mm_set1_ps (drive2);
-    const __m128 w0 = _mm_set1_ps (A0), w1 = _mm_set1_ps (A1), w2 = _mm_set1_ps (A2), w3 = _mm_set1_ps (A3), w4 = _mm_set1_ps (A4);
-    const __m128 fbLo = _mm_set1_ps (feedbackCurve.lo), fbHi = _mm_set1_ps (feedbackCurve.hi);
-    const __m128 fbScaler = _mm_set1_ps (feedbackCurve.scaler), fbOffset = _mm_set1_ps (feedbackCurve.offset);
-    const float* fbTable = feedbackCurve.data.data();
+    numLanes = juce::jmin (numLanes, maxLanes);
+    if (n <= 0 || numLanes <= 0)
+        return;
 
-    auto& sl = state[0];
-    auto& sr = state[1];
-    __m128 s0 = _mm_setr_ps (sl[0], sr[0], 0.0f, 0.0f);
-    __m128 s1 = _mm_setr_ps (sl[1], sr[1], 0.0f, 0.0f);
-    __m128 s2 = _mm_setr_ps (sl[2], sr[2], 0.0f, 0.0f);
-    __m128 s3 = _mm_setr_ps (sl[3], sr[3], 0.0f, 0.0f);
-    __m128 s4 = _mm_setr_ps (sl[4], sr[4], 0.0f, 0.0f);
-    __m128 hpIn = hpPrevInput, hpOut = hpPrevOutput;
+    bool withFeedback = false;
+
+    for (int k = 0; k < numLanes; ++k)
+    {
+        lanes[k].filter->saturateInput (lanes[k].samples, n);
+        // At resonance exactly 0 the feedback term is -0 x (something finite): adding it leaves
+        // the stage input as it is, so the loop without it gives the same values.
+        withFeedback = withFeedback || lanes[k].filter->resonance != 0.0f;
+    }
+
+    // Up to two lanes need two table reads a sample in the feedback path, more need four.
+    if (numLanes <= 2)
+    {
+        if (withFeedback)
+            runStages<true, false> (lanes, numLanes, n);
+        else
+            runStages<false, false> (lanes, numLanes, n);
+    }
+    else
+    {
+        if (withFeedback)
+            runStages<true, true> (lanes, numLanes, n);
+        else
+            runStages<false, true> (lanes, numLanes, n);
+    }
+}
+
+template <typename SampleType>
+template <bool withFeedback, bool fourLanes>
+void LadderFilterX2<SampleType>::runStages (const Lane* lanes, int numLanes, int n) noexcept
+{
+    // Lane k carries lanes[k]; lanes without a channel have all coefficients and states at
+    // zero, read silence and are never written back.
+    alignas (16) float a1s[4] {}, b0s[4] {}, b1s[4] {}, rs[4] {}, ks[4] {}, gain2s[4] {}, comps[4] {}, drive2s[4] {};
+    alignas (16) float w0s[4] {}, w1s[4] {}, w2s[4] {}, w3s[4] {}, w4s[4] {};
+    alignas (16) float st[7][4] {};
+    static const float silence[1] {};
+    const float* inputs[4] { silence, silence, silence, silence };
+    int stride[4] {};
+
+    for (int k = 0; k < numLanes; ++k)
+    {
+        const auto& f = *lanes[k].filter;
+        a1s[k] = f.a1;
+        b0s[k] = f.b0;
+        b1s[k] = f.b1;
+        rs[k] = f.dcBlockCoef;
+        ks[k] = -4.0f * f.resonance;
+        gain2s[k] = f.gain2;
+        comps[k] = f.comp;
+        drive2s[k] = f.drive2;
+        w0s[k] = f.A0;
+        w1s[k] = f.A1;
+        w2s[k] = f.A2;
+        w3s[k] = f.A3;
+        w4s[k] = f.A4;
+
+        const auto& s = f.state[lanes[k].channel];
+        const auto& h = f.hpState[lanes[k].channel];
+        for (size_t j = 0; j < 5; ++j)
+            st[j][k] = s[j];
+        st[5][k] = h[0];
+        st[6][k] = h[1];
+
+        inputs[k] = lanes[k].samples;
+        stride[k] = 1;
+    }
+
+    const __m128 a1v = _mm_load_ps (a1s), b0v = _mm_load_ps (b0s), b1v = _mm_load_ps (b1s);
+    const __m128 rv = _mm_load_ps (rs), kv = _mm_load_ps (ks);
+    const __m128 gain2v = _mm_load_ps (gain2s), compv = _mm_load_ps (comps), drive2v = _mm_load_ps (drive2s);
+    const __m128 w0 = _mm_load_ps (w0s), w1 = _mm_load_ps (w1s), w2 = _mm_load_ps (w2s), w3 = _mm_load_ps (w3s), w4 = _mm_load_ps (w4s);
+
+    // Every ladder builds its feedback curve the same way, so any lane's table serves all.
+    const auto& curve = lanes[0].filter->feedbackCurve;
+    const __m128 fbLo = _mm_set1_ps (curve.lo), fbHi = _mm_set1_ps (curve.hi);
+    const __m128 fbScaler = _mm_set1_ps (curve.scaler), fbOffset = _mm_set1_ps (curve.offset);
+    const float* fbTable = curve.data.data();
+
+    __m128 s0 = _mm_load_ps (st[0]), s1 = _mm_load_ps (st[1]), s2 = _mm_load_ps (st[2]);
+    __m128 s3 = _mm_load_ps (st[3]), s4 = _mm_load_ps (st[4]);
+    __m128 hpIn = _mm_load_ps (st[5]), hpOut = _mm_load_ps (st[6]);
+
+    const float* in0 = inputs[0];
+    const float* in1 = inputs[1];
+    const float* in2 = inputs[2];
+    const float* in3 = inputs[3];
+    const int d1 = stride[1], d2 = stride[2], d3 = stride[3];
+    float* out0 = lanes[0].samples;
+    float* out1 = numLanes > 1 ? lanes[1].samples : nullptr;
+    float* out2 = numLanes > 2 ? lanes[2].samples : nullptr;
+    float* out3 = numLanes > 3 ? lanes[3].samples : nullptr;
 
     for (int i = 0; i < n; ++i)
     {
-        const __m128 dx = _mm_unpacklo_ps (_mm_load_ss (left + i), _mm_load_ss (right + i));
+        const __m128 lo = _mm_unpacklo_ps (_mm_load_ss (in0 + i), _mm_load_ss (in1 + i * d1));
+        __m128 dx;
+
+        if constexpr (fourLanes)
+            dx = _mm_movelh_ps (lo, _mm_unpacklo_ps (_mm_load_ss (in2 + i * d2), _mm_load_ss (in3 + i * d3)));
+        else
+            dx = lo;
 
         __m128 a = dx;
 
         if constexpr (withFeedback)
         {
-            // Saturated feedback of both lanes: the curve table read at two positions.
+            // Saturated feedback of every lane: the curve table read at one position per lane.
             const __m128 limited = _mm_min_ps (_mm_max_ps (_mm_mul_ps (drive2v, s4), fbLo), fbHi);
             const __m128 index = _mm_add_ps (_mm_mul_ps (fbScaler, limited), fbOffset);
             const __m128i whole = _mm_cvttps_epi32 (index);
             const __m128 frac = _mm_sub_ps (index, _mm_cvtepi32_ps (whole));
             const int k0 = _mm_cvtsi128_si32 (whole);
             const int k1 = _mm_cvtsi128_si32 (_mm_shuffle_epi32 (whole, _MM_SHUFFLE (1, 1, 1, 1)));
-            // (t[k0], t[k0 + 1]) and (t[k1], t[k1 + 1]) interleave into (x0 of both, x1 of both).
-            const __m128 pairs = _mm_unpacklo_ps (loadAdjacentPair (fbTable + k0), loadAdjacentPair (fbTable + k1));
-            const __m128 x1 = _mm_movehl_ps (pairs, pairs);
-            const __m128 fb = _mm_movelh_ps (_mm_add_ps (pairs, _mm_mul_ps (frac, _mm_sub_ps (x1, pairs))), zero);
+            // (t[k], t[k + 1]) of each lane interleave into (x0 of every lane, x1 of every lane).
+            const __m128 pairs01 = _mm_unpacklo_ps (loadAdjacentPair (fbTable + k0), loadAdjacentPair (fbTable + k1));
+            __m128 x0, x1;
 
+            if constexpr (fourLanes)
+            {
+                const int k2 = _mm_cvtsi128_si32 (_mm_shuffle_epi32 (whole, _MM_SHUFFLE (2, 2, 2, 2)));
+                const int k3 = _mm_cvtsi128_si32 (_mm_shuffle_epi32 (whole, _MM_SHUFFLE (3, 3, 3, 3)));
+                const __m128 pairs23 = _mm_unpacklo_ps (loadAdjacentPair (fbTable + k2), loadAdjacentPair (fbTable + k3));
+                x0 = _mm_movelh_ps (pairs01, pairs23);
+                x1 = _mm_movehl_ps (pairs23, pairs01);
+            }
+            else
+            {
+                x0 = pairs01;
+                x1 = _mm_movehl_ps (pairs01, pairs01);
+            }
+
+            const __m128 fb = _mm_add_ps (x0, _mm_mul_ps (frac, _mm_sub_ps (x1, x0)));
             a = _mm_add_ps (dx, _mm_mul_ps (kv, _mm_sub_ps (_mm_mul_ps (gain2v, fb), _mm_mul_ps (compv, dx))));
         }
 
@@ -288,23 +370,36 @@ void LadderFilterX2<SampleType>::runStages (float* left, float* right, int n) no
         y = _mm_add_ps (y, _mm_mul_ps (w2, c));
         y = _mm_add_ps (y, _mm_mul_ps (w3, d));
         y = _mm_add_ps (y, _mm_mul_ps (w4, e));
-        _mm_store_ss (left + i, y);
-        _mm_store_ss (right + i, _mm_shuffle_ps (y, y, _MM_SHUFFLE (1, 1, 1, 1)));
+        _mm_store_ss (out0 + i, y);
+        if (out1 != nullptr)
+            _mm_store_ss (out1 + i, _mm_shuffle_ps (y, y, _MM_SHUFFLE (1, 1, 1, 1)));
+
+        if constexpr (fourLanes)
+        {
+            _mm_store_ss (out2 + i, _mm_shuffle_ps (y, y, _MM_SHUFFLE (2, 2, 2, 2)));
+            if (out3 != nullptr)
+                _mm_store_ss (out3 + i, _mm_shuffle_ps (y, y, _MM_SHUFFLE (3, 3, 3, 3)));
+        }
     }
 
-    const __m128 regs[5] { s0, s1, s2, s3, s4 };
-    alignas (16) float lanes[4];
-    for (size_t k = 0; k < 5; ++k)
+    _mm_store_ps (st[0], s0);
+    _mm_store_ps (st[1], s1);
+    _mm_store_ps (st[2], s2);
+    _mm_store_ps (st[3], s3);
+    _mm_store_ps (st[4], s4);
+    _mm_store_ps (st[5], hpIn);
+    _mm_store_ps (st[6], hpOut);
+
+    for (int k = 0; k < numLanes; ++k)
     {
-        _mm_store_ps (lanes, regs[k]);
-        sl[k] = flushed (lanes[0]);
-        sr[k] = flushed (lanes[1]);
+        auto& f = *lanes[k].filter;
+        auto& s = f.state[lanes[k].channel];
+        auto& hp = f.hpState[lanes[k].channel];
+        for (size_t j = 0; j < 5; ++j)
+            s[j] = flushed (st[j][k]);
+        hp[0] = flushed (st[5][k]);
+        hp[1] = flushed (st[6][k]);
     }
-
-    _mm_store_ps (lanes, hpIn);
-    hpPrevInput = _mm_setr_ps (flushed (lanes[0]), flushed (lanes[1]), 0.0f, 0.0f);
-    _mm_store_ps (lanes, hpOut);
-    hpPrevOutput = _mm_setr_ps (flushed (lanes[0]), flushed (lanes[1]), 0.0f, 0.0f);
 }
 
 template class LadderFilterX2<float>;

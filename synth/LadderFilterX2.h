@@ -70,6 +70,23 @@ public:
         adds nothing, is not run. */
     void processLoopSSE (juce::dsp::AudioBlock<float>& block, int numSamples) noexcept;
 
+    /** One channel of one ladder, as a lane of the side-by-side loop. */
+    struct Lane
+    {
+        LadderFilterX2* filter = nullptr;
+        size_t channel = 0;         // 0 or 1
+        float* samples = nullptr;   // filtered in place
+    };
+
+    static constexpr int maxLanes = 4;
+
+    /** Filters up to four lanes (any channels of any ladders, each channel at most once) over
+        numSamples samples in one SSE pass: two voices' stereo pairs run through their stages
+        together. Each lane takes its own ladder's coefficients, states and curves, so its
+        samples and state come out exactly as processLoopSSE leaves them for that ladder
+        alone. The feedback path runs when any lane's ladder has a resonance above 0. */
+    static void processLanes (const Lane* lanes, int numLanes, int numSamples) noexcept;
+
     Mode getMode() const noexcept                       { return mode; }
     float getCutoffHz() const noexcept                  { return cutoffHz; }
     float getResonance() const noexcept                 { return resonance; }
@@ -123,17 +140,15 @@ private:
     Mode mode = Mode::off;
     float dcBlockCoef = 1.0f;
     std::vector<std::array<float, 5>> state;
+    // DC blocker memory per channel: its last input and its last output.
+    std::vector<std::array<float, 2>> hpState;
 
     CurveTable inputCurve, feedbackCurve;
     juce::dsp::LookupTableTransform<float> dcBlockCurve;
 
-    // DC blocker memory in lanes 0 and 1: its last input and its last output.
-    __m128 hpPrevInput = _mm_setzero_ps(), hpPrevOutput = _mm_setzero_ps();
-
     void saturateInput (float* x, int numSamples) const noexcept;
-    void process (juce::dsp::AudioBlock<float>& block, int numSamples, bool withFeedback) noexcept;
-    template <bool withFeedback>
-    void runStages (float* left, float* right, int numSamples) noexcept;
+    template <bool withFeedback, bool fourLanes>
+    static void runStages (const Lane* lanes, int numLanes, int numSamples) noexcept;
 
     void setWeights (Mode m) noexcept;
 };

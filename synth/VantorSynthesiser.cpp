@@ -782,6 +782,41 @@ void VantorSynthesiser::renderGlobalUnits (int numSamples)
 //==============================================================================
 // Block render
 
+void VantorSynthesiser::renderVoicesSideBySide (juce::AudioBuffer<float>& output, int startSample, int numSamples)
+{
+    bool fits = voicesSideBySide && voices.size() <= poolSize;
+    for (auto* v : voices)
+        fits = fits && numSamples <= (int) static_cast<VantorVoice*> (v)->spec.maximumBlockSize;
+
+    if (! fits)
+    {
+        for (auto* v : voices)
+            v->renderNextBlock (output, startSample, numSamples);
+        return;
+    }
+
+    // Every voice renders up to its filters, the filters of all run side by side, and then
+    // each voice finishes and adds its output in pool order, as it would alone.
+    std::array<VantorVoice*, poolSize> filtering {};
+    std::array<Vantor_Synth_FilterHandler::Job, poolSize> jobs {};
+    int count = 0;
+
+    for (auto* v : voices)
+    {
+        auto* voice = static_cast<VantorVoice*> (v);
+        if (voice->beginChunk (numSamples))
+        {
+            filtering[(size_t) count] = voice;
+            jobs[(size_t) count++] = voice->filterJob();
+        }
+    }
+
+    Vantor_Synth_FilterHandler::processVoices (jobs.data(), count);
+
+    for (int k = 0; k < count; ++k)
+        filtering[(size_t) k]->finishChunk (output, startSample);
+}
+
 void VantorSynthesiser::renderVoices (juce::AudioBuffer<float>& output, int startSample, int numSamples)
 {
     noteSourceAge = numSamples > INT_MAX - noteSourceAge ? INT_MAX : noteSourceAge + juce::jmax (0, numSamples);
@@ -820,8 +855,7 @@ void VantorSynthesiser::renderVoices (juce::AudioBuffer<float>& output, int star
 
     renderGlobalUnits (numSamples);
 
-    for (auto* v : voices)
-        v->renderNextBlock (output, startSample, numSamples);
+    renderVoicesSideBySide (output, startSample, numSamples);
 
     copyVoiceModulation();
 

@@ -140,6 +140,11 @@ public:
 
     juce::dsp::ProcessSpec processSpec { 44100.0, 512, 2 };
 
+    /** Voices run their filters side by side (on by default); off, each voice renders on its
+        own, as it does for blocks longer than the voices were prepared for. The two give the
+        same output within the filters' denormal flush. */
+    void setVoicesSideBySide (bool on) noexcept      { voicesSideBySide = on; }
+
 protected:
     void renderVoices (juce::AudioBuffer<float>& output, int startSample, int numSamples) override;
     using juce::Synthesiser::renderVoices;
@@ -165,6 +170,9 @@ private:
     void quickReleaseVoice (VantorVoice& voice);
     int limit() const noexcept                      { return voiceCount - spareVoices; }
     int searchBound() const noexcept                { return juce::jlimit (0, voices.size(), voiceCount); }
+
+    bool voicesSideBySide = true;
+    void renderVoicesSideBySide (juce::AudioBuffer<float>& output, int startSample, int numSamples);
 
     void writeNoteSources (int note, float velocity);
     void startGlobalEngines();

@@ -293,6 +293,18 @@ void VantorVoice::renderNextBlock (juce::AudioBuffer<float>& buffer, int startSa
 
 void VantorVoice::renderChunk (juce::AudioBuffer<float>& buffer, int startSample, int n)
 {
+    if (! beginChunk (n))
+        return;
+
+    auto job = filterJob();
+    Vantor_Synth_FilterHandler::processVoices (&job, 1);
+    finishChunk (buffer, startSample);
+}
+
+bool VantorVoice::beginChunk (int n)
+{
+    pendingSamples = 0;
+
     const bool active = ! envEngine.isAmpEnvIdle();
     const bool prepared = modBlock.getNumChannels() > 0;
     auto mod = prepared ? modBlock.getSubBlock (0, (size_t) juce::jmax (n, 0)) : modBlock;
@@ -303,11 +315,11 @@ void VantorVoice::renderChunk (juce::AudioBuffer<float>& buffer, int startSample
     if (! active)
     {
         endVoice();
-        return;
+        return false;
     }
 
     if (n <= 0 || ! prepared)
-        return;
+        return false;
 
     refreshSourceRow();
 
@@ -336,16 +348,41 @@ void VantorVoice::renderChunk (juce::AudioBuffer<float>& buffer, int startSample
 
     // In the pluck section ENV1 shapes only the sub and the noise, before the filters; the
     // strings decay by themselves.
-    const bool pluck = sectionMode == pluckMode;
-    if (pluck)
+    if (sectionMode == pluckMode)
         for (size_t c = 4; c < 8; ++c)     // sub pair and noise pair
             juce::FloatVectorOperations::multiply (oscBlock.getChannelPointer (c), envBlock.getChannelPointer (0), n);
 
-    auto sources = oscBlock.getSubsetChannelBlock (0, 8).getSubBlock (0, (size_t) n);
-    filterHandler.process (sources, mix, envBlock, mod, sourceRow, currentNote, 0, n);
+    pendingSamples = n;
+    return true;
+}
+
+Vantor_Synth_FilterHandler::Job VantorVoice::filterJob() noexcept
+{
+    const auto samples = (size_t) pendingSamples;
+    auto mod = modBlock.getSubBlock (0, samples);
+
+    return { &filterHandler,
+             oscBlock.getSubsetChannelBlock (0, 8).getSubBlock (0, samples),
+             mixBlock.getSubBlock (0, samples),
+             mod.getSubsetChannelBlock (6, 4),
+             mod,
+             sourceRow,
+             currentNote,
+             pendingSamples };
+}
+
+void VantorVoice::finishChunk (juce::AudioBuffer<float>& buffer, int startSample)
+{
+    const int n = pendingSamples;
+    pendingSamples = 0;
+    if (n <= 0)
+        return;
+
+    auto mix = mixBlock.getSubBlock (0, (size_t) n);
+    const bool pluck = sectionMode == pluckMode;
 
     // DC blocker, then the amplifier envelope and the output scale.
-    const auto* ampEnv = envBlock.getChannelPointer (0);
+    const auto* ampEnv = modBlock.getChannelPointer (6);
 
     for (size_t c = 0; c < 2; ++c)
     {

@@ -70,6 +70,15 @@ public:
     void controllerMoved (int, int) override {}
     void renderNextBlock (juce::AudioBuffer<float>& buffer, int startSample, int numSamples) override;
 
+    /** The three steps of a render of n <= the prepared maximum samples, for a synthesiser
+        that runs its voices' filters side by side: `beginChunk` renders up to the filters and
+        returns false when the voice has nothing to filter (it is then done for this chunk),
+        `filterJob` is the filter call the voice would make, and `finishChunk` completes the
+        voice's output and adds it into buffer from startSample on. */
+    bool beginChunk (int n);
+    Vantor_Synth_FilterHandler::Job filterJob() noexcept;
+    void finishChunk (juce::AudioBuffer<float>& buffer, int startSample);
+
     /** Every envelope falls to 0 in 50 ms; nothing else changes (the synthesiser adds this
         to a stop request when it takes a voice over). */
     /** Voice stealing: ENV1 falls in 50 ms, and the strings fade with it so a stolen pluck
@@ -156,6 +165,7 @@ private:
     void endVoice() noexcept;
 
     DcBlocker dcBlocker;
+    int pendingSamples = 0;     // length of the chunk between beginChunk and finishChunk
 
     juce::dsp::AudioBlock<float> globalModBlock, noteSourceRow;    // the synthesiser's, not owned
 

@@ -300,10 +300,10 @@ void Vantor_Synth_FilterEngine::stepResonance() noexcept
     ladder.setResonance (scurve->calcModDep5 (resoRamp.advance()));
 }
 
-void Vantor_Synth_FilterEngine::filterUpsampled (juce::dsp::AudioBlock<float>& block, int numSamples) noexcept
+bool Vantor_Synth_FilterEngine::readyToFilter() noexcept
 {
     if (ladder.getMode() == Mode::off)
-        return;
+        return false;
 
     if (ladder.isDirty())
     {
@@ -311,17 +311,101 @@ void Vantor_Synth_FilterEngine::filterUpsampled (juce::dsp::AudioBlock<float>& b
         ladder.clearDirty();
     }
 
-    ladder.processLoopSSE (block, numSamples);
+    return true;
 }
 
-//==============================================================================
-void Vantor_Synth_FilterEngine::process (juce::dsp::AudioBlock<float>& pair, juce::dsp::AudioBlock<float>& envelope,
-                                         juce::dsp::AudioBlock<float>& modBlock, juce::dsp::AudioBlock<float>& sourceRow,
-                                         int note, int, int numSamples) noexcept
+void Vantor_Synth_FilterEngine::prepareChunk (int start) noexcept
+{
+    if (! pendingMoving)
+    {
+        // 7. A still cutoff keeps one setting for the whole block.
+        if (start == 0 && resoRamp.steps > 0)
+            stepResonance();
+        return;
+    }
+
+    // 6. A moving cutoff is applied every chunk, from the smoothed signal.
+    const float v = cutoffSmoothed[juce::jmin (start, pendingUpLength - 1)];
+
+    if (v != lastCutoffInput || forceUpdate)
+    {
+        lastCutoffInput = v;
+        setLadderCutoff (v);
+
+        if (resoRamp.steps > 0)
+            stepResonance();
+        else if (forceUpdate)
+            ladder.setResonance (scurve->calcModDep5 (resoRamp.target));
+    }
+    else if (resoRamp.steps > 0)
+    {
+        stepResonance();
+    }
+}
+
+void Vantor_Synth_FilterEngine::filterTogether (Vantor_Synth_FilterEngine* const* engines, int count, int start, int length) noexcept
+{
+    // Both channels of up to two engines fill the four lanes of one pass.
+    std::array<LadderFilterX2<float>::Lane, LadderFilterX2<float>::maxLanes> lanes {};
+    int numLanes = 0;
+
+    for (int k = 0; k < count; ++k)
+    {
+        auto& e = *engines[k];
+        if (! e.readyToFilter())
+            continue;
+
+        for (size_t c = 0; c < 2; ++c)
+            lanes[(size_t) numLanes++] = { &e.ladder, c, e.pendingUpPair.getChannelPointer (c) + start };
+
+        if (numLanes == LadderFilterX2<float>::maxLanes)
+        {
+            LadderFilterX2<float>::processLanes (lanes.data(), numLanes, length);
+            numLanes = 0;
+        }
+    }
+
+    if (numLanes > 0)
+        LadderFilterX2<float>::processLanes (lanes.data(), numLanes, length);
+}
+
+void Vantor_Synth_FilterEngine::filterBlocks (Vantor_Synth_FilterEngine* const* engines, int count) noexcept
+{
+    for (int first = 0; first < count;)
+    {
+        // Engines go side by side while their blocks have the same length.
+        int last = first + 1;
+        while (last < count && engines[last]->pendingUpLength == engines[first]->pendingUpLength)
+            ++last;
+
+        const int upLength = engines[first]->pendingUpLength;
+        bool anyMoving = false;
+        for (int k = first; k < last; ++k)
+            anyMoving = anyMoving || engines[k]->pendingMoving;
+
+        // Still cutoffs are filtered in one call; a moving one steps every chunk, and the still
+        // engines beside it run the same chunks with their one setting.
+        const int step = anyMoving ? chunkSize : juce::jmax (upLength, 1);
+
+        for (int start = 0; start < upLength; start += step)
+        {
+            for (int k = first; k < last; ++k)
+                engines[k]->prepareChunk (start);
+
+            filterTogether (engines + first, last - first, start, juce::jmin (step, upLength - start));
+        }
+
+        first = last;
+    }
+}
+
+bool Vantor_Synth_FilterEngine::beginBlock (juce::dsp::AudioBlock<float>& pair, juce::dsp::AudioBlock<float>& envelope,
+                                            juce::dsp::AudioBlock<float>& modBlock, juce::dsp::AudioBlock<float>& sourceRow,
+                                            int note, int numSamples) noexcept
 {
     const int n = juce::jmin (numSamples, (int) pair.getNumSamples(), cutoffSignal.getNumSamples());
     if (n <= 0 || pair.getNumChannels() < 2 || ! prepared)
-        return;
+        return false;
 
     const auto& f = filterData.filter[(size_t) filterIndex];
 
@@ -333,72 +417,54 @@ void Vantor_Synth_FilterEngine::process (juce::dsp::AudioBlock<float>& pair, juc
     const float* cutoff = cutoffSignal.getReadPointer (0);
 
     // 2-3. Upsampled audio and cutoff, in one pass; then the cutoff is smoothed.
-    auto stereo = pair.getSubsetChannelBlock (0, 2).getSubBlock (0, (size_t) n);
-    const float* upInputs[3] { stereo.getChannelPointer (0), stereo.getChannelPointer (1), cutoff };
+    pendingStereo = pair.getSubsetChannelBlock (0, 2).getSubBlock (0, (size_t) n);
+    const float* upInputs[3] { pendingStereo.getChannelPointer (0), pendingStereo.getChannelPointer (1), cutoff };
     auto upAll = oversampler.processSamplesUp (upInputs, n);
-    auto upPair = upAll.getSubsetChannelBlock (0, 2);
+    pendingUpPair = upAll.getSubsetChannelBlock (0, 2);
     auto smoothed = upAll.getSubsetChannelBlock (2, 1);
-    const int upLength = (int) smoothed.getNumSamples();
+    cutoffSmoothed = smoothed.getChannelPointer (0);
+    pendingUpLength = (int) smoothed.getNumSamples();
 
     // 4-5. How far the cutoff moves this block; the block's first cutoff.
     const auto range = juce::FloatVectorOperations::findMinAndMax (cutoff, n);
-    const bool moving = range.getLength() > cutoffMoveThreshold || forceUpdate;
+    pendingMoving = range.getLength() > cutoffMoveThreshold || forceUpdate;
     setLadderCutoff (cutoff[0]);
 
     // Only a moving cutoff reads the smoothed values; a still one needs the state alone.
-    if (moving)
-        smoothCutoff (smoothed.getChannelPointer (0), upLength, cutoffSmoothState[0], cutoffSmoothCoef);
+    if (pendingMoving)
+        smoothCutoff (cutoffSmoothed, pendingUpLength, cutoffSmoothState[0], cutoffSmoothCoef);
     else
-        advanceCutoffSmoother (smoothed.getChannelPointer (0), upLength, cutoffSmoothState[0], cutoffSmoothCoef);
+        advanceCutoffSmoother (cutoffSmoothed, pendingUpLength, cutoffSmoothState[0], cutoffSmoothCoef);
 
     for (auto& state : cutoffSmoothState)
         if (std::abs (state) <= smootherFlushLevel)
             state = 0.0f;
 
-    if (moving)
-    {
-        // 6. A moving cutoff is applied every chunk, from the smoothed signal.
-        const float* smoothedCutoff = smoothed.getChannelPointer (0);
+    pendingDisplayCutoff = cutoff[n - 1];
+    return true;
+}
 
-        for (int start = 0; start < upLength; start += chunkSize)
-        {
-            const int length = juce::jmin (chunkSize, upLength - start);
-            const float v = smoothedCutoff[juce::jmin (start, upLength - 1)];
-
-            if (v != lastCutoffInput || forceUpdate)
-            {
-                lastCutoffInput = v;
-                setLadderCutoff (v);
-
-                if (resoRamp.steps > 0)
-                    stepResonance();
-                else if (forceUpdate)
-                    ladder.setResonance (scurve->calcModDep5 (resoRamp.target));
-            }
-            else if (resoRamp.steps > 0)
-            {
-                stepResonance();
-            }
-
-            auto chunk = upPair.getSubBlock ((size_t) start, (size_t) length);
-            filterUpsampled (chunk, length);
-        }
-    }
-    else
-    {
-        // 7. A still cutoff: one call for the whole block.
-        if (resoRamp.steps > 0)
-            stepResonance();
-
-        filterUpsampled (upPair, upLength);
-    }
-
+void Vantor_Synth_FilterEngine::endBlock() noexcept
+{
     // 8. Back to the host rate.
-    oversampler.processSamplesDown (stereo);
+    oversampler.processSamplesDown (pendingStereo);
 
     // 9. Display.
-    publishDisplay (cutoff[n - 1]);
+    publishDisplay (pendingDisplayCutoff);
     forceUpdate = false;
+}
+
+//==============================================================================
+void Vantor_Synth_FilterEngine::process (juce::dsp::AudioBlock<float>& pair, juce::dsp::AudioBlock<float>& envelope,
+                                         juce::dsp::AudioBlock<float>& modBlock, juce::dsp::AudioBlock<float>& sourceRow,
+                                         int note, int, int numSamples) noexcept
+{
+    if (! beginBlock (pair, envelope, modBlock, sourceRow, note, numSamples))
+        return;
+
+    Vantor_Synth_FilterEngine* self = this;
+    filterBlocks (&self, 1);
+    endBlock();
 }
 
 void Vantor_Synth_FilterEngine::publishDisplay (float lastCutoff) noexcept

@@ -69,6 +69,18 @@ public:
                   juce::dsp::AudioBlock<float>& modBlock, juce::dsp::AudioBlock<float>& sourceRow,
                   int note, int, int numSamples) noexcept;
 
+    /** The three steps of `process`, for a caller that filters several voices side by side:
+        `beginBlock` takes the block up to the ladder (returns false, and nothing further is
+        to be done, when there is nothing to filter), `filterBlocks` runs the ladders of the
+        engines given, two at a time in one pass, and `endBlock` brings the block back to the
+        host rate and publishes the display. Each engine's samples come out as `process`
+        leaves them, within the ladder's denormal flush (1e-20). */
+    bool beginBlock (juce::dsp::AudioBlock<float>& pair, juce::dsp::AudioBlock<float>& envelope,
+                     juce::dsp::AudioBlock<float>& modBlock, juce::dsp::AudioBlock<float>& sourceRow,
+                     int note, int numSamples) noexcept;
+    static void filterBlocks (Vantor_Synth_FilterEngine* const* engines, int count) noexcept;
+    void endBlock() noexcept;
+
     /** The cutoff smoother: a one-pole (trapezoidal) low-pass of coefficient coef run over n
         upsampled values of x in place, from and back into state. */
     static void smoothCutoff (float* x, int n, float& state, float coef) noexcept;
@@ -115,6 +127,13 @@ private:
     bool forceUpdate = true;
     float prevDisplayCutoff = -1.0f;
 
+    // The block between beginBlock and endBlock.
+    juce::dsp::AudioBlock<float> pendingStereo, pendingUpPair;
+    float* cutoffSmoothed = nullptr;
+    int pendingUpLength = 0;
+    bool pendingMoving = false;
+    float pendingDisplayCutoff = 0.0f;
+
     FilterData& filterData;
     SynthGlobalData& globalData;
 
@@ -124,7 +143,11 @@ private:
                       juce::dsp::AudioBlock<float>& sourceRow, float keyOffset, int numSamples) noexcept;
     void setLadderCutoff (float normalised) noexcept    { ladder.setCutoffFrequencyHz (cutoffHzOf (normalised)); }
     void stepResonance() noexcept;
-    void filterUpsampled (juce::dsp::AudioBlock<float>& block, int numSamples) noexcept;
+    /** Sets the ladder's cutoff and resonance for the upsampled chunk starting at `start`. */
+    void prepareChunk (int start) noexcept;
+    /** The ladder is off or brought up to date for the next samples; true when it filters. */
+    bool readyToFilter() noexcept;
+    static void filterTogether (Vantor_Synth_FilterEngine* const* engines, int count, int start, int length) noexcept;
     void publishDisplay (float lastCutoff) noexcept;
 
     JUCE_DECLARE_NON_COPYABLE (Vantor_Synth_FilterEngine)

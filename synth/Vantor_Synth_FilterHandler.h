@@ -41,6 +41,20 @@ public:
                   juce::dsp::AudioBlock<float>& envelopes, juce::dsp::AudioBlock<float>& modBlock,
                   juce::dsp::AudioBlock<float>& sourceRow, int note, int, int numSamples) noexcept;
 
+    /** One voice's call of `process`, for `processVoices`. */
+    struct Job
+    {
+        Vantor_Synth_FilterHandler* handler = nullptr;
+        juce::dsp::AudioBlock<float> sources, work, envelopes, modBlock, sourceRow;
+        int note = 0;
+        int numSamples = 0;
+    };
+
+    /** Does what `process` does for each job, with the voices' filters run side by side: every
+        voice's filter 1, then every voice's filter 2, two voices to a pass. Each voice's output
+        is its own `process` call's (within the ladder's 1e-20 denormal flush). */
+    static void processVoices (Job* jobs, int count) noexcept;
+
     /** Delay the filtered path adds at the current routing, whole samples at the host rate. */
     int getLatencySamples() const noexcept;
 
@@ -56,6 +70,11 @@ private:
     std::array<Vantor_Synth_FilterEngine, 2> engines;
 
     static void applyGain (Ramp& ramp, juce::dsp::AudioBlock<float>& pair, int numSamples) noexcept;
+    static constexpr int maxJobsPerPass = 24;   // the voice pool with room to spare
+    static void processJobs (Job* jobs, int count) noexcept;
+    /** Filter `index` of every job over the pair `pairOf` gives it, side by side. */
+    template <typename PairOf>
+    static void runEngines (Job* jobs, int count, int index, PairOf&& pairOf) noexcept;
 
     JUCE_DECLARE_NON_COPYABLE (Vantor_Synth_FilterHandler)
 };

@@ -1,47 +1,328 @@
 #include "gui/fx/TriggeredScope.h"
 
-TriggeredScope::TriggeredScope (juce::TimeSliceThread* thread)
-    : renderThread (thread)
+namespace
 {
-    if (renderThread != nullptr)
-        renderThread->addTimeSliceClient (this);
+constexpr int repaintTimerId = 0, repaintMs = 20, sliceIntervalMs = 10, stopTimeoutMs = 500;
+constexpr int traceRole = 31, backgroundRole = 43;
+constexpr juce::uint32 frameFill = 0xff161616, gridColour = 0xff3f3f3f, frameOutline = 0xff000000;
+
+float primaryDisplayScale()
+{
+    if (auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+        return (float) display->scale;
+    return 1.0f;
+}
+}
+
+TriggeredScope::Channel::Channel()
+    : minRing ((size_t) ringLength, true), maxRing ((size_t) ringLength, true),
+      store ((size_t) fifoSize, true), work ((size_t) fifoSize, true)
+{
+}
+
+TriggeredScope::TriggeredScope (juce::TimeSliceThread* thread) : renderThread (thread)
+{
+    setNumChannels (1);
+    setColour (freshImageColourId, juce::Colours::black);
+
+    const juce::ScopedLock sl (displayLock);
+    displayImage = juce::Image (juce::Image::RGB, juce::jmax (1, getWidth()), juce::jmax (1, getHeight()), true);
+    if (renderThread == nullptr)
+    {
+        ownedThread = std::make_unique<juce::TimeSliceThread> ("Triggered Scope Rendering Thread");
+        renderThread = ownedThread.get();
+        renderThread->startThread (juce::Thread::Priority::normal);
+    }
+    renderThread->addTimeSliceClient (this, 0);
+    triggerPosition = 0.5f;
 }
 
 TriggeredScope::~TriggeredScope()
 {
-    if (renderThread != nullptr)
-        renderThread->removeTimeSliceClient (this);
+    {
+        const juce::ScopedLock sl (displayLock);
+        stopTimer (repaintTimerId);
+    }
+    // Outside the display lock: a render in progress takes it and must be able to finish.
+    renderThread->removeTimeSliceClient (this);
+    if (ownedThread != nullptr)
+        ownedThread->stopThread (stopTimeoutMs);
+    minimisedState.removeListener (this);
 }
 
 void TriggeredScope::setNumChannels (int n)
 {
-    numChannels = juce::jmax (1, n);
+    channels.clear();
+    for (int i = 0; i < juce::jmax (1, n); ++i)
+        channels.add (new Channel());
+}
+
+void TriggeredScope::setNumSamplesPerPixel (int n)     { samplesPerPixel = juce::jmax (1, n); }
+void TriggeredScope::setVerticalZoomFactor (float z)   { zoomFactor = z; }
+
+void TriggeredScope::setVerticalZoomOffset (float offset, int channel)
+{
+    if (channel < 0)
+        return;
+    while (offsets.size() < channel + 1)
+        offsets.add (0.0f);
+    offsets.set (channel, offset);
+}
+
+void TriggeredScope::setTriggerMode (int mode)
+{
+    if (mode >= freeRun && mode <= fallingEdge)
+        triggerMode = (TriggerMode) mode;
+}
+
+void TriggeredScope::setColorMode (int mode)
+{
+    colourMode = mode;
+    const juce::ScopedLock sl (displayLock);
+    createBgImg();
+    repaint();
+}
+
+//==============================================================================
+void TriggeredScope::addSamples (const float* samples, int numSamples) noexcept
+{
+    if (samples != nullptr && numSamples > 0 && channels.size() > 0)
+    {
+        auto& fifo = channels.getUnchecked (0)->fifo;
+        auto* store = channels.getUnchecked (0)->store.get();
+        // Only the reading side may move the read index, so a full FIFO drops the new samples.
+        const auto w = fifo.write (juce::jmin (numSamples, fifo.getFreeSpace()));
+        if (w.blockSize1 > 0) std::copy_n (samples, w.blockSize1, store + w.startIndex1);
+        if (w.blockSize2 > 0) std::copy_n (samples + w.blockSize1, w.blockSize2, store + w.startIndex2);
+    }
+    newSamples = true;
+}
+
+void TriggeredScope::addSamples (const juce::AudioBuffer<float>& buffer) noexcept
+{
+    const int n = juce::jmin (channels.size(), buffer.getNumChannels());
+    for (int c = 0; c < n; ++c)
+    {
+        auto* ch = channels.getUnchecked (c);
+        const auto* src = buffer.getReadPointer (c);
+        const auto w = ch->fifo.write (juce::jmin (buffer.getNumSamples(), ch->fifo.getFreeSpace()));
+        if (w.blockSize1 > 0) std::copy_n (src, w.blockSize1, ch->store.get() + w.startIndex1);
+        if (w.blockSize2 > 0) std::copy_n (src + w.blockSize1, w.blockSize2, ch->store.get() + w.startIndex2);
+    }
+    newSamples = true;
+}
+
+void TriggeredScope::addSamples (const juce::dsp::AudioBlock<float>& block) noexcept
+{
+    const int n = juce::jmin (channels.size(), (int) block.getNumChannels());
+    const int numSamples = (int) block.getNumSamples();
+    for (int c = 0; c < n; ++c)
+    {
+        auto* ch = channels.getUnchecked (c);
+        const auto* src = block.getChannelPointer ((size_t) c);
+        const auto w = ch->fifo.write (juce::jmin (numSamples, ch->fifo.getFreeSpace()));
+        if (w.blockSize1 > 0) std::copy_n (src, w.blockSize1, ch->store.get() + w.startIndex1);
+        if (w.blockSize2 > 0) std::copy_n (src + w.blockSize1, w.blockSize2, ch->store.get() + w.startIndex2);
+    }
+    newSamples = true;
+}
+
+int TriggeredScope::getNumSamplesWaiting (int channel) const noexcept
+{
+    return juce::isPositiveAndBelow (channel, channels.size()) ? channels.getUnchecked (channel)->fifo.getNumReady() : 0;
+}
+
+//==============================================================================
+int TriggeredScope::useTimeSlice()
+{
+    if (newSamples.load())
+    {
+        processPendingSamples();
+        renderImage();
+        newSamples = false;
+    }
+    return sliceIntervalMs;
+}
+
+void TriggeredScope::processPendingSamples()
+{
+    const int spp = samplesPerPixel.load();
+    for (auto* ch : channels)
+    {
+        const int ready = ch->fifo.getNumReady();
+        const auto r = ch->fifo.read (ready);
+        if (r.blockSize1 > 0) std::copy_n (ch->store.get() + r.startIndex1, r.blockSize1, ch->work.get());
+        if (r.blockSize2 > 0) std::copy_n (ch->store.get() + r.startIndex2, r.blockSize2, ch->work.get() + r.blockSize1);
+        const int count = r.blockSize1 + r.blockSize2;
+
+        for (int i = 0; i < count; ++i)
+        {
+            const float s = ch->work[i];
+            if (! (s >= ch->runningMin))    // a NaN takes the minimum too, so it shows
+                ch->runningMin = s;
+            if (s > ch->runningMax)
+                ch->runningMax = s;
+            if (--ch->countdown <= 0)
+            {
+                ch->minRing[ch->writePos] = ch->runningMin;
+                ch->maxRing[ch->writePos] = ch->runningMax;
+                ch->runningMax = -1.0f;
+                ch->runningMin = 1.0f;
+                ch->writePos = (ch->writePos + 1) % ringLength;
+                ch->countdown = spp;
+            }
+        }
+    }
+}
+
+int TriggeredScope::getTriggerPos()
+{
+    if (channels.isEmpty())
+        return 0;
+    const int w = displayImage.getWidth();
+    int start = channels.getUnchecked (0)->writePos - w;
+    while (start < 0)
+        start += ringLength;
+
+    const auto mode = triggerMode.load();
+    if (mode == freeRun)
+        return start;
+
+    const float norm = 1.0f / (float) channels.size();
+    auto lo = [&] (int k) { float sum = 0.0f; for (auto* c : channels) sum += c->minRing[k]; return sum * norm; };
+    auto hi = [&] (int k) { float sum = 0.0f; for (auto* c : channels) sum += c->maxRing[k]; return sum * norm; };
+
+    int i = start;
+    for (int n = 0; n < ringLength; ++n)
+    {
+        const int p = i == 0 ? ringLength - 1 : i - 1;
+        const bool hit = mode == risingEdge ? (lo (p) <= triggerLevel && hi (i) > triggerLevel)
+                                            : (lo (p) > triggerLevel && hi (i) <= triggerLevel);
+        if (hit)
+            return i;
+        i = p;
+    }
+    return start;
+}
+
+void TriggeredScope::renderImage()
+{
+    const juce::ScopedLock sl (displayLock);
+    if (! backgroundImage.isValid())
+        createBgImg();
+    displayImage = backgroundImage.createCopy();
+
+    if (isEnabled())
+    {
+        const int w = juce::jmin (displayImage.getWidth(), ringLength), h = displayImage.getHeight();
+        const int t = getTriggerPos();
+        int first = t - (int) std::nearbyint ((double) w * 0.5);
+        if (first < 0)
+            first += ringLength;
+        const float d = displayScale.load();
+        const float z = zoomFactor.load();
+        const auto trace = theme->getColour (traceRole, colourMode.load());
+
+        juce::Graphics g (displayImage);
+        g.setColour (trace);
+        for (int c = 0; c < channels.size(); ++c)
+        {
+            const auto* ch = channels.getUnchecked (c);
+            const float o = c < offsets.size() ? offsets.getUnchecked (c) : 0.0f;
+            auto yOf = [&] (float v) { return (1.0f - ((v + o) * z + 1.0f) * 0.5f) * (float) h; };
+            float prevTop = 0.0f, prevLow = 0.0f;
+            for (int x = 0; x < w; ++x)
+            {
+                const int k = (first + 1 + x) % ringLength;
+                const float top = yOf (ch->maxRing[k]), bottom = yOf (ch->minRing[k]);
+                const float low = juce::jmax (top, bottom);
+                const float fx = (float) x;
+                if (x == 0 || (low > prevTop && prevLow > top))
+                    g.drawVerticalLine (x, juce::jmin (top, bottom), juce::jmax (top, bottom) + 1.0f);
+                else if (top > prevLow)
+                    g.drawLine (fx - d, prevLow, fx, low, d);
+                else if (prevTop > low)
+                    g.drawLine (fx - d, prevTop, fx, top, d);
+                else
+                    g.drawLine (fx - d, top, fx, bottom, d);
+                prevTop = top;
+                prevLow = low;
+            }
+        }
+    }
+    needsRepaint = true;
+}
+
+void TriggeredScope::createBgImg()
+{
+    const juce::ScopedLock sl (displayLock);
+    const float d = displayScale.load();
+    const int W = juce::jmax (1, juce::roundToInt ((float) getWidth() * d));
+    const int H = juce::jmax (1, juce::roundToInt ((float) getHeight() * d));
+    juce::Image image (juce::Image::RGB, W, H, true);
+    juce::Graphics g (image);
+    g.fillAll (theme->getColour (backgroundRole, colourMode.load()));
+    const juce::Rectangle<float> area (0.0f, 0.0f, (float) W, (float) H);
+    g.setColour (juce::Colour (frameFill));
+    g.fillRoundedRectangle (area, 4.0f);
+    g.setColour (juce::Colour (gridColour));
+    for (int i = 1; i <= 9; ++i)
+    {
+        g.drawLine (0.0f, (float) i * (float) H * 0.1f, (float) W, (float) i * (float) H * 0.1f, 0.5f * d);
+        g.drawLine ((float) i * (float) W * 0.1f, 0.0f, (float) i * (float) W * 0.1f, (float) H, 0.5f * d);
+    }
+    g.setColour (juce::Colour (frameOutline));
+    g.drawRoundedRectangle (area, 3.0f, d);
+    backgroundImage = image;
+}
+
+//==============================================================================
+void TriggeredScope::resized()
+{
+    const juce::ScopedLock sl (displayLock);
+    displayScale = primaryDisplayScale();
+    displayImage = juce::Image (juce::Image::ARGB, juce::jmax (1, getWidth()), juce::jmax (1, getHeight()), false);
+    displayImage.clear (displayImage.getBounds(), findColour (freshImageColourId));
+    createBgImg();
+    needsRepaint = true;
 }
 
 void TriggeredScope::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (0xff202020));
+    const juce::ScopedLock sl (displayLock);
+    if (active && displayImage.isValid())
+        g.drawImage (displayImage, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
+    needsRepaint = false;
 }
 
-int TriggeredScope::useTimeSlice()
+void TriggeredScope::timerCallback (int timerId)
 {
-    return 50; // nothing to render until the scope unit feeds samples
+    if (timerId == repaintTimerId && needsRepaint.load())
+        repaint();
 }
 
-void TriggeredScope::addSamples (const float* samples, int numSamples) noexcept
+juce::Image TriggeredScope::getDisplayImageCopy()
 {
-    if (samples == nullptr || numSamples <= 0)
-        return;
-
-    const auto scope = fifo.write (juce::jmin (numSamples, fifo.getFreeSpace()));
-    if (scope.blockSize1 > 0) std::copy_n (samples, scope.blockSize1, fifoData.get() + scope.startIndex1);
-    if (scope.blockSize2 > 0) std::copy_n (samples + scope.blockSize1, scope.blockSize2, fifoData.get() + scope.startIndex2);
+    const juce::ScopedLock sl (displayLock);
+    return displayImage.createCopy();
 }
 
-int TriggeredScope::readSamples (float* dest, int maxSamples) noexcept
+void TriggeredScope::handleDispTimer()
 {
-    const auto scope = fifo.read (juce::jmin (juce::jmax (maxSamples, 0), fifo.getNumReady()));
-    if (scope.blockSize1 > 0) std::copy_n (fifoData.get() + scope.startIndex1, scope.blockSize1, dest);
-    if (scope.blockSize2 > 0) std::copy_n (fifoData.get() + scope.startIndex2, scope.blockSize2, dest + scope.blockSize1);
-    return scope.blockSize1 + scope.blockSize2;
+    active = isShowing() && isEnabled() && minimisedState.getValue().toString().getIntValue() == 0;
+    if (active)
+    {
+        if (! isTimerRunning (repaintTimerId))
+            startTimer (repaintTimerId, repaintMs);
+        if (! renderThread->isThreadRunning())
+            renderThread->startThread (juce::Thread::Priority::low);
+    }
+    else
+    {
+        if (isTimerRunning (repaintTimerId))
+            stopTimer (repaintTimerId);
+        if (renderThread->isThreadRunning())
+            renderThread->stopThread (stopTimeoutMs);
+    }
+    repaint();
 }

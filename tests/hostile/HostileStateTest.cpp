@@ -49,6 +49,20 @@ std::vector<juce::MemoryBlock> damagedCopies (const juce::MemoryBlock& chunk, ju
     juce::MemoryBlock foreign;
     juce::AudioProcessor::copyXmlToBinary (stranger, foreign);
     copies.push_back (foreign);
+
+    // Crafted text that made the framework's parser recurse until the stack ran out (nesting far
+    // deeper than any saved state, a declared entity that expands into itself) or loop for ever
+    // (an instruction followed by text inside an element).
+    for (const auto& text : { "<VANTOR>" + juce::String::repeatedString ("<a>", 200000),
+                              juce::String ("<!DOCTYPE VANTOR [<!ENTITY e \"x&e;\">]><VANTOR presetName=\"&e;\"/>"),
+                              juce::String ("<VANTOR><?p?>text</VANTOR>") })
+    {
+        juce::MemoryOutputStream crafted;
+        crafted.write (chunk.getData(), 4);   // the framework's magic number
+        crafted.writeInt ((int) text.getNumBytesAsUTF8());
+        crafted.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
+        copies.emplace_back (crafted.getData(), crafted.getDataSize());
+    }
     return copies;
 }
 

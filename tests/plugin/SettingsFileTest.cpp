@@ -196,10 +196,11 @@ TEST_F (SettingsFileTest, RemovingTheLastBookmarkIsSavedAndMalformedBookmarksAre
     }
     EXPECT_EQ (open()->vecBookmarks.getNumProperties(), 0);
 
-    for (auto* text : { "<VecBookmarks bm1=", "not xml at all", "", "<VecBookmarks>" })
+    const auto tooDeep = "<VecBookmarks bm1=\"/waves/a\">" + juce::String::repeatedString ("<b>", 200000);
+    for (const juce::String text : { "<VecBookmarks bm1=", "not xml at all", "", "<VecBookmarks>", tooDeep.toRawUTF8() })
     {
-        SCOPED_TRACE (text);
-        writeFile ({ { "vecbookmarks", text }, { "skinmode", "3" }, { "midimap1", "lfo2_rate" } });
+        SCOPED_TRACE (text.substring (0, 40));
+        writeFile ({ { "vecbookmarks", text.toRawUTF8() }, { "skinmode", "3" }, { "midimap1", "lfo2_rate" } });
         auto s = open();
         EXPECT_EQ (s->vecBookmarks.getNumProperties(), 0);
         EXPECT_TRUE (s->vecBookmarks.hasType ("VecBookmarks"));
@@ -288,15 +289,23 @@ TEST_F (SettingsFileTest, AFailedSaveIsTriedAgainLater)
 
 namespace
 {
-// A file the framework's reader must never see (bytes that are not text, or its binary form,
-// which the plug-in never writes and whose reader trusts the value count it finds) is put
-// aside whole, and the instance starts from the defaults.
+// A file the framework's reader must never see (bytes that are not text, its binary form,
+// which the plug-in never writes and whose reader trusts the value count it finds, or nesting
+// deep enough to exhaust the parser's stack) is put aside whole, and the instance starts from
+// the defaults.
+std::vector<juce::uint8> nestedTooDeep()
+{
+    const auto text = "<?xml version=\"1.0\"?>\n<PROPERTIES>" + juce::String::repeatedString ("<VALUE>", 200000);
+    return { text.toRawUTF8(), text.toRawUTF8() + text.getNumBytesAsUTF8() };
+}
+
 TEST_F (SettingsFileTest, AFileThatIsNoTextOrInTheBinaryFormIsPutAsideWhole)
 {
     const std::pair<const char*, std::vector<juce::uint8>> cases[] = {
         { "not UTF-8", { '<', 'P', 'R', 0xc0, 0x8d, 0xff, '>' } },
         { "binary form, huge count", { 'P', 'R', 'O', 'P', 0, 0, 0, 0x80, 1, 0, 0, 0, 'a', 0, 0, 0, 0, 0, 0, 0 } },
         { "compressed binary form", { 'C', 'P', 'R', 'P', 0, 0, 0, 0x80, 1, 2, 3, 4 } },
+        { "nested far too deep", nestedTooDeep() },
     };
 
     for (const auto& [what, bytes] : cases)

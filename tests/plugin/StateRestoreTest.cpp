@@ -224,6 +224,8 @@ TEST_F (StateRestoreTest, TablesThatCannotBeReadNeverLeaveNonFiniteSamples)
     doc->setAttribute ("wtable2", "16384.abc");                   // damaged: silence
     doc->removeAttribute ("wtable3");                             // missing: unchanged
     doc->setAttribute ("mpetblstr1", "12.abcdefghijklmnop");      // damaged: unchanged
+    // The model reads a whole wave from the front of a text that runs on; so must the check.
+    doc->setAttribute ("wtable4", bytes.toBase64Encoding() + juce::String::repeatedString ("A", 14000));
 
     std::array<double, OscData::waveLength> third {};
     p.oscData.getWavetableData (third, 2);
@@ -243,6 +245,11 @@ TEST_F (StateRestoreTest, TablesThatCannotBeReadNeverLeaveNonFiniteSamples)
 
     p.oscData.getWavetableData (out, 2);
     EXPECT_EQ (out, third);
+
+    p.oscData.getWavetableData (out, 3);
+    for (double v : out)
+        ASSERT_TRUE (std::isfinite (v) && std::abs (v) <= 1000.0);
+    EXPECT_EQ (out[0], 0.5);
     EXPECT_EQ (p.stepSeqData.getMpEnvTabelStateAsString (0), envTable);
 }
 
@@ -318,6 +325,36 @@ TEST_F (StateRestoreTest, APresetLoadFadesOutRestoresAndFadesBackIn)
     EXPECT_FALSE (p.presetFadeGains[0].isSmoothing());
     EXPECT_EQ (p.presetFadeGains[0].getTargetValue(), 1.0f);
 }
+// A crafted document must not take the host down: nesting far deeper than any saved state, or
+// a declared entity that expands into itself, made the framework's parser recurse until the
+// stack ran out, and an instruction followed by text inside an element made it loop for ever.
+// Such text is refused before it is parsed, and nothing changes.
+TEST_F (StateRestoreTest, TextThatWouldNestTheParserTooDeepIsRefusedUnread)
+{
+    p.setValueToValueTree (indexOf (p, "synth_ampenv_rel"), 1.0f);
+    const auto before = chunkOf (p);
+    p.startupPhase = true;
+
+    juce::String deep ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<VANTOR synth_ampenv_rel=\"0\">");
+    deep << juce::String::repeatedString ("<a>", 200000);
+    const juce::String recursiveEntity ("<!DOCTYPE VANTOR [<!ENTITY e \"x&e;\">]><VANTOR presetName=\"&e;\"/>");
+
+    const juce::String endlessInstruction ("<VANTOR synth_ampenv_rel=\"0\"><?p?>text</VANTOR>");
+
+    for (const auto& text : { deep, recursiveEntity, endlessInstruction })
+    {
+        juce::MemoryOutputStream chunk;
+        chunk.writeInt (0x21324356);
+        chunk.writeInt ((int) text.getNumBytesAsUTF8() + 1);
+        chunk.write (text.toRawUTF8(), text.getNumBytesAsUTF8() + 1);
+
+        p.setStateInformation (chunk.getData(), (int) chunk.getDataSize());
+        p.setStateFromText (text);
+        EXPECT_EQ (chunkOf (p), before);
+        EXPECT_TRUE (p.startupPhase) << "a refused chunk runs no closing steps";
+    }
+}
+
 // A host that restores on its own thread while the message thread saves: both go through the
 // state lock, so each save sees one whole document.
 TEST_F (StateRestoreTest, ARestoreOnAHostThreadDoesNotRaceASave)
@@ -347,5 +384,91 @@ TEST_F (StateRestoreTest, ARestoreOnAHostThreadDoesNotRaceASave)
     }
     host.join();
     EXPECT_EQ (chunkOf (p), chunkOf (p));
+}
+
+// A host that restores on its own thread must leave the trees and values the editor listens to
+// (preset name and information, scale, both racks, the editor trees) to the message thread:
+// their listener lists take one thread at a time and the editor reads them without a lock.
+// The message thread reads them meanwhile; every listener call it sees must come on the
+// message thread, a save right after the restore must return the restored document, and the
+// next poll of the message thread makes the trees the document's. (Also run under
+// ThreadSanitizer: the reads and the kept writes must not race.)
+TEST_F (StateRestoreTest, ARestoreOnAHostThreadLeavesTheEditorTreesToTheMessageThread)
+{
+    struct ThreadRecorder : juce::ValueTree::Listener
+    {
+        void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override { record(); }
+        void valueTreeChildAdded (juce::ValueTree&, juce::ValueTree&) override { record(); }
+        void valueTreeChildRemoved (juce::ValueTree&, juce::ValueTree&, int) override { record(); }
+        void record()
+        {
+            ++calls;
+            if (! juce::MessageManager::existsAndIsCurrentThread())
+                ++offMessageThread;
+        }
+        std::atomic<int> calls { 0 }, offMessageThread { 0 };
+    } recorder;
+
+    p.startupPhase = false;
+    // Listeners belong to a tree handle: these handles live as long as the test.
+    std::vector<juce::ValueTree> trees { p.uiStateTree, p.fxRackTree, p.scaleTree, p.arpMasterTree, p.veloCurveTree,
+                                         p.mpenvMasterTree, p.midiFxTree, p.presetNamePathTree, p.presetInfo };
+    for (auto& tree : trees)
+        tree.addListener (&recorder);
+
+    auto doc = documentOf (p);
+    doc->setAttribute ("presetName", "From the host");
+    doc->setAttribute ("preset_author", "Host");
+    doc->getChildByName ("uistate")->setAttribute ("macroname1", "Sweep");
+    doc->getChildByName ("fxrack_master")->setAttribute ("fx_order", "FxChain:101 150");
+    doc->getChildByName ("scale")->setAttribute ("scale_map", "SCALE:0 0 2 2 4 5 5 7 7 9 9 11");
+    doc->getChildByName ("midifx")->setAttribute ("midifx_order", "MIDIFX:20 10");
+    doc->getChildByName ("arp_master")->getChildElement (0)->getChildElement (3)->setAttribute ("note2", 1);
+    doc->getChildByName ("mpenv_master")->getChildElement (1)->getChildElement (0)->setAttribute ("yfactor", 0.25);
+    juce::MemoryBlock chunk;
+    juce::AudioProcessor::copyXmlToBinary (*doc, chunk);
+
+    std::atomic<bool> done { false };
+    std::thread host ([&]
+    {
+        for (int n = 0; n < 4; ++n)
+            p.setStateInformation (chunk.getData(), (int) chunk.getSize());
+        done = true;
+    });
+
+    // What an open editor does meanwhile: read the trees and values it shows.
+    juce::String seen;
+    while (! done)
+    {
+        for (const auto& tree : trees)
+            seen = tree.getProperty ("preset_n").toString() + tree.getProperty ("macroname1").toString()
+                   + tree.getProperty ("fx_order").toString() + juce::String (tree.getNumChildren());
+        seen = p.getPresetName() + p.midiFxValue.toString();
+    }
+    host.join();
+
+    EXPECT_EQ (recorder.offMessageThread.load(), 0) << "a listener was called on the host's thread";
+
+    // A save before the message thread has run sees the restored document all the same.
+    const auto saved = documentOf (p);
+    EXPECT_EQ (saved->getStringAttribute ("presetName"), "From the host");
+    EXPECT_EQ (saved->getStringAttribute ("preset_author"), "Host");
+    for (const auto* tag : { "uistate", "fxrack_master", "scale", "midifx", "arp_master", "mpenv_master", "velocurve" })
+        EXPECT_TRUE (saved->getChildByName (tag)->isEquivalentTo (doc->getChildByName (tag), false)) << tag;
+
+    pumpMessages (100);
+    EXPECT_EQ (recorder.offMessageThread.load(), 0);
+    EXPECT_GT (recorder.calls.load(), 0);
+    EXPECT_EQ (p.getPresetName(), "From the host");
+    EXPECT_EQ (p.uiStateTree["macroname1"].toString(), "Sweep");
+    EXPECT_EQ (p.fxRackTree["fx_order"].toString(), "FxChain:101 150");
+    EXPECT_EQ (p.scaleTree["scale_map"].toString(), "SCALE:0 0 2 2 4 5 5 7 7 9 9 11");
+    EXPECT_EQ (p.arpMasterTree.getChild (0).getChild (3)["note2"].toString(), "1");
+    EXPECT_EQ (p.midiFxValue.toString(), "MIDIFX:20 10");
+    EXPECT_EQ (p.presetInfo["preset_author"].toString(), "Host");
+    EXPECT_EQ (chunkOf (p), chunkOf (p));
+
+    for (auto& tree : trees)
+        tree.removeListener (&recorder);
 }
 } // namespace

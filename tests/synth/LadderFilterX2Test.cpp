@@ -321,3 +321,64 @@ TEST (LadderFilterX2, BlockLoopMatchesTheReferenceArithmeticBitForBit)
                     }
                 }
 }
+
+TEST (LadderFilterX2, LanesSideBySideMatchEachLadderAloneBitForBit)
+{
+    // Two ladders with their own mode, cutoff, resonance (one at 0, so the feedback path runs
+    // for both) and drive, in every lane layout the voices use: both pairs, a pair and one
+    // channel, a single channel.
+    struct Layout { int lanesOfB; bool withA; };
+    const Layout layouts[] = { { 2, true }, { 1, true }, { 0, true }, { 1, false } };
+    juce::Random random (5);
+
+    for (const auto& layout : layouts)
+        for (float resoA : { 0.0f, 0.8f })
+        {
+            Ladder a, b, aAlone, bAlone;
+            configure (a, 96000.0, Mode::lowPass24, 900.0f, resoA, 1.0f);
+            configure (aAlone, 96000.0, Mode::lowPass24, 900.0f, resoA, 1.0f);
+            configure (b, 96000.0, Mode::bandPass12, 3100.0f, 0.95f, 3.0f);
+            configure (bAlone, 96000.0, Mode::bandPass12, 3100.0f, 0.95f, 3.0f);
+
+            for (int block = 0; block < 12; ++block)
+            {
+                const int n = block % 3 == 0 ? 1 : 128 + block;
+                std::array<std::vector<float>, 4> x;
+                for (auto& channel : x)
+                {
+                    channel.resize ((size_t) n);
+                    for (auto& v : channel)
+                        v = 1.5f * (2.0f * random.nextFloat() - 1.0f);
+                }
+                auto alone = x;
+
+                std::vector<Ladder::Lane> lanes;
+                if (layout.withA)
+                    lanes.insert (lanes.end(), { { &a, 0, x[0].data() }, { &a, 1, x[1].data() } });
+                for (size_t c = 0; c < (size_t) layout.lanesOfB; ++c)
+                    lanes.push_back ({ &b, c, x[2 + c].data() });
+                Ladder::processLanes (lanes.data(), (int) lanes.size(), n);
+
+                float* pa[] = { alone[0].data(), alone[1].data() };
+                float* pb[] = { alone[2].data(), alone[3].data() };
+                juce::dsp::AudioBlock<float> blockA (pa, 2, (size_t) n), blockB (pb, 2, (size_t) n);
+                if (layout.withA)
+                    aAlone.processLoopSSE (blockA, n);
+                if (layout.lanesOfB > 0)
+                    bAlone.processLoopSSE (blockB, n);
+
+                if (layout.withA)
+                {
+                    EXPECT_EQ (x[0], alone[0]);
+                    EXPECT_EQ (x[1], alone[1]);
+                    EXPECT_EQ (a.getChannelState (0), aAlone.getChannelState (0));
+                    EXPECT_EQ (a.getChannelState (1), aAlone.getChannelState (1));
+                }
+                for (size_t c = 0; c < (size_t) layout.lanesOfB; ++c)
+                {
+                    EXPECT_EQ (x[2 + c], alone[2 + c]) << "lanes of B " << layout.lanesOfB << " block " << block;
+                    EXPECT_EQ (b.getChannelState (c), bAlone.getChannelState (c));
+                }
+            }
+        }
+}

@@ -49,7 +49,7 @@ VANTOR_BUILD="${VANTOR_BUILD:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 JOBS="${JOBS:-$VANTOR_JOBS}"
 
-vantor_install_packages "${VANTOR_BUILD_PACKAGES[@]}" clang libclang-rt-dev
+vantor_install_packages "${VANTOR_BUILD_PACKAGES[@]}" clang libclang-rt-dev libclang-rt-14-dev
 vantor_configure -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
                  -DVANTOR_FUZZ=ON -DVANTOR_SANITIZE=ON -DBUILD_TESTING=OFF -DVANTOR_BUILD_BENCHMARKS=OFF
 cmake --build "$VANTOR_BUILD" -j "$JOBS" --target vantor-fuzz-replay "${TARGETS[@]/#/vantor-fuzz-}"

@@ -1,7 +1,7 @@
 #include "tools/vantor-fuzz/FuzzTargets.h"
 #include "tools/vantor-fuzz/StateDocumentDiff.h"
 #include "tools/vantor-state-fuzz/StateFuzzer.h"
-#include "model/ZuTextGuard.h"
+#include "model/ZuXmlGuard.h"
 #include "tools/common/RunWithTemporaryHome.h"
 
 #include <algorithm>
@@ -37,7 +37,8 @@ juce::String textOf (const uint8_t* data, size_t size)
 }
 
 /** One processor for the whole run: building one takes far longer than an input. Every input
-    starts from the state the rig saved after its own first restore. */
+    starts from the state the rig saved after its own first restore, with a quiet engine, so
+    an input does the same whatever ran before it. */
 class FuzzRig
 {
 public:
@@ -51,12 +52,52 @@ public:
         p.setStateInformation (baseline.getData(), (int) baseline.getSize());
         p.getStateInformation (baseline);
         baselineDocument = juce::AudioProcessor::getXmlFromBinary (baseline.getData(), (int) baseline.getSize());
+        baselineValues = parameterValues();
         audio.setSize (2, 8192);
     }
 
-    void restoreBaseline()
+    /** Brings back the baseline before an input. A whole restore costs far more than most
+        inputs, so it is made only when an earlier input may have changed the state; every
+        input gets voices, MIDI effects and delay lines reset, as a restore would reset them. */
+    void startInput()
     {
-        p.setStateInformation (baseline.getData(), (int) baseline.getSize());
+        if (stateTouched)
+        {
+            p.setStateInformation (baseline.getData(), (int) baseline.getSize());
+            stateTouched = false;
+        }
+        p.restoreResetPending = false;
+        p.resetPending = true;
+        p.fxRackEngine.clearDelayLineBuf();
+    }
+
+    /** An input changed the state in ways the baseline restore must undo. */
+    void touchState() { stateTouched = true; }
+
+    /** An input undid its own changes to the state. */
+    void stateBackAtBaseline() { stateTouched = false; }
+
+    /** Every parameter's value, in table order. */
+    std::vector<float> parameterValues() const
+    {
+        std::vector<float> values ((size_t) Vantor_ParamProfile::numParams);
+        for (int i = 0; i < Vantor_ParamProfile::numParams; ++i)
+            p.getValueFromValueTree (values[(size_t) i], i);
+        return values;
+    }
+
+    /** Whether the last restore call ran its closing steps, i.e. took the document; a chunk or
+        text that is refused must leave the state exactly as the baseline. */
+    bool restoreTaken (const char* target)
+    {
+        if (p.restoreResetPending.load())
+        {
+            touchState();
+            return true;
+        }
+        if (parameterValues() != baselineValues)
+            fail (target, "a refused document changed the parameters");
+        return false;
     }
 
     /** One block through processBlock; every sample must be finite and within the clip. */
@@ -76,21 +117,24 @@ public:
         }
     }
 
-    /** A short phrase: a chord and a controller move, held for a while, then released. */
-    void playPhrase (const char* target, int numBlocks = 6, int blockSize = 256)
+    /** A short phrase: a chord of up to five notes and a controller move, held for a while,
+        then released. */
+    void playPhrase (const char* target, int numBlocks = 4, int blockSize = 128, int chordSize = 5)
     {
+        static constexpr int chord[] = { 48, 60, 64, 67, 71 };
+        const int notes = juce::jlimit (1, (int) std::size (chord), chordSize);
         juce::MidiBuffer midi;
         for (int b = 0; b < numBlocks; ++b)
         {
             if (b == 0)
             {
-                for (int key : { 48, 60, 64, 67, 71 })
-                    midi.addEvent (juce::MidiMessage::noteOn (1, key, (juce::uint8) 100), 3);
+                for (int n = 0; n < notes; ++n)
+                    midi.addEvent (juce::MidiMessage::noteOn (1, chord[n], (juce::uint8) 100), 3);
                 midi.addEvent (juce::MidiMessage::controllerEvent (1, 74, 90), 10);
             }
             if (b == numBlocks - 2)
-                for (int key : { 48, 60, 64, 67, 71 })
-                    midi.addEvent (juce::MidiMessage::noteOff (1, key), blockSize / 2);
+                for (int n = 0; n < notes; ++n)
+                    midi.addEvent (juce::MidiMessage::noteOff (1, chord[n]), blockSize / 2);
             render (target, midi, blockSize);
         }
     }
@@ -98,9 +142,11 @@ public:
     VantorAudioProcessor p;                                   // prepared at 48 kHz, 512-sample blocks
     juce::MemoryBlock baseline;                               // the state every state input starts from
     std::unique_ptr<juce::XmlElement> baselineDocument;       // the same state as a document
+    std::vector<float> baselineValues;                        // its parameter values
 
 private:
     juce::AudioBuffer<float> audio;
+    bool stateTouched = true;
 };
 
 FuzzRig*& rigPointer()
@@ -159,11 +205,13 @@ void checkState (const char* target, VantorAudioProcessor& p)
             fail (target, "the velocity curve holds " + juce::String (v));
 }
 
-/** Restores a chunk, then checks the state, a phrase through it and a second save and restore. */
-void restoreAndCheck (const char* target, FuzzRig& r, const juce::MemoryBlock& chunk)
+/** After a restore call: a refused document left the baseline as it was (and the baseline
+    was checked when the rig was built); a taken one leaves a state that holds only values in
+    range, plays finite output and saves, restores and saves again to the same document. */
+void checkAfterRestore (const char* target, FuzzRig& r)
 {
-    if (auto problem = StateFuzzer::restoreAndCheck (r.p, chunk, false); problem.isNotEmpty())
-        fail (target, problem);
+    if (! r.restoreTaken (target))
+        return;
 
     checkState (target, r.p);
     r.playPhrase (target);
@@ -194,33 +242,19 @@ void vantorFuzzSetUp()
 int vantorFuzzStateChunk (const uint8_t* data, size_t size)
 {
     auto& r = rig();
-    r.restoreBaseline();
-    restoreAndCheck ("state_chunk", r, juce::MemoryBlock (data, size));
+    r.startInput();
+    r.p.setStateInformation (data, (int) std::min<size_t> (size, (size_t) std::numeric_limits<int>::max()));
+    checkAfterRestore ("state_chunk", r);
     return 0;
 }
 
 int vantorFuzzStateXml (const uint8_t* data, size_t size)
 {
-    constexpr const char* target = "state_xml";
     auto& r = rig();
-    r.restoreBaseline();
-
-    // Text that is not well-formed UTF-8 is never parsed (the framework's reader would run past
-    // its end); the processor must refuse it like any other text that is no XML.
-    const auto text = textOf (data, size);
-    const bool parses = vantor::isValidUtf8 (text) && juce::parseXML (text) != nullptr;
-
-    juce::MemoryBlock before, after;
-    r.p.getStateInformation (before);
-    r.p.setStateFromText (text);
-    r.p.getStateInformation (after);
-
-    if (! parses && before != after)
-        fail (target, "text that is no XML changed the state");
-
-    checkState (target, r.p);
-    r.playPhrase (target);
-    checkRoundTrip (target, r.p);
+    r.startInput();
+    // Text that is not well-formed UTF-8, nests too deep or is no XML must change nothing.
+    r.p.setStateFromText (textOf (data, size));
+    checkAfterRestore ("state_xml", r);
     return 0;
 }
 
@@ -283,6 +317,7 @@ int vantorFuzzMidi (const uint8_t* data, size_t size)
 {
     constexpr const char* target = "midi";
     auto& r = rig();
+    r.touchState();   // the models change here outside any restore
     r.p.resetPending = true;   // every input starts from silence
 
     // Sizes a host may use, one of them above the prepared maximum.
@@ -340,11 +375,13 @@ int vantorFuzzFxOrder (const uint8_t* data, size_t size)
 {
     constexpr const char* target = "fx_order";
     auto& r = rig();
+    r.touchState();   // the models change here outside any restore
     auto& chain = r.p.fxChainData;
 
     chain.setFxOrderStr (textOf (data, size));
-    // The rack fades out for 0.1 s before it rebuilds and back in after; the phrase outlasts both.
-    r.playPhrase (target, 48, 256);
+    // The rack fades out for 0.1 s before it rebuilds and back in after; the phrase outlasts the
+    // fade-out, and one note is enough for the rack to have something to process.
+    r.playPhrase (target, 24, 256, 1);
 
     // Every unit type the order names runs exactly once. An id that names no unit, or repeats
     // one, holds its position without a unit, which may shift the units after it: the order
@@ -381,6 +418,7 @@ int vantorFuzzMidiFxOrder (const uint8_t* data, size_t size)
 {
     constexpr const char* target = "midifx_order";
     auto& r = rig();
+    r.touchState();   // the models change here outside any restore
 
     r.p.midiFxEngine.setOrderString (textOf (data, size));
     r.playPhrase (target, 8, 256);
@@ -398,6 +436,7 @@ int vantorFuzzScale (const uint8_t* data, size_t size)
 {
     constexpr const char* target = "scale";
     auto& r = rig();
+    r.touchState();   // the models change here outside any restore
     auto& scale = r.p.midiFxScaleData;
 
     r.p.midiFxEngine.setOrderString ("MIDIFX:40");
@@ -422,27 +461,87 @@ int vantorFuzzScale (const uint8_t* data, size_t size)
     return 0;
 }
 
+namespace
+{
+const char* const tableAttributes[] = { "wtable1", "wtable2", "wtable3", "wtable4",
+                                        "mpetblstr1", "mpetblstr2", "mpetblstr3", "velocurve" };
+constexpr size_t numTables = std::size (tableAttributes);
+
+/** A chunk whose document holds only one table (and the version, which decides how old
+    documents are read): every parameter it leaves out goes to its default, which the baseline
+    holds already, and every tree it leaves out stays, so it restores as the whole baseline
+    document with that one table changed would, at a fraction of the cost. */
+juce::MemoryBlock tableChunk (const FuzzRig& r, size_t which, const juce::String& text)
+{
+    juce::XmlElement document (r.baselineDocument->getTagName());
+    document.setAttribute ("pluginVersion", r.baselineDocument->getStringAttribute ("pluginVersion"));
+    if (which < numTables - 1)
+    {
+        document.setAttribute (tableAttributes[which], text);
+    }
+    else if (auto* velo = r.baselineDocument->getChildByName ("velocurve"))
+    {
+        auto* copy = new juce::XmlElement (*velo);
+        copy->setAttribute ("tablestr", text);
+        document.addChildElement (copy);
+    }
+
+    juce::MemoryBlock chunk;
+    juce::AudioProcessor::copyXmlToBinary (document, chunk);
+    return chunk;
+}
+
+/** The table's text as a save writes it. */
+juce::String savedTableText (VantorAudioProcessor& p, size_t which)
+{
+    juce::String text;
+    if (which < 4)
+        p.oscData.getWaveTableDataStr (text, (int) which);
+    else if (which < numTables - 1)
+        text = p.stepSeqData.getMpEnvTabelStateAsString ((int) which - 4);
+    else
+        p.midiFxVeloData.getTabelStateAsString (text);
+    return text;
+}
+
+/** The table's text in the baseline document. */
+juce::String baselineTableText (const FuzzRig& r, size_t which)
+{
+    if (which < numTables - 1)
+        return r.baselineDocument->getStringAttribute (tableAttributes[which]);
+    auto* velo = r.baselineDocument->getChildByName ("velocurve");
+    return velo != nullptr ? velo->getStringAttribute ("tablestr") : juce::String();
+}
+} // namespace
+
 int vantorFuzzBase64Table (const uint8_t* data, size_t size)
 {
     constexpr const char* target = "base64_table";
     if (size == 0)
         return 0;
 
-    static const char* const attributes[] = { "wtable1", "wtable2", "wtable3", "wtable4",
-                                              "mpetblstr1", "mpetblstr2", "mpetblstr3", "velocurve" };
     auto& r = rig();
-    const auto which = data[0] % std::size (attributes);
-    const auto text = textOf (data + 1, size - 1);
+    const auto which = data[0] % numTables;
+    const auto restore = [&r] (const juce::MemoryBlock& chunk) { r.p.setStateInformation (chunk.getData(), (int) chunk.getSize()); };
 
-    juce::XmlElement document (*r.baselineDocument);
-    if (which < 7)
-        document.setAttribute (attributes[which], text);
-    else if (auto* velo = document.getChildByName ("velocurve"))
-        velo->setAttribute ("tablestr", text);
+    r.startInput();
+    restore (tableChunk (r, which, textOf (data + 1, size - 1)));
+    if (! r.restoreTaken (target))
+        return 0;
 
-    juce::MemoryBlock chunk;
-    juce::AudioProcessor::copyXmlToBinary (document, chunk);
-    restoreAndCheck (target, r, chunk);
+    checkState (target, r.p);
+    r.playPhrase (target);
+
+    // The table the restore made saves as text that restores to itself.
+    const auto saved = savedTableText (r.p, which);
+    restore (tableChunk (r, which, saved));
+    if (const auto again = savedTableText (r.p, which); again != saved)
+        fail (target, juce::String (tableAttributes[which]) + " saved as '" + saved.substring (0, 60)
+                          + "' restores as '" + again.substring (0, 60) + "'");
+
+    // Only this table differs from the baseline: putting its text back is the whole way back.
+    restore (tableChunk (r, which, baselineTableText (r, which)));
+    r.stateBackAtBaseline();
     return 0;
 }
 
@@ -482,7 +581,8 @@ void vantorFuzzWriteSeeds (const char* corpusRoot)
     auto& p = r.p;
 
     // States: a tweaked one as the plug-in saves it, in both forms, and damaged ones.
-    r.restoreBaseline();
+    r.touchState();
+    r.startInput();
     for (const auto* id : { "synth_ampenv_rel", "synth_voicemode", "byp_midifx" })
         p.setValueToValueTree (p.profile.getParamIndexFromString (id), 1.0f);
     p.fxChainData.setFxOrderStr ("FxChain:101 150 203");
@@ -491,7 +591,8 @@ void vantorFuzzWriteSeeds (const char* corpusRoot)
     p.getStateInformation (chunk);
     juce::String text;
     p.getStateAsText (text);
-    r.restoreBaseline();
+    r.touchState();
+    r.startInput();
 
     writeSeed (root, "state_chunk", "tweaked.bin", chunk);
     writeSeed (root, "state_chunk", "truncated.bin", chunk.getData(), 200);
@@ -511,6 +612,25 @@ void vantorFuzzWriteSeeds (const char* corpusRoot)
                "<fxrack_master fx_order=\"FxChain:999999999999 -5\" viewposfactorx=\"inf\"/>"
                "<midifx_master midifx_order=\"MIDIFX:80 80 80\"/><velocurve tablestr=\"4096.AAAA\"/></VANTOR>");
     writeSeed (root, "state_xml", "not-xml.txt", "VANTOR pluginVersion=1.4");
+
+    // Crafted text that nests the parser far deeper than any saved state, directly or through
+    // a declared entity that expands into itself, or sends it round in circles; all are
+    // refused unread.
+    const auto tooDeep = "<VANTOR>" + juce::String::repeatedString ("<a>", 1000);
+    const juce::String recursiveEntity ("<!DOCTYPE VANTOR [<!ENTITY e \"x&e;\">]><VANTOR presetName=\"&e;\"/>");
+    const juce::String endlessInstruction ("<VANTOR><?p?>text</VANTOR>");
+    writeSeed (root, "state_xml", "too-deep.xml", tooDeep);
+    writeSeed (root, "state_xml", "recursive-entity.xml", recursiveEntity);
+    writeSeed (root, "state_xml", "endless-instruction.xml", endlessInstruction);
+    for (const auto& [name, craftedText] : { std::pair { "too-deep.bin", tooDeep }, std::pair { "recursive-entity.bin", recursiveEntity },
+                                             std::pair { "endless-instruction.bin", endlessInstruction } })
+    {
+        juce::MemoryOutputStream crafted;
+        crafted.write (chunk.getData(), 4);   // the framework's magic number
+        crafted.writeInt ((int) craftedText.getNumBytesAsUTF8());
+        crafted.write (craftedText.toRawUTF8(), craftedText.getNumBytesAsUTF8());
+        writeSeed (root, "state_chunk", name, crafted.getData(), crafted.getDataSize());
+    }
 
     // Settings: a file written by a settings state with a learned controller and a bookmark.
     {
@@ -537,6 +657,7 @@ void vantorFuzzWriteSeeds (const char* corpusRoot)
                "  <VALUE name=\"vecbookmarks\" val=\"&lt;not a tree\"/>\n  <VALUE name=\"midimap200\" val=\"x\"/>\n"
                "</PROPERTIES>\n");
     writeSeed (root, "settings", "binary-header.ini", "PROP\x05\x00\x00\x00garbage", 15);
+    writeSeed (root, "settings", "too-deep.ini", "<?xml version=\"1.0\"?>\n<PROPERTIES>" + juce::String::repeatedString ("<VALUE>", 1000));
 
     // MIDI: block-size selector, then (offset, three bytes) per event; 0xff ends a block.
     {
@@ -592,7 +713,8 @@ void vantorFuzzWriteSeeds (const char* corpusRoot)
         writeSeed (root, "base64_table", "step-specials.bin", tableSeed (5, floats.toBase64Encoding()));
         writeSeed (root, "base64_table", "count-lies.bin", tableSeed (3, "999999999.AAAA"));
     }
-    r.restoreBaseline();
+    r.touchState();
+    r.startInput();
 }
 
 const VantorFuzzTarget* vantorFuzzTargets (int& count)

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "plugin/PluginProcessor.h"
-#include "model/ZuTextGuard.h"
+#include "model/ZuXmlGuard.h"
 
 #include <cmath>
 
@@ -45,26 +45,14 @@ public:
         p.uiStateTree.setProperty ("bottompanel_lock", random.nextInt (2), nullptr);
     }
 
-    /** Whether the text of a chunk in the framework's binary form (magic number, length, text)
-        is well-formed UTF-8; shorter chunks hold no text and count as well-formed. */
-    static bool chunkTextIsValidUtf8 (const juce::MemoryBlock& chunk)
-    {
-        if (chunk.getSize() <= 8)
-            return true;
-        const auto* bytes = static_cast<const char*> (chunk.getData());
-        const auto textLength = (size_t) juce::jlimit (0, (int) chunk.getSize() - 8,
-                                                       (int) juce::ByteOrder::littleEndianInt (bytes + 4));
-        return vantor::isValidUtf8 (bytes + 8, textLength);
-    }
-
     /** Restores the chunk and checks what it left behind; returns an empty text when all is well.
         With `render`, one block is rendered afterwards and must be finite. */
     static juce::String restoreAndCheck (VantorAudioProcessor& p, const juce::MemoryBlock& chunk, bool render)
     {
-        // Text that is not well-formed UTF-8 is never parsed here (the framework's reader would
-        // run past its end); the processor must refuse it unread like any other unreadable chunk.
-        const bool readable = chunkTextIsValidUtf8 (chunk)
-                              && juce::AudioProcessor::getXmlFromBinary (chunk.getData(), (int) chunk.getSize()) != nullptr;
+        // Text that is not well-formed UTF-8 or nests too deep is never parsed here (the
+        // framework's reader would run past its end or out of stack); the processor must refuse
+        // it unread like any other unreadable chunk.
+        const bool readable = vantor::xmlFromOutsideChunk (chunk.getData(), (int) chunk.getSize()) != nullptr;
 
         juce::MemoryBlock before;
         if (! readable)

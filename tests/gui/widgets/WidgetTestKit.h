@@ -4,6 +4,9 @@
 #include "gui/ZuMidiFX_RackContentPanel.h"
 #include "gui/ZuMidiFxPanelBase.h"
 #include "gui/ZuRackFX_RackContentPanel.h"
+#include "plugin/PluginProcessor.h"
+
+#include <memory>
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -38,8 +41,25 @@ struct RecordingMidiRack : ZuMidiFX_RackContentPanel
     juce::StringArray scaleNames;
 };
 
-struct RecordingAudioRack : ZuRackFX_RackContentPanel
+/** The processor whose models and trees an audio rack is built over; a base so it is made first. */
+struct AudioRackProcessor
 {
+    std::unique_ptr<VantorAudioProcessor> processor = std::make_unique<VantorAudioProcessor>();
+};
+
+struct RecordingAudioRack : AudioRackProcessor, ZuRackFX_RackContentPanel
+{
+    // The processor base is made first, so its models are there when the rack binds to them.
+    RecordingAudioRack()
+        : ZuRackFX_RackContentPanel (processor->parameters, processor->undoManager, processor->fxChainData, processor->fxCompData, processor->fxSvfData, processor->eqData,
+                                     processor->fxFormantData, processor->fxFshiftData, processor->fxGshiftData, processor->fxLofiData, processor->fxClipData,
+                                     processor->fxPhaserData, processor->fxChorusData, processor->fxFlangerData, processor->fxTrePanData, processor->fxCombData,
+                                     processor->fxDualCombData, processor->fxEnvShaperData, processor->fxDelayData, processor->fxRevDelayData,
+                                     processor->fxModDelayData, processor->fxReverbData, processor->fxLofiDelayData, processor->fxOdDistData,
+                                     processor->fxGrainDelayData, processor->fxUtilData, processor->fxGateData, processor->scope, processor->fxRackTree)
+    {
+    }
+
     void deleteFxItem (MenuItems id) override { deleted.push_back (id); }
     void fxOrderChanged (MenuItems dragged, MenuItems target) override { moves.emplace_back (dragged, target); }
     void fxUnitPanelStateChanged() override { ++relayouts; }

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "gui/SelectorButtonStrip.h"
+
+#include <functional>
+
+/** The edge waveform of a modulation-oscillator unit: saw, pulse or triangle, drawn as icons.
+    Only the pulse wave has a width, so the unit that owns the strip hears every change through
+    onWaveChanged (value 1 is the pulse) and enables its pulse-width control. */
+class ModOscWaveButton : public SelectorButtonStrip
+{
+public:
+    ModOscWaveButton();
+    ~ModOscWaveButton() override;
+
+    void colorMapping() override;
+
+    std::function<void (int wave)> onWaveChanged;
+
+    static constexpr int pulseWave = 1;
+
+protected:
+    void valueChanged (int value) override;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModOscWaveButton)
+};

@@ -1,0 +1,321 @@
+#include "gui/fx/ZuRackFx_DelayPanel.h"
+#include "gui/fx/RackFxPanelSetup.h"
+#include "gui/fx/RackFxValueTexts.h"
+#include "fx/FxDelayData.h"
+
+using namespace RackFxPanelSetup;
+
+namespace
+{
+constexpr double widthFactor = (double) 1.02667f;
+constexpr int changeDelayMs = 10, layoutDelayMs = 30;
+constexpr juce::uint32 comboBg = 0xff202020, valueTextColour = 0xffc0c0c0;
+constexpr float comboArrowSize = 0.33f;
+
+// Header image proportions.
+constexpr float imgCorner = 6.0f, imgPad = 0.03f, imgValueShare = 0.6f, imgTitleInset = 0.035f,
+                imgTitleFont = 0.78f, imgTimeShare = 0.435f, imgTimeFont = 0.7f, imgOffsetFont = 0.59f;
+
+// Body layout proportions.
+constexpr float padXShare = 0.029f, padYShare = 0.022f, lowShare = 0.765f, gapShare = 0.03f, rowMargin = 0.05f,
+                comboShare = 0.18f, colShare = 0.29f, colGapShare = 0.25f, comboInsetShare = 0.165f;
+
+float primaryDisplayScale()
+{
+    if (auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+        return (float) display->scale;
+    return 1.0f;
+}
+}
+
+ZuRackFx_DelayPanel::ZuRackFx_DelayPanel (FxDelayData& model) : fxData (model)
+{
+    canDeleteFromRack = true;
+    titleLabel.setText ("Delay", juce::dontSendNotification);
+    widthRatio = widthFactor;
+
+    setUpNumberBox (*this, timeBox, "Sets the delay time", false);
+    setUpNumberBox (*this, offsetBox, "Sets the offset between left and right delay time", true);
+    setUpNumberBox (*this, fbBox, "Sets the feedback level", false);
+    setUpNumberBox (*this, hpBox, "Sets the cutoff of feedback highpass filter", false);
+    setUpNumberBox (*this, lpBox, "Sets the cutoff of feedback lowpass filter", false);
+    setUpNumberBox (*this, mixBox, "Sets the mix level", true);
+    mixBox.setCurveButtonFlag();
+
+    setUpToggle (*this, pingPongButton, *toggleLook, "PPong", "Turns on ping-pong delay mode");
+    setUpToggle (*this, crossFbButton, *toggleLook, "XFB", "Turns on cross feedback mode");
+
+    addAndMakeVisible (syncCombo);
+    syncCombo.setName ("Sync type");
+    syncCombo.setLookAndFeel (&menuLook.get());
+    syncCombo.setEditableText (false);
+    syncCombo.setJustificationType (juce::Justification::centredLeft);
+    syncCombo.setScrollWheelEnabled (true);
+    syncCombo.setColour (juce::ComboBox::backgroundColourId, juce::Colour (comboBg));
+    syncCombo.setColour (juce::ComboBox::textColourId, themeColour (panelBg).brighter (1.3f));
+    syncCombo.setColour (juce::ComboBox::outlineColourId, themeColour (panelBg).brighter (0.1f));
+    syncCombo.getProperties().set ("arrowsize", (double) comboArrowSize);
+    syncCombo.addItemList ({ "Free", "Note", "Trip", "Dot" }, 1);
+    syncCombo.setTooltip ("Sets the sync mode of the delay time");
+
+    delayTimeMin = 0.003;
+    delayTimeMax = 1.0;
+}
+
+ZuRackFx_DelayPanel::~ZuRackFx_DelayPanel()
+{
+    stopTimer (headerTimerId);
+    comboAttachment.reset();
+    buttonAttachments.clear();
+    syncCombo.setLookAndFeel (nullptr);
+    pingPongButton.setLookAndFeel (nullptr);
+    crossFbButton.setLookAndFeel (nullptr);
+}
+
+void ZuRackFx_DelayPanel::setAttachments (juce::AudioProcessorValueTreeState& state)
+{
+    setPowerButtonAttach (state, "fx_delay_onoff");
+
+    buttonAttachments.clear();
+    buttonAttachments.add (new juce::AudioProcessorValueTreeState::ButtonAttachment (state, "fx_delay_ppong", pingPongButton));
+    pingPongButton.paramID = "fx_delay_ppong";
+    buttonAttachments.add (new juce::AudioProcessorValueTreeState::ButtonAttachment (state, "fx_delay_xfb", crossFbButton));
+    crossFbButton.paramID = "fx_delay_xfb";
+    // Cross feedback means nothing in ping-pong mode, so its toggle hides meanwhile.
+    pingPongButton.onStateChange = [this] { crossFbButton.setVisible (! pingPongButton.getToggleState()); };
+    crossFbButton.setVisible (! pingPongButton.getToggleState());
+
+    comboAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (state, "fx_delay_sync", syncCombo);
+    syncCombo.paramID = "fx_delay_sync";
+    syncCombo.onChange = [this]
+    {
+        timeBox.valueBox.repaint();
+        startTimer (headerTimerId, changeDelayMs);
+    };
+
+    const std::array<const char*, 6> ids { "fx_delay_time", "fx_delay_lr", "fx_delay_fb", "fx_delay_hp", "fx_delay_lp", "fx_delay_mix" };
+    auto b = boxes();
+    for (size_t i = 0; i < b.size(); ++i)
+        b[i]->setAttachments (state, ids[i]);
+
+    timeBox.valueBox.textFromValueFunction = [this] (double v)
+    {
+        return RackFxValueTexts::delayTime (v, syncCombo.getSelectedItemIndex(), delayTimeMin, delayTimeMax);
+    };
+    offsetBox.valueBox.textFromValueFunction = [] (double v) { return RackFxValueTexts::offset (v); };
+    fbBox.valueBox.textFromValueFunction = [] (double v) { return RackFxValueTexts::percent (v); };
+    hpBox.valueBox.textFromValueFunction = [] (double v) { return RackFxValueTexts::frequency (RackFxValueTexts::delayHighPassHz (v)); };
+    lpBox.valueBox.textFromValueFunction = [] (double v) { return RackFxValueTexts::frequency (RackFxValueTexts::delayLowPassHz (v)); };
+    // The D/W box keeps the dry/wet text its curve toggle installs.
+    timeBox.valueBox.onValueChange = [this] { startTimer (headerTimerId, changeDelayMs); };
+    offsetBox.valueBox.onValueChange = [this] { startTimer (headerTimerId, changeDelayMs); };
+
+    onoffButtonStateChange (powerButton.getToggleState());
+}
+
+void ZuRackFx_DelayPanel::onoffButtonStateChange (bool on)
+{
+    for (auto* box : boxes())
+        box->setEnabled (on);
+    pingPongButton.setEnabled (on);
+    crossFbButton.setEnabled (on);
+    startTimer (headerTimerId, changeDelayMs);
+}
+
+void ZuRackFx_DelayPanel::timerCallback (int timerId)
+{
+    if (timerId != headerTimerId)
+        return;
+    stopTimer (headerTimerId);
+    createDispImg (timeBox.valueBox.getTextFromValue (timeBox.valueBox.getValue()),
+                   offsetBox.valueBox.getTextFromValue (offsetBox.valueBox.getValue()));
+    repaint();
+}
+
+void ZuRackFx_DelayPanel::createDispImg (juce::String timeText, juce::String offsetText)
+{
+    const bool on = powerButton.getToggleState();
+    const float s = dispScale;
+    const int sc = (int) s;
+    const float W = juce::jmax (0.0f, dispArea.getWidth() * s), H = juce::jmax (0.0f, dispArea.getHeight() * s);
+    juce::Image image (juce::Image::RGB, juce::jmax (1, juce::roundToInt (W)), juce::jmax (1, juce::roundToInt (H)), true);
+    {
+        juce::Graphics g (image);
+        g.fillAll (themeColour (panelBg));
+        g.setColour (themeColour (displayBody).brighter (0.05f));
+        g.fillRoundedRectangle (0.0f, 0.0f, W, H, imgCorner);
+
+        if (on)
+        {
+            const int padL = juce::roundToInt (imgPad * W);
+            const int Wi = juce::roundToInt (juce::jmax (0.0f, W - 2.0f * (imgPad * W)));
+            const int Hi = juce::roundToInt (H);
+            const int t = juce::jmin ((int) (imgValueShare * (float) Hi), Hi);
+            const int topH = Hi - t;
+
+            const int a = juce::jmin ((int) (imgTitleInset * (float) Wi), Wi);
+            const int ty = juce::jmin (sc, topH);
+            const juce::Rectangle<float> titleArea ((float) (padL + a), (float) ty, (float) (Wi - a), (float) (topH - ty));
+            baseLook->drawText (g, titleLabel.getText(), "Medium", titleArea, imgTitleFont,
+                                themeColour (title).withAlpha (0.8f), juce::Justification::centredLeft);
+
+            const int vW = juce::jmax (0, Wi), vH = juce::jmax (0, t - 2 * sc);
+            const int b = juce::jmin ((int) (imgTimeShare * (float) vW), vW);
+            const float vy = (float) (topH + sc);
+            baseLook->drawText (g, timeText, "Medium", { (float) padL, vy, (float) b, (float) vH }, imgTimeFont,
+                                juce::Colour (valueTextColour), juce::Justification::centred);
+            baseLook->drawText (g, "Offset: " + offsetText, "Medium", { (float) (padL + b), vy, (float) (vW - b), (float) vH },
+                                imgOffsetFont, juce::Colour (valueTextColour), juce::Justification::centred);
+
+            g.setColour (juce::Colours::black);
+            g.drawRoundedRectangle (0.0f, 0.0f, W, H, imgCorner, s);
+        }
+    }
+    ++dispImageBuilds;
+    const juce::ScopedLock sl (dispImageLock);
+    std::swap (dispImage, image);
+}
+
+void ZuRackFx_DelayPanel::resized()
+{
+    resizeGlobalStuff();
+    calcGuiBaseStuff();
+    startTimer (headerTimerId, layoutDelayMs);
+}
+
+void ZuRackFx_DelayPanel::calcGuiBaseStuff()
+{
+    ctrlAreaPath.clear();
+    dispScale = primaryDisplayScale();
+    if (isMinimised())
+        return;
+
+    const int X = unitArea.getX(), Y = unitArea.getY(), W = unitArea.getWidth(), H = unitArea.getHeight();
+    const int padX = juce::jlimit (2, 10, (int) (padXShare * (float) W));
+    const int padY = juce::jlimit (2, 10, (int) (padYShare * (float) H));
+    const int iW = juce::jmax (0, W - 2 * padX), iH = juce::jmax (0, H - 2 * padY);
+    const int e = iW > 0 ? 1 : 0;
+    const int x0 = X + padX + e, w0 = iW - e;
+
+    const int lowH = juce::jmin (iH, (int) (lowShare * (float) iH));
+    dispArea = juce::Rectangle<int> (x0, Y + padY, w0, iH - lowH).toFloat();
+
+    const int gap = juce::jmin (lowH, juce::jlimit (2, 8, (int) (gapShare * (float) lowH)));
+    const int top = Y + padY + iH - lowH + gap;
+    const int kH = lowH - gap;
+    ctrlAreaPath.addRoundedRectangle ((float) (x0 + 1), (float) (top + 1), (float) juce::jmax (0, w0 - 2),
+                                      (float) juce::jmax (0, kH - 2), 2.0f);
+
+    const int m = (int) (rowMargin * (float) kH);
+    const int kH2 = juce::jmax (0, kH - 2 * m);
+    const int rowY = top + m;
+    const int comboH = juce::jmin (kH2, (int) (comboShare * (float) kH2));
+    const int rest = kH2 - comboH;
+    const int half = juce::jmin (rest, (int) (0.5f * (float) rest));
+    const int knobH = juce::jmax (0, half - 2);
+
+    const int M = juce::jmax (0, w0);
+    const int kw = juce::jmax (0, (int) (colShare * (float) M));
+    const int g = (int) (colGapShare * (float) (M - 3 * kw));
+    const int c1 = x0 + (M - 3 * kw - 2 * g) / 2, c2 = c1 + kw + g, c3 = c2 + kw + g;
+
+    const int y1 = rowY + comboH + 1;
+    timeBox.setBounds (c1, y1, kw, knobH);
+    offsetBox.setBounds (c2, y1, kw, knobH);
+    fbBox.setBounds (c3, y1, kw, knobH);
+
+    const int cH = comboH - juce::jmin (comboH, juce::jlimit (2, 10, (int) (comboInsetShare * (float) comboH)));
+    auto centreOver = [&] (juce::Component& c, const juce::Component& box)
+    {
+        c.setBounds (box.getX() + box.getWidth() / 2 - kw / 2, rowY, kw, cH);
+    };
+    centreOver (syncCombo, timeBox);
+    centreOver (pingPongButton, offsetBox);
+    centreOver (crossFbButton, fbBox);
+
+    const int y2 = rowY + comboH + half + 1 + juce::jmax (0, rest - half - 2) / 2 - knobH / 2;
+    hpBox.setBounds (c1, y2, kw, knobH);
+    lpBox.setBounds (c2, y2, kw, knobH);
+    mixBox.setBounds (c3, y2, kw, knobH);
+}
+
+void ZuRackFx_DelayPanel::paint (juce::Graphics& g)
+{
+    g.fillAll (themeColour (panelBg));
+    paintGlobalStuff (g);
+    if (! ctrlAreaPath.isEmpty())
+    {
+        g.setColour (themeColour (ctrlBox));
+        g.fillPath (ctrlAreaPath);
+    }
+    if (! isMinimised())
+    {
+        if (dispImage.isValid() && isEnabled())
+        {
+            g.drawImage (dispImage, dispArea);
+        }
+        else
+        {
+            g.setColour (themeColour (displayBody).brighter (0.05f));
+            g.fillRoundedRectangle (dispArea, 2.0f);
+        }
+    }
+    dDFocusPaint (g);
+}
+
+void ZuRackFx_DelayPanel::colorMapping()
+{
+    for (auto* box : boxes())
+        box->handleKnobColorMap (skinMode);
+    colourToggle (*this, pingPongButton);
+    colourToggle (*this, crossFbButton);
+    syncCombo.setColour (juce::ComboBox::backgroundColourId, juce::Colour (comboBg));
+    syncCombo.setColour (juce::ComboBox::textColourId, themeColour (panelBg).brighter (1.3f));
+    syncCombo.setColour (juce::ComboBox::outlineColourId, themeColour (panelBg).brighter (0.1f));
+    colorMappingGlobalStuff();
+    startTimer (headerTimerId, layoutDelayMs);
+}
+
+void ZuRackFx_DelayPanel::initialize()
+{
+    minimizeButton.setToggleState (false, juce::sendNotificationSync);
+    powerButton.setToggleState (true, juce::sendNotificationSync);
+    timeBox.initKnobUnit (0.55f);
+    offsetBox.initKnobUnit (0.5f);
+    fbBox.initKnobUnit (0.5f);
+    hpBox.initKnobUnit (0.0f);
+    lpBox.initKnobUnit (0.7528f);
+    mixBox.initKnobUnit (0.25f);
+    syncCombo.setSelectedItemIndex (3, juce::sendNotificationSync);
+    pingPongButton.setToggleState (false, juce::sendNotificationSync);
+    crossFbButton.setToggleState (false, juce::sendNotificationSync);
+}
+
+void ZuRackFx_DelayPanel::addLocalVtToParentVt (juce::ValueTree& parent)
+{
+    appendModelState (*this, fxData, parent);
+}
+
+void ZuRackFx_DelayPanel::updateFxStateFromVt (const juce::ValueTree& tree)
+{
+    if (! tree.isValid())
+        return;
+    loadGlobalState (tree);
+    loadModNumbBoxFromVt (tree, "fx_delay_time", timeBox);
+    loadModNumbBoxFromVt (tree, "fx_delay_lr", offsetBox);
+    loadModNumbBoxFromVt (tree, "fx_delay_fb", fbBox);
+    loadModNumbBoxFromVt (tree, "fx_delay_hp", hpBox);
+    loadModNumbBoxFromVt (tree, "fx_delay_lp", lpBox);
+    loadModNumbBoxFromVt (tree, "fx_delay_mix", mixBox);
+    if (tree.hasProperty ("fx_delay_sync"))
+        syncCombo.setSelectedItemIndex (tree["fx_delay_sync"].toString().getIntValue(), juce::sendNotificationSync);
+    if (tree.hasProperty ("fx_delay_ppong"))
+        pingPongButton.setToggleState (tree["fx_delay_ppong"].toString().getIntValue() != 0, juce::sendNotificationSync);
+    if (tree.hasProperty ("fx_delay_xfb"))
+        crossFbButton.setToggleState (tree["fx_delay_xfb"].toString().getIntValue() != 0, juce::sendNotificationSync);
+}
+
+juce::XmlElement ZuRackFx_DelayPanel::getXmlStateForSaveingPreset (const juce::String&)
+{
+    return juce::XmlElement (juce::Identifier());
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "gui/FxUnitShared.h"
+#include "gui/MappableButton.h"
+#include "gui/ZuComboBox.h"
+#include "gui/ZuMidiFxPanelBase.h"
+#include "gui/ZuModulatableNumbBox2.h"
+#include "gui/lookandfeel/ZuCLAF_FtypeButton.h"
+#include "gui/lookandfeel/ZuCLAF_RackFxFlatMenu.h"
+
+class FxDelayData;
+
+/** The simple delay's unit panel (type 10) and the model of every delay panel: a header image
+    with the title, the delay time and the left/right offset above one box holding the sync menu,
+    ping-pong and cross feedback over six modulatable boxes. The header image is built by timer 0
+    at the display's pixel scale, never in paint, so a burst of changes redraws it once. */
+class ZuRackFx_DelayPanel : public ZuMidiFxPanelBase
+{
+public:
+    explicit ZuRackFx_DelayPanel (FxDelayData& model);
+    ~ZuRackFx_DelayPanel() override;
+
+    void setAttachments (juce::AudioProcessorValueTreeState& state);
+    void calcGuiBaseStuff();
+    void createDispImg (juce::String timeText, juce::String offsetText);
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    void timerCallback (int timerId) override;
+    void colorMapping() override;
+    void initialize() override;
+    void addLocalVtToParentVt (juce::ValueTree& parent) override;
+    void updateFxStateFromVt (const juce::ValueTree& tree) override;
+    void onoffButtonStateChange (bool on) override;
+    juce::XmlElement getXmlStateForSaveingPreset (const juce::String& name) override;
+
+    static constexpr int headerTimerId = 0;
+
+private:
+    juce::SharedResourcePointer<ZuCLAF_Base> baseLook;
+    juce::SharedResourcePointer<ZuCLAF_FtypeButton> toggleLook;
+    juce::SharedResourcePointer<FxUnitShared> unitShared;
+    juce::SharedResourcePointer<ZuCLAF_RackFxFlatMenu> menuLook;
+
+public:
+    juce::Rectangle<float> dispArea;
+    ZuModulatableNumbBox2 timeBox { "Time", true, 0.25f }, offsetBox { "L-R Offset", true, 0.25f },
+                          fbBox { "FB", true, 0.25f }, hpBox { "HP", true, 0.25f }, lpBox { "LP", true, 0.25f },
+                          mixBox { "D/W", true, 0.25f };
+    ZuComboBox syncCombo;
+    MappableButton pingPongButton, crossFbButton;
+    double delayTimeMin = 0.0, delayTimeMax = 0.0;
+    juce::Path ctrlAreaPath;
+    juce::Image dispImage;
+    float dispScale = 1.0f;
+    juce::CriticalSection dispImageLock;
+    int dispImageBuilds = 0;        // header images built so far: one per pause in the changes
+
+private:
+    FxDelayData& fxData;
+    juce::OwnedArray<juce::AudioProcessorValueTreeState::ButtonAttachment> buttonAttachments;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> comboAttachment;
+
+    std::array<ZuModulatableNumbBox2*, 6> boxes() { return { &timeBox, &offsetBox, &fbBox, &hpBox, &lpBox, &mixBox }; }
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZuRackFx_DelayPanel)
+};

@@ -1,0 +1,292 @@
+#include "model/ZuXmlGuard.h"
+#include "model/ZuTextGuard.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <cctype>
+#include <cstring>
+
+namespace vantor
+{
+namespace
+{
+constexpr size_t none = static_cast<size_t> (-1);
+
+/** The text as the parser walks it: bytes up to the end or the first zero, which the parser
+    takes as the end. Positions past the end read as zero. */
+class XmlWalk
+{
+public:
+    XmlWalk (const void* data, size_t numBytes) noexcept
+        : s (static_cast<const unsigned char*> (data)), n (data == nullptr ? 0 : numBytes)
+    {
+        const auto* zero = n > 0 ? std::memchr (s, 0, n) : nullptr;
+        if (zero != nullptr)
+            n = (size_t) (static_cast<const unsigned char*> (zero) - s);
+    }
+
+    unsigned char at (size_t i) const noexcept { return i < n ? s[i] : 0; }
+
+    bool startsWith (size_t i, const char* literal) const noexcept
+    {
+        const auto length = std::strlen (literal);
+        return i <= n && n - i >= length && std::memcmp (s + i, literal, length) == 0;
+    }
+
+    /** Where the literal next starts at or after `from`, or `none`. */
+    size_t find (size_t from, const char* literal) const noexcept
+    {
+        const auto length = std::strlen (literal);
+        for (size_t i = from; i < n && n - i >= length; ++i)
+            if (std::memcmp (s + i, literal, length) == 0)
+                return i;
+        return none;
+    }
+
+    /** Past the comment at `i`, `i` itself when none starts there, or `none` when it runs to
+        the end (the parser then stops reading). */
+    size_t skipComment (size_t i) const noexcept
+    {
+        if (! startsWith (i, "<!--"))
+            return i;
+        const auto end = find (i + 4, "-->");
+        return end == none ? none : end + 3;
+    }
+
+    /** Past white space and comments, as the parser skips them between tokens; `none` when a
+        comment runs to the end. */
+    size_t skipSpace (size_t i) const noexcept
+    {
+        for (;;)
+        {
+            while (isSpace (at (i)))
+                ++i;
+            const auto next = skipComment (i);
+            if (next == i || next == none)
+                return next;
+            i = next;
+        }
+    }
+
+    /** Past the entity reference at `i` (an ampersand), or `none` when it is not one of the
+        forms the parser reads exactly as written. */
+    size_t skipEntity (size_t i) const noexcept
+    {
+        ++i;
+        for (const auto* named : { "amp;", "quot;", "apos;", "lt;", "gt;" })
+        {
+            const auto length = std::strlen (named);
+            bool same = true;
+            for (size_t k = 0; k < length && same; ++k)
+                same = std::tolower (at (i + k)) == named[k];
+            if (same)
+                return i + length;
+        }
+
+        if (at (i) != '#')
+            return none;
+        ++i;
+        const bool hex = at (i) == 'x' || at (i) == 'X';
+        if (hex)
+            ++i;
+
+        // The parser reads at most 8 hex digits or 12 decimal ones before the semicolon.
+        const size_t maxDigits = hex ? 8 : 12;
+        size_t digits = 0;
+        while (hex ? std::isxdigit (at (i)) : std::isdigit (at (i)))
+        {
+            ++i;
+            if (++digits > maxDigits)
+                return none;
+        }
+        return digits > 0 && at (i) == ';' ? i + 1 : none;
+    }
+
+    /** Past a tag or attribute name at `i`, or `none` when none starts there. Only ASCII name
+        characters count: the plug-in writes no others, and which other letters the parser
+        takes depends on the C library. */
+    size_t skipName (size_t i) const noexcept
+    {
+        const auto start = i;
+        while (isNameChar (at (i)))
+            ++i;
+        return i == start ? none : i;
+    }
+
+private:
+    static bool isSpace (unsigned char c) noexcept { return c == ' ' || (c >= 9 && c <= 13); }
+
+    static bool isNameChar (unsigned char c) noexcept
+    {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+               || c == '_' || c == '-' || c == ':' || c == '.';
+    }
+
+    const unsigned char* s;
+    size_t n;
+};
+
+/** Outcome of reading one start tag from just after its '<'. */
+struct TagEnd
+{
+    enum Kind { opens, closesItself, endOfText, refused } kind;
+    size_t next;
+};
+
+/** Reads a start tag the way the parser reads it: name, then attributes with quoted values,
+    up to "/>" or ">". Anything the parser would stop on with an error is refused here, so the
+    walk never goes on where the parser would read the rest differently. */
+TagEnd readStartTag (const XmlWalk& w, size_t i) noexcept
+{
+    i = w.skipSpace (i);
+    if (i == none)
+        return { TagEnd::endOfText, i };
+    i = w.skipName (i);
+    if (i == none)
+        return { TagEnd::refused, i };
+
+    for (;;)
+    {
+        i = w.skipSpace (i);
+        if (i == none)
+            return { TagEnd::endOfText, i };
+
+        if (w.at (i) == '/' && w.at (i + 1) == '>')
+            return { TagEnd::closesItself, i + 2 };
+        if (w.at (i) == '>')
+            return { TagEnd::opens, i + 1 };
+
+        i = w.skipName (i);
+        if (i == none)
+            return { TagEnd::refused, i };
+        i = w.skipSpace (i);
+        if (i == none || w.at (i) != '=')
+            return { TagEnd::refused, i };
+        i = w.skipSpace (i + 1);
+        if (i == none)
+            return { TagEnd::refused, i };
+
+        const auto quote = w.at (i);
+        if (quote != '"' && quote != '\'')
+            return { TagEnd::refused, i };
+        for (++i; w.at (i) != quote; )
+        {
+            if (w.at (i) == 0)
+                return { TagEnd::refused, i };
+            i = w.at (i) == '&' ? w.skipEntity (i) : i + 1;
+            if (i == none)
+                return { TagEnd::refused, i };
+        }
+        ++i;
+    }
+}
+} // namespace
+
+bool isXmlWithinNesting (const void* data, size_t numBytes, int maxDepth) noexcept
+{
+    const XmlWalk w (data, numBytes);
+    int depth = 0;
+    size_t i = 0;
+
+    // Prologue, elements and text share one walk: outside tags only '<' and '&' matter.
+    for (;;)
+    {
+        const auto c = w.at (i);
+        if (c == 0)
+            return true;
+
+        if (c == '&')
+        {
+            i = w.skipEntity (i);
+            if (i == none)
+                return false;
+            continue;
+        }
+        if (c != '<')
+        {
+            ++i;
+            continue;
+        }
+
+        if (const auto next = w.skipComment (i); next != i)
+        {
+            // Unterminated: the parser stops reading, so nothing below nests any deeper.
+            if (next == none)
+                return true;
+            i = next;
+            continue;
+        }
+        if (w.startsWith (i, "<?"))
+        {
+            // Only the prologue may hold processing instructions (the XML declaration): inside
+            // an element, one followed by text sends the parser round the same text for ever.
+            if (depth > 0)
+                return false;
+            const auto end = w.find (i + 2, "?>");
+            if (end == none)
+                return true;
+            i = end + 2;
+            continue;
+        }
+        if (w.startsWith (i, "<![CDATA["))
+        {
+            const auto end = w.find (i + 9, "]]>");
+            if (end == none)
+                return true;
+            i = end + 3;
+            continue;
+        }
+        if (w.at (i + 1) == '!')
+            return false;   // a document type declaration
+
+        if (w.at (i + 1) == '/')
+        {
+            const auto end = w.find (i, ">");
+            if (end == none)
+                return true;
+            depth = juce::jmax (0, depth - 1);
+            i = end + 1;
+            continue;
+        }
+
+        if (++depth > maxDepth)
+            return false;
+
+        const auto tag = readStartTag (w, i + 1);
+        switch (tag.kind)
+        {
+            case TagEnd::refused:      return false;
+            case TagEnd::endOfText:    return true;
+            case TagEnd::closesItself: --depth; break;
+            case TagEnd::opens:        break;
+        }
+        i = tag.next;
+    }
+}
+
+std::unique_ptr<juce::XmlElement> parseXmlFromOutside (const juce::String& text)
+{
+    const auto* utf8 = text.toRawUTF8();
+    const auto numBytes = text.getNumBytesAsUTF8();
+    if (! isValidUtf8 (utf8, numBytes) || ! isXmlWithinNesting (utf8, numBytes))
+        return {};
+    return juce::parseXML (text);
+}
+
+bool isChunkTextSafe (const void* data, int sizeInBytes) noexcept
+{
+    if (data == nullptr || sizeInBytes <= 8)
+        return true;
+
+    // The framework's binary form: a four-byte magic number, the text length and the text.
+    const auto* bytes = static_cast<const char*> (data);
+    const auto textLength = (size_t) juce::jlimit (0, sizeInBytes - 8, (int) juce::ByteOrder::littleEndianInt (bytes + 4));
+    return isValidUtf8 (bytes + 8, textLength) && isXmlWithinNesting (bytes + 8, textLength);
+}
+
+std::unique_ptr<juce::XmlElement> xmlFromOutsideChunk (const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes <= 0 || ! isChunkTextSafe (data, sizeInBytes))
+        return {};
+    return juce::AudioProcessor::getXmlFromBinary (data, sizeInBytes);
+}
+} // namespace vantor

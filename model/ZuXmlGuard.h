@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <juce_core/juce_core.h>
+
+namespace vantor
+{
+/** Deepest element nesting accepted in XML read from outside. The plug-in's own documents
+    (state, presets, settings) nest a handful of levels; the framework's parser recurses once
+    per level, so a crafted file with hundreds of thousands of levels would exhaust the stack
+    of the host's thread before the parser could report anything. */
+constexpr int maxXmlNesting = 64;
+
+/** Whether the framework's XML parser would nest at most `maxDepth` elements deep in this text
+    (UTF-8, up to its end or first zero), decided in one pass without recursion and before any
+    parsing. The walk follows the parser's own reading of tags, quoted values, comments,
+    processing instructions and CDATA, so markup hidden inside them counts as the parser counts
+    it. Text that holds a document type declaration, a processing instruction inside an
+    element, or an entity reference other than the five named ones and the numeric forms, is
+    refused too: the plug-in never writes them, the parser expands declared entities by
+    recursion, loops for ever over an instruction followed by text, and lets a malformed
+    reference swallow the text after it. */
+bool isXmlWithinNesting (const void* data, size_t numBytes, int maxDepth = maxXmlNesting) noexcept;
+
+/** Parses text read from outside: nothing when it is not well-formed UTF-8, nests too deep
+    (see above) or does not parse. */
+std::unique_ptr<juce::XmlElement> parseXmlFromOutside (const juce::String& text);
+
+/** The document of a chunk in the framework's binary form (magic number, text length, text),
+    with the same checks on its text; nothing when any fails. */
+std::unique_ptr<juce::XmlElement> xmlFromOutsideChunk (const void* data, int sizeInBytes);
+
+/** Whether a chunk in the framework's binary form holds text that passes the checks above. A
+    chunk too short to hold text passes: the framework reads nothing from it. */
+bool isChunkTextSafe (const void* data, int sizeInBytes) noexcept;
+} // namespace vantor

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include "model/ZuXmlGuard.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <string>
+
+namespace
+{
+std::string repeated (const std::string& piece, int times)
+{
+    std::string s;
+    for (int i = 0; i < times; ++i)
+        s += piece;
+    return s;
+}
+
+int depthOf (const juce::XmlElement& e)
+{
+    int deepest = 0;
+    for (auto* child : e.getChildIterator())
+        if (! child->isTextElement())
+            deepest = juce::jmax (deepest, depthOf (*child));
+    return 1 + deepest;
+}
+
+bool within (const std::string& text, int maxDepth)
+{
+    return vantor::isXmlWithinNesting (text.data(), text.size(), maxDepth);
+}
+
+// Nesting is counted as the framework's parser nests: markup inside comments, CDATA,
+// processing instructions and quoted values does not count, a "/>" or "/" inside a quoted
+// value closes nothing, and what the parser would read differently is refused.
+TEST (XmlGuard, CountsNestingAsTheParserDoes)
+{
+    const struct { const char* name; std::string text; int maxDepth; bool accepted; } cases[] = {
+        { "flat document",                     "<?xml version=\"1.0\"?>\n<a x=\"1\"><b/><b/></a>", 2, true },
+        { "one level too deep",                "<a><b><c/></b></a>",                    2, false },
+        { "exactly at the limit",              "<a><b><c/></b></a>",                    3, true },
+        { "siblings do not add up",            "<a>" + repeated ("<b><c/></b>", 500) + "</a>", 3, true },
+        { "closing tags give levels back",     repeated ("<a></a>", 500),               1, true },
+        { "a close in a quoted value",         "<a x=\"/>\"><b x='</a>'><c/></b></a>",   2, false },
+        { "a tag end in a quoted value",       "<a x='\"&gt;'><b/></a>",                2, true },
+        { "markup in a comment",               "<a><!-- <b><c><d> --></a>",             1, true },
+        { "markup in CDATA",                   "<a><![CDATA[<b><c><d>]]></a>",          1, true },
+        { "markup in the prologue",            "<?p <b><c> ?><a/>",                     1, true },
+        { "instruction inside an element",     "<a><?p?>text</a>",                      8, false },
+        { "instruction inside a tag",          "<a <?p?> x=\"1\"/>",                    8, false },
+        { "comment inside a tag",              "<a <!-- > --> x=\"1\"><b/></a>",         2, true },
+        { "unterminated comment ends reading", "<a><!-- <b><c><d>",                     1, true },
+        { "entities",                          "<a x=\"&amp;&lt;&#60;&#x3c;&QUOT;\">&gt;&apos;</a>", 1, true },
+        { "document type declaration",         "<!DOCTYPE a [<!ENTITY e \"&e;\">]><a>&e;</a>", 8, false },
+        { "undeclared entity",                 "<a x=\"&e; <b>\"/>",                    8, false },
+        { "numeric entity without digits",     "<a>&#;</a>",                            8, false },
+        { "overlong numeric entity",           "<a>&#1234567890123;</a>",               8, false },
+        { "unquoted value",                    "<a x=1><b/></a>",                       8, false },
+        { "quote where a name belongs",        "<a \"<b>\"><c/></a>",                   8, false },
+        { "non-ASCII tag name",                "<a\xc3\xa9><b/></a>",                   8, false },
+        { "non-ASCII text and values",         "<a x=\"\xc3\xa9\">\xc3\xa9</a>",        1, true },
+        { "stops at the first zero",           std::string ("<a>\0<b><c>", 10),         1, true },
+        { "empty",                             "",                                      1, true },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (within (c.text, c.maxDepth), c.accepted) << c.name;
+
+    EXPECT_TRUE (within (repeated ("<a>", vantor::maxXmlNesting), vantor::maxXmlNesting));
+    EXPECT_FALSE (within (repeated ("<a>", vantor::maxXmlNesting + 1), vantor::maxXmlNesting));
+    EXPECT_FALSE (within (repeated ("<a>", 200000), vantor::maxXmlNesting));
+}
+
+// The guard must never count less than the parser nests. Random texts of markup pieces that
+// hide, open and close elements in every way the parser knows: whenever the guard lets one
+// through and it parses, the guard refuses it at one level less than the tree the parser
+// built. (Only what the guard lets through is parsed: some of these texts hang the parser.)
+TEST (XmlGuard, NeverCountsLessThanTheParserBuilds)
+{
+    static const char* const pieces[] = {
+        "<a>", "</a>", "<b/>", "<a x=\"/>\">", "<a y='</a>'>", "<a z=\"'>\">", "<!-- <a> -->", "<![CDATA[<a>]]>",
+        "<?p <a> ?>", "&lt;", "&#62;", "text", " ", "\"", "'", ">", "/>", "=", "<", "&", "<!--", "-->", "]]>",
+    };
+    juce::Random random (2101);
+    int parsed = 0;
+
+    for (int n = 0; n < 20000; ++n)
+    {
+        std::string text = "<r>";
+        for (int k = random.nextInt (24); --k >= 0;)
+            text += pieces[random.nextInt ((int) std::size (pieces))];
+        text += repeated ("</a>", random.nextInt (6)) + "</r>";
+
+        if (! within (text, 1000))
+            continue;
+        if (const auto xml = juce::parseXML (juce::String::fromUTF8 (text.data(), (int) text.size())))
+        {
+            ++parsed;
+            const int depth = depthOf (*xml);
+            EXPECT_FALSE (within (text, depth - 1)) << text;
+        }
+    }
+    EXPECT_GT (parsed, 500);
+}
+
+TEST (XmlGuard, ParsesOnlyTextThatPassesEveryCheck)
+{
+    EXPECT_NE (vantor::parseXmlFromOutside ("<a><b/></a>"), nullptr);
+    EXPECT_EQ (vantor::parseXmlFromOutside (juce::String (repeated ("<a>", 100000))), nullptr);
+    EXPECT_EQ (vantor::parseXmlFromOutside ("<a"), nullptr);
+
+    juce::MemoryBlock chunk;
+    juce::AudioProcessor::copyXmlToBinary (juce::XmlElement ("a"), chunk);
+    EXPECT_NE (vantor::xmlFromOutsideChunk (chunk.getData(), (int) chunk.getSize()), nullptr);
+
+    // Only as much text as the header's length claims is read, and checked.
+    const auto deep = repeated ("<a>", 100);
+    auto chunkClaiming = [&deep] (int length)
+    {
+        juce::MemoryOutputStream out;
+        out.writeInt (0x21324356);
+        out.writeInt (length);
+        out.write (deep.data(), deep.size());
+        return out.getMemoryBlock();
+    };
+    const auto shortClaim = chunkClaiming (3), wholeClaim = chunkClaiming ((int) deep.size());
+    EXPECT_TRUE (vantor::isChunkTextSafe (shortClaim.getData(), (int) shortClaim.getSize()));
+    EXPECT_FALSE (vantor::isChunkTextSafe (wholeClaim.getData(), (int) wholeClaim.getSize()));
+    EXPECT_EQ (vantor::xmlFromOutsideChunk (wholeClaim.getData(), (int) wholeClaim.getSize()), nullptr);
+}
+} // namespace

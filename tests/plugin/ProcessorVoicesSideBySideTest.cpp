@@ -1,0 +1,107 @@
+// The voices' filters run side by side: the processor sounds as it does with every voice
+// rendered on its own, while notes start, end and are taken over inside blocks.
+#include <gtest/gtest.h>
+#include "plugin/PluginProcessor.h"
+#include "synth/VantorVoice.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace
+{
+struct FilterCase
+{
+    const char* name;
+    int route;
+    float reso1, envAmount1, reso2;
+    int type2;
+};
+
+void applyCase (VantorAudioProcessor& p, const FilterCase& c)
+{
+    auto& f = p.filterData;
+    f.synth_filter_route = c.route;
+    f.filter[0].synth_filterN_type = 1;
+    f.filter[0].synth_filterN_pole = 2;
+    f.filter[0].synth_filterN_cf = 0.5f;
+    f.filter[0].synth_filterN_reso = c.reso1;
+    f.filter[0].synth_filterN_modenv = c.envAmount1;
+    f.filter[0].synth_filterN_key = 0.7f;
+    f.filter[1].synth_filterN_type = c.type2;
+    f.filter[1].synth_filterN_cf = 0.3f;
+    f.filter[1].synth_filterN_reso = c.reso2;
+}
+} // namespace
+
+TEST (ProcessorVoicesSideBySide, SoundAsEachVoiceAlone)
+{
+    // Settings that make the voices differ (key tracking, an envelope sweeping one cutoff,
+    // resonance at 0 beside resonance above it) in both routings.
+    const FilterCase cases[] = {
+        { "serial, filter 1 sweeping", 0, 0.3f, 0.6f, 0.0f, 3 },
+        { "serial, still cutoffs", 0, 0.3f, 0.0f, 0.0f, 0 },
+        { "parallel", 1, 0.0f, 0.4f, 0.7f, 2 },
+    };
+    const int blockSizes[] = { 256, 97, 512, 1, 300 };
+    float largest = 0.0f;
+
+    for (const auto& c : cases)
+    {
+        auto sideBySide = std::make_unique<VantorAudioProcessor>();
+        auto alone = std::make_unique<VantorAudioProcessor>();
+        alone->synth.setVoicesSideBySide (false);
+
+        for (auto* p : { sideBySide.get(), alone.get() })
+        {
+            p->setRateAndBufferSizeDetails (48000.0, 512);
+            p->prepareToPlay (48000.0, 512);
+            applyCase (*p, c);
+
+            // Both processors start their oscillators and noise from the same random phases.
+            for (int i = 0; i < p->synth.getNumVoices(); ++i)
+            {
+                auto& v = *static_cast<VantorVoice*> (p->synth.getVoice (i));
+                for (size_t k = 0; k < 3; ++k)
+                    v.twoOscSection[k].seedRandom (100 * i + (int) k);
+                v.sharedSub.seedRandom (100 * i + 50);
+                v.noiseGen.setSeed (100 * i + 60);
+            }
+        }
+
+        juce::Random random (17);
+        int note = 40;
+        float peak = 0.0f;
+        int mostVoices = 0;
+
+        for (int block = 0; block < 80; ++block)
+        {
+            const int n = blockSizes[block % 5];
+            juce::MidiBuffer midi;
+            // Notes start and end inside blocks; past the polyphony limit older notes are taken over.
+            if (block % 3 == 0)
+                midi.addEvent (juce::MidiMessage::noteOn (1, note++, 0.3f + 0.6f * random.nextFloat()), random.nextInt (n));
+            if (block % 7 == 6)
+                midi.addEvent (juce::MidiMessage::noteOff (1, note - 3), random.nextInt (n));
+
+            juce::AudioBuffer<float> a (2, n), b (2, n);
+            a.clear();
+            b.clear();
+            auto midiCopy = midi;
+            sideBySide->processBlock (a, midi);
+            alone->processBlock (b, midiCopy);
+
+            peak = std::max (peak, a.getMagnitude (0, 0, n));
+            mostVoices = std::max (mostVoices, sideBySide->synth.getActiveVoiceNumber());
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < n; ++i)
+                    largest = std::max (largest, std::abs (a.getSample (ch, i) - b.getSample (ch, i)));
+            ASSERT_LE (largest, 1.0e-6f) << c.name << ", block " << block;
+        }
+
+        EXPECT_GT (peak, 0.01f) << c.name;
+        EXPECT_GE (mostVoices, 6) << c.name;
+    }
+
+    RecordProperty ("largestDifference", juce::String (largest, 12).toStdString());
+}
