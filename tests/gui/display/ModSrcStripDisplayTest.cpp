@@ -42,7 +42,10 @@ protected:
         f->editor->addToDesktop (0);
         f->editor->setVisible (true);
         ASSERT_TRUE (EditorFixture::pumpUntil ([this] { return strip().isShowing() && f->editor->getPeer() != nullptr; }));
-        time = juce::Time::currentTimeMillis();
+        // Event times run a minute ahead of the clock: the framework's own fake moves, stamped with
+        // the clock, then never look like a press held longer than the test's events say, however
+        // slowly a loaded machine runs the test.
+        time = juce::Time::currentTimeMillis() + 60000;
     }
 
     void TearDown() override
