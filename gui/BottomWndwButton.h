@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/lookandfeel/ZuCLAF_FlatButton.h"
 #include "gui/ZuGuiBase.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -42,7 +42,7 @@ public:
 private:
     void lightButton (int index);
 
-    juce::SharedResourcePointer<ZuCLAF_Base> look;   // the flat-button look is not built yet
+    juce::SharedResourcePointer<ZuCLAF_FlatButton> look;
     int currentIndex = 0;
     juce::Slider valueHolder;                          // never shown: holds the parameter's value
     std::unique_ptr<juce::ParameterAttachment> attachment;

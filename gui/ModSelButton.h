@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gui/MappableButton.h"
-#include "gui/ZuCLAF_Base.h"
+#include "gui/lookandfeel/ZuCLAF_ModSelBtn.h"
 #include "gui/ZuGuiBase.h"
 
 /** The page row of the docked generator editor: five pages ("LFO 1 & 2", "S&H",
@@ -31,7 +31,7 @@ public:
     std::array<MappableButton, numButtons> buttons;
 
 private:
-    juce::SharedResourcePointer<ZuCLAF_Base> look;   // the segmented-row look is not built yet
+    juce::SharedResourcePointer<ZuCLAF_ModSelBtn> look;
     int currentIndex = 0;
     juce::Slider valueHolder;                          // never shown
 

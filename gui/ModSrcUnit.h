@@ -2,7 +2,7 @@
 
 #include "gui/DraggableItemBase3.h"
 #include "gui/Vantor_ColorTheme.h"
-#include "gui/ZuCLAF_Base.h"
+#include "gui/lookandfeel/ZuCLAF_PopupButton.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -61,7 +61,7 @@ private:
     void editorButtonClicked();
 
     juce::SharedResourcePointer<Vantor_ColorTheme> theme;
-    juce::SharedResourcePointer<ZuCLAF_Base> buttonLook;   // the editor-button look is not built yet
+    juce::SharedResourcePointer<ZuCLAF_PopupButton> buttonLook;
     juce::Colour colour;
     bool active = true;
     bool hasEditorButton;

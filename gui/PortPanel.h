@@ -6,6 +6,7 @@
 #include "gui/ZuGuiBase.h"
 #include "gui/ZuModulatableKnob.h"
 #include "gui/lookandfeel/ZuCLAF_Knob2_flat.h"
+#include "gui/lookandfeel/ZuCLAF_PortModeButton.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -37,7 +38,7 @@ private:
     void applyColours();
 
     juce::SharedResourcePointer<ZuCLAF_Knob2_flat> knobLook;
-    juce::SharedResourcePointer<ZuCLAF_Base> toggleLook;   // the Rate/Time look is not built yet
+    juce::SharedResourcePointer<ZuCLAF_PortModeButton> toggleLook;
     juce::SharedResourcePointer<VantorTables> tables;
     juce::Path frame;
     ZuFrameDrawables frameDrawables;

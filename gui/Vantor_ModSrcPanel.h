@@ -6,8 +6,8 @@
 #include "gui/Vantor_MacroPanel.h"
 #include "gui/Vantor_MathPanel2.h"
 #include "gui/ZuBgComp.h"
-#include "gui/ZuCLAF_Base.h"
 #include "gui/ZuGuiBase.h"
+#include "gui/lookandfeel/ZuCLAF_ChoiseButton3.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -77,7 +77,7 @@ private:
     void updateSelectorLabels();
     void updateFloatDefaultBounds();
 
-    juce::SharedResourcePointer<ZuCLAF_Base> choiceLook;   // the two-choice look is not built yet
+    juce::SharedResourcePointer<ZuCLAF_ChoiseButton3> choiceLook;
     ZuBgComp background;
     juce::Rectangle<int> floatDefaultBounds;
     std::array<std::unique_ptr<ModSrcUnit>, numTiles> tiles;   // in source order: index i is source i + 1

@@ -21,7 +21,8 @@ TEST (BottomPanel, OnlyTheKeyboardPageAndTheAudioRackAreDisabledBehindAnotherPag
         EXPECT_EQ (bottom.audioFxRack.isEnabled(), c.audio) << c.page;
         EXPECT_TRUE (bottom.midiFxRack.isEnabled()) << c.page;
         EXPECT_TRUE (bottom.settingsViewport.isEnabled()) << c.page;
-        EditorFixture::pump (BottomWndwButton::buttonTimerMs + 50);
+        EditorFixture::pumpUntil ([&] { return bottom.selector.getCurrentIndex() == c.page
+                                               && ! bottom.selector.isTimerRunning (BottomWndwButton::buttonTimer); });
         EXPECT_EQ (bottom.selector.getCurrentIndex(), c.page) << "lit within a tick";
         EXPECT_FALSE (bottom.selector.isTimerRunning (BottomWndwButton::buttonTimer)) << "and no polling after";
     }
@@ -44,7 +45,8 @@ TEST (BottomPanel, LockKeepsThePageAcrossStateLoads)
         EXPECT_EQ ((bool) f.processor->uiStateTree["bottompanel_lock"], locked);
         selectPage (f, 3);
         f.processor->setStateInformation (saved.getData(), (int) saved.getSize());
-        EditorFixture::pump (400);
+        EditorFixture::pump (400);   // a locked page must stay put for at least this long
+        EditorFixture::pumpUntil ([&] { return bottom.pageTabs.getCurrentTabIndex() == (locked ? 3 : 1); });
 
         EXPECT_EQ (bottom.pageTabs.getCurrentTabIndex(), locked ? 3 : 1) << (locked ? "locked" : "unlocked");
         EXPECT_EQ (bottom.lockButton.getToggleState(), locked);

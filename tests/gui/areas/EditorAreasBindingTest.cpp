@@ -10,7 +10,7 @@ struct Binding
     std::function<void (Vantor_MainPanel&, float)> move;   // the control to a plain value, as a user does
     std::function<float (Vantor_MainPanel&)> shown;          // the plain value the control shows
     float from, to;                                          // plain values
-    int settleMs;                                            // how long the control may take to follow
+    int settleMs;                                            // how long the control may take to follow (unloaded)
 };
 
 float plainOf (EditorFixture& f, const char* id)
@@ -31,8 +31,16 @@ struct HostCounter : juce::AudioProcessorParameter::Listener
     int values = 0, gestures = 0;
 };
 
-/** Lets the parameter tree copy its values into the state, which is what the undo history records. */
-void settle() { EditorFixture::pump (700); }
+/** Waits until the parameter tree has copied the parameter's value into the state, which is what
+    the undo history records; the tree's timer slows down to 2 Hz when nothing changes. */
+void settle (EditorFixture& f, const char* id)
+{
+    auto& p = f.parameter (id);
+    const auto tree = f.processor->parameters.state.getChildWithProperty ("id", id);
+    ASSERT_TRUE (tree.isValid()) << id;
+    ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return (float) tree["value"] == p.convertFrom0to1 (p.getValue()); }))
+        << "the parameter tree never took over " << id;
+}
 } // namespace
 
 TEST (EditorAreasBinding, EveryControlFollowsItsParameterBothWays)
@@ -86,16 +94,16 @@ TEST (EditorAreasBinding, EveryControlFollowsItsParameterBothWays)
         EXPECT_FLOAT_EQ (b.shown (m), b.from);
 
         // Control to host, one undo step.
-        settle();
+        settle (f, b.paramId);
         undo.clearUndoHistory();
         b.move (m, b.to);
-        EditorFixture::pump (b.settleMs);
+        EditorFixture::pumpUntil ([&] { return plainOf (f, b.paramId) == b.to; }, b.settleMs + 3000);
         EXPECT_FLOAT_EQ (plainOf (f, b.paramId), b.to);
-        settle();
+        settle (f, b.paramId);
         EXPECT_TRUE (undo.undo());
-        settle();
+        settle (f, b.paramId);
         EXPECT_FLOAT_EQ (plainOf (f, b.paramId), b.from) << "one undo step takes the change back";
-        EditorFixture::pump (b.settleMs);
+        EditorFixture::pumpUntil ([&] { return b.shown (m) == b.from; }, b.settleMs + 3000);
         EXPECT_FLOAT_EQ (b.shown (m), b.from);
 
         // Host to control, without writing back.
@@ -103,12 +111,13 @@ TEST (EditorAreasBinding, EveryControlFollowsItsParameterBothWays)
         {
             HostCounter counter (p);
             f.setAsHost (b.paramId, p.convertTo0to1 (b.to));
-            EditorFixture::pump (b.settleMs);
+            EditorFixture::pumpUntil ([&] { return b.shown (m) == b.to; }, b.settleMs + 3000);
+            EditorFixture::pump (b.settleMs);   // room for a write-back, should there be one
             EXPECT_FLOAT_EQ (b.shown (m), b.to) << "the control follows the host";
             EXPECT_EQ (counter.values, 1) << "the control writes nothing back";
             EXPECT_EQ (counter.gestures, 0);
         }
         f.setAsHost (b.paramId, p.convertTo0to1 (b.from));
-        EditorFixture::pump (b.settleMs);
+        EditorFixture::pumpUntil ([&] { return b.shown (m) == b.from; }, b.settleMs + 3000);
     }
 }

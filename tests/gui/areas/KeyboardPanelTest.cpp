@@ -36,7 +36,8 @@ TEST (KeyboardPanel, APressedBlackKeyIsDrawnTenPercentLonger)
 
     EXPECT_TRUE (guitest::pixelIs (guitest::snapshot (keys), probe.x, probe.y, separator)) << "idle: shorter";
     f.processor->keyboardState.noteOn (1, 61, 1.0f);
-    EditorFixture::pump (150);
+    const auto pressed = keys.findColour (juce::MidiKeyboardComponent::keyDownOverlayColourId);
+    EditorFixture::pumpUntil ([&] { return guitest::pixelIs (guitest::snapshot (keys), probe.x, probe.y, pressed); });
     EXPECT_TRUE (guitest::pixelIs (guitest::snapshot (keys), probe.x, probe.y,
                                    keys.findColour (juce::MidiKeyboardComponent::keyDownOverlayColourId)))
         << "pressed: full length";

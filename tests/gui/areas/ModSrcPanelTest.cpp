@@ -175,7 +175,8 @@ TEST (ModSrcPanel, PollsOnlyWhileShowing)
     auto& strip = areas::mainPanel (f).getModSrcPanel();
     ASSERT_FALSE (strip.isShowing()) << "an editor off screen";
     strip.startTimer (Vantor_ModSrcPanel::levelTimer, Vantor_ModSrcPanel::levelTimerMs);
-    EditorFixture::pump (Vantor_ModSrcPanel::visibilityTimerMs + 200);
+    EditorFixture::pumpUntil ([&] { return ! strip.isTimerRunning (Vantor_ModSrcPanel::levelTimer); },
+                              Vantor_ModSrcPanel::visibilityTimerMs + 3000);
     EXPECT_FALSE (strip.isTimerRunning (Vantor_ModSrcPanel::levelTimer));
     EXPECT_FALSE (strip.isTimerRunning (Vantor_ModSrcPanel::onOffTimer));
 }

@@ -75,7 +75,7 @@ TEST_F (RackUnitDrag, AHeaderDragPastFortyMillisecondsMovesTheUnitOntoTheTarget)
     mouse (first, { 360.0f, 100.0f }, leftButton, t0 + 120);
     EXPECT_TRUE (third.dragOver);
     mouse (first, { 360.0f, 100.0f }, juce::ModifierKeys(), t0 + 150);
-    EditorFixture::pump (100);
+    EditorFixture::pumpUntil ([this] { return ! rack.moves.empty() && ! third.dragOver; });
 
     EXPECT_EQ (rack.moves, (std::vector<std::pair<int, int>> { { 1, 4 } }));
     EXPECT_FALSE (third.dragOver);

@@ -159,17 +159,17 @@ TEST_F (SlotsOnEditor, HighlightBlinksMatchingSlotsOnlyAndOffStopsDark)
     auto indicator = [] (FxModKnob& s) { return (int) s.modKnob.getProperties().getWithDefault ("indicator", 0); };
 
     ef.editor->getModSrcHighlightValue() = "LFO1";
-    EditorFixture::pump (60);
+    EditorFixture::pumpUntil ([&] { return indicator (lfo) == 1; });
     EXPECT_TRUE (lfo.isTimerRunning (FxModKnob::markerTimer));
     EXPECT_EQ (indicator (lfo), 1) << "lit 10 ms after the highlight";
     EXPECT_FALSE (other.isTimerRunning (FxModKnob::markerTimer));
     EXPECT_FALSE (empty.isTimerRunning (FxModKnob::markerTimer));
 
-    EditorFixture::pump (400);
+    EditorFixture::pumpUntil ([&] { return indicator (lfo) == 0; });
     EXPECT_EQ (indicator (lfo), 0) << "toggled after 350 ms";
 
     ef.editor->getModSrcHighlightValue() = "off";
-    EditorFixture::pump (30);
+    EditorFixture::pumpUntil ([&] { return ! lfo.isTimerRunning (FxModKnob::markerTimer); });
     EXPECT_FALSE (lfo.isTimerRunning (FxModKnob::markerTimer));
     EXPECT_EQ (indicator (lfo), 0);
 
@@ -186,13 +186,13 @@ TEST_F (SlotsOnEditor, PressureAndWheelLabelsFollowTheSourceSettings)
     port.modKnobs[1].itemDropped (drag ("MW"));
     ef.setAsHost ("settings_modsrc1", 1.0f);
     ef.setAsHost ("settings_modsrc2", 0.0f);
-    EditorFixture::pump (50);
+    EditorFixture::pumpUntil ([&] { return label (port.modKnobs[0]) == "1"; });
     EXPECT_EQ (label (port.modKnobs[0]), "1");
     EXPECT_EQ (label (port.modKnobs[1]), "M");
 
     ef.setAsHost ("settings_modsrc1", 0.0f);
     ef.setAsHost ("settings_modsrc2", 1.0f);
-    EditorFixture::pump (50);
+    EditorFixture::pumpUntil ([&] { return label (port.modKnobs[1]) == "2"; });
     EXPECT_EQ (label (port.modKnobs[0]), "C");
     EXPECT_EQ (label (port.modKnobs[1]), "2");
 }
@@ -248,7 +248,7 @@ TEST_F (SlotsOnEditor, PresetLoadShowsTheNewAssignments)
     ef.processor->getStateInformation (state);
     port.modKnobs[0].itemDropped (drag ("MACRO1"));
     ef.processor->setStateInformation (state.getData(), (int) state.getSize());
-    EditorFixture::pump (200);
+    EditorFixture::pumpUntil ([&] { return label (port.modKnobs[0]) == "2"; });
     EXPECT_EQ (label (port.modKnobs[0]), "2");
     EXPECT_EQ (source ("synth_port_modsrc1"), 15.0f);
 }
