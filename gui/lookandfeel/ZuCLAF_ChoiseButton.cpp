@@ -84,7 +84,10 @@ void ZuCLAF_ChoiseButton::drawButtonBackground (juce::Graphics& g, juce::Button&
         if (caption == glyphKeyword)
         {
             g.setColour (colour);
-            strokeGlyph (g, glyph, glyphBox (area, factor), lineWidth);
+            // A glyph box far beyond the button (an absurd size factor) is cut to the button:
+            // all of it would be clipped anyway, and coordinates that large overflow the
+            // renderer's integer edge tables.
+            strokeGlyph (g, glyph, glyphBox (area, factor).getIntersection (b.getLocalBounds().toFloat()), lineWidth);
         }
         else
         {
