@@ -65,7 +65,7 @@ public:
         ModTarget synth_pdosc_xN { 0.5f };                 // phase-distortion X 0..1
         ModTarget synth_pdosc_yN { 0.5f };                 // phase-distortion Y 0..1
         RelaxedAtomic<float> pdDispYRange { 1.0f };        // PD display: Y range last used
-        RelaxedAtomic<float> pdDispY { 0.5f };             // PD display: Y times Y range last used
+        RelaxedAtomic<float> pdDispY { 0.5f };             // PD display: Y last used (the range is applied when drawn)
         RelaxedAtomic<float> pdDispX { 0.5f };             // PD display: X last used
         ModTarget synth_pdoscN_yrange;                     // Y multiplier 1..5
         RelaxedAtomic<bool> plk_oscN_aenv { false };       // pluck follows the amplifier envelope

@@ -1008,7 +1008,7 @@ void VantorSynthesiser::refreshIdleDisplays()
     {
         auto& unit = oscData.oscUnits[r];
         unit.pdDispYRange = unit.synth_pdoscN_yrange.value;
-        unit.pdDispY = unit.synth_pdosc_yN.value * unit.synth_pdoscN_yrange.value;
+        unit.pdDispY = unit.synth_pdosc_yN.value;   // plain Y, as the voices hand it over
         unit.pdDispX = unit.synth_pdosc_xN.value;
     }
 

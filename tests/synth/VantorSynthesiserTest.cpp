@@ -667,6 +667,14 @@ TEST (VantorSynthesiserRender, DisplayListsAreHandedOverByTheirFlags)
     rig.render (64);
     EXPECT_TRUE (rig.lfo.lfoUnits[0].phaseTrace.empty());
     EXPECT_TRUE (rig.osc.pdDispChanged) << "no key held: the PD display is set back";
+
+    // With no voice the display gets the plain parameter values, in the same form as a voice
+    // hands them over: Y without the range applied.
+    rig.osc.oscUnits[0].synth_pdosc_yN.value = 0.6f;
+    rig.osc.oscUnits[0].synth_pdoscN_yrange.value = 2.0f;
+    rig.render (64);
+    EXPECT_FLOAT_EQ (rig.osc.oscUnits[0].pdDispY, 0.6f);
+    EXPECT_FLOAT_EQ (rig.osc.oscUnits[0].pdDispYRange, 2.0f);
 }
 
 TEST (VantorSynthesiserRender, NoAllocationWhileNotesComeAndGo)

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "gui/PdDispSelectButton.h"
+#include "gui/PdOscDisp.h"
+#include "gui/ZuGuiBase.h"
+#include "gui/lookandfeel/ZuCLAF_Label.h"
+
+class OscData;
+
+/** "Osc Disp": the PD curve of the oscillator chosen below it. The choice is kept in the
+    "uistate" tree as "pddisposcindex", so it returns with the plug-in state; it is read when
+    the panel is built. */
+class Vantor_PdDispPanel : public ZuGuiBase
+{
+public:
+    Vantor_PdDispPanel (OscData&, juce::ValueTree uiStateTree);
+    ~Vantor_PdDispPanel() override;
+
+    void resized() override;
+    void colorMapping() override;
+
+    /** Takes the selector's choice into the display and the tree. */
+    void oscDispSelButtonClicked();
+
+    /** The stored choice as the selector reads it: a number or its text, limited to 0..1;
+        anything else 0. */
+    static int storedIndex (const juce::var& stored);
+
+    static constexpr const char* propertyName = "pddisposcindex";
+
+private:
+    juce::SharedResourcePointer<ZuCLAF_Label> labelLook;
+
+public:
+    juce::Label title;
+    PdOscDisp display;
+    PdDispSelectButton selector;
+
+private:
+    juce::ValueTree uiState;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Vantor_PdDispPanel)
+};
