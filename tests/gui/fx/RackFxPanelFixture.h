@@ -53,6 +53,52 @@ struct RackFxPanelFixture : EditorFixture
         EXPECT_EQ (combo.getSelectedItemIndex(), 0) << id;
     }
 
+    /** Runs the processor over a few blocks of a sine, as a host would. */
+    void runAudio (int blocks = 8)
+    {
+        constexpr int blockSize = 512;
+        if (! prepared)
+            processor->prepareToPlay (44100.0, blockSize);
+        prepared = true;
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer midi;
+        for (int b = 0; b < blocks; ++b)
+        {
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < blockSize; ++i)
+                    buffer.setSample (ch, i, 0.3f * std::sin (0.05f * (float) (phase + i)));
+            phase += blockSize;
+            processor->processBlock (buffer, midi);
+        }
+    }
+
+    /** Pixels of a snapshot whose colour is close to the given one. */
+    static int countNear (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour, int tolerance = 40)
+    {
+        int n = 0;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+            {
+                const auto c = image.getPixelAt (x, y);
+                n += std::abs (c.getRed() - colour.getRed()) + std::abs (c.getGreen() - colour.getGreen())
+                         + std::abs (c.getBlue() - colour.getBlue()) < tolerance ? 1 : 0;
+            }
+        return n;
+    }
+
+    /** Pixels brighter than any grid line: a curve, a lit button or a text. */
+    static int countBright (const juce::Image& image, juce::Rectangle<int> area, float brightness = 0.5f)
+    {
+        int n = 0;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                n += image.getPixelAt (x, y).getBrightness() > brightness ? 1 : 0;
+        return n;
+    }
+
+    bool prepared = false;
+    int phase = 0;
+
     /** A rack preset's child of the panel's current state, as a save writes it. */
     static juce::ValueTree savedChild (ZuMidiFxPanelBase& panel)
     {
