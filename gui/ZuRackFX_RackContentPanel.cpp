@@ -46,11 +46,16 @@ ZuRackFX_RackContentPanel::ZuRackFX_RackContentPanel (
                      &compPanel, &gatePanel, &envShaperPanel, &reverbPanel, &utilityPanel, &oscilloPanel };
 
     delayPanel.setAttachments (state);
+    revDelayPanel.setAttachments (state);
+    modDelayPanel.setAttachments (state);
+    grainDelayPanel.setAttachments (state);
+    lofiDelayPanel.setAttachments (state);
+    svfPanel.setAttachments (state);
     utilityPanel.setAttachments (state);
     oscilloPanel.setAttachments (state);
     // The panels still on the shared frame bind only their power switch.
     for (RackFxStandInPanel* p : std::initializer_list<RackFxStandInPanel*> {
-             &revDelayPanel, &modDelayPanel, &grainDelayPanel, &lofiDelayPanel, &svfPanel, &formantPanel, &eqPanel,
+             &formantPanel, &eqPanel,
              &combPanel, &dualCombPanel, &chorusPanel, &flangerPanel, &phaserPanel, &trePanPanel, &freqShifterPanel,
              &grainShifterPanel, &lofiPanel, &clipPanel, &odDistPanel, &compPanel, &gatePanel, &envShaperPanel,
              &reverbPanel })

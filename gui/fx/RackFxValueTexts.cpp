@@ -81,6 +81,130 @@ juce::String utilityWidth (double value)
     return juce::String ((int) std::nearbyint (200.0 * value)) + " %";
 }
 
+juce::String modRate (double value)
+{
+    const double r = std::exp (value * 4.605170185988092 - ln20);
+    return number (std::trunc (r * 100.1) * 0.01) + " Hz";
+}
+
+juce::String bitDepth (double value)
+{
+    return juce::String ((int) std::nearbyint (14.5 * value) + 2) + " Bit";
+}
+
+double crusherLowPassHz (double value) { return std::exp (value * 3.6376387899203397 + lpBase); }
+
+juce::String semitones (double value)
+{
+    return (value > 0.0 ? "+" : "") + juce::String ((int) std::nearbyint (value)) + " st";
+}
+
+juce::String cents (double value)
+{
+    return (value > 0.0 ? "+" : "") + juce::String ((int) std::nearbyint (100.0 * value)) + " cent";
+}
+
+juce::String grainLength (double value)
+{
+    return juce::String ((int) std::nearbyint (75.0 * value + 15.0)) + " ms";
+}
+
+double grainLowPassHz (double value) { return std::exp (3.4657984008466833 * value + lpBase); }
+
+double svfCutoffHz (double value) { return std::exp (6.679599185844383 * value + 3.2188758248682006); }
+
+juce::String svfEnvDepth (double value)
+{
+    return (value > 0.0 ? "+" : "") + juce::String ((int) std::floor (value * 100.0)) + " %";
+}
+
+juce::String flooredHundred (double value) { return juce::String ((int) std::floor (value * 100.0)); }
+
+double timeCurve (double value)
+{
+    const double v = juce::jlimit (0.0, 1.0, value);
+    return (juce::dsp::FastMathApproximations::exp (v * ln20) - 1.0) * oneOver19;
+}
+
+juce::String attackTime (double e)
+{
+    const double t = 100.1 * e + 0.1;
+    const double shown = e < 0.998001998001998 ? std::floor (t * 100.0) * 0.01 : std::floor (t * 10.0) * 0.1;
+    return number (shown) + " ms";
+}
+
+juce::String releaseTime (double e)
+{
+    const double t = 599.7 * e + 1.0;
+    const double shown = e < 0.1650825412706353 ? std::floor (t * 100.0) * 0.01 : std::floor (t * 10.0) * 0.1;
+    return number (shown) + " ms";
+}
+
+juce::String vowel (double value)
+{
+    static const char* const names[] { "A", "E", "I", "O", "U" };
+    return names[juce::jlimit (0, 4, (int) std::floor (4.99 * value))];
+}
+
+juce::String flooredPercent (double value) { return flooredHundred (value) + " %"; }
+
+juce::String formantGain (double value) { return number (std::floor (value * 120.0) * 0.1) + " dB"; }
+
+juce::String eqGain (double value) { return number (std::floor (120.0 * value) * 0.1) + "dB"; }
+
+double eqLowFreqHz (double value)  { return std::exp (2.9959322535566577 * value + 3.2188758248682006); }
+double eqMidFreqHz (double value)  { return std::exp (3.2190394478448665 * value + 5.393627546352362); }
+double eqHighFreqHz (double value) { return std::exp (2.367179862549645 * value + 7.313220387090301); }
+
+namespace
+{
+juce::String cutoffHz (double f)
+{
+    if (f < 100.0)
+        return number (std::trunc (10.0 * f) * (double) 0.1f) + "Hz";
+    return juce::String ((juce::int64) f) + "Hz";
+}
+}
+
+juce::String eqHighPass (double value)
+{
+    return value == 0.0 ? juce::String ("OFF") : cutoffHz (std::exp (2.862486554406629 * value + ln20));
+}
+
+juce::String eqLowPass (double value)
+{
+    return value == 1.0 ? juce::String ("OFF") : cutoffHz (std::exp (2.351375257163477 * value + 7.600902459542082));
+}
+
+juce::String combRate (double value)
+{
+    const double r = 0.1 + 0.6419354838709677 * (std::exp (3.4657359027997265 * value) - 1.0);
+    return number (std::floor (100.0 * r) * 0.01) + " Hz";
+}
+
+juce::String combDelay (double value) { return number (std::floor (300.0 * value) * 0.01) + " ms"; }
+
+juce::String signedHundred (double value)
+{
+    return (value > 0.0 ? "+" : "") + juce::String ((int) std::nearbyint (100.0 * value));
+}
+
+juce::String dualCombDelay (double value, double minSeconds, double maxSeconds)
+{
+    const double e = juce::dsp::FastMathApproximations::exp (ln20 * value);
+    const double t = minSeconds + (maxSeconds - minSeconds) * (e - 1.0) * oneOver19;
+    return number (std::floor (t * 100000.0) * 0.01) + " ms";
+}
+
+juce::String tone (double value)
+{
+    if (value > 0.5)
+        return "+" + juce::String ((int) std::nearbyint ((value - 0.5) * 200.0));
+    if (value < 0.5)
+        return juce::String ((int) std::nearbyint ((2.0 * value - 1.0) * 100.0));
+    return "0";
+}
+
 juce::String scopeZoom (double value)
 {
     return "x" + number (std::floor (value * 100.0) * 0.01);

@@ -31,6 +31,48 @@ juce::String utilityGain (double value);
 juce::String utilityPan (double value);
 juce::String utilityWidth (double value);
 
+/** The modulated delay's LFO rate, 0.05 .. 5 Hz. */
+juce::String modRate (double value);
+/** The lo-fi delay's crusher: bits 2 .. 16, and its low-pass 500 Hz .. 19 kHz. */
+juce::String bitDepth (double value);
+double crusherLowPassHz (double value);
+/** The grain delay's pitch (tune in semitones -12..12, fine -1..1), grain length and feedback low-pass. */
+juce::String semitones (double value);
+juce::String cents (double value);
+juce::String grainLength (double value);
+double grainLowPassHz (double value);
+
+/** The state-variable filter's cutoff (25 Hz .. 19.9 kHz), follower depth (-1..1) and resonance. */
+double svfCutoffHz (double value);
+juce::String svfEnvDepth (double value);
+juce::String flooredHundred (double value);
+/** Follower times from the shaped time curve e (0 .. about 0.999): attack 0.1 .. 100 ms, release 1 .. 600 ms. */
+juce::String attackTime (double curve);
+juce::String releaseTime (double curve);
+/** The shaped time curve, (E(v ln 20) - 1) / 19 with E the fast exponential. */
+double timeCurve (double value);
+
+/** The formant filter's vowel name, smoothness and output gain (-1..1). */
+juce::String vowel (double value);
+juce::String flooredPercent (double value);
+juce::String formantGain (double value);
+
+/** The EQ's band gain (-1..1), band frequencies and its switchable high- and low-pass cutoffs. */
+juce::String eqGain (double value);
+double eqLowFreqHz (double value);
+double eqMidFreqHz (double value);
+double eqHighFreqHz (double value);
+juce::String eqHighPass (double value);
+juce::String eqLowPass (double value);
+
+/** The comb's LFO rate (0.1 .. 20 Hz), its delay (0 .. 3 ms) and a signed whole number ("+50", "-25"). */
+juce::String combRate (double value);
+juce::String combDelay (double value);
+juce::String signedHundred (double value);
+/** The dual comb's delay between 1 ms and maxSeconds, and its tone (-100 .. +100). */
+juce::String dualCombDelay (double value, double minSeconds, double maxSeconds);
+juce::String tone (double value);
+
 /** The scope's zoom factor, cut to hundredths: "x0.28" for 0.29. */
 juce::String scopeZoom (double value);
 }

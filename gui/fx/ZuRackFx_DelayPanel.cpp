@@ -28,11 +28,15 @@ float primaryDisplayScale()
 }
 }
 
-ZuRackFx_DelayPanel::ZuRackFx_DelayPanel (FxDelayData& model) : fxData (model)
+ZuRackFx_DelayPanel::ZuRackFx_DelayPanel (FxDelayData& model) : ZuRackFx_DelayPanel (model, "fx_delay_", "Delay", widthFactor) {}
+
+ZuRackFx_DelayPanel::ZuRackFx_DelayPanel (FxDataModelBase& model, const juce::String& prefix, const juce::String& title,
+                                          double width)
+    : fxData (model), idPrefix (prefix)
 {
     canDeleteFromRack = true;
-    titleLabel.setText ("Delay", juce::dontSendNotification);
-    widthRatio = widthFactor;
+    titleLabel.setText (title, juce::dontSendNotification);
+    widthRatio = width;
 
     setUpNumberBox (*this, timeBox, "Sets the delay time", false);
     setUpNumberBox (*this, offsetBox, "Sets the offset between left and right delay time", true);
@@ -74,29 +78,29 @@ ZuRackFx_DelayPanel::~ZuRackFx_DelayPanel()
 
 void ZuRackFx_DelayPanel::setAttachments (juce::AudioProcessorValueTreeState& state)
 {
-    setPowerButtonAttach (state, "fx_delay_onoff");
+    setPowerButtonAttach (state, paramId ("onoff"));
 
     buttonAttachments.clear();
-    buttonAttachments.add (new juce::AudioProcessorValueTreeState::ButtonAttachment (state, "fx_delay_ppong", pingPongButton));
-    pingPongButton.paramID = "fx_delay_ppong";
-    buttonAttachments.add (new juce::AudioProcessorValueTreeState::ButtonAttachment (state, "fx_delay_xfb", crossFbButton));
-    crossFbButton.paramID = "fx_delay_xfb";
+    buttonAttachments.add (new juce::AudioProcessorValueTreeState::ButtonAttachment (state, paramId ("ppong"), pingPongButton));
+    pingPongButton.paramID = paramId ("ppong");
+    buttonAttachments.add (new juce::AudioProcessorValueTreeState::ButtonAttachment (state, paramId ("xfb"), crossFbButton));
+    crossFbButton.paramID = paramId ("xfb");
     // Cross feedback means nothing in ping-pong mode, so its toggle hides meanwhile.
     pingPongButton.onStateChange = [this] { crossFbButton.setVisible (! pingPongButton.getToggleState()); };
     crossFbButton.setVisible (! pingPongButton.getToggleState());
 
-    comboAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (state, "fx_delay_sync", syncCombo);
-    syncCombo.paramID = "fx_delay_sync";
+    comboAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (state, paramId ("sync"), syncCombo);
+    syncCombo.paramID = paramId ("sync");
     syncCombo.onChange = [this]
     {
         timeBox.valueBox.repaint();
         startTimer (headerTimerId, changeDelayMs);
     };
 
-    const std::array<const char*, 6> ids { "fx_delay_time", "fx_delay_lr", "fx_delay_fb", "fx_delay_hp", "fx_delay_lp", "fx_delay_mix" };
+    const std::array<const char*, 6> ids { "time", "lr", "fb", "hp", "lp", "mix" };
     auto b = boxes();
     for (size_t i = 0; i < b.size(); ++i)
-        b[i]->setAttachments (state, ids[i]);
+        b[i]->setAttachments (state, paramId (ids[i]));
 
     timeBox.valueBox.textFromValueFunction = [this] (double v)
     {
@@ -301,18 +305,18 @@ void ZuRackFx_DelayPanel::updateFxStateFromVt (const juce::ValueTree& tree)
     if (! tree.isValid())
         return;
     loadGlobalState (tree);
-    loadModNumbBoxFromVt (tree, "fx_delay_time", timeBox);
-    loadModNumbBoxFromVt (tree, "fx_delay_lr", offsetBox);
-    loadModNumbBoxFromVt (tree, "fx_delay_fb", fbBox);
-    loadModNumbBoxFromVt (tree, "fx_delay_hp", hpBox);
-    loadModNumbBoxFromVt (tree, "fx_delay_lp", lpBox);
-    loadModNumbBoxFromVt (tree, "fx_delay_mix", mixBox);
-    if (tree.hasProperty ("fx_delay_sync"))
-        syncCombo.setSelectedItemIndex (tree["fx_delay_sync"].toString().getIntValue(), juce::sendNotificationSync);
-    if (tree.hasProperty ("fx_delay_ppong"))
-        pingPongButton.setToggleState (tree["fx_delay_ppong"].toString().getIntValue() != 0, juce::sendNotificationSync);
-    if (tree.hasProperty ("fx_delay_xfb"))
-        crossFbButton.setToggleState (tree["fx_delay_xfb"].toString().getIntValue() != 0, juce::sendNotificationSync);
+    loadModNumbBoxFromVt (tree, paramId ("time"), timeBox);
+    loadModNumbBoxFromVt (tree, paramId ("lr"), offsetBox);
+    loadModNumbBoxFromVt (tree, paramId ("fb"), fbBox);
+    loadModNumbBoxFromVt (tree, paramId ("hp"), hpBox);
+    loadModNumbBoxFromVt (tree, paramId ("lp"), lpBox);
+    loadModNumbBoxFromVt (tree, paramId ("mix"), mixBox);
+    if (tree.hasProperty (paramId ("sync")))
+        syncCombo.setSelectedItemIndex (tree[paramId ("sync")].toString().getIntValue(), juce::sendNotificationSync);
+    if (tree.hasProperty (paramId ("ppong")))
+        pingPongButton.setToggleState (tree[paramId ("ppong")].toString().getIntValue() != 0, juce::sendNotificationSync);
+    if (tree.hasProperty (paramId ("xfb")))
+        crossFbButton.setToggleState (tree[paramId ("xfb")].toString().getIntValue() != 0, juce::sendNotificationSync);
 }
 
 juce::XmlElement ZuRackFx_DelayPanel::getXmlStateForSaveingPreset (const juce::String&)

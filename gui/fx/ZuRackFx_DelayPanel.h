@@ -9,6 +9,7 @@
 #include "gui/lookandfeel/ZuCLAF_RackFxFlatMenu.h"
 
 class FxDelayData;
+class FxDataModelBase;
 
 /** The simple delay's unit panel (type 10) and the model of every delay panel: a header image
     with the title, the delay time and the left/right offset above one box holding the sync menu,
@@ -21,7 +22,8 @@ public:
     ~ZuRackFx_DelayPanel() override;
 
     void setAttachments (juce::AudioProcessorValueTreeState& state);
-    void calcGuiBaseStuff();
+    /** Lays out the body; the delays with more controls place them in their own pass. */
+    virtual void calcGuiBaseStuff();
     void createDispImg (juce::String timeText, juce::String offsetText);
 
     void paint (juce::Graphics&) override;
@@ -36,7 +38,13 @@ public:
 
     static constexpr int headerTimerId = 0;
 
-private:
+protected:
+    /** For the other delays: the same controls on parameters named idPrefix + "time" and so on. */
+    ZuRackFx_DelayPanel (FxDataModelBase& model, const juce::String& idPrefix, const juce::String& title,
+                         double widthFactor);
+    juce::String paramId (const char* name) const { return idPrefix + name; }
+
+protected:
     juce::SharedResourcePointer<ZuCLAF_Base> baseLook;
     juce::SharedResourcePointer<ZuCLAF_FtypeButton> toggleLook;
     juce::SharedResourcePointer<FxUnitShared> unitShared;
@@ -57,7 +65,8 @@ public:
     int dispImageBuilds = 0;        // header images built so far: one per pause in the changes
 
 private:
-    FxDelayData& fxData;
+    FxDataModelBase& fxData;
+    const juce::String idPrefix;
     juce::OwnedArray<juce::AudioProcessorValueTreeState::ButtonAttachment> buttonAttachments;
     std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> comboAttachment;
 

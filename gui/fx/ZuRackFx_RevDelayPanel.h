@@ -1,11 +1,12 @@
 #pragma once
 
-#include "gui/fx/RackFxStandInPanel.h"
+#include "gui/fx/ZuRackFx_DelayPanel.h"
 
 class FxRevDelayData;
 
-/** The reverse delay's unit panel (type 11): the effect frame for now, its own controls to come. */
-class ZuRackFx_RevDelayPanel : public RackFxStandInPanel
+/** The reverse delay's unit panel (type 11): the simple delay's panel on the reverse delay's
+    parameters, titled "Reverse Delay". */
+class ZuRackFx_RevDelayPanel : public ZuRackFx_DelayPanel
 {
 public:
     explicit ZuRackFx_RevDelayPanel (FxRevDelayData& model);
