@@ -87,7 +87,9 @@ TEST_F (RoutingTest, ChangesFromOtherThreadsReachTheTimersThroughTheMessageThrea
     EXPECT_FALSE (p.isTimerRunning (2));     // nothing touched timers or values off the message thread
     EXPECT_TRUE (p.clearPressurePending);
 
-    pumpMessages (25);
+    // The message-thread poll takes the changes over; on a loaded machine its timer runs late.
+    for (int waited = 0; waited < 3000 && ! (p.isTimerRunning (2) && p.isTimerRunning (4)); waited += 10)
+        pumpMessages (10);
     EXPECT_TRUE (p.isTimerRunning (2));
     EXPECT_TRUE (p.isTimerRunning (4));
     EXPECT_EQ ((int) p.changeCounterValue.getValue(), (counterBefore + 1) % 9000);
