@@ -41,7 +41,7 @@ FilterDispPanel::~FilterDispPanel()
     stopTimer (pollTimer);
     for (size_t i = 0; i < curves.size(); ++i)
         filterData.savedCurvePaths[i] = curves[i];
-    composite.deleteAllChildren();
+    composite.removeAllChildren();
 }
 
 void FilterDispPanel::showingChanged (bool shown)

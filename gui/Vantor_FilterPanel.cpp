@@ -206,12 +206,13 @@ void Vantor_FilterPanel::panelInit()
     routePanel.initialize();
     for (auto* knob : { &cutoffLink, &envDepth1, &envDepth2 })
         knob->initKnobUnit (0.0f);
-    envSrc1.setValue (0.0f);
-    envSrc2.setValue (0.0f);
+    // Through the selectors' values rather than their buttons: a button lit by a host change
+    // that the strip has not caught up with yet would take no click.
+    for (auto [selector, value] : { std::pair<SelectorButtonStrip*, double> { &envSrc1, 0.0 }, { &envSrc2, 0.0 },
+                                    { &type1, 1.0 }, { &type2, 0.0 } })
+        selector->getValueSlider().setValue (value, juce::sendNotificationSync);
     for (auto* inputs : { &filterInput1, &filterInput2 })
         inputs->init();
-    type1.setValue (1.0f);
-    type2.setValue (0.0f);
     slope1.setSelectedItemIndex (slopeItemOf4Poles, juce::sendNotificationSync);
     slope2.setSelectedItemIndex (slopeItemOf4Poles, juce::sendNotificationSync);
 }
