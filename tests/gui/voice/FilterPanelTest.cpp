@@ -308,3 +308,29 @@ TEST (FilterDisplay, DrawsTheEngineCurveAndKeepsItAcrossReopening)
             found = guitest::sameColour (image.getPixelAt (x, y), curveColour, 12);
     EXPECT_TRUE (found);
 }
+
+// Writes the filter panel with a live curve to VANTOR_FILTER_PNG for a look by eye.
+TEST (FilterPanelRender, WritesAPictureWhenAsked)
+{
+    const auto* target = std::getenv ("VANTOR_FILTER_PNG");
+    if (target == nullptr)
+        GTEST_SKIP() << "set VANTOR_FILTER_PNG to write the picture";
+
+    EditorFixture f;
+    f.processor->prepareToPlay (44100.0, 256);
+    setPlain (f, "synth_filter1_cf", 0.6f);
+    setPlain (f, "synth_filter1_reso", 0.6f);
+    setPlain (f, "synth_filter2_type", 3.0f);
+    setPlain (f, "synth_filter2_cf", 0.3f);
+    setPlain (f, "synth_filter_route", 1.0f);
+    juce::MidiBuffer noteOn;
+    noteOn.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+    renderBlocks (*f.processor, 8, noteOn);
+    auto& p = filterPanel (f);
+    EditorFixture::pumpUntil ([&] { renderBlocks (*f.processor, 1); return ! p.display.curvePath (1).isEmpty(); });
+    EditorFixture::pumpUntil ([&] { return p.type2.getLitIndex() == 3; });
+    auto image = p.createComponentSnapshot (p.getLocalBounds(), true, 2.0f);
+    juce::File (target).deleteFile();
+    juce::FileOutputStream out ((juce::File (target)));
+    juce::PNGImageFormat().writeImageToStream (image, out);
+}
