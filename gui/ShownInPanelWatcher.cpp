@@ -1,0 +1,52 @@
+#include "gui/ShownInPanelWatcher.h"
+
+ShownInPanelWatcher::ShownInPanelWatcher (juce::Component& c, std::function<void (bool)> callback)
+    : owner (c), onChange (std::move (callback))
+{
+    attach();
+    shown = isShownInPanel (owner);
+}
+
+ShownInPanelWatcher::~ShownInPanelWatcher()
+{
+    detach();
+}
+
+bool ShownInPanelWatcher::isShownInPanel (const juce::Component& c)
+{
+    for (auto* p = &c; p->getParentComponent() != nullptr; p = p->getParentComponent())
+        if (! p->isVisible())
+            return false;
+    return c.isVisible();
+}
+
+void ShownInPanelWatcher::attach()
+{
+    detach();
+    // The owner itself reports changes of its parent chain; each ancestor reports its own
+    // visibility, which the framework does not pass down.
+    for (auto* c = &owner; c != nullptr; c = c->getParentComponent())
+    {
+        c->addComponentListener (this);
+        watched.emplace_back (c);
+    }
+}
+
+void ShownInPanelWatcher::detach()
+{
+    for (auto& c : watched)
+        if (c != nullptr)
+            c->removeComponentListener (this);
+    watched.clear();
+}
+
+void ShownInPanelWatcher::check()
+{
+    const auto now = isShownInPanel (owner);
+    if (now != shown)
+    {
+        shown = now;
+        if (onChange)
+            onChange (now);
+    }
+}
