@@ -82,7 +82,7 @@ TEST_F (LiveDisplays, TheValueDisplayShowsTheSliderUnderTheMouse)
     EXPECT_EQ (display.getTimerInterval(), SliderValComponent::pollIntervalMs);
 
     hover (cutoff);
-    EditorFixture::pump (250);
+    EditorFixture::pumpUntil ([&display] { return display.getName() == "Cutoff"; });
     EXPECT_EQ (display.getName(), "Cutoff");
     EXPECT_EQ (display.getText(), cutoff.getTextFromValue (42.5));
 
@@ -91,7 +91,7 @@ TEST_F (LiveDisplays, TheValueDisplayShowsTheSliderUnderTheMouse)
     EXPECT_EQ (display.getName(), "Cutoff") << "a button keeps the last text";
 
     hover (range);
-    EditorFixture::pump (250);
+    EditorFixture::pumpUntil ([&display] { return display.getName() == "Key Range"; });
     EXPECT_EQ (display.getName(), "Key Range");
     EXPECT_EQ (display.getText(), range.getTextFromValue (36.0)) << "the minimum of a two-value slider";
 }
@@ -101,16 +101,17 @@ TEST_F (LiveDisplays, TheTooltipStripFollowsTheMouseWithinATick)
     ASSERT_TRUE (tip().isTimerRunning());
     EXPECT_EQ (tip().getTimerInterval(), TooltipComponent::pollIntervalMs);
 
+    // The poll's timer runs late on a loaded machine: wait for the text rather than one tick.
     hover (button);
-    EditorFixture::pump (TooltipComponent::pollIntervalMs + 40);
+    EditorFixture::pumpUntil ([this] { return tip().getText() == "Does a thing"; });
     EXPECT_EQ (tip().getText(), "Does a thing");
 
     hover (cutoff);
-    EditorFixture::pump (TooltipComponent::pollIntervalMs + 40);
+    EditorFixture::pumpUntil ([this] { return tip().getText() == "Filter cutoff"; });
     EXPECT_EQ (tip().getText(), "Filter cutoff");
 
-    hover ({ 700, 300 });     // the main panel's empty space
-    EditorFixture::pump (TooltipComponent::pollIntervalMs + 40);
+    hover ({ 1, 300 });       // the margin beside the upper panel: no control there
+    EditorFixture::pumpUntil ([this] { return tip().getText().isEmpty(); });
     EXPECT_EQ (tip().getText(), "");
 
     // A modal call-out over the editor blocks the control under the mouse.

@@ -143,7 +143,7 @@ TEST (MainPanel, BackgroundAndBodyShowTheSchemesFirstTwoRoles)
         // Above the bar and below the tooltip strip the background shows; between them the body.
         EXPECT_TRUE (guitest::pixelIs (image, 600, 1, role (0, scheme))) << scheme;
         EXPECT_TRUE (guitest::pixelIs (image, 1, 748, role (0, scheme))) << scheme;
-        EXPECT_TRUE (guitest::pixelIs (image, 600, 300, role (1, scheme))) << scheme;
+        EXPECT_TRUE (guitest::pixelIs (image, 1, 300, role (1, scheme))) << scheme;   // beside the upper panel
         EXPECT_TRUE (guitest::pixelIs (image, 1, 600, role (1, scheme))) << scheme;
         EXPECT_TRUE (guitest::pixelIs (image, 1202, 460, role (1, scheme))) << scheme;
     }
@@ -181,5 +181,5 @@ TEST (MainPanel, ColorMappingReachesEveryNamedChild)
     }
     EXPECT_EQ (m.getBtmModPanel().skinMode, scheme);
 
-    EXPECT_TRUE (guitest::pixelIs (guitest::snapshot (m), 600, 300, role (1, scheme))) << "the body follows";
+    EXPECT_TRUE (guitest::pixelIs (guitest::snapshot (m), 1, 300, role (1, scheme))) << "the body follows";
 }

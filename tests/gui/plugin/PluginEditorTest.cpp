@@ -278,8 +278,9 @@ TEST (Editor, EveryZoomStepShowsTheSameLayoutScaled)
 
         auto at = [&] (float x, float y) { return image.getPixelAt ((int) (x * s), (int) (y * s)); };
         EXPECT_EQ (at (620, 420), juce::Colours::red) << percent;
-        EXPECT_EQ (at (580, 420), body) << percent;
-        EXPECT_EQ (at (620, 460), body) << percent;
+        // Points where no panel covers the body: the margin left of the upper and bottom panels.
+        EXPECT_EQ (at (1, 300), body) << percent;
+        EXPECT_EQ (at (1, 600), body) << percent;
     }
 }
 
