@@ -14,7 +14,11 @@ MenvBg::MenvBg()
     setInterceptsMouseClicks (false, false);
 }
 
-MenvBg::~MenvBg() = default;
+MenvBg::~MenvBg()
+{
+    // The composite deletes its children; the grid is ours.
+    composite.removeAllChildren();
+}
 
 juce::Rectangle<float> MenvBg::gridArea (juce::Rectangle<float> b)
 {
