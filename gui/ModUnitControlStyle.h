@@ -29,6 +29,7 @@ namespace ModUnitControlStyle
 
     /** Theme entries the unit panels are painted in, fixed when built. */
     constexpr int accentEntry = 1065;
+    constexpr int stepSeqAccentEntry = 1068;   // the step-sequencer units take their own accent
     constexpr int backgroundEntry = 1070;
     constexpr int powerEntry = 552;
 }

@@ -43,6 +43,22 @@ juce::String rateValueText (double value, int syncMode, double rateSliderValue)
     return syncMode <= 0 ? freeRateText (value) : syncedRateText (rateSliderValue, syncMode);
 }
 
+juce::String stepRateText (double value, int syncMode, double rateSliderValue, int mode)
+{
+    if (syncMode > 0)
+        return syncedRateText (rateSliderValue, syncMode);
+
+    // Hundredths of a hertz along 108^v (sequencer) or 128^v (envelope, one hundredth above 0).
+    juce::String text;
+    if (mode == 0)
+        text = juce::String (0.01 * std::floor (9.342056074766354 * (std::exp (4.68213122712422 * value) - 1.0) + 0.5));
+    else if (mode == 1)
+        text = juce::String (0.01 * std::floor (7.086614173228346 * (std::exp (4.852030263919617 * value) - 1.0) + 1.0));
+    while (text.length() < rateNumberWidth)
+        text << ' ';
+    return text + "Hz";
+}
+
 juce::String percentText (double value)
 {
     return juce::String ((int) std::floor (100.0 * value)) + "%";

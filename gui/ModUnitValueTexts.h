@@ -14,6 +14,9 @@ namespace ModUnitValueTexts
     /** freeRateText while the sync mode is 0 (free) or -1 (none chosen), else syncedRateText of
         the rate slider's value. */
     juce::String rateValueText (double value, int syncMode, double rateSliderValue);
+    /** The step-sequencer rate: synced as rateValueText; free-running in mode 0 (step
+        sequencer, 0..10 Hz) or mode 1 (envelope, 0.01..9 Hz); no number in mode 2. */
+    juce::String stepRateText (double value, int syncMode, double rateSliderValue, int mode);
     juce::String percentText (double value);          ///< "25%"
     juce::String signedOffsetText (double value);     ///< "-50", "0", "+50"
     juce::String modTimeText (double value);          ///< "145.8 ms", "1.72 sec"

@@ -45,6 +45,7 @@ public:
 
     Vantor_LfoPanel& getLfoPanel() noexcept { return lfoPanel; }
     Vantor_SahMainPanel& getSahPanel() noexcept { return sahPanel; }
+    Vantor_StepSeqUnitPanel& getStepSeqPanel (int unit) noexcept { return unit <= 0 ? stepSeq1 : unit == 1 ? stepSeq2 : stepSeq3; }
 
 private:
     juce::DrawablePath outline, separator;

@@ -20,6 +20,7 @@ Vantor_MasterMathMacroPanel::~Vantor_MasterMathMacroPanel() = default;
 void Vantor_MasterMathMacroPanel::setAttachments (juce::AudioProcessorValueTreeState& state)
 {
     macroPage.setAttachment (state);
+    mathPage.setAttachment (state);
     masterPage.setAttachment (state);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/Vantor_MacroPanel.h"
+#include "gui/Vantor_MathPanel.h"
 #include "gui/Vantor_MasterPanel.h"
 #include "gui/ZuGuiBase.h"
 
@@ -26,13 +27,11 @@ public:
     void resized() override;
 
     Vantor_MasterPanel& getMasterPage() noexcept { return masterPage; }
-    ZuGuiBase& getMathPage() noexcept            { return mathPage; }
+    Vantor_MathPanel& getMathPage() noexcept     { return mathPage; }
     Vantor_MacroPanel& getMacroPage() noexcept   { return macroPage; }
 
 private:
-    // The math page's own panel is not built yet: an empty page holds its place, so switching
-    // works and the page can be swapped in without touching the rest.
-    ZuGuiBase mathPage;
+    Vantor_MathPanel mathPage;
     Vantor_MacroPanel macroPage;
     Vantor_MasterPanel masterPage;
 

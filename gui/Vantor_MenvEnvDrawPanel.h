@@ -36,6 +36,8 @@ public:
     void sustainOnOffIsChanged();
     /** Writes the point list into the unit's child of the tree. */
     void updateValueTreeState();
+    /** The unit's child of the envelope tree ("mpenv_unit" + N), invalid when the tree has none. */
+    juce::ValueTree getUnitState() const { return unitTree(); }
 
     //== component
     void paint (juce::Graphics&) override;
