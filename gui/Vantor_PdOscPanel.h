@@ -1,0 +1,22 @@
+#pragma once
+
+#include "gui/ZuGuiBase.h"
+#include <juce_audio_processors/juce_audio_processors.h>
+
+class SynthGlobalData; class OscData;
+
+/** The phase-distortion section's page. A stand-in with its final interface: it shows nothing yet. */
+class Vantor_PdOscPanel : public ZuGuiBase
+{
+public:
+    Vantor_PdOscPanel (SynthGlobalData&, OscData&, juce::ValueTree);
+    ~Vantor_PdOscPanel() override;
+
+    void setAttachments (juce::AudioProcessorValueTreeState&);
+    void initialize();
+    void setPopupValDispState (bool on) override;
+    void colorMapping() override;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Vantor_PdOscPanel)
+};
