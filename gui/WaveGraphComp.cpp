@@ -171,11 +171,12 @@ void WaveGraphComp::enablementChanged()
 
 bool WaveGraphComp::shownAndEnabled() const
 {
-    // Visible up the whole parent chain: an editor drawn off screen has no window but still shows.
-    for (auto* c = static_cast<const juce::Component*> (this); c != nullptr; c = c->getParentComponent())
+    // Visible up through every parent below the top level: whether the window itself is open
+    // is the host's business, and a closed editor deletes the graph with it.
+    for (auto* c = static_cast<const juce::Component*> (this); c->getParentComponent() != nullptr; c = c->getParentComponent())
         if (! c->isVisible())
             return false;
-    return isEnabled();
+    return isVisible() && isEnabled();
 }
 
 void WaveGraphComp::updatePolling()
