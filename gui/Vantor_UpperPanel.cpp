@@ -57,7 +57,7 @@ void Vantor_UpperPanel::resized()
 
     const int header = (int) ((float) w * headerFactor);
     oscillatorPanel.headerHeight = header;
-    oscillatorPanel.headerHeight2 = header;
+    oscillatorPanel.background.headerHeight = header;
     mixerPanel.headerHeight = header;
     filterPanel.headerHeight = header;
     envPanel.headerHeight = header;

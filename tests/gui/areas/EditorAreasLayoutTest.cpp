@@ -103,6 +103,9 @@ TEST (EditorAreasLayout, TheVectorSectionHidesTheMixerAndWidensTheOscillatorColu
     for (const auto& c : cases)
     {
         EditorFixture::moveControl (selector, c.section);
+        // The upper panel follows 50 ms after the last change.
+        EXPECT_TRUE (EditorFixture::pumpUntil ([&] {
+            return ! upper.getOscillatorPanel().isTimerRunning (Vantor_OscillatorMainPanel::updateTimer); }));
         EXPECT_EQ (upper.getMixerPanel().isVisible(), c.mixerShown) << c.section;
         EXPECT_EQ (upper.getMixerPanel().isEnabled(), c.mixerShown) << c.section;
         EXPECT_EQ (upper.getVibratoPanel().isEnabled(), c.vibratoEnabled) << c.section;

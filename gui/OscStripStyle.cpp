@@ -1,0 +1,82 @@
+#include "gui/OscStripStyle.h"
+
+#include "gui/OscValueTexts.h"
+
+void OscStripStyle::caption (juce::Component& parent, juce::Label& label, juce::LookAndFeel& look,
+                             const juce::String& text, float fontSize, const Role& role)
+{
+    parent.addAndMakeVisible (label);
+    label.setLookAndFeel (&look);
+    label.setText (text, juce::dontSendNotification);
+    label.setJustificationType (juce::Justification::centred);
+    label.setEditable (false);
+    label.setColour (juce::Label::backgroundColourId, role (3));
+    label.setColour (juce::Label::textColourId, role (24).brighter (0.1f).withAlpha (0.9f));
+    label.getProperties().set ("fontsize", fontSize);
+    label.getProperties().set ("fontface", "Medium");
+}
+
+void OscStripStyle::phaseBox (juce::Component& parent, FxKnob& knob, juce::LookAndFeel& look, float fontSize,
+                              double velocityOffset, const Role& role)
+{
+    parent.addAndMakeVisible (knob);
+    knob.setTooltip ("Set the phase position of the oscillator");
+    knob.setLookAndFeel (&look);
+    knob.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
+    knob.setTextBoxStyle (juce::Slider::NoTextBox, true, 20, 20);
+    knob.setRotaryParameters (1.3f * juce::MathConstants<float>::pi, 2.7f * juce::MathConstants<float>::pi, true);
+    knob.setMouseCursor (juce::MouseCursor::UpDownResizeCursor);
+    knob.setRange (0.0, 101.0, 1.0);
+    knob.getProperties().set ("fontsize", fontSize);
+    knob.getProperties().set ("maxval", 101);
+    knob.getProperties().set ("barflag", 1);
+    knob.setVelocityModeParameters (1.0, 1, velocityOffset, false, juce::ModifierKeys::ctrlAltCommandModifiers);
+    knob.textFromValueFunction = OscValueTexts::provisionalPhase;
+    phaseBoxColours (knob, role);
+}
+
+void OscStripStyle::phaseBoxColours (FxKnob& knob, const Role& role)
+{
+    knob.setColour (juce::Slider::backgroundColourId, role (3));
+    knob.setColour (juce::Slider::textBoxTextColourId, role (24).brighter (0.1f));
+    knob.setColour (juce::Slider::textBoxBackgroundColourId, role (3));
+    knob.setColour (juce::Slider::thumbColourId, role (24).withAlpha (0.1f));
+    knob.setColour (juce::Slider::trackColourId, role (3));
+    knob.setColour (juce::Slider::textBoxOutlineColourId, role (24).darker (1.2f));
+    knob.setColour (juce::Slider::textBoxHighlightColourId, role (24));
+}
+
+void OscStripStyle::powerButton (juce::Component& parent, juce::Button& button, juce::LookAndFeel& look, const Role& role)
+{
+    parent.addAndMakeVisible (button);
+    button.setButtonText ("Power");
+    button.setLookAndFeel (&look);
+    button.setClickingTogglesState (true);
+    button.getProperties().set ("svgname", "power2");
+    button.setTooltip ("Toggles the oscillator unit on/off");
+    powerButtonColours (button, role);
+}
+
+void OscStripStyle::powerButtonColours (juce::Button& button, const Role& role)
+{
+    button.getProperties().set ("bgcolor", role (3).toString());
+    button.getProperties().set ("circleoutlinecolor", role (3).toString());
+    button.setColour (juce::TextButton::buttonOnColourId, role (24).brighter (0.1f));
+    button.setColour (juce::TextButton::buttonColourId, role (24).darker (0.9f));
+    button.setColour (juce::TextButton::textColourOffId, role (29).darker (0.4f));
+    button.setColour (juce::TextButton::textColourOnId, role (29).brighter (3.5f));
+}
+
+void OscStripStyle::headerBox (juce::DrawablePath& fill, juce::DrawablePath& outline, juce::Rectangle<float> box,
+                               juce::Colour fillColour)
+{
+    juce::Path path;
+    path.addRoundedRectangle (box, 2.0f);
+    fill.setPath (path);
+    fill.setFill (fillColour);
+
+    juce::Path stroke;
+    juce::PathStrokeType (0.5f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt).createStrokedPath (stroke, path);
+    outline.setPath (stroke);
+    outline.setFill (juce::Colour (0xff161616));
+}

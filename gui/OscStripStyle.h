@@ -1,0 +1,31 @@
+#pragma once
+
+#include "gui/FxKnob.h"
+#include "gui/Vantor_ColorTheme.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** The set-up the oscillator strips share: their captions, read-outs, power toggles and phase
+    boxes look and behave alike and differ only in sizes. */
+struct OscStripStyle
+{
+    using Role = std::function<juce::Colour (int)>;
+
+    /** A centred, fixed caption in the label look: role 3 behind, role 24 text. */
+    static void caption (juce::Component& parent, juce::Label& label, juce::LookAndFeel& look,
+                         const juce::String& text, float fontSize, const Role& role);
+
+    /** The start-phase box: a number box dragged either way over 0..101. */
+    static void phaseBox (juce::Component& parent, FxKnob& knob, juce::LookAndFeel& look, float fontSize,
+                          double velocityOffset, const Role& role);
+    static void phaseBoxColours (FxKnob& knob, const Role& role);
+
+    /** The power toggle with its power icon. */
+    static void powerButton (juce::Component& parent, juce::Button& button, juce::LookAndFeel& look,
+                             const Role& role);
+    static void powerButtonColours (juce::Button& button, const Role& role);
+
+    /** Rounded header box: fill and a thin dark outline, as path plus stroke. */
+    static void headerBox (juce::DrawablePath& fill, juce::DrawablePath& outline, juce::Rectangle<float> box,
+                           juce::Colour fillColour);
+};
