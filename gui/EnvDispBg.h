@@ -21,8 +21,9 @@ public:
 private:
     juce::SharedResourcePointer<Vantor_ColorTheme> theme;
     int unitIndex;
-    juce::DrawablePath plate, face, outline, number;
+    // The composite deletes whatever children it still has, so the paths it shows go first.
     juce::DrawableComposite composite;
+    juce::DrawablePath plate, face, outline, number;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EnvDispBg)
 };

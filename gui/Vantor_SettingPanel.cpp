@@ -70,7 +70,7 @@ Vantor_SettingPanel::Vantor_SettingPanel (Vantor_MainPanel&, juce::ValueTree, ju
     authorEditor.setMultiLine (false);
     authorEditor.setJustification (juce::Justification::centred);
     authorEditor.getTextValue().referTo (defaultAuthor);
-    authorEditor.onTextChange = [this] { startTimer (authorSaveTimer, authorSaveDelayMs); };
+    authorEditor.onTextChange = [this] { authorChanged(); };
     authorEditor.setTooltip ("This name is used for default preset author name");
 
     setupFlatToggle (popupToggle);
@@ -94,6 +94,9 @@ Vantor_SettingPanel::Vantor_SettingPanel (Vantor_MainPanel&, juce::ValueTree, ju
 Vantor_SettingPanel::~Vantor_SettingPanel()
 {
     stopTimer (authorSaveTimer);
+    // A name typed just before the editor closed is saved now rather than lost.
+    if (pendingAuthorSave != nullptr)
+        pendingAuthorSave->updateAndSaveSettingFile();
     stopTimer (startupTimer);
     sourceChoice1.removeListener (this);
     sourceChoice2.removeListener (this);
@@ -171,13 +174,22 @@ void Vantor_SettingPanel::buttonClicked (juce::Button* b)
         modSrcSelButtonClicked();
 }
 
+void Vantor_SettingPanel::authorChanged()
+{
+    // The processor outlives every editor, so the pending save may keep it.
+    if (auto* editor = findEditor())
+        pendingAuthorSave = &editor->getProcessor();
+    startTimer (authorSaveTimer, authorSaveDelayMs);
+}
+
 void Vantor_SettingPanel::timerCallback (int timerID)
 {
     stopTimer (timerID);
     if (timerID == authorSaveTimer)
     {
-        if (auto* editor = findEditor())
-            editor->getProcessor().updateAndSaveSettingFile();
+        if (pendingAuthorSave != nullptr)
+            pendingAuthorSave->updateAndSaveSettingFile();
+        pendingAuthorSave = nullptr;
     }
     else if (timerID == startupTimer)
     {

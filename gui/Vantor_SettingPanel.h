@@ -12,6 +12,7 @@
 #include <array>
 
 class Vantor_MainPanel;
+class PluginSettingState;
 
 /** The "Settings" page of the bottom panel: the synth-wide options in one row of columns. The
     pressure and mod-wheel sources, the mono/poly state of the constant sources, the mono mode,
@@ -51,6 +52,7 @@ public:
     std::array<juce::Label, numOscs> oscLabels;
 
 private:
+    void authorChanged();
     void popupClicked();
     void topBarClicked();
     void panelPosClicked();
@@ -64,9 +66,11 @@ private:
     juce::SharedResourcePointer<ZuCLAF_ChoiseButton2> choiceLook;
     juce::SharedResourcePointer<ZuCLAF_FlatTextButton> flatLook;
     juce::Path backgroundPath;
-    juce::DrawablePath backgroundFill, backgroundLine;
+    // The group deletes whatever children it still has, so the paths it shows go first.
     juce::DrawableComposite backgroundGroup;
+    juce::DrawablePath backgroundFill, backgroundLine;
     std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>> attachments;
+    PluginSettingState* pendingAuthorSave = nullptr;   // set while a typed name waits to be saved
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Vantor_SettingPanel)
 };
