@@ -119,7 +119,7 @@ TEST (MixerPanel, BindsBothWaysAndInitializesTheDefaultMix)
     EXPECT_DOUBLE_EQ (mixer.getPanKnobs()[0].slider.snapValue (0.03, juce::Slider::absoluteDrag), 0.03);
     ASSERT_GT (f.hostValue ("synth_mixer_noisepan_moddep2"), 0.0f);
 
-    mixer.panelInit();
+    mixer.panelMenuItemChosen (ZuGuiBase::panelInitMenuId);   // the menu's "Initialize"
     EditorFixture::pump();
     for (int k = 0; k < Vantor_MixerPanel::numRows; ++k)
     {
@@ -154,7 +154,7 @@ TEST (EnvelopePanel, BindsEveryUnitBothWaysAndInitializes)
     EXPECT_EQ (env.getUnit (0).getModKnob (EnvUnitPanel::attack).slider.getTextFromValue (1.0), "20 sec");
 
     env.getUnit (3).getModKnob (EnvUnitPanel::release).setKnobVal (1, 0.4f);
-    env.panelInit();
+    env.panelMenuItemChosen (ZuGuiBase::panelInitMenuId);
     EditorFixture::pump();
     for (int u = 0; u < Vantor_EnvPanel::numUnits; ++u)
     {
