@@ -1,5 +1,6 @@
 #include "gui/ZuRackFX_RackContentPanel.h"
 #include "gui/ZuRackFx_MainPanel.h"
+#include "gui/RackCommon.h"
 #include "fx/FxChainData.h"
 
 namespace
@@ -7,15 +8,6 @@ namespace
 constexpr const char* chainPrefix = "FxChain:";
 constexpr int prefixLength = 8;
 constexpr float gapShare = 0.03f, slotShare = 0.047f, tailShare = 0.015f;
-
-/** One token per whitespace character run boundary: two separators in a row give an empty
-    token, which reads as 0 and so names no unit. */
-juce::StringArray chainTokens (const juce::String& text)
-{
-    juce::StringArray tokens;
-    tokens.addTokens (text.substring (prefixLength), " \t\r\n", {});
-    return tokens;
-}
 }
 
 ZuRackFX_RackContentPanel::ZuRackFX_RackContentPanel (
@@ -114,9 +106,9 @@ void ZuRackFX_RackContentPanel::recallMidiFxState()
         addSlots.clear();
 
         juce::Array<int> minimised;
-        for (const auto& token : chainTokens (text))
+        for (const auto& token : RackCommon::chainTokens (text, prefixLength))
         {
-            const int v = token.getIntValue();
+            const int v = RackCommon::tokenValue (token);
             const int type = v / 10;
             // A unit occupies one slot: a type named twice keeps its first place.
             auto* unit = unitPanel (type);

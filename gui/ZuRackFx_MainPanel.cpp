@@ -1,4 +1,5 @@
 #include "gui/ZuRackFx_MainPanel.h"
+#include "gui/RackCommon.h"
 #include "gui/ZuMeessageWndw.h"
 #include "gui/ZuRackFX_RackContentPanel.h"
 #include "plugin/PluginEditor.h"
@@ -294,50 +295,7 @@ juce::PopupMenu ZuRackFx_MainPanel::getMyMidiFxMenu()
 
 void ZuRackFx_MainPanel::addFilesToMenu (juce::PopupMenu& menu, juce::String folder)
 {
-    presetPaths.clear();
-    const juce::File root (folder);
-    if (! root.isDirectory())
-        return;
-
-    auto byPath = [] (const juce::File& a, const juce::File& b) { return a.getFullPathName().compare (b.getFullPathName()) < 0; };
-    auto presetsIn = [this, &byPath] (const juce::File& dir, bool includeHidden)
-    {
-        auto files = dir.findChildFiles (juce::File::findFiles, false, "*" + presetExtension, juce::File::FollowSymlinks::no);
-        juce::Array<juce::File> kept;
-        for (const auto& f : files)
-            if (f.getFileName().endsWith (presetExtension) && (includeHidden || ! f.isHidden()))
-                kept.add (f);
-        std::sort (kept.begin(), kept.end(), byPath);
-        return kept;
-    };
-    auto addEntry = [this] (juce::PopupMenu& m, const juce::File& f)
-    {
-        const int id = firstPresetId + presetPaths.size();
-        m.addItem (id, f.getFileNameWithoutExtension(), true, f.getFullPathName() == currentPresetPath);
-        presetPaths.add (f.getFullPathName());
-    };
-
-    juce::Array<juce::File> folders;
-    for (const auto& entry : juce::RangedDirectoryIterator (root, true, "*", juce::File::findDirectories))
-    {
-        // A folder below a hidden one is hidden as well.
-        bool hidden = false;
-        for (auto f = entry.getFile(); f != root && f.exists(); f = f.getParentDirectory())
-            hidden = hidden || f.getFileName().startsWithChar ('.') || f.isHidden();
-        if (! hidden)
-            folders.add (entry.getFile());
-    }
-    std::sort (folders.begin(), folders.end(), byPath);
-
-    for (const auto& dir : folders)
-    {
-        juce::PopupMenu sub;
-        for (const auto& f : presetsIn (dir, true))
-            addEntry (sub, f);
-        menu.addSubMenu (dir.getFileName(), sub, sub.getNumItems() > 0);
-    }
-    for (const auto& f : presetsIn (root, false))
-        addEntry (menu, f);
+    RackCommon::addPresetFilesToMenu (menu, juce::File (folder), presetExtension, currentPresetPath, firstPresetId, presetPaths);
 }
 
 void ZuRackFx_MainPanel::midiFxMenuHandler (int result)
@@ -389,7 +347,7 @@ void ZuRackFx_MainPanel::midiFxMenuHandler (int result)
 void ZuRackFx_MainPanel::presetFolderChosen (const juce::File& folder)
 {
     // A cancelled chooser answers with nothing: the old folder stays.
-    if (folder == juce::File() || folder.getFullPathName().isEmpty())
+    if (! RackCommon::isChosenFolder (folder))
         return;
     presetFolder = folder.getFullPathName();
     if (auto* editor = findParentComponentOfClass<VantorAudioProcessorEditor>())
@@ -418,15 +376,7 @@ juce::XmlElement ZuRackFx_MainPanel::getXmlStateForSaveingPreset (const juce::St
 
 bool ZuRackFx_MainPanel::writePresetFile (const juce::File& file)
 {
-    const auto folder = file.getParentDirectory();
-    if (! folder.isDirectory() || ! folder.hasWriteAccess())
-        return false;
-    // Write beside the target and swap it in, so a failed write leaves the old preset whole.
-    juce::TemporaryFile temp (file, juce::TemporaryFile::useHiddenFile);
-    const auto xml = getXmlStateForSaveingPreset (file.getFileNameWithoutExtension());
-    if (! xml.writeTo (temp.getFile()))
-        return false;
-    return temp.overwriteTargetFileWithTemporary();
+    return RackCommon::writeXmlThroughTemporary (getXmlStateForSaveingPreset (file.getFileNameWithoutExtension()), file);
 }
 
 void ZuRackFx_MainPanel::savePreset (int mode)

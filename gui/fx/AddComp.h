@@ -23,7 +23,7 @@ public:
     void mouseDown (const juce::MouseEvent&) override;
 
     /** Shows the type menu inside the enclosing editor; without one nothing opens. */
-    void OpenPopupMenu();
+    virtual void OpenPopupMenu();
     /** The type menu for the given placed types. */
     static juce::PopupMenu createTypeMenu (const std::array<bool, 35>& activeTypes);
     /** The menu's answer: a type id places that unit at this slot, 0 (dismissed) does nothing. */

@@ -65,11 +65,11 @@ TEST_F (RackUnitDrag, AHeaderDragPastFortyMillisecondsMovesTheUnitOntoTheTarget)
     const auto t0 = juce::Time::currentTimeMillis();
     mouse (first, { 10.0f, 60.0f }, leftButton, t0);
     mouse (first, { 12.0f, 70.0f }, leftButton, t0 + 30);
-    EXPECT_FALSE (f->editor->isDragAndDropActive()) << "a press of 40 ms or less is a click";
+    EXPECT_FALSE (rack.isDragAndDropActive()) << "a press of 40 ms or less is a click";
 
     mouse (first, { 14.0f, 80.0f }, leftButton, t0 + 60);
-    ASSERT_TRUE (f->editor->isDragAndDropActive());
-    EXPECT_EQ (f->editor->getCurrentDragDescription().toString(), "midifx1");
+    ASSERT_TRUE (rack.isDragAndDropActive());
+    EXPECT_EQ (rack.getCurrentDragDescription().toString(), "midifx1");
 
     mouse (first, { 350.0f, 100.0f }, leftButton, t0 + 90);
     mouse (first, { 360.0f, 100.0f }, leftButton, t0 + 120);
@@ -88,7 +88,7 @@ TEST_F (RackUnitDrag, DragsFromTheBodyOrTheMenuBandStartNothing)
     {
         mouse (first, p, leftButton, t);
         mouse (first, p + juce::Point<float> (2.0f, 2.0f), leftButton, t + 100);
-        EXPECT_FALSE (f->editor->isDragAndDropActive()) << p.toString();
+        EXPECT_FALSE (rack.isDragAndDropActive()) << p.toString();
         mouse (first, p, juce::ModifierKeys(), t + 120);
         t += 500;
     }

@@ -28,8 +28,24 @@ inline juce::MouseEvent mouseEvent (juce::Component& c, juce::Point<float> pos, 
 inline const juce::ModifierKeys rightButton { juce::ModifierKeys::rightButtonModifier };
 inline const juce::ModifierKeys leftButton { juce::ModifierKeys::leftButtonModifier };
 
-struct RecordingMidiRack : ZuMidiFX_RackContentPanel
+/** The processor whose models and trees a rack is built over; a base so it is made first. */
+struct AudioRackProcessor
 {
+    std::unique_ptr<VantorAudioProcessor> processor = std::make_unique<VantorAudioProcessor>();
+};
+
+struct RecordingMidiRack : AudioRackProcessor, ZuMidiFX_RackContentPanel
+{
+    RecordingMidiRack()
+        : ZuMidiFX_RackContentPanel (processor->parameters, processor->undoManager, processor->midiFxTree,
+                                     processor->veloCurveTree, processor->scaleTree, processor->midiFxOctData,
+                                     processor->midiFxHarmonizerData, processor->midiFxNoteChanceData,
+                                     processor->midiFxNoteEchoData, processor->midiFxScaleData,
+                                     processor->midiFxTranspData, processor->midiFxVeloData, processor->midiFxArpData,
+                                     processor->arpMasterTree)
+    {
+    }
+
     void deleteFxItem (int id) override { deleted.push_back (id); }
     void fxOrderChanged (int dragged, int target) override { moves.emplace_back (dragged, target); }
     void fxUnitPanelStateChanged() override { ++relayouts; }
@@ -39,12 +55,6 @@ struct RecordingMidiRack : ZuMidiFX_RackContentPanel
     std::vector<std::pair<int, int>> moves;
     int relayouts = 0;
     juce::StringArray scaleNames;
-};
-
-/** The processor whose models and trees an audio rack is built over; a base so it is made first. */
-struct AudioRackProcessor
-{
-    std::unique_ptr<VantorAudioProcessor> processor = std::make_unique<VantorAudioProcessor>();
 };
 
 struct RecordingAudioRack : AudioRackProcessor, ZuRackFX_RackContentPanel
