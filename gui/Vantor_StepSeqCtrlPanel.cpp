@@ -1,4 +1,5 @@
 #include "gui/Vantor_StepSeqCtrlPanel.h"
+#include "model/ZuXmlGuard.h"
 
 #include "gui/ModUnitControlStyle.h"
 #include "gui/ModUnitValueTexts.h"
@@ -570,7 +571,7 @@ void Vantor_StepSeqCtrlPanel::presetLoadHandler (int index)
     if (! f.existsAsFile())
         return;
 
-    const auto xml = juce::XmlDocument (f).getDocumentElement();
+    const auto xml = vantor::parseXmlFileFromOutside (f);
     if (xml == nullptr || ! juce::ValueTree::fromXml (*xml).isValid())
         return;   // a damaged file changes nothing and does not become the current one
 

@@ -1,4 +1,5 @@
 #include "gui/ZuMidiFX_MainPanel.h"
+#include "model/ZuXmlGuard.h"
 #include "gui/RackCommon.h"
 #include "gui/ZuMeessageWndw.h"
 #include "gui/ZuMidiFX_RackContentPanel.h"
@@ -456,7 +457,7 @@ void ZuMidiFX_MainPanel::presetLoadHandler (int index)
         return;
     currentPresetPath = file.getFullPathName();
     // Anything that is not XML changes nothing, quietly.
-    if (auto xml = juce::parseXML (file); xml != nullptr && contentPanel != nullptr)
+    if (auto xml = vantor::parseXmlFileFromOutside (file); xml != nullptr && contentPanel != nullptr)
         contentPanel->loadFxRackStateFromVt (juce::ValueTree::fromXml (*xml));
 }
 

@@ -1,4 +1,5 @@
 #include "gui/ZuMidiFxPanelBase.h"
+#include "model/ZuXmlGuard.h"
 
 #include "gui/UnitPresetFiles.h"
 #include "gui/ZuMeessageWndw.h"
@@ -644,7 +645,7 @@ void ZuMidiFxPanelBase::presetLoadHandler (int index)
         return;
 
     // A file that does not parse changes nothing, not even which preset counts as loaded.
-    const auto xml = juce::XmlDocument::parse (file);
+    const auto xml = vantor::parseXmlFileFromOutside (file);
     if (xml == nullptr)
         return;
 

@@ -1,4 +1,5 @@
 #include "gui/ZuPresetManager2.h"
+#include "model/ZuXmlGuard.h"
 
 #include "gui/ZuDeletePresetWndw.h"
 #include "gui/ZuPresetEditWndw.h"
@@ -325,7 +326,7 @@ void ZuPresetManager2::callOutFromEditWndw (int code)
         return;
     }
 
-    auto document = juce::XmlDocument::parse (file);
+    auto document = vantor::parseXmlFileFromOutside (file);
     if (document == nullptr)
         return;
 

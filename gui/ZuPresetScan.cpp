@@ -1,4 +1,5 @@
 #include "gui/ZuPresetScan.h"
+#include "model/ZuXmlGuard.h"
 
 #include <cstdlib>
 
@@ -83,8 +84,7 @@ juce::Array<juce::File> ZuPresetScan::presetFilesOf (const juce::File& folder)
 bool ZuPresetScan::readRow (const juce::File& file, ZuPresetDataBaseRow& row)
 {
     // The whole document is parsed: a file cut short must not pass as a preset.
-    juce::XmlDocument document (file);
-    const auto element = document.getDocumentElement();
+    const auto element = vantor::parseXmlFileFromOutside (file);
 
     if (element == nullptr || ! element->hasTagName (presetRootTag))
         return false;

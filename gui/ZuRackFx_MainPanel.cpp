@@ -1,4 +1,5 @@
 #include "gui/ZuRackFx_MainPanel.h"
+#include "model/ZuXmlGuard.h"
 #include "gui/RackCommon.h"
 #include "gui/ZuMeessageWndw.h"
 #include "gui/ZuRackFX_RackContentPanel.h"
@@ -423,7 +424,7 @@ void ZuRackFx_MainPanel::presetLoadHandler (int index)
         return;
     currentPresetPath = file.getFullPathName();
     // Anything that is not XML changes nothing, quietly.
-    if (auto xml = juce::parseXML (file); xml != nullptr && contentPanel != nullptr)
+    if (auto xml = vantor::parseXmlFileFromOutside (file); xml != nullptr && contentPanel != nullptr)
         contentPanel->loadFxRackStateFromVt (juce::ValueTree::fromXml (*xml));
 }
 

@@ -272,6 +272,25 @@ std::unique_ptr<juce::XmlElement> parseXmlFromOutside (const juce::String& text)
     return juce::parseXML (text);
 }
 
+std::unique_ptr<juce::XmlElement> parseXmlFileFromOutside (const juce::File& file)
+{
+    if (! file.existsAsFile() || file.getSize() <= 0 || file.getSize() > maxXmlFileBytes)
+        return {};
+
+    juce::MemoryBlock bytes;
+    if (! file.loadFileAsData (bytes) || bytes.isEmpty())
+        return {};
+
+    // Text only: a zero byte or a broken sequence marks a file that is no document, and the
+    // framework's text walkers must never see such bytes.
+    const auto* data = static_cast<const char*> (bytes.getData());
+    if (std::memchr (data, 0, bytes.getSize()) != nullptr || ! isValidUtf8 (data, bytes.getSize())
+        || ! isXmlWithinNesting (data, bytes.getSize()))
+        return {};
+
+    return juce::parseXML (juce::String::fromUTF8 (data, (int) bytes.getSize()));
+}
+
 bool isChunkTextSafe (const void* data, int sizeInBytes) noexcept
 {
     if (data == nullptr || sizeInBytes <= 8)

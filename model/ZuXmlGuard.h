@@ -27,6 +27,14 @@ bool isXmlWithinNesting (const void* data, size_t numBytes, int maxDepth = maxXm
     (see above) or does not parse. */
 std::unique_ptr<juce::XmlElement> parseXmlFromOutside (const juce::String& text);
 
+/** Largest file the plug-in reads as a document (presets, rack and unit presets, shapes). */
+constexpr juce::int64 maxXmlFileBytes = 64 * 1024 * 1024;
+
+/** Reads a file from outside as a document: nothing when it is missing, empty, larger than
+    maxXmlFileBytes, holds a zero byte or is not well-formed UTF-8, nests too deep or does not
+    parse. */
+std::unique_ptr<juce::XmlElement> parseXmlFileFromOutside (const juce::File& file);
+
 /** The document of a chunk in the framework's binary form (magic number, text length, text),
     with the same checks on its text; nothing when any fails. */
 std::unique_ptr<juce::XmlElement> xmlFromOutsideChunk (const void* data, int sizeInBytes);

@@ -1,6 +1,7 @@
 #include "plugin/PresetFileIO.h"
 
 #include "model/ZuTextGuard.h"
+#include "model/ZuXmlGuard.h"
 
 #include <cstring>
 #include <filesystem>
@@ -57,21 +58,7 @@ bool PresetFileIO::writeAtomically (const juce::XmlElement& document, const juce
 
 std::unique_ptr<juce::XmlElement> PresetFileIO::read (const juce::File& file, const juce::String& rootTag)
 {
-    if (! file.existsAsFile() || file.getSize() <= 0 || file.getSize() > maxFileBytes)
-        return nullptr;
-
-    juce::MemoryBlock bytes;
-    if (! file.loadFileAsData (bytes) || bytes.isEmpty())
-        return nullptr;
-
-    // Text only: a zero byte or a broken sequence marks a file that is no preset, and the
-    // framework's text walkers must never see such bytes.
-    if (std::memchr (bytes.getData(), 0, bytes.getSize()) != nullptr
-        || ! vantor::isValidUtf8 (bytes.getData(), bytes.getSize()))
-        return nullptr;
-
-    auto document = juce::XmlDocument::parse (juce::String::fromUTF8 (static_cast<const char*> (bytes.getData()),
-                                                                      (int) bytes.getSize()));
+    auto document = vantor::parseXmlFileFromOutside (file);
     if (document == nullptr || ! document->hasTagName (rootTag))
         return nullptr;
 
