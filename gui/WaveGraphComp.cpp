@@ -109,6 +109,10 @@ void WaveGraphComp::updatePath()
 {
     if (pathDirty)
     {
+        // Before layout the points would all collapse onto one corner; keep the path stale so
+        // the first real size builds it.
+        if (getWidth() <= 0 || getHeight() <= 0)
+            return;
         const auto points = wavePoints ((float) getWidth(), (float) getHeight(), pw, edge, waveIndex);
         juce::Path path;
         path.startNewSubPath (points[0]);
@@ -157,7 +161,11 @@ void WaveGraphComp::colorMapping()
 
 void WaveGraphComp::resized()
 {
+    // The points are laid out in pixels, so a new size needs a new path now, not at the next
+    // engine update: a hidden or switched-off graph runs no redraw timer.
     updateGradient();
+    pathDirty = true;
+    updatePath();
     if (shownAndEnabled())
         newData = true;
     updatePolling();

@@ -265,7 +265,8 @@ TEST (OscillatorPages, RenderTheDisabledStripAndTheGraphOffScreen)
     auto& s = sectionOf (f);
     showSection (f, 2);
     auto& strip = s.modOscPage.strip1;
-    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return ! strip.waveGraph.wavePath.isEmpty(); }, 3000));
+    // The line spans the graph as soon as the page is laid out, without waiting for an engine update.
+    EXPECT_GT (strip.waveGraph.wavePath.getBounds().getWidth(), 0.9f * (float) strip.waveGraph.getWidth());
 
     // The graph draws its line: some pixel in its area differs from the header box behind it.
     const auto snapshot = s.modOscPage.createComponentSnapshot (s.modOscPage.getLocalBounds(), true, 1.0f);
@@ -284,4 +285,11 @@ TEST (OscillatorPages, RenderTheDisabledStripAndTheGraphOffScreen)
     const auto centre = phaseArea.getCentre();
     EXPECT_EQ (off.getPixelAt (centre.x, centre.y), off.getPixelAt (phaseArea.getRight() - 2, phaseArea.getBottom() - 2));
     EXPECT_FALSE (strip.waveGraph.isEnabled());
+
+    // A switched-off graph runs no redraw timer, yet a new size still refits its line.
+    strip.waveGraph.setSize (60, 20);
+    const auto fitted = strip.waveGraph.wavePath.getBounds();
+    EXPECT_LT (fitted.getRight(), 60.0f);
+    EXPECT_LT (fitted.getBottom(), 20.0f);
+    EXPECT_GT (fitted.getWidth(), 50.0f);
 }
