@@ -46,10 +46,11 @@ ZuRackFX_RackContentPanel::ZuRackFX_RackContentPanel (
     utilityPanel.setAttachments (state);
     oscilloPanel.setAttachments (state);
     combPanel.setAttachments (state);
+    formantPanel.setAttachments (state);
     dualCombPanel.setAttachments (state);
     // The panels still on the shared frame bind only their power switch.
     for (RackFxStandInPanel* p : std::initializer_list<RackFxStandInPanel*> {
-             &formantPanel, &eqPanel,
+             &eqPanel,
              &chorusPanel, &flangerPanel, &phaserPanel, &trePanPanel, &freqShifterPanel,
              &grainShifterPanel, &lofiPanel, &clipPanel, &odDistPanel, &compPanel, &gatePanel, &envShaperPanel,
              &reverbPanel })
