@@ -47,10 +47,10 @@ ZuRackFX_RackContentPanel::ZuRackFX_RackContentPanel (
     oscilloPanel.setAttachments (state);
     combPanel.setAttachments (state);
     formantPanel.setAttachments (state);
+    eqPanel.setAttachments (state);
     dualCombPanel.setAttachments (state);
     // The panels still on the shared frame bind only their power switch.
     for (RackFxStandInPanel* p : std::initializer_list<RackFxStandInPanel*> {
-             &eqPanel,
              &chorusPanel, &flangerPanel, &phaserPanel, &trePanPanel, &freqShifterPanel,
              &grainShifterPanel, &lofiPanel, &clipPanel, &odDistPanel, &compPanel, &gatePanel, &envShaperPanel,
              &reverbPanel })
