@@ -45,10 +45,13 @@ ZuRackFX_RackContentPanel::ZuRackFX_RackContentPanel (
     svfPanel.setAttachments (state);
     utilityPanel.setAttachments (state);
     oscilloPanel.setAttachments (state);
+    combPanel.setAttachments (state);
+    formantPanel.setAttachments (state);
+    eqPanel.setAttachments (state);
+    dualCombPanel.setAttachments (state);
     // The panels still on the shared frame bind only their power switch.
     for (RackFxStandInPanel* p : std::initializer_list<RackFxStandInPanel*> {
-             &formantPanel, &eqPanel,
-             &combPanel, &dualCombPanel, &chorusPanel, &flangerPanel, &phaserPanel, &trePanPanel, &freqShifterPanel,
+             &chorusPanel, &flangerPanel, &phaserPanel, &trePanPanel, &freqShifterPanel,
              &grainShifterPanel, &lofiPanel, &clipPanel, &odDistPanel, &compPanel, &gatePanel, &envShaperPanel,
              &reverbPanel })
         p->setAttachments (state);

@@ -1,4 +1,255 @@
 #include "gui/fx/ZuRackFx_CombPanel.h"
+#include "gui/fx/RackFxPanelSetup.h"
+#include "gui/fx/RackFxValueTexts.h"
 #include "fx/FxCombData.h"
 
-ZuRackFx_CombPanel::ZuRackFx_CombPanel (FxCombData& model) : RackFxStandInPanel (model, "Comb", 1.02667) {}
+using namespace RackFxPanelSetup;
+
+namespace
+{
+constexpr double widthFactor = 1.02667;
+constexpr int rateChangeMs = 12, powerChangeMs = 10, colourChangeMs = 30, shownMs = 50, boundMs = 500;
+constexpr juce::uint32 valueTextColour = 0xffc0c0c0;
+
+// Header image proportions.
+constexpr float imgCorner = 6.0f, imgPad = 0.03f, imgValueShare = 0.6f, imgTitleInset = 0.035f, imgTitleFont = 0.78f,
+                imgValueWidth = 0.7f, imgValueFont = 0.75f;
+
+// Body layout proportions.
+constexpr float padXShare = 0.029f, padYShare = 0.022f, ctrlShare = 0.67f, meterGapShare = 0.2f, imgGapShare = 0.05f,
+                meterInset = 0.23f, rowMargin = 0.05f, colShare = 0.29f, colGapShare = 0.25f, boxGapShare = 0.05f;
+
+float primaryDisplayScale()
+{
+    if (auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+        return (float) display->scale;
+    return 1.0f;
+}
+}
+
+ZuRackFx_CombPanel::ZuRackFx_CombPanel (FxCombData& model) : fxData (model)
+{
+    canDeleteFromRack = true;
+    titleLabel.setText ("Comb", juce::dontSendNotification);
+    widthRatio = widthFactor;
+
+    setUpNumberBox (*this, rateBox, "Sets the rate of the modulation signal", false);
+    setUpNumberBox (*this, depthBox, "Sets the depth of the delay time modulation", false);
+    setUpNumberBox (*this, delayBox, "Sets the delay time", false);
+    setUpNumberBox (*this, fbBox, "Sets the feedback level", false);
+    // Feedback runs from -1 to 1: its bar grows from the centre, its text has no unit to mirror.
+    fbBox.valueBox.getProperties().set ("bipolar", 1);
+    setUpNumberBox (*this, stereoBox, "Sets the stereo spread", false);
+    setUpNumberBox (*this, mixBox, "Sets the mix level", false);
+    addAndMakeVisible (meter);
+}
+
+ZuRackFx_CombPanel::~ZuRackFx_CombPanel()
+{
+    stopTimer (headerTimerId);
+}
+
+void ZuRackFx_CombPanel::setAttachments (juce::AudioProcessorValueTreeState& state)
+{
+    setPowerButtonAttach (state, "fx_comb_onoff");
+    rateBox.setAttachments (state, "fx_comb_rate");
+    rateBox.valueBox.textFromValueFunction = [] (double v) { return RackFxValueTexts::combRate (v); };
+    rateBox.valueBox.onValueChange = [this] { startTimer (headerTimerId, rateChangeMs); };
+    depthBox.setAttachments (state, "fx_comb_depth");
+    depthBox.valueBox.textFromValueFunction = [] (double v) { return RackFxValueTexts::percent (v); };
+    delayBox.setAttachments (state, "fx_comb_delay");
+    delayBox.valueBox.textFromValueFunction = [] (double v) { return RackFxValueTexts::combDelay (v); };
+    fbBox.setAttachments (state, "fx_comb_fb");
+    fbBox.valueBox.textFromValueFunction = [] (double v) { return RackFxValueTexts::signedHundred (v); };
+    stereoBox.setAttachments (state, "fx_comb_stereo");
+    stereoBox.valueBox.textFromValueFunction = [] (double v) { return RackFxValueTexts::percent (v); };
+    // Every change of the spread reaches the meter, whether from a drag, the host or a preset.
+    stereoBox.valueBox.onValueChange = [this] { meter.setStereoVal ((float) stereoBox.valueBox.getValue()); };
+    meter.setStereoVal ((float) stereoBox.valueBox.getValue());
+    mixBox.setAttachments (state, "fx_comb_mix");
+    mixBox.valueBox.textFromValueFunction = [] (double v) { return RackFxValueTexts::percent (v); };
+    onoffButtonStateChange (powerButton.getToggleState());
+    startTimer (headerTimerId, boundMs);
+}
+
+void ZuRackFx_CombPanel::onoffButtonStateChange (bool on)
+{
+    for (auto* box : boxes())
+        box->setEnabled (on);
+    meter.setEnabled (on);
+    startTimer (headerTimerId, powerChangeMs);
+}
+
+void ZuRackFx_CombPanel::parentHierarchyChanged()
+{
+    // A panel just added to the rack draws its header with the current rate.
+    if (isShowing())
+        startTimer (headerTimerId, shownMs);
+}
+
+void ZuRackFx_CombPanel::timerCallback (int timerId)
+{
+    if (timerId != headerTimerId)
+        return;
+    stopTimer (headerTimerId);
+    createDispImg (RackFxValueTexts::combRate (rateBox.valueBox.getValue()));
+    repaint();
+}
+
+void ZuRackFx_CombPanel::createDispImg (juce::String text)
+{
+    const bool on = powerButton.getToggleState();
+    const float s = dispScale;
+    const int sc = (int) s;
+    const float W = juce::jmax (0.0f, dispArea.getWidth() * s), H = juce::jmax (0.0f, dispArea.getHeight() * s);
+    juce::Image image (juce::Image::RGB, juce::jmax (1, juce::roundToInt (W)), juce::jmax (1, juce::roundToInt (H)), true);
+    {
+        juce::Graphics g (image);
+        g.fillAll (themeColour (panelBg));
+        g.setColour (themeColour (displayBody).brighter (0.05f));
+        g.fillRoundedRectangle (0.0f, 0.0f, W, H, imgCorner);
+
+        if (on)
+        {
+            const int m = juce::roundToInt (imgPad * W);
+            const int U = juce::jmax (0, juce::roundToInt (W - 2.0f * imgPad * W));
+            const int T = juce::roundToInt (H);
+            const int L = juce::jmin (T, (int) (imgValueShare * (float) T)), A = T - L;
+
+            const int a = juce::jmin (U, (int) (imgTitleInset * (float) U));
+            const int ty = juce::jmin (A, sc);
+            baseLook->drawText (g, "Comb", "Medium", { (float) (m + a), (float) ty, (float) (U - a), (float) (A - ty) },
+                                imgTitleFont, themeColour (title).withAlpha (0.8f), juce::Justification::centredLeft);
+
+            const int V = juce::jmin (U, (int) (imgValueWidth * (float) U));
+            const float vH = (float) juce::jmax (0, L - 2 * sc);
+            baseLook->drawText (g, text, "Medium", { (float) (m + U - V), (float) (A + sc), (float) V, vH }, imgValueFont,
+                                juce::Colour (valueTextColour), juce::Justification::centred);
+
+            g.setColour (juce::Colours::black);
+            g.drawRoundedRectangle (0.0f, 0.0f, W, H, imgCorner, s);
+        }
+    }
+    const juce::ScopedLock sl (dispImageLock);
+    std::swap (dispImage, image);
+    dispText = text;
+}
+
+void ZuRackFx_CombPanel::resized()
+{
+    resizeGlobalStuff();
+    calcGuiBaseStuff();
+    // A fresh image holds a placeholder until the next rate, power, colour or rack change.
+    createDispImg ("--");
+}
+
+void ZuRackFx_CombPanel::calcGuiBaseStuff()
+{
+    ctrlAreaPath.clear();
+    dispScale = primaryDisplayScale();
+    if (isMinimised())
+        return;
+
+    const int X = unitArea.getX(), Y = unitArea.getY(), W = unitArea.getWidth(), H = unitArea.getHeight();
+    const int mx = juce::jlimit (2, 10, (int) (padXShare * (float) W));
+    const int my = juce::jlimit (2, 10, (int) (padYShare * (float) H));
+    const int inner = juce::jmax (0, W - 2 * mx);
+    const int e0 = inner > 0 ? 1 : 0;
+    const int x0 = X + mx + e0, Wi = inner - e0, y0 = Y + my, Hi = juce::jmax (0, H - 2 * my);
+
+    const int hc = juce::jmin ((int) (ctrlShare * (float) Hi), Hi), hu = Hi - hc;
+    const int d = juce::jmin ((int) (meterGapShare * (float) hu), hu), hh = hu - d;
+    const int e = juce::jmin (juce::jmax ((int) (imgGapShare * (float) hh), 1), hh);
+    dispArea = juce::Rectangle<int> (x0, y0, Wi, hh - e).toFloat();
+    const int mi = (int) (meterInset * (float) d);
+    meterArea = { x0 + 1, y0 + hh + mi, juce::jmax (Wi - 2, 0), juce::jmax (d - 2 * mi, 0) };
+    meter.setBounds (meterArea);
+
+    ctrlAreaPath.addRoundedRectangle ((float) (x0 + 1), (float) (y0 + hu + 1), (float) juce::jmax (Wi - 2, 0),
+                                      (float) juce::jmax (hc - 2, 0), 2.0f);
+
+    const int py = (int) (rowMargin * (float) hc), ih = juce::jmax (hc - 2 * py, 0), ry = y0 + hu + py;
+    const int bw = juce::jmax ((int) (colShare * (float) Wi), 0);
+    const int cg = (int) (colGapShare * (float) (Wi - 3 * bw));
+    const int x1 = x0 + (int) (0.5f * (float) (Wi - 3 * bw - 2 * cg));
+    const int h1 = juce::jmin ((int) (0.5f * (float) ih), ih), h2 = ih - h1;
+    const int g = juce::jmax ((int) (boxGapShare * (float) h2), 1);
+    const int bh = h2 - juce::jmin (g, h2);
+    const int bandY = ry + h2 + juce::jmin (g, h1), bandH = h1 - juce::jmin (g, h1);
+    const int y2 = bandY + bandH / 2 - bh / 2;
+    auto b = boxes();
+    for (int i = 0; i < 3; ++i)
+    {
+        const int x = x1 + i * (bw + cg);
+        b[(size_t) i]->setBounds (x, ry, bw, bh);
+        b[(size_t) i + 3]->setBounds (x, y2, bw, bh);
+    }
+}
+
+void ZuRackFx_CombPanel::paint (juce::Graphics& g)
+{
+    paintGlobalStuff (g);
+    if (! ctrlAreaPath.isEmpty())
+    {
+        g.setColour (themeColour (ctrlBox));
+        g.fillPath (ctrlAreaPath);
+    }
+    if (! isMinimised())
+    {
+        const juce::ScopedLock sl (dispImageLock);
+        if (dispImage.isValid() && isEnabled())
+        {
+            g.drawImage (dispImage, dispArea);
+        }
+        else
+        {
+            g.setColour (themeColour (displayBody).brighter (0.05f));
+            g.fillRoundedRectangle (dispArea, 4.0f);
+        }
+    }
+    dDFocusPaint (g);
+}
+
+void ZuRackFx_CombPanel::colorMapping()
+{
+    for (auto* box : boxes())
+        box->handleKnobColorMap (skinMode);
+    meter.setColorMode (skinMode);
+    colorMappingGlobalStuff();
+    startTimer (headerTimerId, colourChangeMs);
+}
+
+void ZuRackFx_CombPanel::initialize()
+{
+    minimizeButton.setToggleState (false, juce::sendNotificationSync);
+    powerButton.setToggleState (true, juce::sendNotificationSync);
+    rateBox.initKnobUnit (0.2f);
+    depthBox.initKnobUnit (0.5f);
+    delayBox.initKnobUnit (0.1f);
+    fbBox.initKnobUnit (0.5f);
+    stereoBox.initKnobUnit (0.0f);
+    mixBox.initKnobUnit (0.5f);
+}
+
+void ZuRackFx_CombPanel::addLocalVtToParentVt (juce::ValueTree& parent)
+{
+    appendModelState (*this, fxData, parent);
+}
+
+void ZuRackFx_CombPanel::updateFxStateFromVt (const juce::ValueTree& tree)
+{
+    if (! tree.isValid())
+        return;
+    loadGlobalState (tree);
+    loadModNumbBoxFromVt (tree, "fx_comb_rate", rateBox);
+    loadModNumbBoxFromVt (tree, "fx_comb_depth", depthBox);
+    loadModNumbBoxFromVt (tree, "fx_comb_stereo", stereoBox);
+    loadModNumbBoxFromVt (tree, "fx_comb_mix", mixBox);
+    loadModNumbBoxFromVt (tree, "fx_comb_delay", delayBox);
+    loadModNumbBoxFromVt (tree, "fx_comb_fb", fbBox);
+}
+
+juce::XmlElement ZuRackFx_CombPanel::getXmlStateForSaveingPreset (const juce::String&)
+{
+    return juce::XmlElement (juce::Identifier());
+}

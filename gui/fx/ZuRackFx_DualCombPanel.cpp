@@ -1,4 +1,287 @@
 #include "gui/fx/ZuRackFx_DualCombPanel.h"
+#include "gui/fx/RackFxPanelSetup.h"
+#include "gui/fx/RackFxValueTexts.h"
 #include "fx/FxDualCombData.h"
 
-ZuRackFx_DualCombPanel::ZuRackFx_DualCombPanel (FxDualCombData& model) : RackFxStandInPanel (model, "Dual Comb", 1.09333) {}
+using namespace RackFxPanelSetup;
+
+namespace
+{
+constexpr double widthFactor = 1.09333;
+constexpr int changeDelayMs = 10, layoutDelayMs = 30;
+constexpr juce::uint32 valueTextColour = 0xffc0c0c0;
+
+// Header image proportions.
+constexpr float imgCorner = 6.0f, imgPad = 0.03f, imgValueShare = 0.63f, imgTitleInset = 0.035f, imgTitleFont = 0.78f,
+                imgValueWidth = 0.48f, imgValueFont = 0.7f;
+
+// Body layout proportions.
+constexpr float padXShare = 0.029f, padYShare = 0.022f, lowShare = 0.765f, gapShare = 0.03f, insetShare = 0.035f,
+                toggleShare = 0.18f, colShare = 0.29f, colGapShare = 0.25f, toggleInsetShare = 0.165f;
+
+float primaryDisplayScale()
+{
+    if (auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+        return (float) display->scale;
+    return 1.0f;
+}
+}
+
+ZuRackFx_DualCombPanel::ZuRackFx_DualCombPanel (FxDualCombData& model)
+    : fxData (model),
+      shownWatcher (*this, [this] (bool shown)
+                    {
+                        if (shown && headerPending)
+                            startTimer (headerTimerId, changeDelayMs);
+                    })
+{
+    canDeleteFromRack = true;
+    titleLabel.setText ("Dual Comb", juce::dontSendNotification);
+    widthRatio = widthFactor;
+
+    setUpNumberBox (*this, delay1Box, "Sets the delay time of delayline unit1", false);
+    setUpNumberBox (*this, delay2Box, "Sets the delay time of delayline unit2", false);
+    setUpNumberBox (*this, fbBox, "Sets the feedback level", false);
+    setUpNumberBox (*this, toneBox, "Controls the tone filter", true);
+    setUpNumberBox (*this, mixBox, "Sets the mix level", true);
+
+    setUpToggle (*this, long1Button, *toggleLook, "Long", {});
+    setUpToggle (*this, long2Button, *toggleLook, "Long", {});
+    setUpToggle (*this, crossFbButton, *toggleLook, "XFB", "Turn on cross feedback mode");
+    // The delay texts depend on the range, so a range change redraws its box at once.
+    long1Button.onClick = [this] { delay1Box.valueBox.repaint(); };
+    long2Button.onClick = [this] { delay2Box.valueBox.repaint(); };
+}
+
+ZuRackFx_DualCombPanel::~ZuRackFx_DualCombPanel()
+{
+    stopTimer (headerTimerId);
+    buttonAttachments.clear();
+    for (auto* t : toggles())
+        t->setLookAndFeel (nullptr);
+}
+
+juce::String ZuRackFx_DualCombPanel::delayText (double value, const juce::Button& longButton) const
+{
+    const auto& range = delayRanges[longButton.getToggleState() ? 1 : 0];
+    return RackFxValueTexts::dualCombDelay (value, range[0], range[1]);
+}
+
+void ZuRackFx_DualCombPanel::setAttachments (juce::AudioProcessorValueTreeState& state)
+{
+    setPowerButtonAttach (state, "fx_dualcomb_onoff");
+
+    buttonAttachments.clear();
+    const std::array<const char*, 3> toggleIds { "fx_dualcomb_delay1long", "fx_dualcomb_delay2long", "fx_dualcomb_xfb" };
+    auto t = toggles();
+    for (size_t i = 0; i < t.size(); ++i)
+    {
+        buttonAttachments.add (new juce::AudioProcessorValueTreeState::ButtonAttachment (state, toggleIds[i], *t[i]));
+        t[i]->paramID = toggleIds[i];
+    }
+
+    const std::array<const char*, 5> ids { "fx_dualcomb_delay1", "fx_dualcomb_delay2", "fx_dualcomb_fb",
+                                            "fx_dualcomb_tone", "fx_dualcomb_mix" };
+    auto b = boxes();
+    for (size_t i = 0; i < b.size(); ++i)
+        b[i]->setAttachments (state, ids[i]);
+    delay1Box.valueBox.textFromValueFunction = [this] (double v) { return delayText (v, long1Button); };
+    delay2Box.valueBox.textFromValueFunction = [this] (double v) { return delayText (v, long2Button); };
+    fbBox.valueBox.textFromValueFunction = [] (double v) { return RackFxValueTexts::percent (v); };
+    toneBox.valueBox.textFromValueFunction = [] (double v) { return RackFxValueTexts::tone (v); };
+    mixBox.valueBox.textFromValueFunction = [] (double v) { return RackFxValueTexts::mix (v); };
+    delay1Box.valueBox.onValueChange = [this] { startTimer (headerTimerId, changeDelayMs); };
+    delay2Box.valueBox.onValueChange = [this] { startTimer (headerTimerId, changeDelayMs); };
+
+    onoffButtonStateChange (powerButton.getToggleState());
+}
+
+void ZuRackFx_DualCombPanel::onoffButtonStateChange (bool on)
+{
+    for (auto* box : boxes())
+        box->setEnabled (on);
+    for (auto* t : toggles())
+        t->setEnabled (on);
+    startTimer (headerTimerId, changeDelayMs);
+}
+
+void ZuRackFx_DualCombPanel::timerCallback (int timerId)
+{
+    if (timerId != headerTimerId)
+        return;
+    stopTimer (headerTimerId);
+    // Drawing for a hidden panel is wasted work; the watcher restarts the timer once it shows.
+    headerPending = ! ShownInPanelWatcher::isShownInPanel (*this);
+    if (headerPending)
+        return;
+    createDispImg (delayText (delay1Box.valueBox.getValue(), long1Button),
+                   delayText (delay2Box.valueBox.getValue(), long2Button));
+    repaint();
+}
+
+void ZuRackFx_DualCombPanel::createDispImg (juce::String first, juce::String second)
+{
+    const bool on = powerButton.getToggleState();
+    const float s = dispScale;
+    const int sc = (int) s;
+    const float W = juce::jmax (0.0f, dispArea.getWidth() * s), H = juce::jmax (0.0f, dispArea.getHeight() * s);
+    juce::Image image (juce::Image::RGB, juce::jmax (1, juce::roundToInt (W)), juce::jmax (1, juce::roundToInt (H)), true);
+    {
+        juce::Graphics g (image);
+        g.fillAll (themeColour (panelBg));
+        g.setColour (themeColour (displayBody).brighter (0.05f));
+        g.fillRoundedRectangle (0.0f, 0.0f, W, H, imgCorner);
+
+        if (on)
+        {
+            const int m = juce::roundToInt (imgPad * W);
+            const int U = juce::jmax (0, juce::roundToInt (W - 2.0f * imgPad * W));
+            const int T = juce::roundToInt (H);
+            const int L = juce::jmin (T, (int) (imgValueShare * (float) T)), A = T - L;
+
+            const int a = juce::jmin (U, (int) (imgTitleInset * (float) U));
+            const int ty = juce::jmin (A, sc);
+            baseLook->drawText (g, "DUAL COMB", "Medium", { (float) (m + a), (float) ty, (float) (U - a), (float) (A - ty) },
+                                imgTitleFont, themeColour (title).withAlpha (0.8f), juce::Justification::centredLeft);
+
+            const int V = juce::jmin (U, (int) (imgValueWidth * (float) U)), V2 = juce::jmin (V, U - V);
+            const float vy = (float) (A + sc), vH = (float) juce::jmax (0, L - 2 * sc);
+            baseLook->drawText (g, first, "Medium", { (float) m, vy, (float) V, vH }, imgValueFont,
+                                juce::Colour (valueTextColour), juce::Justification::centred);
+            baseLook->drawText (g, second, "Medium", { (float) (m + U - V2), vy, (float) V2, vH }, imgValueFont,
+                                juce::Colour (valueTextColour), juce::Justification::centred);
+
+            g.setColour (juce::Colours::black);
+            g.drawRoundedRectangle (0.0f, 0.0f, W, H, imgCorner, s);
+        }
+    }
+    ++dispImageBuilds;
+    const juce::ScopedLock sl (dispImageLock);
+    std::swap (dispImage, image);
+}
+
+void ZuRackFx_DualCombPanel::resized()
+{
+    resizeGlobalStuff();
+    calcGuiBaseStuff();
+    startTimer (headerTimerId, layoutDelayMs);
+}
+
+void ZuRackFx_DualCombPanel::calcGuiBaseStuff()
+{
+    ctrlAreaPath.clear();
+    dispScale = primaryDisplayScale();
+    if (isMinimised())
+        return;
+
+    const int X = unitArea.getX(), Y = unitArea.getY(), W = unitArea.getWidth(), H = unitArea.getHeight();
+    const int mx = juce::jlimit (2, 10, (int) (padXShare * (float) W));
+    const int my = juce::jlimit (2, 10, (int) (padYShare * (float) H));
+    const int inner = juce::jmax (0, W - 2 * mx);
+    const int e = inner > 0 ? 1 : 0;
+    const int x0 = X + mx + e, Wi = inner - e, y0 = Y + my, Hi = juce::jmax (0, H - 2 * my);
+
+    const int kh = juce::jmin ((int) (lowShare * (float) Hi), Hi);
+    dispArea = juce::Rectangle<int> (x0, y0, Wi, Hi - kh).toFloat();
+    const int r = juce::jmin (juce::jlimit (2, 8, (int) (gapShare * (float) kh)), kh);
+    const int KT = y0 + (Hi - kh) + r, kH = kh - r;
+    ctrlAreaPath.addRoundedRectangle ((float) (x0 + 1), (float) (KT + 1), (float) juce::jmax (0, Wi - 2),
+                                      (float) juce::jmax (0, kH - 2), 2.0f);
+
+    const int a = (int) (insetShare * (float) kH);
+    const int B = juce::jmax (kH - 2 * a, 0), IT = KT + a;
+    const int BR = juce::jmin ((int) (toggleShare * (float) B), B), R = B - BR;
+    const int HH = juce::jmin ((int) (0.5f * (float) R), R), q = juce::jmax (HH - 2, 0);
+
+    const int p = juce::jmax (0, (int) (colShare * (float) Wi));
+    const int g = (int) (colGapShare * (float) (Wi - 3 * p));
+    const int c0 = x0 + (int) (0.5f * (float) (Wi - 3 * p - 2 * g)), c1 = c0 + p + g, c2 = c1 + p + g;
+
+    const int y1 = IT + BR + 1;
+    delay1Box.setBounds (c0, y1, p, q);
+    delay2Box.setBounds (c1, y1, p, q);
+    fbBox.setBounds (c2, y1, p, q);
+
+    const int th = BR - juce::jmin (juce::jlimit (2, 10, (int) (toggleInsetShare * (float) BR)), BR);
+    long1Button.setBounds (c0, IT, p, th);
+    long2Button.setBounds (c1, IT, p, th);
+    crossFbButton.setBounds (c2, IT, p, th);
+
+    const int y2 = IT + BR + HH + 1 + juce::jmax (R - HH - 2, 0) / 2 - q / 2;
+    toneBox.setBounds (c0, y2, p, q);
+    mixBox.setBounds (c1, y2, p, q);
+}
+
+void ZuRackFx_DualCombPanel::paint (juce::Graphics& g)
+{
+    paintGlobalStuff (g);
+    if (! ctrlAreaPath.isEmpty())
+    {
+        g.setColour (themeColour (ctrlBox));
+        g.fillPath (ctrlAreaPath);
+    }
+    if (! isMinimised())
+    {
+        const juce::ScopedLock sl (dispImageLock);
+        if (dispImage.isValid() && isEnabled())
+        {
+            g.drawImage (dispImage, dispArea);
+        }
+        else
+        {
+            g.setColour (themeColour (displayBody).brighter (0.05f));
+            g.fillRoundedRectangle (dispArea, 4.0f);
+        }
+    }
+    dDFocusPaint (g);
+}
+
+void ZuRackFx_DualCombPanel::colorMapping()
+{
+    for (auto* box : boxes())
+        box->handleKnobColorMap (skinMode);
+    for (auto* t : toggles())
+        colourToggle (*this, *t);
+    colorMappingGlobalStuff();
+    startTimer (headerTimerId, layoutDelayMs);
+}
+
+void ZuRackFx_DualCombPanel::initialize()
+{
+    minimizeButton.setToggleState (false, juce::sendNotificationSync);
+    powerButton.setToggleState (true, juce::sendNotificationSync);
+    delay1Box.initKnobUnit (0.3f);
+    delay2Box.initKnobUnit (0.3f);
+    fbBox.initKnobUnit (0.5f);
+    toneBox.initKnobUnit (0.5f);
+    mixBox.initKnobUnit (0.5f);
+    for (auto* t : toggles())
+        t->setToggleState (false, juce::sendNotificationSync);
+}
+
+void ZuRackFx_DualCombPanel::addLocalVtToParentVt (juce::ValueTree& parent)
+{
+    appendModelState (*this, fxData, parent);
+}
+
+void ZuRackFx_DualCombPanel::updateFxStateFromVt (const juce::ValueTree& tree)
+{
+    if (! tree.isValid())
+        return;
+    loadGlobalState (tree);
+    loadModNumbBoxFromVt (tree, "fx_dualcomb_delay1", delay1Box);
+    loadModNumbBoxFromVt (tree, "fx_dualcomb_delay2", delay2Box);
+    loadModNumbBoxFromVt (tree, "fx_dualcomb_fb", fbBox);
+    loadModNumbBoxFromVt (tree, "fx_dualcomb_tone", toneBox);
+    loadModNumbBoxFromVt (tree, "fx_dualcomb_mix", mixBox);
+    // The toggles fall back to off when a preset lacks them, which is also their default.
+    const std::array<const char*, 3> toggleIds { "fx_dualcomb_delay1long", "fx_dualcomb_delay2long", "fx_dualcomb_xfb" };
+    auto t = toggles();
+    for (size_t i = 0; i < t.size(); ++i)
+        t[i]->setToggleState (tree[toggleIds[i]].toString().getFloatValue() > 0.5f, juce::sendNotificationSync);
+}
+
+juce::XmlElement ZuRackFx_DualCombPanel::getXmlStateForSaveingPreset (const juce::String&)
+{
+    return juce::XmlElement (juce::Identifier());
+}

@@ -1,15 +1,65 @@
 #pragma once
 
-#include "gui/fx/RackFxStandInPanel.h"
+#include "gui/MappableButton.h"
+#include "gui/ShownInPanelWatcher.h"
+#include "gui/ZuMidiFxPanelBase.h"
+#include "gui/ZuModulatableNumbBox2.h"
+#include "gui/lookandfeel/ZuCLAF_FtypeButton.h"
 
 class FxDualCombData;
 
-/** The dual comb's unit panel (type 19): the effect frame for now, its own controls to come. */
-class ZuRackFx_DualCombPanel : public RackFxStandInPanel
+/** The dual comb's unit panel (type 19): both delay times in a header image over a row of range
+    and cross-feedback toggles and two rows of boxes. The header image is built by timer 0, and
+    only while the panel is shown; a redraw asked for meanwhile happens when it shows again. */
+class ZuRackFx_DualCombPanel : public ZuMidiFxPanelBase
 {
 public:
     explicit ZuRackFx_DualCombPanel (FxDualCombData& model);
+    ~ZuRackFx_DualCombPanel() override;
+
+    void setAttachments (juce::AudioProcessorValueTreeState& state);
+    void calcGuiBaseStuff();
+    void createDispImg (juce::String first, juce::String second);
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    void timerCallback (int timerId) override;
+    void colorMapping() override;
+    void initialize() override;
+    void addLocalVtToParentVt (juce::ValueTree& parent) override;
+    void updateFxStateFromVt (const juce::ValueTree& tree) override;
+    void onoffButtonStateChange (bool on) override;
+    juce::XmlElement getXmlStateForSaveingPreset (const juce::String& name) override;
+
+    static constexpr int headerTimerId = 0;
 
 private:
+    juce::SharedResourcePointer<ZuCLAF_Base> baseLook;
+    juce::SharedResourcePointer<ZuCLAF_FtypeButton> toggleLook;
+
+public:
+    juce::Rectangle<float> dispArea;
+    ZuModulatableNumbBox2 delay1Box { "Delay1", true, 0.25f }, delay2Box { "Delay2", true, 0.25f },
+                          fbBox { "FB", true, 0.25f }, toneBox { "Tone", true, 0.25f }, mixBox { "Dry/Wet", true, 0.25f };
+    MappableButton long1Button, long2Button, crossFbButton;
+    juce::Path ctrlAreaPath;
+    juce::Image dispImage;
+    float dispScale = 1.0f;
+    int dispImageBuilds = 0;        // header images built so far
+
+private:
+    /** Delay ranges in seconds: short, then long. */
+    static constexpr std::array<std::array<double, 2>, 2> delayRanges { { { 0.001, 0.03504 }, { 0.001, 0.30032 } } };
+
+    FxDualCombData& fxData;
+    juce::CriticalSection dispImageLock;
+    juce::OwnedArray<juce::AudioProcessorValueTreeState::ButtonAttachment> buttonAttachments;
+    bool headerPending = false;     // a redraw was asked for while the panel was not shown
+    ShownInPanelWatcher shownWatcher;
+
+    juce::String delayText (double value, const juce::Button& longButton) const;
+    std::array<ZuModulatableNumbBox2*, 5> boxes() { return { &delay1Box, &delay2Box, &fbBox, &toneBox, &mixBox }; }
+    std::array<MappableButton*, 3> toggles() { return { &long1Button, &long2Button, &crossFbButton }; }
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZuRackFx_DualCombPanel)
 };
