@@ -1,7 +1,6 @@
 #include "gui/ZuMidiFX_MainPanel.h"
 #include "model/ZuXmlGuard.h"
 #include "gui/RackCommon.h"
-#include "gui/ZuMeessageWndw.h"
 #include "gui/ZuMidiFX_RackContentPanel.h"
 #include "plugin/PluginEditor.h"
 #include "plugin/PluginProcessor.h"
@@ -10,15 +9,7 @@ namespace
 {
 constexpr juce::uint32 thumbColour = 0xffcccccc;
 constexpr int bgRole = 29, menuRole = 32;
-constexpr juce::uint32 lockOff = 0xff414141, lockOn = 0xffdddddd, noticeFill = 0xff303030, noticeOutline = 0xffaaaaaa,
-                       noticeText = 0xffdddddd;
 constexpr int viewPosDelayMs = 300, dragScrollMs = 30;
-constexpr float menuWidthShare = 0.06f, menuItemShare = 0.033f, noticeWidthShare = 0.25f, noticeHeightShare = 0.07f;
-
-// Layout proportions of the rack page.
-constexpr float smallestFullInsetHeight = 15.384616f, insetShare = 0.065f, maxInset = 10.0f, sideShare = 0.04f,
-                scrollShare = 0.045f, tabWidthShare = 0.102529f, tabHeightShare = 0.48f, buttonShare = 0.66f,
-                buttonGapShare = 0.095f, dragEdgeShare = 0.08f, frameCorner = 3.0f, frameOverhang = 4.0f;
 }
 
 ZuMidiFX_MainPanel::ZuMidiFX_MainPanel (juce::AudioProcessorValueTreeState& state, juce::UndoManager& um,
@@ -37,20 +28,10 @@ ZuMidiFX_MainPanel::ZuMidiFX_MainPanel (juce::AudioProcessorValueTreeState& stat
     }
     menuButton.onClick = [this] { openMidiFxMenu (&menuButton); };
 
-    lockButton.setLookAndFeel (&lockLook.get());
-    lockButton.setClickingTogglesState (true);
-    lockButton.setTooltip ("If lock is active, all plugged midi effects will ignore any main preset change");
-    lockButton.getProperties().set ("reduce", 0.13);
-    refreshLockButton();
-    lockButton.onClick = [this] { rackTree.setProperty (lockId, lockButton.getToggleState() ? 1 : 0, nullptr); };
-
-    bypassButton.setLookAndFeel (&lockLook.get());
-    bypassButton.setClickingTogglesState (true);
-    bypassButton.setTooltip ("Midi FX Bypass switch");
-    bypassButton.getProperties().set ("reduce", 0.01);
-    bypassAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (state, "byp_midifx", bypassButton);
-    // Host automation reaches the button through its attachment; the view follows either way.
-    bypassButton.onStateChange = [this] { updateBypState(); };
+    bypassAttachment = RackCommon::setUpLockAndBypass (
+        state, rackTree, lockId, "byp_midifx", lockButton, bypassButton, lockLook.get(),
+        "If lock is active, all plugged midi effects will ignore any main preset change", "Midi FX Bypass switch",
+        [this] { updateBypState(); });
     applyButtonColours();
 
     addAndMakeVisible (viewport);
@@ -58,13 +39,8 @@ ZuMidiFX_MainPanel::ZuMidiFX_MainPanel (juce::AudioProcessorValueTreeState& stat
     contentPanel = std::make_unique<ZuMidiFX_RackContentPanel> (state, um, midiFxTree, veloCurveTree, scaleTree, oct,
                                                                 harmonizer, chance, noteEcho, scale, transp, velo, arp,
                                                                 arpMasterTree);
-    viewport.setViewedComponent (contentPanel.get(), false);
-    viewport.setScrollBarsShown (false, true, false, false);
-    auto& bar = viewport.getHorizontalScrollBar();
-    bar.setAutoHide (false);
-    bar.setLookAndFeel (&baseLook.get());
-    bar.setColour (juce::ScrollBar::thumbColourId, juce::Colour (thumbColour));
-    bar.addMouseListener (this, true);
+    RackCommon::setUpRackViewport (viewport, *contentPanel, baseLook.get());
+    viewport.getHorizontalScrollBar().addMouseListener (this, true);
     updateBypState();
 }
 
@@ -87,24 +63,12 @@ ZuMidiFX_MainPanel::~ZuMidiFX_MainPanel()
 
 void ZuMidiFX_MainPanel::applyButtonColours()
 {
-    for (auto* b : { &menuButton, &lockButton, &bypassButton })
-    {
-        b->setColour (juce::TextButton::buttonColourId, themeColour (bgRole));
-        b->setColour (juce::TextButton::buttonOnColourId, themeColour (menuRole).darker (1.0f));
-        b->setColour (juce::TextButton::textColourOffId, themeColour (menuRole).brighter (2.0f));
-        b->setColour (juce::TextButton::textColourOnId, themeColour (menuRole).darker (1.0f));
-    }
-    for (auto* b : { &lockButton, &bypassButton })
-    {
-        b->setColour (juce::TextButton::textColourOffId, juce::Colour (lockOff));
-        b->setColour (juce::TextButton::textColourOnId, juce::Colour (lockOn));
-        b->setColour (juce::TextButton::buttonOnColourId, juce::Colour (lockOn));
-    }
+    RackCommon::colourRackButtons (menuButton, lockButton, bypassButton, themeColour (bgRole), themeColour (menuRole));
 }
 
 void ZuMidiFX_MainPanel::refreshLockButton()
 {
-    lockButton.setToggleState (rackTree[lockId].toString().getIntValue() > 0, juce::dontSendNotification);
+    lockButton.setToggleState (RackCommon::isLocked (rackTree, lockId), juce::dontSendNotification);
 }
 
 //==============================================================================
@@ -112,44 +76,12 @@ void ZuMidiFX_MainPanel::resized()
 {
     if (contentPanel == nullptr)
         return;
-    const float x = 0.0f, y = 0.0f, w = (float) getWidth(), h = (float) getHeight();
-    const float m = h >= smallestFullInsetHeight ? juce::jmin (maxInset, insetShare * h) : 1.0f;
-    const float x0 = x + sideShare * h, y0 = y + m;
-    const float hR = juce::jmax (0.0f, h - 2.0f * m);
-    const float a = juce::jmax (0.0f, w - 2.0f * sideShare * h);
-    const float wR = a - juce::jmin (0.1f * hR, a);
-    const float t = juce::jmax (2.0f, scrollShare * hR);
-
-    const int contentWidth = contentPanel->calcChildBounds (
-        juce::Rectangle<float> (x0, y0, wR, juce::jmax (0.0f, hR - t)).toNearestInt());
-    viewRect = { x0, y0, wR, hR };
-    const auto view = viewRect.toNearestInt();
-    viewport.setBounds (view);
-    viewport.setScrollBarThickness ((int) t);
-    // The content never gets narrower than the view; a wider one leaves room for the scroll bar.
-    if (contentWidth > view.getWidth())
-        contentPanel->setSize (contentWidth, view.getHeight() - juce::jmin ((int) t, view.getHeight()));
-    else
-        contentPanel->setSize (view.getWidth(), view.getHeight());
-
-    bgRect = { x0 - frameOverhang, y0, wR + 2.0f * frameOverhang, hR };
-    tabRect = { x0 + wR + frameOverhang, y0, juce::jmax (0.0f, tabWidthShare * hR), tabHeightShare * hR };
-    bgPath.clear();
-    bgPath.addRoundedRectangle (bgRect.getX(), bgRect.getY(), bgRect.getWidth(), bgRect.getHeight(), frameCorner,
-                                frameCorner, true, false, true, true);
-    bgPath.addRoundedRectangle (tabRect.getX(), tabRect.getY(), tabRect.getWidth(), tabRect.getHeight(), frameCorner,
-                                frameCorner, false, true, false, true);
-
-    const auto tab = tabRect.toNearestInt();
-    const int bx = tab.getX() + 1, by = tab.getY() + 1;
-    const int bw = juce::jmax (0, tab.getWidth() - 2), bh = juce::jmax (0, tab.getHeight() - 2);
-    const int A = juce::jmin ((int) (buttonShare * (float) bh), bh);
-    const int B = juce::jmin ((int) (0.5f * (float) A), A);
-    const int p = (int) (buttonGapShare * (float) A);
-    menuButton.setBounds (bx, by + p, bw, juce::jmax (0, bh - A - 2 * p));
-    lockButton.setBounds (bx, by + bh - A + p, bw, juce::jmax (0, A - B - 2 * p));
-    bypassButton.setBounds (bx, by + bh - B + p, bw, juce::jmax (0, B - 2 * p));
-
+    const auto frame = RackCommon::rackFrame ((float) getWidth(), (float) getHeight());
+    const int contentWidth = contentPanel->calcChildBounds (frame.content);
+    viewRect = frame.view;
+    bgRect = frame.bg;
+    tabRect = frame.tab;
+    RackCommon::placeRack (frame, contentWidth, viewport, *contentPanel, bgPath, menuButton, lockButton, bypassButton);
     loadViewPos();
 }
 
@@ -208,15 +140,13 @@ void ZuMidiFX_MainPanel::timerCallback (int timerId)
         }
         const auto pos = getMouseXYRelative();
         if (getLocalBounds().contains (pos))
-            viewport.autoScroll (pos.x - viewport.getX(), pos.y - viewport.getY(),
-                                 juce::jmax (10, (int) (dragEdgeShare * (float) getWidth())), 5);
+            RackCommon::autoScrollNearEdges (viewport, pos, getWidth());
     }
 }
 
 void ZuMidiFX_MainPanel::itemDragMove (const SourceDetails& details)
 {
-    viewport.autoScroll (details.localPosition.x - viewport.getX(), details.localPosition.y - viewport.getY(),
-                         juce::jmax (10, (int) (dragEdgeShare * (float) getWidth())), 5);
+    RackCommon::autoScrollNearEdges (viewport, details.localPosition, getWidth());
 }
 
 void ZuMidiFX_MainPanel::unitDragStarted()
@@ -285,13 +215,7 @@ void ZuMidiFX_MainPanel::openMidiFxMenu (juce::Button*)
     if (editor == nullptr || editor->getWidth() < 1 || editor->getHeight() < 1)
         return;
 
-    const auto options = juce::PopupMenu::Options()
-                             .withTargetComponent (&menuButton)
-                             .withParentComponent (editor)
-                             .withMinimumWidth ((int) (menuWidthShare * (float) editor->getWidth()))
-                             .withStandardItemHeight ((int) (menuItemShare * (float) editor->getHeight()))
-                             .withMaximumNumColumns (16);
-    getMyMidiFxMenu().showMenuAsync (options, [safe = juce::Component::SafePointer<ZuMidiFX_MainPanel> (this)] (int r)
+    getMyMidiFxMenu().showMenuAsync (RackCommon::rackMenuOptions (menuButton, *editor), [safe = juce::Component::SafePointer<ZuMidiFX_MainPanel> (this)] (int r)
     {
         if (safe != nullptr && r > 0)
             safe->midiFxMenuHandler (r);
@@ -308,17 +232,7 @@ juce::PopupMenu ZuMidiFX_MainPanel::getMyMidiFxMenu()
         addFilesToMenu (presets, presetFolder);
         menu.addSubMenu ("Preset", presets);
     }
-    menu.addSeparator();
-    menu.addItem (saveId, "Save");
-    menu.addItem (saveAsId, "Save as...");
-    menu.addSeparator();
-    menu.addItem (openFolderId, "Open Preset Folder");
-    menu.addItem (setFolderId, "Set Preset Folder");
-    menu.addSeparator();
-    menu.addItem (minimizeAllId, "Minimize All FX Panels");
-    menu.addItem (maximizeAllId, "Maximize All FX Panels");
-    menu.addSeparator();
-    menu.addItem (deleteAllId, "Delete All");
+    RackCommon::addRackCommands (menu);
     return menu;
 }
 
@@ -470,11 +384,6 @@ void ZuMidiFX_MainPanel::showPermissionDenied()
 void ZuMidiFX_MainPanel::openPresetFolderNotFoundWndw()
 {
     auto* editor = findParentComponentOfClass<VantorAudioProcessorEditor>();
-    if (editor == nullptr)
-        return;
-    auto window = std::make_unique<ZuMeessageWndw> ("Preset folder not found", juce::Colour (noticeFill), juce::Colour (noticeText));
-    window->setSize ((int) (noticeWidthShare * (float) editor->getHeight()), (int) (noticeHeightShare * (float) editor->getHeight()));
-    auto& box = juce::CallOutBox::launchAsynchronously (std::move (window), getLocalArea (&menuButton, menuButton.getLocalBounds()), this);
-    box.setColour (juce::BubbleComponent::backgroundColourId, juce::Colour (noticeFill));
-    box.setColour (juce::BubbleComponent::outlineColourId, juce::Colour (noticeOutline));
+    if (editor != nullptr)
+        RackCommon::showRackNotice (*this, *editor, menuButton, "Preset folder not found");
 }

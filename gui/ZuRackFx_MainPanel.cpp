@@ -1,7 +1,6 @@
 #include "gui/ZuRackFx_MainPanel.h"
 #include "model/ZuXmlGuard.h"
 #include "gui/RackCommon.h"
-#include "gui/ZuMeessageWndw.h"
 #include "gui/ZuRackFX_RackContentPanel.h"
 #include "plugin/PluginEditor.h"
 #include "plugin/PluginProcessor.h"
@@ -10,15 +9,7 @@ namespace
 {
 constexpr int thumbColour = 0xffcccccc;
 constexpr int bgRole = 29, menuRole = 32, scrollRole = 51;
-constexpr juce::uint32 lockOff = 0xff414141, lockOn = 0xffdddddd, noticeFill = 0xff303030, noticeOutline = 0xffaaaaaa,
-                       noticeText = 0xffdddddd;
 constexpr int viewPosDelayMs = 300, dragScrollMs = 30;
-constexpr float menuWidthShare = 0.06f, menuItemShare = 0.033f, noticeWidthShare = 0.25f, noticeHeightShare = 0.07f;
-
-// Layout proportions of the rack page.
-constexpr float smallestFullInsetHeight = 15.384616f, insetShare = 0.065f, sideShare = 0.04f, scrollShare = 0.045f,
-                tabWidthShare = 0.102529f, tabHeightShare = 0.48f, buttonShare = 0.66f, buttonGapShare = 0.095f,
-                dragEdgeShare = 0.08f;
 }
 
 ZuRackFx_MainPanel::ZuRackFx_MainPanel (
@@ -40,19 +31,10 @@ ZuRackFx_MainPanel::ZuRackFx_MainPanel (
     menuButton.getProperties().set ("scale", 0.8);
     menuButton.onClick = [this] { openMidiFxMenu (&menuButton); };
 
-    lockButton.setLookAndFeel (&lockLook.get());
-    lockButton.setClickingTogglesState (true);
-    lockButton.setTooltip ("If lock is active, all plugged audio effects will ignore any main preset change");
-    lockButton.getProperties().set ("reduce", 0.13);
-    lockButton.setToggleState (rackTree[lockId].toString().getIntValue() > 0, juce::dontSendNotification);
-    lockButton.onClick = [this] { rackTree.setProperty (lockId, lockButton.getToggleState() ? 1 : 0, nullptr); };
-
-    bypassButton.setLookAndFeel (&lockLook.get());
-    bypassButton.setClickingTogglesState (true);
-    bypassButton.setTooltip ("Audio FX Bypass switch");
-    bypassButton.getProperties().set ("reduce", 0.01);
-    bypassAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (state, "byp_audiofx", bypassButton);
-    bypassButton.onStateChange = [this] { updateBypState(); };
+    bypassAttachment = RackCommon::setUpLockAndBypass (
+        state, rackTree, lockId, "byp_audiofx", lockButton, bypassButton, lockLook.get(),
+        "If lock is active, all plugged audio effects will ignore any main preset change", "Audio FX Bypass switch",
+        [this] { updateBypState(); });
     applyButtonColours();
 
     addAndMakeVisible (viewport);
@@ -61,11 +43,7 @@ ZuRackFx_MainPanel::ZuRackFx_MainPanel (
                                                                 lofi, clip, phaser, chorus, flanger, trePan, comb,
                                                                 dualComb, envShaper, delay, revDelay, modDelay, reverb,
                                                                 lofiDelay, odDist, grainDelay, util, gate, scope, rackTree);
-    viewport.setViewedComponent (contentPanel.get(), false);
-    viewport.setScrollBarsShown (false, true, false, false);
-    viewport.getHorizontalScrollBar().setAutoHide (false);
-    viewport.getHorizontalScrollBar().setLookAndFeel (&baseLook.get());
-    viewport.getHorizontalScrollBar().setColour (juce::ScrollBar::thumbColourId, juce::Colour ((juce::uint32) thumbColour));
+    RackCommon::setUpRackViewport (viewport, *contentPanel, baseLook.get());
     viewport.getHorizontalScrollBar().setColour (juce::ScrollBar::backgroundColourId, themeColour (scrollRole).brighter (0.12f));
     updateBypState();
 }
@@ -87,17 +65,7 @@ ZuRackFx_MainPanel::~ZuRackFx_MainPanel()
 
 void ZuRackFx_MainPanel::applyButtonColours()
 {
-    menuButton.setColour (juce::TextButton::buttonColourId, themeColour (bgRole));
-    menuButton.setColour (juce::TextButton::buttonOnColourId, themeColour (menuRole).darker (1.0f));
-    menuButton.setColour (juce::TextButton::textColourOffId, themeColour (menuRole).brighter (2.0f));
-    menuButton.setColour (juce::TextButton::textColourOnId, themeColour (menuRole).darker (1.0f));
-    for (auto* b : { &lockButton, &bypassButton })
-    {
-        b->setColour (juce::TextButton::buttonColourId, themeColour (bgRole));
-        b->setColour (juce::TextButton::textColourOffId, juce::Colour (lockOff));
-        b->setColour (juce::TextButton::textColourOnId, juce::Colour (lockOn));
-        b->setColour (juce::TextButton::buttonOnColourId, juce::Colour (lockOn));
-    }
+    RackCommon::colourRackButtons (menuButton, lockButton, bypassButton, themeColour (bgRole), themeColour (menuRole));
 }
 
 //==============================================================================
@@ -105,43 +73,13 @@ void ZuRackFx_MainPanel::resized()
 {
     if (contentPanel == nullptr)
         return;
-    const float W = (float) getWidth(), H = (float) getHeight();
-    const float d = H >= smallestFullInsetHeight ? juce::jmin (10.0f, insetShare * H) : 1.0f;
-    const float m = sideShare * H;
-    const float H1 = juce::jmax (0.0f, H - 2.0f * d);
-    const float T = juce::jmax (2.0f, scrollShare * H1);
-    const float W1 = juce::jmax (0.0f, W - 2.0f * m);
-    const float W2 = W1 - juce::jmin (0.1f * H1, W1);
-    viewRect = { m, d, W2, H1 };
-    viewport.setBounds (viewRect.toNearestInt());
-    viewport.setScrollBarThickness ((int) T);
-
-    const auto content = juce::Rectangle<float> (m, d, W2, juce::jmax (0.0f, H1 - T)).toNearestInt();
-    const int cw = contentPanel->calcChildBounds (content);
-    const auto view = viewRect.toNearestInt();
-    if (cw > view.getWidth())
-        contentPanel->setSize (cw, view.getHeight() - juce::jmin ((int) T, view.getHeight()));
-    else
-        contentPanel->setSize (view.getWidth(), view.getHeight());
-
-    bgRect = { m - 4.0f, d, W2 + 8.0f, H1 };
-    tabRect = { bgRect.getRight(), d, tabWidthShare * H1, tabHeightShare * H1 };
-    bgPath.clear();
-    bgPath.addRoundedRectangle (bgRect.getX(), bgRect.getY(), bgRect.getWidth(), bgRect.getHeight(), 3.0f, 3.0f,
-                                true, false, true, true);
-    bgPath.addRoundedRectangle (tabRect.getX(), tabRect.getY(), tabRect.getWidth(), tabRect.getHeight(), 3.0f, 3.0f,
-                                false, true, false, true);
-
-    const auto inner = tabRect.reduced (1.0f).toNearestInt();
-    const int ix = inner.getX(), iy = inner.getY(), iw = inner.getWidth(), ih = inner.getHeight();
-    const int a = juce::jmin ((int) (buttonShare * (float) ih), ih);
-    const int hb = juce::jmin ((int) (0.5f * (float) a), a);
-    const int g = (int) (buttonGapShare * (float) a);
-    menuArea = { ix, iy + g, iw, juce::jmax (0, ih - a - 2 * g) };
-    menuButton.setBounds (menuArea);
-    lockButton.setBounds (ix, iy + ih - a + g, iw, juce::jmax (0, a - hb - 2 * g));
-    bypassButton.setBounds (ix, iy + ih - hb + g, iw, juce::jmax (0, hb - 2 * g));
-
+    const auto frame = RackCommon::rackFrame ((float) getWidth(), (float) getHeight());
+    const int contentWidth = contentPanel->calcChildBounds (frame.content);
+    viewRect = frame.view;
+    bgRect = frame.bg;
+    tabRect = frame.tab;
+    menuArea = frame.menu;
+    RackCommon::placeRack (frame, contentWidth, viewport, *contentPanel, bgPath, menuButton, lockButton, bypassButton);
     loadViewPos();
 }
 
@@ -186,15 +124,13 @@ void ZuRackFx_MainPanel::timerCallback (int timerId)
         }
         const auto pos = getMouseXYRelative();
         if (getLocalBounds().contains (pos))
-            viewport.autoScroll (pos.x - viewport.getX(), pos.y - viewport.getY(),
-                                 juce::jmax (10, (int) (dragEdgeShare * (float) getWidth())), 5);
+            RackCommon::autoScrollNearEdges (viewport, pos, getWidth());
     }
 }
 
 void ZuRackFx_MainPanel::itemDragMove (const SourceDetails& details)
 {
-    viewport.autoScroll (details.localPosition.x - viewport.getX(), details.localPosition.y - viewport.getY(),
-                         juce::jmax (10, (int) (dragEdgeShare * (float) getWidth())), 5);
+    RackCommon::autoScrollNearEdges (viewport, details.localPosition, getWidth());
 }
 
 void ZuRackFx_MainPanel::unitDragStarted()
@@ -227,7 +163,7 @@ void ZuRackFx_MainPanel::initAllTriggered()
 {
     presetChanged();
     updateBypState();
-    lockButton.setToggleState (rackTree[lockId].toString().getIntValue() > 0, juce::dontSendNotification);
+    lockButton.setToggleState (RackCommon::isLocked (rackTree, lockId), juce::dontSendNotification);
 }
 
 void ZuRackFx_MainPanel::undoRedoTriggered()
@@ -258,13 +194,7 @@ void ZuRackFx_MainPanel::openMidiFxMenu (juce::Button*)
         return;
     presetFolder = editor->getProcessor().audioFxPresetFolder;
 
-    const auto options = juce::PopupMenu::Options()
-                             .withTargetComponent (&menuButton)
-                             .withParentComponent (editor)
-                             .withMinimumWidth ((int) (menuWidthShare * (float) editor->getWidth()))
-                             .withStandardItemHeight ((int) (menuItemShare * (float) editor->getHeight()))
-                             .withMaximumNumColumns (16);
-    getMyMidiFxMenu().showMenuAsync (options, [safe = juce::Component::SafePointer<ZuRackFx_MainPanel> (this)] (int r)
+    getMyMidiFxMenu().showMenuAsync (RackCommon::rackMenuOptions (menuButton, *editor), [safe = juce::Component::SafePointer<ZuRackFx_MainPanel> (this)] (int r)
     {
         if (safe != nullptr && r > 0)
             safe->midiFxMenuHandler (r);
@@ -279,18 +209,8 @@ juce::PopupMenu ZuRackFx_MainPanel::getMyMidiFxMenu()
         juce::PopupMenu presets;
         addFilesToMenu (presets, presetFolder);
         menu.addSubMenu ("Preset", presets, presets.getNumItems() > 0);
-        menu.addSeparator();
     }
-    menu.addItem (saveId, "Save");
-    menu.addItem (saveAsId, "Save as...");
-    menu.addSeparator();
-    menu.addItem (openFolderId, "Open Preset Folder");
-    menu.addItem (setFolderId, "Set Preset Folder");
-    menu.addSeparator();
-    menu.addItem (minimizeAllId, "Minimize All FX Panels");
-    menu.addItem (maximizeAllId, "Maximize All FX Panels");
-    menu.addSeparator();
-    menu.addItem (deleteAllId, "Delete All");
+    RackCommon::addRackCommands (menu);
     return menu;
 }
 
@@ -450,11 +370,6 @@ void ZuRackFx_MainPanel::openPresetFolderNotFoundWndw()
 void ZuRackFx_MainPanel::showNotice (const juce::String& text)
 {
     auto* editor = findParentComponentOfClass<VantorAudioProcessorEditor>();
-    if (editor == nullptr)
-        return;
-    auto window = std::make_unique<ZuMeessageWndw> (text, juce::Colour (noticeFill), juce::Colour (noticeText));
-    window->setSize ((int) (noticeWidthShare * (float) editor->getHeight()), (int) (noticeHeightShare * (float) editor->getHeight()));
-    auto& box = juce::CallOutBox::launchAsynchronously (std::move (window), getLocalArea (&menuButton, menuButton.getLocalBounds()), this);
-    box.setColour (0x1000af0, juce::Colour (noticeFill));
-    box.setColour (0x1000af1, juce::Colour (noticeOutline));
+    if (editor != nullptr)
+        RackCommon::showRackNotice (*this, *editor, menuButton, text);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/RackCommon.h"
 #include "gui/UnitPresetDialogs.h"
 #include "gui/ZuGuiBase.h"
 #include "gui/lookandfeel/ZuCLAF_LockButton2.h"
@@ -23,7 +24,8 @@ class ZuRackFX_RackContentPanel;
     presets in the folder of the "presetLocation_audiofx" setting. Message thread only. */
 class ZuRackFx_MainPanel : public ZuGuiBase,
                            public juce::DragAndDropTarget,
-                           public juce::ScrollBar::Listener
+                           public juce::ScrollBar::Listener,
+                           public RackCommon::RackIds
 {
 public:
     ZuRackFx_MainPanel (juce::AudioProcessorValueTreeState&, juce::UndoManager&, FxChainData&,
@@ -79,10 +81,6 @@ public:
     void setPresetDialogs (std::unique_ptr<UnitPresetDialogs> dialogs);
 
     ZuRackFX_RackContentPanel* getContentPanel() noexcept { return contentPanel.get(); }
-
-    enum MenuId { saveId = 1000, saveAsId = 1001, openFolderId = 1002, setFolderId = 1003, deleteAllId = 1004,
-                  minimizeAllId = 1005, maximizeAllId = 1006, firstPresetId = 1007 };
-    static constexpr int viewPosTimerId = 0, dragScrollTimerId = 1;
 
 private:
     juce::SharedResourcePointer<ZuCLAF_Base> baseLook;
