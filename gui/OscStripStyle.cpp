@@ -80,3 +80,22 @@ void OscStripStyle::headerBox (juce::DrawablePath& fill, juce::DrawablePath& out
     outline.setPath (stroke);
     outline.setFill (juce::Colour (0xff161616));
 }
+
+void OscStripStyle::sendBehind (juce::Component& parent, std::initializer_list<juce::Component*> shapes)
+{
+    for (auto* shape : shapes)
+    {
+        if (shape->getParentComponent() == nullptr)
+            parent.addAndMakeVisible (shape);
+        shape->toBack();
+    }
+}
+
+void OscStripStyle::subWaveButtonColours (juce::Button& button, const Role& role)
+{
+    button.getProperties().set ("bgcolor", role (3).toString());
+    button.setColour (juce::TextButton::buttonColourId, role (3));
+    button.setColour (juce::TextButton::buttonOnColourId, role (3));
+    button.setColour (juce::TextButton::textColourOffId, role (3).brighter (0.5f));
+    button.setColour (juce::TextButton::textColourOnId, role (24).brighter (0.1f));
+}

@@ -28,4 +28,10 @@ struct OscStripStyle
     /** Rounded header box: fill and a thin dark outline, as path plus stroke. */
     static void headerBox (juce::DrawablePath& fill, juce::DrawablePath& outline, juce::Rectangle<float> box,
                            juce::Colour fillColour);
+
+    /** Adds the drawn shapes once and keeps them behind the controls, the first one frontmost. */
+    static void sendBehind (juce::Component& parent, std::initializer_list<juce::Component*> shapes);
+
+    /** The sub oscillator's triangle/square choice on the role 3 box. */
+    static void subWaveButtonColours (juce::Button& button, const Role& role);
 };
