@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/FxKnob.h"
+#include "gui/ZuModulatableKnob.h"
 #include "gui/Vantor_ColorTheme.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -14,6 +15,15 @@ struct OscStripStyle
     /** A centred, fixed caption in the label look: role 3 behind, role 24 text. */
     static void caption (juce::Component& parent, juce::Label& label, juce::LookAndFeel& look,
                          const juce::String& text, float fontSize, const Role& role);
+
+    static void captionColours (juce::Label& label, const Role& role);
+
+    /** A strip knob on the role 2 ground; only its thumb colour differs between knobs. */
+    static void knobColours (ZuModulatableKnob& knob, int thumbRole, const Role& role);
+
+    /** Shows the tune knob in whole semitones (which == 0) or the fine knob in cents (which == 1). */
+    static void showTuneFine (int which, const juce::Slider& tune, const juce::Slider& fine,
+                              juce::Label& tuneReadout, juce::Label& fineReadout);
 
     /** The start-phase box: a number box dragged either way over 0..101. */
     static void phaseBox (juce::Component& parent, FxKnob& knob, juce::LookAndFeel& look, float fontSize,
