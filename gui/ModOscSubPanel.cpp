@@ -1,5 +1,7 @@
 #include "gui/ModOscSubPanel.h"
 
+#include "gui/OscStripStyle.h"
+
 ModOscSubPanel::ModOscSubPanel()
 {
     baseColor = themeColour (2);
@@ -70,11 +72,7 @@ void ModOscSubPanel::colorMapping()
         label->setColour (juce::Label::backgroundColourId, themeColour (3));
         label->setColour (juce::Label::textColourId, label == &subLabel ? themeColour (24) : themeColour (24).darker (0.39f));
     }
-    waveButton.getProperties().set ("bgcolor", themeColour (3).toString());
-    waveButton.setColour (juce::TextButton::buttonColourId, themeColour (3));
-    waveButton.setColour (juce::TextButton::buttonOnColourId, themeColour (3));
-    waveButton.setColour (juce::TextButton::textColourOffId, themeColour (3).brighter (0.5f));
-    waveButton.setColour (juce::TextButton::textColourOnId, themeColour (24).brighter (0.1f));
+    OscStripStyle::subWaveButtonColours (waveButton, [this] (int r) { return themeColour (r); });
     updateDrawable();
     repaint();
 }
@@ -112,18 +110,6 @@ void ModOscSubPanel::resized()
 
 void ModOscSubPanel::updateDrawable()
 {
-    juce::Path box;
-    box.addRoundedRectangle (boxRect, 2.0f);
-    boxFill.setPath (box);
-    boxFill.setFill (themeColour (3));
-    juce::Path outline;
-    juce::PathStrokeType (0.5f).createStrokedPath (outline, box);
-    boxOutline.setPath (outline);
-    boxOutline.setFill (juce::Colour (0xff161616));
-    for (auto* shape : { &boxOutline, &boxFill })
-    {
-        if (shape->getParentComponent() == nullptr)
-            addAndMakeVisible (shape);
-        shape->toBack();
-    }
+    OscStripStyle::headerBox (boxFill, boxOutline, boxRect, themeColour (3));
+    OscStripStyle::sendBehind (*this, { &boxOutline, &boxFill });
 }

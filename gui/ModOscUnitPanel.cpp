@@ -3,8 +3,6 @@
 #include "gui/OscStripStyle.h"
 #include "gui/OscValueTexts.h"
 
-#include <cmath>
-
 namespace
 {
     struct KnobSpec { const char* name; int thumb; float textSize; double centreWidth; const char* tooltip; double fontSize; };
@@ -31,10 +29,7 @@ ModOscUnitPanel::ModOscUnitPanel (OscData& data, int i) : waveGraph (data, i), i
         auto& knob = *knobs[k];
         addAndMakeVisible (knob);
         knob.slider.setName (knobSpecs[k].name);
-        knob.setBgColor (role (2));
-        knob.setTextColor (role (17));
-        knob.setTrkBgColor (role (18));
-        knob.slider.setColour (juce::Slider::thumbColourId, role (knobSpecs[k].thumb));
+        OscStripStyle::knobColours (knob, knobSpecs[k].thumb, role);
         knob.setTextSize (knobSpecs[k].textSize);
         if (knobSpecs[k].centreWidth >= 0.0)
             knob.setCenter (0.0, knobSpecs[k].centreWidth);
@@ -130,15 +125,7 @@ void ModOscUnitPanel::setPopupValDispState (bool on)
 
 void ModOscUnitPanel::tuneFineValChanged (int which)
 {
-    if (which == 0)
-    {
-        const double v = tuneKnob.slider.getValue();
-        tuneReadout.setText (OscValueTexts::sign (v) + juce::String ((int) std::floor (v)) + " st", juce::dontSendNotification);
-    }
-    else if (which == 1)
-    {
-        fineReadout.setText (OscValueTexts::fineReadout (fineKnob.slider.getValue()), juce::dontSendNotification);
-    }
+    OscStripStyle::showTuneFine (which, tuneKnob.slider, fineKnob.slider, tuneReadout, fineReadout);
 }
 
 void ModOscUnitPanel::unitOnOffIsChanged()
@@ -176,17 +163,11 @@ void ModOscUnitPanel::colorMapping()
     {
         for (auto& slot : knob->modKnobs)
             slot.setOutlineColor (role (26));
-        knob->setBgColor (role (2));
-        knob->setTextColor (role (17));
-        knob->setTrkBgColor (role (18));
-        knob->slider.setColour (juce::Slider::thumbColourId, role (knob == &tuneKnob || knob == &fineKnob ? 16 : 15));
+        OscStripStyle::knobColours (*knob, knob == &tuneKnob || knob == &fineKnob ? 16 : 15, role);
     }
     OscStripStyle::powerButtonColours (powerButton, role);
     for (auto* readout : { &tuneReadout, &fineReadout })
-    {
-        readout->setColour (juce::Label::backgroundColourId, role (3));
-        readout->setColour (juce::Label::textColourId, role (24).brighter (0.1f).withAlpha (0.9f));
-    }
+        OscStripStyle::captionColours (*readout, role);
     OscStripStyle::phaseBoxColours (phaseBox, role);
     createBgImg();
     repaint();
@@ -258,10 +239,5 @@ void ModOscUnitPanel::createBgImg()
     if (getWidth() <= 0)
         return;
     OscStripStyle::headerBox (headerFill, headerOutline, boxRect, themeColour (3));
-    for (auto* shape : { &headerFill, &headerOutline })
-    {
-        if (shape->getParentComponent() == nullptr)
-            addAndMakeVisible (shape);
-        shape->toBack();
-    }
+    OscStripStyle::sendBehind (*this, { &headerFill, &headerOutline });
 }

@@ -1,26 +1,15 @@
 #pragma once
 
-#include "gui/SelectorButtonStrip.h"
-
-#include <functional>
+#include "gui/OscTypeButton.h"
 
 /** The edge waveform of a modulation-oscillator unit: saw, pulse or triangle, drawn as icons.
-    Only the pulse wave has a width, so the unit that owns the strip hears every change through
-    onWaveChanged (value 1 is the pulse) and enables its pulse-width control. */
-class ModOscWaveButton : public SelectorButtonStrip
+    It is the three-oscillator wave strip without the sine, so the owner hears changes through
+    onWaveChanged and enables pulse width on pulseWave in the same way. */
+class ModOscWaveButton : public OscTypeButton
 {
 public:
     ModOscWaveButton();
     ~ModOscWaveButton() override;
-
-    void colorMapping() override;
-
-    std::function<void (int wave)> onWaveChanged;
-
-    static constexpr int pulseWave = 1;
-
-protected:
-    void valueChanged (int value) override;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModOscWaveButton)

@@ -2,6 +2,8 @@
 
 #include "gui/OscValueTexts.h"
 
+#include <cmath>
+
 void OscStripStyle::caption (juce::Component& parent, juce::Label& label, juce::LookAndFeel& look,
                              const juce::String& text, float fontSize, const Role& role)
 {
@@ -10,10 +12,37 @@ void OscStripStyle::caption (juce::Component& parent, juce::Label& label, juce::
     label.setText (text, juce::dontSendNotification);
     label.setJustificationType (juce::Justification::centred);
     label.setEditable (false);
-    label.setColour (juce::Label::backgroundColourId, role (3));
-    label.setColour (juce::Label::textColourId, role (24).brighter (0.1f).withAlpha (0.9f));
+    captionColours (label, role);
     label.getProperties().set ("fontsize", fontSize);
     label.getProperties().set ("fontface", "Medium");
+}
+
+void OscStripStyle::captionColours (juce::Label& label, const Role& role)
+{
+    label.setColour (juce::Label::backgroundColourId, role (3));
+    label.setColour (juce::Label::textColourId, role (24).brighter (0.1f).withAlpha (0.9f));
+}
+
+void OscStripStyle::knobColours (ZuModulatableKnob& knob, int thumbRole, const Role& role)
+{
+    knob.setBgColor (role (2));
+    knob.setTextColor (role (17));
+    knob.setTrkBgColor (role (18));
+    knob.slider.setColour (juce::Slider::thumbColourId, role (thumbRole));
+}
+
+void OscStripStyle::showTuneFine (int which, const juce::Slider& tune, const juce::Slider& fine,
+                                  juce::Label& tuneReadout, juce::Label& fineReadout)
+{
+    if (which == 0)
+    {
+        const double v = tune.getValue();
+        tuneReadout.setText (OscValueTexts::sign (v) + juce::String ((int) std::floor (v)) + " st", juce::dontSendNotification);
+    }
+    else if (which == 1)
+    {
+        fineReadout.setText (OscValueTexts::fineReadout (fine.getValue()), juce::dontSendNotification);
+    }
 }
 
 void OscStripStyle::phaseBox (juce::Component& parent, FxKnob& knob, juce::LookAndFeel& look, float fontSize,
@@ -79,4 +108,23 @@ void OscStripStyle::headerBox (juce::DrawablePath& fill, juce::DrawablePath& out
     juce::PathStrokeType (0.5f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt).createStrokedPath (stroke, path);
     outline.setPath (stroke);
     outline.setFill (juce::Colour (0xff161616));
+}
+
+void OscStripStyle::sendBehind (juce::Component& parent, std::initializer_list<juce::Component*> shapes)
+{
+    for (auto* shape : shapes)
+    {
+        if (shape->getParentComponent() == nullptr)
+            parent.addAndMakeVisible (shape);
+        shape->toBack();
+    }
+}
+
+void OscStripStyle::subWaveButtonColours (juce::Button& button, const Role& role)
+{
+    button.getProperties().set ("bgcolor", role (3).toString());
+    button.setColour (juce::TextButton::buttonColourId, role (3));
+    button.setColour (juce::TextButton::buttonOnColourId, role (3));
+    button.setColour (juce::TextButton::textColourOffId, role (3).brighter (0.5f));
+    button.setColour (juce::TextButton::textColourOnId, role (24).brighter (0.1f));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/FxKnob.h"
+#include "gui/ZuModulatableKnob.h"
 #include "gui/Vantor_ColorTheme.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -15,6 +16,15 @@ struct OscStripStyle
     static void caption (juce::Component& parent, juce::Label& label, juce::LookAndFeel& look,
                          const juce::String& text, float fontSize, const Role& role);
 
+    static void captionColours (juce::Label& label, const Role& role);
+
+    /** A strip knob on the role 2 ground; only its thumb colour differs between knobs. */
+    static void knobColours (ZuModulatableKnob& knob, int thumbRole, const Role& role);
+
+    /** Shows the tune knob in whole semitones (which == 0) or the fine knob in cents (which == 1). */
+    static void showTuneFine (int which, const juce::Slider& tune, const juce::Slider& fine,
+                              juce::Label& tuneReadout, juce::Label& fineReadout);
+
     /** The start-phase box: a number box dragged either way over 0..101. */
     static void phaseBox (juce::Component& parent, FxKnob& knob, juce::LookAndFeel& look, float fontSize,
                           double velocityOffset, const Role& role);
@@ -28,4 +38,10 @@ struct OscStripStyle
     /** Rounded header box: fill and a thin dark outline, as path plus stroke. */
     static void headerBox (juce::DrawablePath& fill, juce::DrawablePath& outline, juce::Rectangle<float> box,
                            juce::Colour fillColour);
+
+    /** Adds the drawn shapes once and keeps them behind the controls, the first one frontmost. */
+    static void sendBehind (juce::Component& parent, std::initializer_list<juce::Component*> shapes);
+
+    /** The sub oscillator's triangle/square choice on the role 3 box. */
+    static void subWaveButtonColours (juce::Button& button, const Role& role);
 };

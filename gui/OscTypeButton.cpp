@@ -8,8 +8,10 @@ using Theme = Vantor_ColorTheme;
 constexpr juce::uint32 unlitIcon = 0xff555555;
 } // namespace
 
-OscTypeButton::OscTypeButton()
-    : SelectorButtonStrip (shared<ZuCLAF_OscWaveButton>(), { "Saw", "Pulse", "Tri", "Sin" }, Kind::radio, { Arrangement::row, 3, 0.25f })
+OscTypeButton::OscTypeButton() : OscTypeButton ({ "Saw", "Pulse", "Tri", "Sin" }, 0.25f) {}
+
+OscTypeButton::OscTypeButton (const juce::StringArray& names, float buttonShare)
+    : SelectorButtonStrip (shared<ZuCLAF_OscWaveButton>(), names, Kind::radio, { Arrangement::row, 3, buttonShare })
 {
     setButtonProperty ("fontsize", 0.65);
     setTooltips ({ "Sets the waveform of the oscillator" });

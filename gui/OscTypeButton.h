@@ -20,6 +20,9 @@ public:
     static constexpr int pulseWave = 1;
 
 protected:
+    /** A strip offering fewer waves shares the look, tooltip and wave reporting. */
+    OscTypeButton (const juce::StringArray& names, float buttonShare);
+
     void valueChanged (int value) override;
 
 private:

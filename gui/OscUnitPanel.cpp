@@ -3,8 +3,6 @@
 #include "gui/OscStripStyle.h"
 #include "gui/OscValueTexts.h"
 
-#include <cmath>
-
 namespace
 {
     struct KnobSpec { const char* name; float textSize; double centreWidth; const char* tooltip; };
@@ -159,15 +157,7 @@ void OscUnitPanel::setPopupValDispState (bool on)
 
 void OscUnitPanel::tuneFineValChanged (int which)
 {
-    if (which == 0)
-    {
-        const double v = tuneKnob.slider.getValue();
-        tuneReadout.setText (OscValueTexts::sign (v) + juce::String ((int) std::floor (v)) + " st", juce::dontSendNotification);
-    }
-    else if (which == 1)
-    {
-        fineReadout.setText (OscValueTexts::fineReadout (fineKnob.slider.getValue()), juce::dontSendNotification);
-    }
+    OscStripStyle::showTuneFine (which, tuneKnob.slider, fineKnob.slider, tuneReadout, fineReadout);
 }
 
 void OscUnitPanel::unitOnOffIsChanged()
@@ -218,10 +208,7 @@ void OscUnitPanel::colorMapping()
     {
         for (auto& slot : knob->modKnobs)
             slot.setOutlineColor (role (26));
-        knob->setBgColor (role (2));
-        knob->setTextColor (role (17));
-        knob->setTrkBgColor (role (18));
-        knob->slider.setColour (juce::Slider::thumbColourId, role (16));
+        OscStripStyle::knobColours (*knob, 16, role);
     }
 
     pwKnob.setBgColor (role (2));
@@ -251,10 +238,7 @@ void OscUnitPanel::colorMapping()
 
     OscStripStyle::powerButtonColours (powerButton, role);
     for (auto* readout : { &tuneReadout, &fineReadout })
-    {
-        readout->setColour (juce::Label::backgroundColourId, role (3));
-        readout->setColour (juce::Label::textColourId, role (24).brighter (0.1f).withAlpha (0.9f));
-    }
+        OscStripStyle::captionColours (*readout, role);
     OscStripStyle::phaseBoxColours (phaseBox, role);
     updateDrawable();
     repaint();
@@ -354,10 +338,5 @@ void OscUnitPanel::updateDrawable()
     unisonOutline.setPath (outline);
     unisonOutline.setFill (themeColour (27).darker (0.3f));
 
-    for (auto* shape : { &unisonOutline, &unisonFill, &headerOutline, &headerFill })
-    {
-        if (shape->getParentComponent() == nullptr)
-            addAndMakeVisible (shape);
-        shape->toBack();
-    }
+    OscStripStyle::sendBehind (*this, { &unisonOutline, &unisonFill, &headerOutline, &headerFill });
 }

@@ -30,10 +30,7 @@ TwoOscUnitPanel::TwoOscUnitPanel (int i) : index (i), wavePanel (i)
         auto& knob = *knobs[k];
         addAndMakeVisible (knob);
         knob.slider.setName (knobSpecs[k].name);
-        knob.setBgColor (role (2));
-        knob.setTextColor (role (17));
-        knob.setTrkBgColor (role (18));
-        knob.slider.setColour (juce::Slider::thumbColourId, role (knobSpecs[k].thumb));
+        OscStripStyle::knobColours (knob, knobSpecs[k].thumb, role);
         knob.setTextSize (knobSpecs[k].textSize);
         knob.setCenter (0.0, knobSpecs[k].centreWidth);
         knob.slider.setTooltip (knobSpecs[k].tooltip);
@@ -160,18 +157,12 @@ void TwoOscUnitPanel::colorMapping()
     {
         for (auto& slot : knob->modKnobs)
             slot.setOutlineColor (role (26));
-        knob->setBgColor (role (2));
-        knob->setTextColor (role (17));
-        knob->setTrkBgColor (role (18));
-        knob->slider.setColour (juce::Slider::thumbColourId, role (thumbs[k++]));
+        OscStripStyle::knobColours (*knob, thumbs[k++], role);
     }
 
     OscStripStyle::powerButtonColours (powerButton, role);
     for (auto* readout : { &tuneReadout, &fineReadout })
-    {
-        readout->setColour (juce::Label::backgroundColourId, role (3));
-        readout->setColour (juce::Label::textColourId, role (24).brighter (0.1f).withAlpha (0.9f));
-    }
+        OscStripStyle::captionColours (*readout, role);
     OscStripStyle::phaseBoxColours (phaseKnob, role);
     createBgImg();
 }
@@ -274,10 +265,5 @@ void TwoOscUnitPanel::createBgImg()
     connector.setPath (lines);
     connector.setFill (juce::Colour (0xff161616));
 
-    for (auto* shape : { &boxOutline, &connector, &boxFill })
-    {
-        if (shape->getParentComponent() == nullptr)
-            addAndMakeVisible (shape);
-        shape->toBack();
-    }
+    OscStripStyle::sendBehind (*this, { &boxOutline, &connector, &boxFill });
 }
