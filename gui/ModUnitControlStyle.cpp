@@ -83,6 +83,17 @@ void stylePowerButton (MappableButton& button, juce::LookAndFeel& flatLook, juce
     button.setColour (juce::TextButton::textColourOnId, powerColour.brighter (3.5f));
 }
 
+void styleLabel (juce::Label& label, juce::LookAndFeel& look, const juce::String& text, juce::Justification justification,
+                 double fontSize, juce::Colour a, juce::Colour b)
+{
+    label.setText (text, juce::dontSendNotification);
+    label.setLookAndFeel (&look);
+    label.setJustificationType (justification);
+    label.getProperties().set ("fontsize", fontSize);
+    label.setColour (juce::Label::backgroundColourId, b);
+    label.setColour (juce::Label::textColourId, a.darker (0.1f));
+}
+
 void styleSelector (ZuComboBox& box, juce::LookAndFeel& look, const juce::StringArray& items,
                     const juce::String& tooltip, juce::Colour a)
 {

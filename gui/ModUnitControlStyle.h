@@ -23,6 +23,9 @@ namespace ModUnitControlStyle
     /** The power toggle with its icon; `powerEntry` is the theme's power colour. */
     void stylePowerButton (MappableButton&, juce::LookAndFeel& flatLook, juce::LookAndFeel& onOffLook,
                            juce::Colour a, juce::Colour b, juce::Colour powerEntry);
+    /** A caption such as the unit's title, in a slightly darker accent on the background. */
+    void styleLabel (juce::Label&, juce::LookAndFeel&, const juce::String& text, juce::Justification,
+                     double fontSize, juce::Colour a, juce::Colour b);
     /** A flat selector with items 1..n; the wheel steps through them. */
     void styleSelector (ZuComboBox&, juce::LookAndFeel&, const juce::StringArray& items,
                         const juce::String& tooltip, juce::Colour a);

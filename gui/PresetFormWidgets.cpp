@@ -19,6 +19,8 @@ const std::array<const char*, 17> PresetFormWidgets::categoryItems {
 
 const std::array<const char*, 6> PresetFormWidgets::ratingItems { "5", "4", "3", "2", "1", "0" };
 
+const std::array<const char*, 4> PresetFormWidgets::rowCaptions { "Preset Name", "Author", "Category", "Rating" };
+
 int PresetFormWidgets::categoryIndexFor (const juce::var& code)
 {
     const int value = code.isVoid() ? missingCategory : code.toString().getIntValue();
@@ -101,6 +103,60 @@ void PresetFormWidgets::setUpMenu (juce::Component& owner, juce::ComboBox& menu,
     menu.setColour (juce::ComboBox::textColourId, colours.text);
     menu.setColour (juce::ComboBox::arrowColourId, colours.text);
     menu.setColour (juce::ComboBox::outlineColourId, colours.background.brighter (brighterOutline));
+}
+
+void PresetFormWidgets::setUpRowLabels (juce::Component& owner, std::array<juce::Label, 4>& labels,
+                                        juce::LookAndFeel& look, const Colours& colours)
+{
+    for (size_t i = 0; i < labels.size(); ++i)
+        setUpLabel (owner, labels[i], rowCaptions[i], look, colours, juce::Justification::centredLeft);
+}
+
+void PresetFormWidgets::setUpCategoryMenu (juce::Component& owner, juce::ComboBox& menu, juce::LookAndFeel& look,
+                                           const Colours& colours, const juce::var& code)
+{
+    setUpMenu (owner, menu, look, colours);
+    for (size_t i = 0; i < categoryItems.size(); ++i)
+        menu.addItem (categoryItems[i], (int) i + 1);
+    menu.setSelectedItemIndex (categoryIndexFor (code), juce::sendNotificationAsync);
+}
+
+void PresetFormWidgets::setUpRatingMenu (juce::Component& owner, juce::ComboBox& menu, juce::LookAndFeel& look,
+                                         const Colours& colours, const juce::var& code)
+{
+    setUpMenu (owner, menu, look, colours);
+    for (size_t i = 0; i < ratingItems.size(); ++i)
+        menu.addItem (ratingItems[i], (int) i + 1);
+    menu.setSelectedItemIndex (ratingIndexFor (code), juce::sendNotificationAsync);
+}
+
+void PresetFormWidgets::storeDetails (juce::ValueTree& info, const juce::TextEditor& authorField,
+                                      const juce::ComboBox& categoryMenu, const juce::ComboBox& ratingMenu)
+{
+    info.setProperty ("preset_author", authorField.getText(), nullptr);
+    info.setProperty ("preset_cate", categoryBase + juce::jmax (0, categoryMenu.getSelectedItemIndex()), nullptr);
+    info.setProperty ("preset_rating", ratingBase + juce::jmax (0, ratingMenu.getSelectedItemIndex()), nullptr);
+}
+
+void PresetFormWidgets::releaseLooks (std::array<juce::TextButton, 2>& buttons, std::array<juce::Label, 4>& labels,
+                                      juce::ComboBox& categoryMenu, juce::ComboBox& ratingMenu)
+{
+    for (auto& button : buttons)
+        button.setLookAndFeel (nullptr);
+    for (auto& label : labels)
+        label.setLookAndFeel (nullptr);
+    categoryMenu.setLookAndFeel (nullptr);
+    ratingMenu.setLookAndFeel (nullptr);
+}
+
+void PresetFormWidgets::placeRows (const Rows& rows, std::array<juce::Label, 4>& labels,
+                                   const std::array<juce::Component*, 4>& controls)
+{
+    for (size_t i = 0; i < labels.size(); ++i)
+    {
+        labels[i].setBounds (rows.labels[i]);
+        controls[i]->setBounds (rows.controls[i]);
+    }
 }
 
 void PresetFormWidgets::dismissCallOut (juce::Component& window)

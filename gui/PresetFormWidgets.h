@@ -44,6 +44,26 @@ struct PresetFormWidgets
     static void setUpMenu (juce::Component& owner, juce::ComboBox& menu, juce::LookAndFeel& look,
                            const Colours& colours);
 
+    /** The captions of the four rows, top to bottom. */
+    static const std::array<const char*, 4> rowCaptions;
+
+    /** The four row captions, left-aligned, in the label look. */
+    static void setUpRowLabels (juce::Component& owner, std::array<juce::Label, 4>& labels, juce::LookAndFeel& look,
+                                const Colours& colours);
+    /** The category menu with its items, showing the stored code (asynchronously, as a user's pick would). */
+    static void setUpCategoryMenu (juce::Component& owner, juce::ComboBox& menu, juce::LookAndFeel& look,
+                                   const Colours& colours, const juce::var& code);
+    /** The rating menu with its items, showing the stored code. */
+    static void setUpRatingMenu (juce::Component& owner, juce::ComboBox& menu, juce::LookAndFeel& look,
+                                 const Colours& colours, const juce::var& code);
+    /** Author, category and rating written into the preset info tree as stored codes; the name is
+        the caller's, since the forms keep it under different keys. */
+    static void storeDetails (juce::ValueTree& info, const juce::TextEditor& authorField,
+                              const juce::ComboBox& categoryMenu, const juce::ComboBox& ratingMenu);
+    /** The looks are shared resources that may outlive the form: every control lets go of its own. */
+    static void releaseLooks (std::array<juce::TextButton, 2>& buttons, std::array<juce::Label, 4>& labels,
+                              juce::ComboBox& categoryMenu, juce::ComboBox& ratingMenu);
+
     /** The four labelled rows of a form (name, author, category, rating) cut from the top of
         the content area; `rest` is what is left below them for the buttons. */
     struct Rows
@@ -53,6 +73,9 @@ struct PresetFormWidgets
     };
     /** content: the form's area inside its margins; the row height is rowFactor of it. */
     static Rows layOutRows (juce::Rectangle<int> content, float rowFactor);
+    /** Each row's label and control (name, author, category, rating) into its place. */
+    static void placeRows (const Rows& rows, std::array<juce::Label, 4>& labels,
+                           const std::array<juce::Component*, 4>& controls);
     /** The two button slots at the bottom of `rest`, left first, each `width` wide, meeting the
         area's left and right edges; empty slots are left out. */
     static juce::RectangleList<int> buttonSlots (juce::Rectangle<int> area, int width, int height);

@@ -1,6 +1,7 @@
 #include "gui/Vantor_LfoUnitPanel.h"
 
 #include "gui/ModUnitControlStyle.h"
+#include "gui/ModUnitLayout.h"
 #include "gui/ModUnitValueTexts.h"
 
 namespace
@@ -35,12 +36,6 @@ constexpr float selectorRowFactor = 0.195f, levelStripFactor = 0.14f;
 constexpr float topRowFactor = 0.18f, rowFactor = 0.21f, gapFactor = 0.05f, columnInsetFactor = 0.06f;
 constexpr float lowerInsetFactor = 0.06f, lowerColumnFactor = 0.12f, lowerRowFactor = 0.23f, lowerGapFactor = 0.03f;
 constexpr float knobWidthFactor = 0.17f;
-
-/** n rows of height rowH with gaps, centred vertically in [top, top + height). */
-int centredBlockTop (int top, int height, int n, int rowH, int gap)
-{
-    return top + (height - (n * rowH + (n - 1) * gap)) / 2;
-}
 } // namespace
 
 Vantor_LfoUnitPanel::Vantor_LfoUnitPanel (int unitIndex, LfoData& data)
@@ -55,12 +50,7 @@ Vantor_LfoUnitPanel::Vantor_LfoUnitPanel (int unitIndex, LfoData& data)
     addAndMakeVisible (display);
 
     addAndMakeVisible (title);
-    title.setText ("LFO" + juce::String (unit + 1), juce::dontSendNotification);
-    title.setLookAndFeel (&labelLook.getObject());
-    title.setJustificationType (juce::Justification::centredLeft);
-    title.getProperties().set ("fontsize", 0.85);
-    title.setColour (juce::Label::backgroundColourId, b);
-    title.setColour (juce::Label::textColourId, a.darker (0.1f));
+    S::styleLabel (title, labelLook.getObject(), "LFO" + juce::String (unit + 1), juce::Justification::centredLeft, 0.85, a, b);
 
     for (int k = 0; k < numKnobs; ++k)
     {
@@ -159,11 +149,7 @@ void Vantor_LfoUnitPanel::setAttachment (juce::AudioProcessorValueTreeState& sta
 
     auto bind = [&] (FxKnob& knob, const juce::String& id, std::function<juce::String (double)> text)
     {
-        if (state.getParameter (id) == nullptr)
-            return;
-        knob.paramID = id;
-        sliderAttachments.add (new APVTS::SliderAttachment (state, id, knob));
-        knob.textFromValueFunction = std::move (text);
+        ModUnitLayout::bindKnob (state, knob, id, std::move (text), sliderAttachments);
     };
     bind (knobs[rateKnob], prefix + "_rate", [this] (double v)
           { return ModUnitValueTexts::rateValueText (v, syncSelector.getSelectedItemIndex(), knobs[rateKnob].getValue()); });
@@ -257,22 +243,14 @@ void Vantor_LfoUnitPanel::resized()
     levelSlider.setBounds (stripX + inset, dispTop, juce::jmax (0, narrowed - inset), dispH);
 
     const int topRowH = (int) (topRowFactor * (float) upperH);
-    const int inTop = (int) (0.07f * (float) topRowH);
-    const int powerSide = juce::jmax (0, topRowH - 2 * inTop);
-    toggles[powerButton].setBounds (margin, upperTop + inTop, powerSide, powerSide);
-    title.setBounds (margin + powerSide + 2, upperTop, juce::jmax (0, columnW - powerSide - 2), topRowH);
+    ModUnitLayout::placePowerAndTitle (toggles[powerButton], title, margin, upperTop, columnW, topRowH);
 
     const int restH = juce::jmax (0, upperH - topRowH);
     const int rowH = (int) (rowFactor * (float) restH - gapFactor * (float) restH);
     const int gap = (int) (gapFactor * (float) restH);
     const int colInset = (int) (columnInsetFactor * (float) columnW);
-    int y = centredBlockTop (upperTop + topRowH, restH, 4, rowH, gap);
-    for (juce::Component* c : { (juce::Component*) &trigSelector, (juce::Component*) &toggles[bipolarButton],
-                                (juce::Component*) &toggles[retrigButton], (juce::Component*) &toggles[oneShotButton] })
-    {
-        c->setBounds (margin + colInset, y, juce::jmax (0, columnW - 2 * colInset), juce::jmax (0, rowH));
-        y += rowH + gap;
-    }
+    ModUnitLayout::stackCentred ({ &trigSelector, &toggles[bipolarButton], &toggles[retrigButton], &toggles[oneShotButton] },
+                                 margin + colInset, columnW - 2 * colInset, upperTop + topRowH, restH, rowH, gap);
 
     // Lower area: the sync selector and the three output switches, then the row of knobs.
     const int lowerTop = H - lowerH + (int) (lowerInsetFactor * (float) lowerH);
@@ -281,22 +259,9 @@ void Vantor_LfoUnitPanel::resized()
     const int lColW = (int) (lowerColumnFactor * (float) lowerW);
     const int lRowH = (int) (lowerRowFactor * (float) lowerH);
     const int lGap = juce::jmax (1, (int) (lowerGapFactor * (float) lowerH));
-    y = centredBlockTop (lowerTop, lowerInnerH, 4, lRowH, lGap);
-    for (juce::Component* c : { (juce::Component*) &syncSelector, (juce::Component*) &toggles[phiButton],
-                                (juce::Component*) &toggles[expButton], (juce::Component*) &toggles[satButton] })
-    {
-        c->setBounds (margin, y, lColW, lRowH);
-        y += lRowH + lGap;
-    }
+    ModUnitLayout::stackCentred ({ &syncSelector, &toggles[phiButton], &toggles[expButton], &toggles[satButton] },
+                                 margin, lColW, lowerTop, lowerInnerH, lRowH, lGap);
 
-    const int knobAreaX = margin + lColW;
-    const int knobAreaW = juce::jmax (0, lowerW - lColW);
-    const int knobW = (int) (knobWidthFactor * (float) knobAreaW);
-    const int knobGap = juce::jmax (2, (knobAreaW - numKnobs * knobW) / (numKnobs + 1));
-    int x = knobAreaX + (knobAreaW - (numKnobs * knobW + (numKnobs - 1) * knobGap)) / 2;
-    for (auto& knob : knobs)
-    {
-        knob.setBounds (x, lowerTop, knobW, lowerInnerH);
-        x += knobW + knobGap;
-    }
+    ModUnitLayout::placeKnobRow (knobs, margin + lColW, juce::jmax (0, lowerW - lColW), lowerTop, lowerInnerH,
+                                 knobWidthFactor);
 }

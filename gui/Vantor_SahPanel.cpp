@@ -1,6 +1,7 @@
 #include "gui/Vantor_SahPanel.h"
 
 #include "gui/ModUnitControlStyle.h"
+#include "gui/ModUnitLayout.h"
 #include "gui/ModUnitValueTexts.h"
 
 namespace
@@ -29,11 +30,6 @@ const juce::StringArray sourceNames { "Noise", "LFO1", "LFO2", "StepSeq/Mpenv1",
 constexpr float marginFactor = 0.018f, lowerFactor = 0.439f, rightColumnFactor = 0.35f, stripFactor = 0.2f;
 constexpr float topRowFactor = 0.18f, rowFactor = 0.21f, gapFactor = 0.05f;
 constexpr float lowerColumnFactor = 0.13f, lowerRowFactor = 0.23f, knobWidthFactor = 0.185f, knobTopFactor = 0.06f;
-
-int centredBlockTop (int top, int height, int n, int rowH, int gap)
-{
-    return top + (height - (n * rowH + (n - 1) * gap)) / 2;
-}
 } // namespace
 
 Vantor_SahPanel::Vantor_SahPanel (SahData& data) : display (data)
@@ -48,12 +44,7 @@ Vantor_SahPanel::Vantor_SahPanel (SahData& data) : display (data)
                                             std::tuple { &sourceLabel, "Source", juce::Justification::centred, 0.7 } })
     {
         addAndMakeVisible (*label);
-        label->setText (text, juce::dontSendNotification);
-        label->setLookAndFeel (&labelLook.getObject());
-        label->setJustificationType (just);
-        label->getProperties().set ("fontsize", size);
-        label->setColour (juce::Label::backgroundColourId, b);
-        label->setColour (juce::Label::textColourId, a.darker (0.1f));
+        S::styleLabel (*label, labelLook.getObject(), text, just, size, a, b);
     }
 
     for (int k = 0; k < numKnobs; ++k)
@@ -154,11 +145,7 @@ void Vantor_SahPanel::setAttachment (juce::AudioProcessorValueTreeState& state)
 
     auto bind = [&] (FxKnob& knob, const juce::String& id, std::function<juce::String (double)> text)
     {
-        if (! has (id))
-            return;
-        knob.paramID = id;
-        sliderAttachments.add (new APVTS::SliderAttachment (state, id, knob));
-        knob.textFromValueFunction = std::move (text);
+        ModUnitLayout::bindKnob (state, knob, id, std::move (text), sliderAttachments);
     };
     bind (knobs[rateKnob], "sah_rate", [this] (double v)
           { return ModUnitValueTexts::rateValueText (v, syncSelector.getSelectedItemIndex(), knobs[rateKnob].getValue()); });
@@ -218,42 +205,25 @@ void Vantor_SahPanel::resized()
     const int colX = stripX + stripW;
     const int colW = juce::jmax (0, u - stripW);
     const int topRowH = (int) (topRowFactor * (float) upperH);
-    const int inTop = (int) (0.07f * (float) topRowH);
-    const int powerSide = juce::jmax (0, topRowH - 2 * inTop);
-    toggles[powerButton].setBounds (colX, upperTop + inTop, powerSide, powerSide);
-    title.setBounds (colX + powerSide + 2, upperTop, juce::jmax (0, colW - powerSide - 2), topRowH);
+    ModUnitLayout::placePowerAndTitle (toggles[powerButton], title, colX, upperTop, colW, topRowH);
 
     const int restH = juce::jmax (0, upperH - topRowH);
     const int rowH = (int) (rowFactor * (float) restH);
     const int gap = (int) (gapFactor * (float) restH);
-    int y = centredBlockTop (upperTop + topRowH, restH, 4, rowH, gap);
-    for (juce::Component* c : { (juce::Component*) &trigSelector, (juce::Component*) &toggles[bipolarButton],
-                                (juce::Component*) &toggles[retrigButton], (juce::Component*) &toggles[oneShotButton] })
-    {
-        c->setBounds (colX, y, colW, rowH);
-        y += rowH + gap;
-    }
+    ModUnitLayout::stackCentred ({ &trigSelector, &toggles[bipolarButton], &toggles[retrigButton], &toggles[oneShotButton] },
+                                 colX, colW, upperTop + topRowH, restH, rowH, gap);
 
     const int lowerTop = H - lowerH;
     const int lowerW = juce::jmax (0, t - 4);
     const int lColW = (int) (lowerColumnFactor * (float) lowerW);
     const int selH = (int) (lowerRowFactor * (float) lowerH);
-    const int selTop = centredBlockTop (lowerTop, lowerH, 4, selH, 0);
+    const int selTop = ModUnitLayout::centredBlockTop (lowerTop, lowerH, 4, selH, 0);
     syncSelector.setBounds (margin, selTop, lColW, selH);
     const int modeTop = selTop + selH + (int) (0.65f * (float) selH);
     toggles[modeButton].setBounds (margin, modeTop, lColW, juce::jmax (0, (int) (0.95f * (float) H) - modeTop));
 
     const int knobTop = lowerTop + (int) (knobTopFactor * (float) lowerH);
     const int knobH = juce::jmax (0, H - knobTop);
-    const int knobAreaX = margin + lColW;
-    const int knobAreaW = juce::jmax (0, lowerW - lColW);
-    const int knobW = (int) (knobWidthFactor * (float) knobAreaW);
-    const int knobGap = juce::jmax (2, (knobAreaW - numKnobs * knobW) / (numKnobs + 1));
-    int x = knobAreaX + (knobAreaW - (numKnobs * knobW + (numKnobs - 1) * knobGap)) / 2;
-    for (auto& knob : knobs)
-    {
-        knob.setBounds (x, knobTop, knobW, knobH);
-        x += knobW + knobGap;
-    }
+    ModUnitLayout::placeKnobRow (knobs, margin + lColW, juce::jmax (0, lowerW - lColW), knobTop, knobH, knobWidthFactor);
     // The source label and selector keep an empty size: the source is chosen elsewhere.
 }

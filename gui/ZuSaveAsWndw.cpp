@@ -6,7 +6,6 @@ namespace
 {
 constexpr float sideMarginFactor = 0.1f, topMarginFactor = 0.05f, rowFactor = 0.178f;
 constexpr float buttonHeightOfField = 0.86f, buttonWidthFactor = 0.435f;
-constexpr const char* labelTexts[] = { "Preset Name", "Author", "Category", "Rating" };
 } // namespace
 
 ZuSaveAsWndw::ZuSaveAsWndw (VantorAudioProcessorEditor& ed, juce::ValueTree presetInfo, juce::String,
@@ -33,31 +32,14 @@ ZuSaveAsWndw::ZuSaveAsWndw (VantorAudioProcessorEditor& ed, juce::ValueTree pres
     const auto author = state.getProperty ("preset_author").toString();
     authorField.setText (author.isNotEmpty() ? author : defaultAuthor, true);
 
-    for (size_t i = 0; i < labels.size(); ++i)
-        PresetFormWidgets::setUpLabel (*this, labels[i], labelTexts[i], labelLook.get(), colours,
-                                       juce::Justification::centredLeft);
-
-    PresetFormWidgets::setUpMenu (*this, categoryMenu, categoryLook.get(), colours);
-    for (size_t i = 0; i < PresetFormWidgets::categoryItems.size(); ++i)
-        categoryMenu.addItem (PresetFormWidgets::categoryItems[i], (int) i + 1);
-    categoryMenu.setSelectedItemIndex (PresetFormWidgets::categoryIndexFor (state.getProperty ("preset_cate")),
-                                       juce::sendNotificationAsync);
-
-    PresetFormWidgets::setUpMenu (*this, ratingMenu, ratingLook.get(), colours);
-    for (size_t i = 0; i < PresetFormWidgets::ratingItems.size(); ++i)
-        ratingMenu.addItem (PresetFormWidgets::ratingItems[i], (int) i + 1);
-    ratingMenu.setSelectedItemIndex (PresetFormWidgets::ratingIndexFor (state.getProperty ("preset_rating")),
-                                     juce::sendNotificationAsync);
+    PresetFormWidgets::setUpRowLabels (*this, labels, labelLook.get(), colours);
+    PresetFormWidgets::setUpCategoryMenu (*this, categoryMenu, categoryLook.get(), colours, state.getProperty ("preset_cate"));
+    PresetFormWidgets::setUpRatingMenu (*this, ratingMenu, ratingLook.get(), colours, state.getProperty ("preset_rating"));
 }
 
 ZuSaveAsWndw::~ZuSaveAsWndw()
 {
-    for (auto& button : buttons)
-        button.setLookAndFeel (nullptr);
-    for (auto& label : labels)
-        label.setLookAndFeel (nullptr);
-    categoryMenu.setLookAndFeel (nullptr);
-    ratingMenu.setLookAndFeel (nullptr);
+    PresetFormWidgets::releaseLooks (buttons, labels, categoryMenu, ratingMenu);
 }
 
 void ZuSaveAsWndw::paint (juce::Graphics& g)
@@ -72,12 +54,7 @@ void ZuSaveAsWndw::calcGuiBaseStuff()
                                          (int) (topMarginFactor * (float) bounds.getHeight()));
     const auto rows = PresetFormWidgets::layOutRows (content, rowFactor);
 
-    std::array<juce::Component*, 4> controls { &nameField, &authorField, &categoryMenu, &ratingMenu };
-    for (size_t i = 0; i < labels.size(); ++i)
-    {
-        labels[i].setBounds (rows.labels[i]);
-        controls[i]->setBounds (rows.controls[i]);
-    }
+    PresetFormWidgets::placeRows (rows, labels, { &nameField, &authorField, &categoryMenu, &ratingMenu });
 
     buttonArea = rows.rest;
     const int buttonHeight = juce::jmin ((int) (buttonHeightOfField * (float) rows.controls[0].getHeight()),
@@ -98,9 +75,7 @@ void ZuSaveAsWndw::resized()
 void ZuSaveAsWndw::saveClicked()
 {
     state.setProperty ("preset_name", PresetFormWidgets::cleanName (nameField.getText()), nullptr);
-    state.setProperty ("preset_author", authorField.getText(), nullptr);
-    state.setProperty ("preset_cate", PresetFormWidgets::categoryBase + juce::jmax (0, categoryMenu.getSelectedItemIndex()), nullptr);
-    state.setProperty ("preset_rating", PresetFormWidgets::ratingBase + juce::jmax (0, ratingMenu.getSelectedItemIndex()), nullptr);
+    PresetFormWidgets::storeDetails (state, authorField, categoryMenu, ratingMenu);
     exitWndw (&buttons[saveButton]);
 }
 

@@ -172,3 +172,22 @@ void KnobArcGeometry::drawRings (juce::Graphics& g, const juce::Slider& s, const
                                    shaded (colour, arcs.arcs[(size_t) i].shade));
     }
 }
+
+KnobArcGeometry::PaintState KnobArcGeometry::paintState (const juce::Slider& slider, float proportion,
+                                                         float rotaryStart, float rotaryEnd)
+{
+    const auto w = (float) slider.getWidth();
+    const auto h = (float) slider.getHeight();
+    return { w, h, frame (w, h), valueAngle (proportion, rotaryStart, rotaryEnd), isActive (slider),
+             WidgetLookFrame::isHovered (slider) && slider.isEnabled(),
+             WidgetLookFrame::readInt (slider, "iscenter", 0) != 0 };
+}
+
+void KnobArcGeometry::drawRimAndRings (juce::Graphics& g, const juce::Slider& slider, const PaintState& p, float width)
+{
+    LookShapes::strokeArc (g, p.f.cx, p.f.cy, p.f.radius, arcStart, arcEnd, juce::PathStrokeType (1.0f),
+                           slider.findColour (juce::Slider::rotarySliderOutlineColourId));
+
+    if (p.active)
+        drawRings (g, slider, p.f, p.theta, width);
+}

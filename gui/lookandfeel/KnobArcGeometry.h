@@ -98,5 +98,21 @@ public:
     static void drawRings (juce::Graphics&, const juce::Slider&, const Frame&, double theta,
                            float width);
 
+    /** What both knob looks read from the slider before they draw. */
+    struct PaintState
+    {
+        float w, h;        ///< the widget's size
+        Frame f;
+        double theta;      ///< the value angle
+        bool active;       ///< see isActive
+        bool hover;        ///< the mouse is over an enabled knob
+        bool centred;      ///< bipolar ("iscenter")
+    };
+
+    static PaintState paintState (const juce::Slider&, float proportion, float rotaryStart, float rotaryEnd);
+
+    /** The knob's 1-pixel rim in the slider's outline colour and, on an active knob, its rings. */
+    static void drawRimAndRings (juce::Graphics&, const juce::Slider&, const PaintState&, float width);
+
     static constexpr auto unassignedName = "----";
 };

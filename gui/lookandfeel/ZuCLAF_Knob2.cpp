@@ -28,13 +28,8 @@ void ZuCLAF_Knob2::drawRotarySlider (juce::Graphics& g, int, int, int width, int
                                      float sliderPosProportional, float rotaryStartAngle,
                                      float rotaryEndAngle, juce::Slider& slider)
 {
-    const auto w = (float) slider.getWidth();
-    const auto h = (float) slider.getHeight();
-    const auto f = Geometry::frame (w, h);
-    const auto theta = Geometry::valueAngle (sliderPosProportional, rotaryStartAngle, rotaryEndAngle);
-    const auto active = Geometry::isActive (slider);
-    const auto hover = WidgetLookFrame::isHovered (slider) && slider.isEnabled();
-    const auto centred = WidgetLookFrame::readInt (slider, "iscenter", 0) != 0;
+    const auto state = Geometry::paintState (slider, sliderPosProportional, rotaryStartAngle, rotaryEndAngle);
+    const auto [w, h, f, theta, active, hover, centred] = state;
 
     const auto background = slider.findColour (juce::Slider::backgroundColourId);
     const auto rim = slider.findColour (juce::Slider::rotarySliderOutlineColourId);
@@ -50,11 +45,7 @@ void ZuCLAF_Knob2::drawRotarySlider (juce::Graphics& g, int, int, int width, int
     LookShapes::strokeArc (g, f.cx, f.cy, innerTrackRadius * f.radius, Geometry::arcStart,
                            Geometry::arcEnd, juce::PathStrokeType (innerTrackThickness),
                            background.darker (0.35f));
-    LookShapes::strokeArc (g, f.cx, f.cy, f.radius, Geometry::arcStart, Geometry::arcEnd,
-                           juce::PathStrokeType (1.0f), rim);
-
-    if (active)
-        Geometry::drawRings (g, slider, f, theta, (float) width);
+    Geometry::drawRimAndRings (g, slider, state, (float) width);
 
     const auto bodyR = bodyRadius * f.radius;
     g.setColour (active ? juce::Colour (bodyColour) : background.darker (0.6f));

@@ -29,13 +29,8 @@ void ZuCLAF_Knob2_flat::drawRotarySlider (juce::Graphics& g, int, int, int width
                                           float sliderPosProportional, float rotaryStartAngle,
                                           float rotaryEndAngle, juce::Slider& slider)
 {
-    const auto w = (float) slider.getWidth();
-    const auto h = (float) slider.getHeight();
-    const auto f = Geometry::frame (w, h);
-    const auto theta = Geometry::valueAngle (sliderPosProportional, rotaryStartAngle, rotaryEndAngle);
-    const auto active = Geometry::isActive (slider);
-    const auto hover = WidgetLookFrame::isHovered (slider) && slider.isEnabled();
-    const auto centred = WidgetLookFrame::readInt (slider, "iscenter", 0) != 0;
+    const auto state = Geometry::paintState (slider, sliderPosProportional, rotaryStartAngle, rotaryEndAngle);
+    const auto [w, h, f, theta, active, hover, centred] = state;
 
     const auto text = slider.findColour (juce::Slider::textBoxTextColourId);
     const auto thumb = slider.findColour (juce::Slider::thumbColourId);
@@ -50,12 +45,7 @@ void ZuCLAF_Knob2_flat::drawRotarySlider (juce::Graphics& g, int, int, int width
         g.fillPath (mark);
     }
 
-    LookShapes::strokeArc (g, f.cx, f.cy, f.radius, Geometry::arcStart, Geometry::arcEnd,
-                           juce::PathStrokeType (1.0f),
-                           slider.findColour (juce::Slider::rotarySliderOutlineColourId));
-
-    if (active)
-        Geometry::drawRings (g, slider, f, theta, (float) width);
+    Geometry::drawRimAndRings (g, slider, state, (float) width);
 
     const auto bodyR = bodyRadius * f.radius;
     g.setColour (thumb.withAlpha (bodyAlpha));

@@ -1,0 +1,60 @@
+#include "gui/ModUnitLayout.h"
+
+#include "gui/FxKnob.h"
+
+namespace ModUnitLayout
+{
+namespace
+{
+constexpr float powerInsetFactor = 0.07f;   // of the top row
+constexpr int titleGap = 2, minimumKnobGap = 2;
+} // namespace
+
+int centredBlockTop (int top, int height, int n, int rowH, int gap)
+{
+    return top + (height - (n * rowH + (n - 1) * gap)) / 2;
+}
+
+void stackCentred (std::initializer_list<juce::Component*> rows, int x, int width, int top, int height,
+                   int rowH, int gap)
+{
+    int y = centredBlockTop (top, height, (int) rows.size(), rowH, gap);
+    for (auto* c : rows)
+    {
+        c->setBounds (x, y, juce::jmax (0, width), juce::jmax (0, rowH));
+        y += rowH + gap;
+    }
+}
+
+void placePowerAndTitle (juce::Component& power, juce::Component& title, int x, int top, int width, int rowH)
+{
+    const int inTop = (int) (powerInsetFactor * (float) rowH);
+    const int powerSide = juce::jmax (0, rowH - 2 * inTop);
+    power.setBounds (x, top + inTop, powerSide, powerSide);
+    title.setBounds (x + powerSide + titleGap, top, juce::jmax (0, width - powerSide - titleGap), rowH);
+}
+
+void placeKnobRow (std::span<FxKnob> knobs, int areaX, int areaW, int top, int height, float widthFactor)
+{
+    const int n = (int) knobs.size();
+    const int knobW = (int) (widthFactor * (float) areaW);
+    const int knobGap = juce::jmax (minimumKnobGap, (areaW - n * knobW) / (n + 1));
+    int x = areaX + (areaW - (n * knobW + (n - 1) * knobGap)) / 2;
+    for (auto& knob : knobs)
+    {
+        knob.setBounds (x, top, knobW, height);
+        x += knobW + knobGap;
+    }
+}
+
+void bindKnob (juce::AudioProcessorValueTreeState& state, FxKnob& knob, const juce::String& id,
+               std::function<juce::String (double)> text,
+               juce::OwnedArray<juce::AudioProcessorValueTreeState::SliderAttachment>& attachments)
+{
+    if (state.getParameter (id) == nullptr)
+        return;
+    knob.paramID = id;
+    attachments.add (new juce::AudioProcessorValueTreeState::SliderAttachment (state, id, knob));
+    knob.textFromValueFunction = std::move (text);
+}
+} // namespace ModUnitLayout
