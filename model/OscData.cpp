@@ -2,6 +2,7 @@
 #include "model/ZuModSlots.h"
 #include "model/ZuValueConvert.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
@@ -315,17 +316,28 @@ void OscData::setWaveTableDataStr (const juce::String& text, int n)
                             && bytes.fromBase64Encoding (text)
                             && (int) bytes.getSize() == waveBytes;
 
+    bool changed = true;
     {
         const juce::ScopedLock sl (modelLock);
         auto* d = store.sourceWave.getWritePointer (0);
         if (wellFormed)
+        {
+            // A restore mostly brings back the waves it already holds. The tables always match
+            // the source or have a rebuild pending, so an identical source (compared bit for
+            // bit) needs no second band-limiting, the costliest part of a restore.
+            changed = std::memcmp (d, bytes.getData(), (size_t) waveBytes) != 0;
             std::memcpy (d, bytes.getData(), (size_t) waveBytes);
+        }
         else
+        {
+            changed = std::any_of (d, d + waveLength, [] (double v) { return ! (v == 0.0 && ! std::signbit (v)); });
             std::fill (d, d + waveLength, 0.0);
+        }
     }
 
     displayPending[(size_t) n].store (true, std::memory_order_release);
-    requestRebuild (n);
+    if (changed)
+        requestRebuild (n);
 }
 
 bool OscData::AddWaveTable (int length, const float* samples, double topFreq, int n)

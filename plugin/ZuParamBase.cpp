@@ -290,7 +290,7 @@ void ZuParamBase::setValueToValueTree (int index, float value)
     const float first = juce::jlimit (0.0f, 1.0f, range.convertTo0to1 (value));
     float normalised = first, error = std::abs (storedFor (first) - value);
     float below = first, above = first;
-    for (int step = 0; step < 2; ++step)
+    for (int step = 0; step < 2 && error > 0.0f; ++step)   // an exact value has nothing nearer
     {
         below = std::nextafter (below, 0.0f);
         above = std::nextafter (above, 1.0f);

@@ -406,22 +406,52 @@ TEST (OscDataWaves, TextRoundTripIsBitExact)
     EXPECT_EQ (again, text);
 }
 
-TEST (OscDataWaves, AnyWaveFromAStateRequestsTheRebuild)
+// The tables always match the source or wait for a rebuild, so only a source that changes
+// (by even one bit) needs one; a restore that brings back the waves it holds rebuilds nothing.
+TEST (OscDataWaves, AWaveFromAStateRequestsTheRebuildOnlyWhenItChangesTheSource)
 {
-    juce::String text;
+    juce::String ramp;
     OscData source;
-    source.getWaveTableDataStr (text, 0);
+    source.getWaveTableDataStr (ramp, 0);
 
-    for (int n = 0; n < 4; ++n)
+    auto negativeZeroFirst = std::array<double, 2048> {};
+    source.getWavetableData (negativeZeroFirst, 0);
+    negativeZeroFirst[0] = -0.0;
+    source.setWavetableData (negativeZeroFirst, 0);
+    juce::String oneBitOff;
+    source.getWaveTableDataStr (oneBitOff, 0);
+    ASSERT_NE (oneBitOff, ramp);
+
+    const struct { const char* what; juce::String text; bool rebuild; } cases[] = {
+        { "the wave it holds", ramp, false },
+        { "one sample's sign bit changed", oneBitOff, true },
+        { "silence from a damaged text", "16384.", true },
+    };
+
+    for (const auto& c : cases)
     {
-        OscData d;
-        clearFlags (d);
-        d.setWaveTableDataStr (text, n);
-        EXPECT_TRUE (d.rebuildPending[(size_t) n]) << n;
-        EXPECT_TRUE (d.anyRebuildPending) << n;
-        for (int other = 0; other < 4; ++other)
-            EXPECT_EQ (d.rebuildPending[(size_t) other].load(), other == n);
+        for (int n = 0; n < 4; ++n)
+        {
+            OscData d;
+            clearFlags (d);
+            d.setWaveTableDataStr (c.text, n);
+            EXPECT_TRUE (d.displayPending[(size_t) n]) << c.what << ", wave " << n;
+            EXPECT_EQ (d.anyRebuildPending.load(), c.rebuild) << c.what << ", wave " << n;
+            for (int other = 0; other < 4; ++other)
+                EXPECT_EQ (d.rebuildPending[(size_t) other].load(), c.rebuild && other == n) << c.what << ", wave " << n;
+
+            // The same text again changes nothing more, silence included.
+            clearFlags (d);
+            d.setWaveTableDataStr (c.text, n);
+            EXPECT_FALSE (d.anyRebuildPending.load()) << c.what << " twice, wave " << n;
+        }
     }
+
+    // A rebuild still pending stays pending when the same wave comes again.
+    OscData d;
+    d.setWaveTableDataStr (ramp, 2);
+    EXPECT_TRUE (d.rebuildPending[2]);
+    EXPECT_TRUE (d.anyRebuildPending);
 }
 
 TEST (OscDataWaves, TextOfTheWrongSizeLoadsSilenceAndMarksTheWave)

@@ -5,9 +5,11 @@
 #include "tools/common/RunWithTemporaryHome.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -53,17 +55,31 @@ public:
         p.getStateInformation (baseline);
         baselineDocument = juce::AudioProcessor::getXmlFromBinary (baseline.getData(), (int) baseline.getSize());
         baselineValues = parameterValues();
+        buildResetDocument();
         audio.setSize (2, 8192);
+
+        if (auto d = vantorfuzz::roundTripDifference (p); d.isNotEmpty())
+            fail ("rig", "the baseline does not restore to itself: " + d);
+
+        // The reset below must bring back exactly the baseline, whatever came before it.
+        p.setStateFromText ("<VANTOR synth_ampenv_rel=\"1\" wtable1=\"16384.\"/>");
+        stateTouched = true;
+        startInput();
+        juce::MemoryBlock afterReset;
+        p.getStateInformation (afterReset);
+        if (afterReset != baseline)
+            fail ("rig", "the reset document does not bring back the baseline");
     }
 
-    /** Brings back the baseline before an input. A whole restore costs far more than most
-        inputs, so it is made only when an earlier input may have changed the state; every
-        input gets voices, MIDI effects and delay lines reset, as a restore would reset them. */
+    /** Brings back the baseline before an input. A restore costs far more than most inputs,
+        so it is made only when an earlier input may have changed the state, and from the
+        reset document rather than the saved chunk; every input gets voices, MIDI effects and
+        delay lines reset, as a restore would reset them. */
     void startInput()
     {
         if (stateTouched)
         {
-            p.setStateInformation (baseline.getData(), (int) baseline.getSize());
+            restoreBaseline();
             stateTouched = false;
         }
         p.restoreResetPending = false;
@@ -145,8 +161,48 @@ public:
     std::vector<float> baselineValues;                        // its parameter values
 
 private:
+    /** The baseline document without what a restore brings back by itself: a parameter the
+        document leaves out is set to its default, and a wavetable it leaves out keeps the wave
+        it holds. Only the waves that differ from the baseline's are added at each reset. */
+    void buildResetDocument()
+    {
+        resetDocument = std::make_unique<juce::XmlElement> (*baselineDocument);
+        for (int i = 0; i < Vantor_ParamProfile::numParams; ++i)
+        {
+            const auto& id = p.paramIdentifiers[(size_t) i];
+            if (resetDocument->getDoubleAttribute (id, std::nan ("")) == (double) p.profile.getDefVal (i))
+                resetDocument->removeAttribute (id);
+        }
+
+        for (int k = 0; k < OscData::numUserWaves; ++k)
+        {
+            const auto name = "wtable" + juce::String (k + 1);
+            baselineWaveTexts[(size_t) k] = baselineDocument->getStringAttribute (name);
+            p.oscData.getWavetableData (baselineWaves[(size_t) k], k);
+            resetDocument->removeAttribute (name);
+        }
+    }
+
+    /** The baseline state again, from the document in memory: the text of the baseline is
+        trusted, so it needs neither the guard nor the parser. */
+    void restoreBaseline()
+    {
+        juce::XmlElement document (*resetDocument);
+        std::array<double, OscData::waveLength> wave {};
+        for (int k = 0; k < OscData::numUserWaves; ++k)
+        {
+            p.oscData.getWavetableData (wave, k);
+            if (std::memcmp (wave.data(), baselineWaves[(size_t) k].data(), sizeof (wave)) != 0)
+                document.setAttribute ("wtable" + juce::String (k + 1), baselineWaveTexts[(size_t) k]);
+        }
+        p.loadStateFromXML (&document);
+    }
+
     juce::AudioBuffer<float> audio;
     bool stateTouched = true;
+    std::unique_ptr<juce::XmlElement> resetDocument;                                  // see buildResetDocument
+    std::array<std::array<double, OscData::waveLength>, OscData::numUserWaves> baselineWaves {};
+    std::array<juce::String, OscData::numUserWaves> baselineWaveTexts;
 };
 
 FuzzRig*& rigPointer()
@@ -184,13 +240,6 @@ void vantorFuzzTearDown()
 namespace
 {
 
-/** What the processor holds now saves, restores and saves again to the same document. */
-void checkRoundTrip (const char* target, VantorAudioProcessor& p)
-{
-    if (auto d = vantorfuzz::roundTripDifference (p); d.isNotEmpty())
-        fail (target, "a saved state does not restore to the same document: " + d);
-}
-
 void checkState (const char* target, VantorAudioProcessor& p)
 {
     if (auto problem = StateFuzzer::checkState (p); problem.isNotEmpty())
@@ -215,7 +264,18 @@ void checkAfterRestore (const char* target, FuzzRig& r)
 
     checkState (target, r.p);
     r.playPhrase (target);
-    checkRoundTrip (target, r.p);
+
+    // A state that saves as the baseline does was checked when the rig was built: the round
+    // trip and the next input's reset are only needed when the input changed something.
+    juce::MemoryBlock saved;
+    r.p.getStateInformation (saved);
+    if (saved == r.baseline)
+    {
+        r.stateBackAtBaseline();
+        return;
+    }
+    if (auto d = vantorfuzz::roundTripDifference (r.p, saved); d.isNotEmpty())
+        fail (target, "a saved state does not restore to the same document: " + d);
 }
 } // namespace
 
@@ -320,11 +380,17 @@ int vantorFuzzMidi (const uint8_t* data, size_t size)
     r.touchState();   // the models change here outside any restore
     r.p.resetPending = true;   // every input starts from silence
 
-    // Sizes a host may use, one of them above the prepared maximum.
+    // Sizes a host may use, one of them above the prepared maximum. The voices cost far more
+    // than the MIDI path under the sanitizers, so an input plays some 4,096 samples at most
+    // (at least two blocks) and rings out briefly: enough for every event, note and pedal to
+    // reach the voices and for them to start, and quick enough to fuzz.
     static constexpr int blockSizes[] = { 1, 7, 64, 128, 512, 777, 4096 };
+    constexpr int samplesPerInput = 4096;
+    constexpr int ringOutBlock = 128;   // samples, the longest of the closing blocks
     size_t pos = 0;
     const int blockSize = size > 0 ? blockSizes[data[pos++] % std::size (blockSizes)] : 64;
-    const int maxBlocks = juce::jmax (4, 32768 / blockSize);
+    const int maxBlocks = juce::jmax (2, samplesPerInput / blockSize);
+    const int closingBlock = juce::jmin (blockSize, ringOutBlock);
 
     juce::MidiBuffer midi;
     int blocks = 0;
@@ -359,7 +425,7 @@ int vantorFuzzMidi (const uint8_t* data, size_t size)
     }
 
     r.render (target, midi, blockSize);
-    r.render (target, midi, blockSize);
+    r.render (target, midi, closingBlock);
 
     // Pedals up and every note released on every channel, so nothing carries into the next input.
     for (int ch = 1; ch <= 16; ++ch)
@@ -367,7 +433,7 @@ int vantorFuzzMidi (const uint8_t* data, size_t size)
         midi.addEvent (juce::MidiMessage::controllerEvent (ch, 64, 0), 0);
         midi.addEvent (juce::MidiMessage::allNotesOff (ch), 0);
     }
-    r.render (target, midi, blockSize);
+    r.render (target, midi, closingBlock);
     return 0;
 }
 
@@ -379,9 +445,14 @@ int vantorFuzzFxOrder (const uint8_t* data, size_t size)
     auto& chain = r.p.fxChainData;
 
     chain.setFxOrderStr (textOf (data, size));
-    // The rack fades out for 0.1 s before it rebuilds and back in after; the phrase outlasts the
-    // fade-out, and one note is enough for the rack to have something to process.
-    r.playPhrase (target, 24, 256, 1);
+    // The rack fades out for 0.1 s before it rebuilds and back in after. The units process
+    // the silence of the fade-out as they would sound, and silence costs the voices nothing;
+    // one note once the new chain runs is enough for it to have something to process.
+    juce::MidiBuffer none;
+    constexpr int blockSize = 256, fadeOutBlocks = 18;   // 4,608 samples, then the note's six blocks
+    for (int b = 0; b < fadeOutBlocks; ++b)
+        r.render (target, none, blockSize);
+    r.playPhrase (target, 6, blockSize, 1);
 
     // Every unit type the order names runs exactly once. An id that names no unit, or repeats
     // one, holds its position without a unit, which may shift the units after it: the order
@@ -449,15 +520,17 @@ int vantorFuzzScale (const uint8_t* data, size_t size)
     }
 
     // A block without notes lets the scaler take the map over; then every pitch class once.
+    // Short blocks: the scaler works on events, and twelve voices are costly to render.
+    constexpr int blockSize = 64;
     juce::MidiBuffer midi;
-    r.render (target, midi, 256);
+    r.render (target, midi, blockSize);
     for (int key = 60; key < 72; ++key)
         midi.addEvent (juce::MidiMessage::noteOn (1, key, (juce::uint8) 90), key - 60);
-    r.render (target, midi, 256);
-    r.render (target, midi, 256);
+    r.render (target, midi, blockSize);
+    r.render (target, midi, blockSize);
     for (int key = 60; key < 72; ++key)
         midi.addEvent (juce::MidiMessage::noteOff (1, key), 0);
-    r.render (target, midi, 256);
+    r.render (target, midi, blockSize);
     return 0;
 }
 

@@ -55,13 +55,12 @@ inline juce::String firstDifference (const juce::XmlElement& a, const juce::XmlE
     return {};
 }
 
-/** Saves the processor's state, restores what was saved and saves again; returns where the two
+/** Restores `first`, a save of the processor's state, and saves again; returns where the two
     saved documents differ, or empty text when they are the same (numbers within float rounding). */
 template <typename Processor>
-juce::String roundTripDifference (Processor& p)
+juce::String roundTripDifference (Processor& p, const juce::MemoryBlock& first)
 {
-    juce::MemoryBlock first, second;
-    p.getStateInformation (first);
+    juce::MemoryBlock second;
     p.setStateInformation (first.getData(), (int) first.getSize());
     p.getStateInformation (second);
 
@@ -73,5 +72,14 @@ juce::String roundTripDifference (Processor& p)
     if (a == nullptr || b == nullptr)
         return "a saved chunk is unreadable";
     return firstDifference (*a, *b, a->getTagName());
+}
+
+/** The same, from a fresh save of the processor's state. */
+template <typename Processor>
+juce::String roundTripDifference (Processor& p)
+{
+    juce::MemoryBlock first;
+    p.getStateInformation (first);
+    return roundTripDifference (p, first);
 }
 } // namespace vantorfuzz
