@@ -301,7 +301,9 @@ TEST_F (BrowserTest, TheEditWindowRenamesAndRewritesTheCurrentFileThenTheBrowser
     window->getUpdateButton().triggerClick();
 
     const auto renamed = file.getSiblingFile ("Lead 1.2.vantor");
-    ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return renamed.existsAsFile(); }));
+    // The new file lands before the old one goes and the shown name follows: wait for all of it.
+    ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return renamed.existsAsFile() && ! file.exists()
+                                                        && f->processor->presetNameValue.toString() == "Lead 1.2"; }));
     EXPECT_FALSE (file.exists());
     const auto xml = juce::XmlDocument::parse (renamed);
     ASSERT_NE (xml, nullptr);
