@@ -75,63 +75,23 @@ void RackFxSideColumnDelayPanel::calcGuiBaseStuff()
     if (isMinimised())
         return;
 
-    const int X = unitArea.getX(), Y = unitArea.getY(), W = unitArea.getWidth(), H = unitArea.getHeight();
-    const int padX = juce::jlimit (2, 10, (int) (padXShare * (float) W));
-    const int padY = juce::jlimit (2, 10, (int) (padYShare * (float) H));
-    const int iW = juce::jmax (0, W - 2 * padX), iH = juce::jmax (0, H - 2 * padY);
-    const int e = iW > 0 ? 1 : 0;
-    const int x0 = X + padX + e, w0 = iW - e;
-
-    const int lowH = juce::jmin (iH, (int) (lowShare * (float) iH));
-    dispArea = juce::Rectangle<int> (x0, Y + padY, w0, iH - lowH).toFloat();
-
-    const int sideW = juce::jmin (w0, (int) (sideShare * (float) w0));
-    const int mainW = w0 - sideW, M = juce::jmax (0, mainW);
-    const int gap = juce::jmin (lowH, juce::jlimit (2, 8, (int) (gapShare * (float) lowH)));
-    const int top = Y + padY + iH - lowH + gap;
-    const int kH = lowH - gap;
-    ctrlAreaPath.addRoundedRectangle ((float) (x0 + 1), (float) (top + 1), (float) juce::jmax (0, mainW - 2),
-                                      (float) juce::jmax (0, kH - 2), 2.0f);
+    const BodyShares shares { padXShare, padYShare, lowShare, gapShare, rowMargin, comboShare, colShare, colGapShare,
+                              comboInsetShare };
+    const auto r = layOutBody (shares);
+    const int sideW = juce::jmin (r.w0, (int) (sideShare * (float) r.w0));
+    const int mainW = r.w0 - sideW;
+    addControlBox (r, r.x0, mainW);
     const int t = juce::jmin (sideW, (int) (sideInset * (float) sideW));
-    const int sx0 = X + padX + iW - sideW + t, sw0 = sideW - t;
-    ctrlAreaPath.addRoundedRectangle ((float) (sx0 + 1), (float) (top + 1), (float) juce::jmax (0, sw0 - 2),
-                                      (float) juce::jmax (0, kH - 2), 2.0f);
+    const int sx0 = r.right - sideW + t, sw0 = sideW - t;
+    addControlBox (r, sx0, sw0);
 
-    const int m = (int) (rowMargin * (float) kH);
-    const int kH2 = juce::jmax (0, kH - 2 * m);
-    const int rowY = top + m;
-    const int comboH = juce::jmin (kH2, (int) (comboShare * (float) kH2));
-    const int rest = kH2 - comboH;
-    const int half = juce::jmin (rest, (int) (0.5f * (float) rest));
-    const int knobH = juce::jmax (0, half - 2);
-    const int y1 = rowY + comboH + 1;
-    const int y2 = rowY + comboH + half + 1 + juce::jmax (0, rest - half - 2) / 2 - knobH / 2;
-
-    const int kw = juce::jmax (0, (int) (colShare * (float) M));
-    const int g = (int) (colGapShare * (float) (M - 3 * kw));
-    const int c1 = x0 + (M - 3 * kw - 2 * g) / 2, c2 = c1 + kw + g, c3 = c2 + kw + g;
-    timeBox.setBounds (c1, y1, kw, knobH);
-    offsetBox.setBounds (c2, y1, kw, knobH);
-    fbBox.setBounds (c3, y1, kw, knobH);
-    hpBox.setBounds (c1, y2, kw, knobH);
-    lpBox.setBounds (c2, y2, kw, knobH);
-    mixBox.setBounds (c3, y2, kw, knobH);
-
-    const int cH = comboH - juce::jmin (comboH, juce::jlimit (2, 10, (int) (comboInsetShare * (float) comboH)));
-    auto centreOver = [&] (juce::Component& c, const juce::Component& box, int width)
-    {
-        c.setBounds (box.getX() + box.getWidth() / 2 - width / 2, rowY, width, cH);
-    };
-    centreOver (syncCombo, timeBox, kw);
-    centreOver (pingPongButton, offsetBox, kw);
-    centreOver (crossFbButton, fbBox, kw);
-
+    const int kw = placeDelayColumns (r, shares, r.x0, mainW);
     const int s = (int) (sidePad * (float) kw);
     const int sw = juce::jmax (0, kw - 2 * s);
     const int sx = sx0 + sw0 / 2 - kw / 2 + s;
-    upperBox.setBounds (sx, y1, sw, knobH);
-    lowerBox.setBounds (sx, y2, sw, knobH);
-    centreOver (sideCombo, upperBox, sw);
+    upperBox.setBounds (sx, r.y1, sw, r.knobH);
+    lowerBox.setBounds (sx, r.y2, sw, r.knobH);
+    sideCombo.setBounds (upperBox.getX() + upperBox.getWidth() / 2 - sw / 2, r.rowY, sw, r.comboRowH);
 }
 
 void RackFxSideColumnDelayPanel::colorMapping()

@@ -194,53 +194,72 @@ void ZuRackFx_DelayPanel::calcGuiBaseStuff()
     if (isMinimised())
         return;
 
+    const BodyShares shares { padXShare, padYShare, lowShare, gapShare, rowMargin, comboShare, colShare, colGapShare,
+                              comboInsetShare };
+    const auto rows = layOutBody (shares);
+    addControlBox (rows, rows.x0, rows.w0);
+    placeDelayColumns (rows, shares, rows.x0, rows.w0);
+}
+
+ZuRackFx_DelayPanel::BodyRows ZuRackFx_DelayPanel::layOutBody (const BodyShares& s)
+{
+    BodyRows r;
     const int X = unitArea.getX(), Y = unitArea.getY(), W = unitArea.getWidth(), H = unitArea.getHeight();
-    const int padX = juce::jlimit (2, 10, (int) (padXShare * (float) W));
-    const int padY = juce::jlimit (2, 10, (int) (padYShare * (float) H));
+    const int padX = juce::jlimit (2, 10, (int) (s.padX * (float) W));
+    const int padY = juce::jlimit (2, 10, (int) (s.padY * (float) H));
     const int iW = juce::jmax (0, W - 2 * padX), iH = juce::jmax (0, H - 2 * padY);
     const int e = iW > 0 ? 1 : 0;
-    const int x0 = X + padX + e, w0 = iW - e;
+    r.x0 = X + padX + e;
+    r.w0 = iW - e;
+    r.right = X + padX + iW;
 
-    const int lowH = juce::jmin (iH, (int) (lowShare * (float) iH));
-    dispArea = juce::Rectangle<int> (x0, Y + padY, w0, iH - lowH).toFloat();
+    const int lowH = juce::jmin (iH, (int) (s.low * (float) iH));
+    dispArea = juce::Rectangle<int> (r.x0, Y + padY, r.w0, iH - lowH).toFloat();
 
-    const int gap = juce::jmin (lowH, juce::jlimit (2, 8, (int) (gapShare * (float) lowH)));
-    const int top = Y + padY + iH - lowH + gap;
-    const int kH = lowH - gap;
-    ctrlAreaPath.addRoundedRectangle ((float) (x0 + 1), (float) (top + 1), (float) juce::jmax (0, w0 - 2),
-                                      (float) juce::jmax (0, kH - 2), 2.0f);
+    const int gap = juce::jmin (lowH, juce::jlimit (2, 8, (int) (s.gap * (float) lowH)));
+    r.top = Y + padY + iH - lowH + gap;
+    r.kH = lowH - gap;
 
-    const int m = (int) (rowMargin * (float) kH);
-    const int kH2 = juce::jmax (0, kH - 2 * m);
-    const int rowY = top + m;
-    const int comboH = juce::jmin (kH2, (int) (comboShare * (float) kH2));
-    const int rest = kH2 - comboH;
+    const int m = (int) (s.rowMargin * (float) r.kH);
+    const int kH2 = juce::jmax (0, r.kH - 2 * m);
+    r.rowY = r.top + m;
+    r.comboH = juce::jmin (kH2, (int) (s.combo * (float) kH2));
+    const int rest = kH2 - r.comboH;
     const int half = juce::jmin (rest, (int) (0.5f * (float) rest));
-    const int knobH = juce::jmax (0, half - 2);
+    r.knobH = juce::jmax (0, half - 2);
+    r.y1 = r.rowY + r.comboH + 1;
+    r.y2 = r.rowY + r.comboH + half + 1 + juce::jmax (0, rest - half - 2) / 2 - r.knobH / 2;
+    r.comboRowH = r.comboH - juce::jmin (r.comboH, juce::jlimit (2, 10, (int) (s.comboInset * (float) r.comboH)));
+    return r;
+}
 
-    const int M = juce::jmax (0, w0);
-    const int kw = juce::jmax (0, (int) (colShare * (float) M));
-    const int g = (int) (colGapShare * (float) (M - 3 * kw));
-    const int c1 = x0 + (M - 3 * kw - 2 * g) / 2, c2 = c1 + kw + g, c3 = c2 + kw + g;
+void ZuRackFx_DelayPanel::addControlBox (const BodyRows& r, int x, int width)
+{
+    ctrlAreaPath.addRoundedRectangle ((float) (x + 1), (float) (r.top + 1), (float) juce::jmax (0, width - 2),
+                                      (float) juce::jmax (0, r.kH - 2), 2.0f);
+}
 
-    const int y1 = rowY + comboH + 1;
-    timeBox.setBounds (c1, y1, kw, knobH);
-    offsetBox.setBounds (c2, y1, kw, knobH);
-    fbBox.setBounds (c3, y1, kw, knobH);
+int ZuRackFx_DelayPanel::placeDelayColumns (const BodyRows& r, const BodyShares& s, int x, int width)
+{
+    const int M = juce::jmax (0, width);
+    const int kw = juce::jmax (0, (int) (s.col * (float) M));
+    const int g = (int) (s.colGap * (float) (M - 3 * kw));
+    const int c1 = x + (M - 3 * kw - 2 * g) / 2, c2 = c1 + kw + g, c3 = c2 + kw + g;
+    timeBox.setBounds (c1, r.y1, kw, r.knobH);
+    offsetBox.setBounds (c2, r.y1, kw, r.knobH);
+    fbBox.setBounds (c3, r.y1, kw, r.knobH);
+    hpBox.setBounds (c1, r.y2, kw, r.knobH);
+    lpBox.setBounds (c2, r.y2, kw, r.knobH);
+    mixBox.setBounds (c3, r.y2, kw, r.knobH);
 
-    const int cH = comboH - juce::jmin (comboH, juce::jlimit (2, 10, (int) (comboInsetShare * (float) comboH)));
     auto centreOver = [&] (juce::Component& c, const juce::Component& box)
     {
-        c.setBounds (box.getX() + box.getWidth() / 2 - kw / 2, rowY, kw, cH);
+        c.setBounds (box.getX() + box.getWidth() / 2 - kw / 2, r.rowY, kw, r.comboRowH);
     };
     centreOver (syncCombo, timeBox);
     centreOver (pingPongButton, offsetBox);
     centreOver (crossFbButton, fbBox);
-
-    const int y2 = rowY + comboH + half + 1 + juce::jmax (0, rest - half - 2) / 2 - knobH / 2;
-    hpBox.setBounds (c1, y2, kw, knobH);
-    lpBox.setBounds (c2, y2, kw, knobH);
-    mixBox.setBounds (c3, y2, kw, knobH);
+    return kw;
 }
 
 void ZuRackFx_DelayPanel::paint (juce::Graphics& g)

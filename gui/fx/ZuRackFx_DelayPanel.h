@@ -44,6 +44,25 @@ protected:
                          double widthFactor);
     juce::String paramId (const char* name) const { return idPrefix + name; }
 
+    /** What sizes the body: shares of the unit, the control box and its rows. */
+    struct BodyShares
+    {
+        float padX, padY, low, gap, rowMargin, combo, col, colGap, comboInset;
+    };
+    /** The body's rows: the display above, the control row below it (from `x0`, `w0` wide, up to
+        `right`), the combo row at `rowY` (`comboRowH` high) and the two knob rows. */
+    struct BodyRows
+    {
+        int x0 = 0, w0 = 0, right = 0, top = 0, kH = 0, rowY = 0, comboH = 0, comboRowH = 0, knobH = 0, y1 = 0, y2 = 0;
+    };
+    /** Sets dispArea and returns the rows below it. */
+    BodyRows layOutBody (const BodyShares&);
+    /** Places the delay's three columns (time, offset, feedback over hp, lp, mix, with the combo
+        row above) in the `width` pixels from `x`; returns the column width. */
+    int placeDelayColumns (const BodyRows&, const BodyShares&, int x, int width);
+    /** Adds a control box `width` wide from `x` over the control row to ctrlAreaPath. */
+    void addControlBox (const BodyRows&, int x, int width);
+
 protected:
     juce::SharedResourcePointer<ZuCLAF_Base> baseLook;
     juce::SharedResourcePointer<ZuCLAF_FtypeButton> toggleLook;

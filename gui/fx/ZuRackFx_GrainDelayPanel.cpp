@@ -67,71 +67,31 @@ void ZuRackFx_GrainDelayPanel::calcGuiBaseStuff()
     if (isMinimised())
         return;
 
-    const int X = unitArea.getX(), Y = unitArea.getY(), W = unitArea.getWidth(), H = unitArea.getHeight();
-    const int padX = juce::jlimit (2, 10, (int) (padXShare * (float) W));
-    const int padY = juce::jlimit (2, 10, (int) (padYShare * (float) H));
-    const int iW = juce::jmax (0, W - 2 * padX), iH = juce::jmax (0, H - 2 * padY);
-    const int e = iW > 0 ? 1 : 0;
-    const int x0 = X + padX + e, w0 = iW - e;
-
-    const int lowH = juce::jmin (iH, (int) (lowShare * (float) iH));
-    dispArea = juce::Rectangle<int> (x0, Y + padY, w0, iH - lowH).toFloat();
-    const int gap = juce::jmin (lowH, juce::jlimit (2, 8, (int) (gapShare * (float) lowH)));
-    const int top = Y + padY + iH - lowH + gap;
-    const int kH = lowH - gap;
-
-    const int rW = juce::jmin (w0, (int) (shifterShare * (float) w0));
-    const int lW = w0 - rW, rX = x0 + w0 - rW;
+    const BodyShares shares { padXShare, padYShare, lowShare, gapShare, rowMargin, comboShare, colShare, colGapShare,
+                              comboInsetShare };
+    const auto r = layOutBody (shares);
+    const int rW = juce::jmin (r.w0, (int) (shifterShare * (float) r.w0));
+    const int lW = r.w0 - rW, rX = r.x0 + r.w0 - rW;
     const int rGap = juce::jmin (rW, (int) (shifterGap * (float) rW));
-    ctrlAreaPath.addRoundedRectangle ((float) (x0 + 1), (float) (top + 1), (float) juce::jmax (0, lW - 2),
-                                      (float) juce::jmax (0, kH - 2), 2.0f);
-    ctrlAreaPath.addRoundedRectangle ((float) (rX + rGap + 1), (float) (top + 1), (float) juce::jmax (0, rW - rGap - 2),
-                                      (float) juce::jmax (0, kH - 2), 2.0f);
+    addControlBox (r, r.x0, lW);
+    addControlBox (r, rX + rGap, rW - rGap);
+    placeDelayColumns (r, shares, r.x0, lW);
 
-    const int m = (int) (rowMargin * (float) kH);
-    const int kH2 = juce::jmax (0, kH - 2 * m);
-    const int rowY = top + m;
-    const int comboH = juce::jmin (kH2, (int) (comboShare * (float) kH2));
-    const int rest = kH2 - comboH;
-    const int half = juce::jmin (rest, (int) (0.5f * (float) rest));
-    const int knobH = juce::jmax (0, half - 2);
-    const int y1 = rowY + comboH + 1;
-    const int y2 = rowY + comboH + half + 1 + juce::jmax (0, rest - half - 2) / 2 - knobH / 2;
-
-    const int M = juce::jmax (0, lW);
-    const int kw = juce::jmax (0, (int) (colShare * (float) M));
-    const int g = (int) (colGapShare * (float) (M - 3 * kw));
-    const int c1 = x0 + (M - 3 * kw - 2 * g) / 2, c2 = c1 + kw + g, c3 = c2 + kw + g;
-    timeBox.setBounds (c1, y1, kw, knobH);
-    offsetBox.setBounds (c2, y1, kw, knobH);
-    fbBox.setBounds (c3, y1, kw, knobH);
-    hpBox.setBounds (c1, y2, kw, knobH);
-    lpBox.setBounds (c2, y2, kw, knobH);
-    mixBox.setBounds (c3, y2, kw, knobH);
-
-    const int cH = comboH - juce::jmin (comboH, juce::jlimit (2, 10, (int) (comboInsetShare * (float) comboH)));
-    auto centreOver = [&] (juce::Component& c, const juce::Component& box)
-    {
-        c.setBounds (box.getX() + box.getWidth() / 2 - kw / 2, rowY, kw, cH);
-    };
-    centreOver (syncCombo, timeBox);
-    centreOver (pingPongButton, offsetBox);
-    centreOver (crossFbButton, fbBox);
-
-    const int R = x0 + w0;
+    const int R = r.x0 + r.w0;
     const int sX = juce::jmin (rX + rGap, R), sW = R - sX;
     const int p = (int) (gridPad * (float) sW);
     const int xG = sX + p, gW = juce::jmax (0, sW - 2 * p);
     const int tW = juce::jmin (gW, (int) (tuneShare * (float) gW));
     const int fW = juce::jmin (tW, gW - tW);
     const int xF = xG + gW - fW;
-    tuneBox.setBounds (xG, y1, tW, knobH);
-    grainLenBox.setBounds (xG, y2, tW, knobH);
-    fineBox.setBounds (xF, y1, fW, knobH);
-    pitchRndBox.setBounds (xF, y2, fW, knobH);
+    tuneBox.setBounds (xG, r.y1, tW, r.knobH);
+    grainLenBox.setBounds (xG, r.y2, tW, r.knobH);
+    fineBox.setBounds (xF, r.y1, fW, r.knobH);
+    pitchRndBox.setBounds (xF, r.y2, fW, r.knobH);
 
+    const int cH = r.comboRowH;
     const int left = juce::jmin (tuneBox.getX(), fineBox.getRight());
-    shifterLabelArea = { left, rowY, juce::jmax (0, fineBox.getRight() - tuneBox.getX()),
+    shifterLabelArea = { left, r.rowY, juce::jmax (0, fineBox.getRight() - tuneBox.getX()),
                          cH - juce::jmin (cH, (int) (headingShare * (float) cH)) };
 }
 
