@@ -110,6 +110,14 @@ void OscStripStyle::headerBox (juce::DrawablePath& fill, juce::DrawablePath& out
     outline.setFill (juce::Colour (0xff161616));
 }
 
+void OscStripStyle::layerBox (juce::Component& layer, juce::DrawablePath& fill, juce::DrawablePath& outline,
+                              juce::Rectangle<float> box, juce::Colour fillColour)
+{
+    headerBox (fill, outline, box, fillColour);
+    layer.addAndMakeVisible (fill);
+    layer.addAndMakeVisible (outline);
+}
+
 void OscStripStyle::sendBehind (juce::Component& parent, std::initializer_list<juce::Component*> shapes)
 {
     for (auto* shape : shapes)

@@ -39,6 +39,10 @@ struct OscStripStyle
     static void headerBox (juce::DrawablePath& fill, juce::DrawablePath& outline, juce::Rectangle<float> box,
                            juce::Colour fillColour);
 
+    /** The same box drawn into a background layer that is refilled on every redraw. */
+    static void layerBox (juce::Component& layer, juce::DrawablePath& fill, juce::DrawablePath& outline,
+                          juce::Rectangle<float> box, juce::Colour fillColour);
+
     /** Adds the drawn shapes once and keeps them behind the controls, the first one frontmost. */
     static void sendBehind (juce::Component& parent, std::initializer_list<juce::Component*> shapes);
 

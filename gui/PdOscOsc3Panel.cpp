@@ -1,5 +1,7 @@
 #include "gui/PdOscOsc3Panel.h"
 
+#include "gui/OscStripStyle.h"
+
 namespace
 {
 using Theme = Vantor_ColorTheme;
@@ -7,8 +9,7 @@ constexpr float topShare = 0.04f, titleShare = 0.18f, titleInsetY = 0.16f, title
 constexpr float gapShare = 0.048f, waveShare = 0.21f, waveInsetY = 0.14f, waveInsetX = 0.05f;
 constexpr float blockGap = 0.12f, labelShare = 0.4f, labelInsetX = 0.1f, labelInsetY = 0.03f;
 constexpr float masterGap = 0.08f, masterInsetX = 0.02f;
-constexpr float frameInset = 1.5f, frameCorner = 2.0f, outlineWidth = 0.5f;
-constexpr juce::uint32 outlineColour = 0xff161616;
+constexpr float frameInset = 1.5f, frameCorner = 2.0f;
 } // namespace
 
 PdOscOsc3Panel::PdOscOsc3Panel()
@@ -51,14 +52,7 @@ PdOscOsc3Panel::~PdOscOsc3Panel()
 
 void PdOscOsc3Panel::setUpLabel (juce::Label& label, const juce::String& text)
 {
-    addAndMakeVisible (label);
-    label.setLookAndFeel (&labelLook.get());
-    label.setText (text, juce::dontSendNotification);
-    label.setJustificationType (juce::Justification::centred);
-    label.setEditable (false, false, false);
-    label.getProperties().set ("fontface", "Medium");
-    label.getProperties().set ("fontsize", 0.85);
-    label.setColour (juce::Label::backgroundColourId, themeColour (Theme::controlBg));
+    OscStripStyle::caption (*this, label, labelLook.get(), text, 0.85f, [this] (int r) { return themeColour (r); });
 }
 
 void PdOscOsc3Panel::setAttachment (juce::AudioProcessorValueTreeState& state)
@@ -130,14 +124,7 @@ void PdOscOsc3Panel::updateDrawable()
         return;
 
     framePath.addRoundedRectangle (frameRect, frameCorner);
-    frameFill.setPath (framePath);
-    frameFill.setFill (themeColour (Theme::controlBg));
-    juce::Path outline;
-    juce::PathStrokeType (outlineWidth).createStrokedPath (outline, framePath);
-    frameOutline.setPath (outline);
-    frameOutline.setFill (juce::Colour (outlineColour));
-    bgLayer.addAndMakeVisible (frameFill);
-    bgLayer.addAndMakeVisible (frameOutline);
+    OscStripStyle::layerBox (bgLayer, frameFill, frameOutline, frameRect, themeColour (Theme::controlBg));
 }
 
 void PdOscOsc3Panel::colorMapping()
@@ -158,11 +145,7 @@ void PdOscOsc3Panel::colorMapping()
         l->setColour (juce::Label::textColourId, themeColour (Theme::accent).darker (0.39f));
     }
 
-    waveButton.getProperties().set ("bgcolor", themeColour (Theme::controlBg).toString());
-    waveButton.setColour (juce::TextButton::buttonColourId, themeColour (Theme::controlBg));
-    waveButton.setColour (juce::TextButton::buttonOnColourId, themeColour (Theme::controlBg));
-    waveButton.setColour (juce::TextButton::textColourOffId, themeColour (Theme::controlBg).brighter (0.5f));
-    waveButton.setColour (juce::TextButton::textColourOnId, themeColour (Theme::accent).brighter (0.1f));
+    OscStripStyle::subWaveButtonColours (waveButton, [this] (int r) { return themeColour (r); });
 
     updateDrawable();
     repaint();

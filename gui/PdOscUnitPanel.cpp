@@ -1,5 +1,7 @@
 #include "gui/PdOscUnitPanel.h"
 
+#include "gui/OscStripStyle.h"
+
 #include "gui/PdPlkOscTexts.h"
 
 namespace
@@ -14,8 +16,6 @@ constexpr float topBandShare = 0.33f, bandPad = 0.2f, bandDrop = 0.05f;
 constexpr float titleShare = 0.318f, phaseKnobShare = 0.21f, phaseLabelShare = 0.8f, phaseGapShare = 0.3f;
 constexpr float middleBandShare = 0.51f, octaveInset = 0.05f, bottomGapShare = 0.1f, readoutShare = 0.49f;
 constexpr float knobGapShare = 0.033f, knobRowShare = 0.3f, knobShare = 0.46f, knobSpacing = 0.05f, editorGapShare = 0.073f;
-constexpr float frameCorner = 2.0f, outlineWidth = 0.5f;
-constexpr juce::uint32 outlineColour = 0xff161616;
 } // namespace
 
 PdOscUnitPanel::PdOscUnitPanel (int index)
@@ -95,15 +95,7 @@ PdOscUnitPanel::~PdOscUnitPanel()
 
 void PdOscUnitPanel::setUpLabel (juce::Label& label, const juce::String& text, float fontSize)
 {
-    addAndMakeVisible (label);
-    label.setLookAndFeel (&labelLook.get());
-    label.setText (text, juce::dontSendNotification);
-    label.setJustificationType (juce::Justification::centred);
-    label.setEditable (false, false, false);
-    label.getProperties().set ("fontface", "Medium");
-    label.getProperties().set ("fontsize", fontSize);
-    label.setColour (juce::Label::backgroundColourId, themeColour (Theme::controlBg));
-    label.setColour (juce::Label::textColourId, themeColour (Theme::accent).brighter (0.1f).withAlpha (0.9f));
+    OscStripStyle::caption (*this, label, labelLook.get(), text, fontSize, [this] (int r) { return themeColour (r); });
 }
 
 void PdOscUnitPanel::setAttachment (juce::AudioProcessorValueTreeState& state)
@@ -246,16 +238,7 @@ void PdOscUnitPanel::createBgImg()
         return;
 
     bgLayer.removeAllChildren();
-    juce::Path frame;
-    frame.addRoundedRectangle (headerFrame, frameCorner);
-    frameFill.setPath (frame);
-    frameFill.setFill (themeColour (Theme::controlBg));
-    juce::Path outline;
-    juce::PathStrokeType (outlineWidth).createStrokedPath (outline, frame);
-    frameOutline.setPath (outline);
-    frameOutline.setFill (juce::Colour (outlineColour));
-    bgLayer.addAndMakeVisible (frameFill);
-    bgLayer.addAndMakeVisible (frameOutline);
+    OscStripStyle::layerBox (bgLayer, frameFill, frameOutline, headerFrame, themeColour (Theme::controlBg));
 }
 
 void PdOscUnitPanel::colorMapping()
@@ -275,10 +258,7 @@ void PdOscUnitPanel::colorMapping()
     {
         for (int j = 0; j < knob->numSlots; ++j)
             knob->modKnobs[(size_t) j].setOutlineColor (themeColour (Theme::modKnobOutline));
-        knob->setBgColor (themeColour (Theme::sectionBg));
-        knob->setTextColor (themeColour (Theme::knobText));
-        knob->setTrkBgColor (themeColour (Theme::knobTrackBg));
-        knob->slider.setColour (juce::Slider::thumbColourId, themeColour (Theme::knobThumbAlt));
+        OscStripStyle::knobColours (*knob, Theme::knobThumbAlt, [this] (int r) { return themeColour (r); });
     }
 
     powerButton.setColour (juce::TextButton::buttonOnColourId, themeColour (Theme::accent).brighter (0.1f));
@@ -286,19 +266,10 @@ void PdOscUnitPanel::colorMapping()
     powerButton.setColour (juce::TextButton::textColourOffId, themeColour (Theme::rackBg).darker (0.4f));
     powerButton.setColour (juce::TextButton::textColourOnId, themeColour (Theme::rackBg).brighter (3.5f));
 
+    const auto role = [this] (int r) { return themeColour (r); };
     for (auto* readout : { &semitoneReadout, &centReadout })
-    {
-        readout->setColour (juce::Label::backgroundColourId, themeColour (Theme::controlBg));
-        readout->setColour (juce::Label::textColourId, themeColour (Theme::accent).brighter (0.1f).withAlpha (0.9f));
-    }
-
-    phaseKnob.setColour (juce::Slider::backgroundColourId, themeColour (Theme::controlBg));
-    phaseKnob.setColour (juce::Slider::textBoxTextColourId, themeColour (Theme::accent).brighter (0.1f));
-    phaseKnob.setColour (juce::Slider::textBoxBackgroundColourId, themeColour (Theme::controlBg));
-    phaseKnob.setColour (juce::Slider::thumbColourId, themeColour (Theme::accent).withAlpha (0.1f));
-    phaseKnob.setColour (juce::Slider::trackColourId, themeColour (Theme::controlBg));
-    phaseKnob.setColour (juce::Slider::textBoxOutlineColourId, themeColour (Theme::accent).darker (1.2f));
-    phaseKnob.setColour (juce::Slider::textBoxHighlightColourId, themeColour (Theme::accent));
+        OscStripStyle::captionColours (*readout, role);
+    OscStripStyle::phaseBoxColours (phaseKnob, role);
 
     createBgImg();
     repaint();

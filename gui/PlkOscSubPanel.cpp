@@ -1,5 +1,7 @@
 #include "gui/PlkOscSubPanel.h"
 
+#include "gui/OscStripStyle.h"
+
 namespace
 {
 using Theme = Vantor_ColorTheme;
@@ -7,8 +9,6 @@ constexpr float sideShare = 0.033f, titleColumnShare = 0.15f, titleInsetX = 0.08
 constexpr float gap1Share = 0.05f, waveFactor = 1.6f, waveInsetY = 0.18f, gap2Share = 0.1f;
 constexpr float bandShare = 0.1f, bandTopShare = 0.05f, octaveColumnShare = 0.33f, labelShare = 0.35f, labelGapShare = 0.35f;
 constexpr float columnGapFactor = 0.4f, masterFactor = 1.2f;
-constexpr float frameCorner = 2.0f, outlineWidth = 0.5f;
-constexpr juce::uint32 outlineColour = 0xff161616;
 } // namespace
 
 PlkOscSubPanel::PlkOscSubPanel()
@@ -51,14 +51,7 @@ PlkOscSubPanel::~PlkOscSubPanel()
 
 void PlkOscSubPanel::setUpLabel (juce::Label& label, const juce::String& text, float fontSize)
 {
-    addAndMakeVisible (label);
-    label.setLookAndFeel (&labelLook.get());
-    label.setText (text, juce::dontSendNotification);
-    label.setJustificationType (juce::Justification::centred);
-    label.setEditable (false, false, false);
-    label.getProperties().set ("fontface", "Medium");
-    label.getProperties().set ("fontsize", fontSize);
-    label.setColour (juce::Label::backgroundColourId, themeColour (Theme::controlBg));
+    OscStripStyle::caption (*this, label, labelLook.get(), text, fontSize, [this] (int r) { return themeColour (r); });
     label.setColour (juce::Label::textColourId, themeColour (Theme::accent));
 }
 
@@ -131,16 +124,7 @@ void PlkOscSubPanel::updateDrawable()
     if (subFrame.isEmpty())
         return;
 
-    juce::Path frame;
-    frame.addRoundedRectangle (subFrame, frameCorner);
-    frameFill.setPath (frame);
-    frameFill.setFill (themeColour (Theme::controlBg));
-    juce::Path outline;
-    juce::PathStrokeType (outlineWidth).createStrokedPath (outline, frame);
-    frameOutline.setPath (outline);
-    frameOutline.setFill (juce::Colour (outlineColour));
-    bgLayer.addAndMakeVisible (frameFill);
-    bgLayer.addAndMakeVisible (frameOutline);
+    OscStripStyle::layerBox (bgLayer, frameFill, frameOutline, subFrame, themeColour (Theme::controlBg));
 }
 
 void PlkOscSubPanel::colorMapping()

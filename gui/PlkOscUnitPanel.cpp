@@ -1,5 +1,7 @@
 #include "gui/PlkOscUnitPanel.h"
 
+#include "gui/OscStripStyle.h"
+
 #include "gui/PdPlkOscTexts.h"
 
 namespace
@@ -122,14 +124,7 @@ PlkOscUnitPanel::~PlkOscUnitPanel()
 
 void PlkOscUnitPanel::setUpLabel (juce::Label& label, const juce::String& text, float fontSize)
 {
-    addAndMakeVisible (label);
-    label.setLookAndFeel (&labelLook.get());
-    label.setText (text, juce::dontSendNotification);
-    label.setJustificationType (juce::Justification::centred);
-    label.setEditable (false, false, false);
-    label.getProperties().set ("fontface", "Medium");
-    label.getProperties().set ("fontsize", fontSize);
-    label.setColour (juce::Label::backgroundColourId, themeColour (Theme::controlBg));
+    OscStripStyle::caption (*this, label, labelLook.get(), text, fontSize, [this] (int r) { return themeColour (r); });
     label.setColour (juce::Label::textColourId, themeColour (Theme::accent));
 }
 
