@@ -1,9 +1,10 @@
 #include "gui/BottomWndwButton.h"
 
+#include "gui/RadioPageRow.h"
+
 namespace
 {
 const char* const buttonTexts[BottomWndwButton::numButtons] { "KEYBOARD", "MIDI FX", "AUDIO FX", "SETTINGS" };
-constexpr int radioGroup = 1000;
 constexpr float buttonHeightFactor = 0.23f;
 constexpr int buttonGap = 2, margin = 2;
 constexpr float textOnBrighten = 0.25f, textOffDarkenScheme4 = 0.9f, buttonOnAlpha = 0.2f;
@@ -12,24 +13,15 @@ constexpr juce::uint32 textOff = 0xff686868;
 
 BottomWndwButton::BottomWndwButton()
 {
-    valueHolder.setSliderStyle (juce::Slider::LinearHorizontal);
-    valueHolder.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
-    valueHolder.setRange (0.0, (double) (numButtons - 1), 1.0);
-    valueHolder.addListener (this);
+    RadioPageRow::setUpValueHolder (valueHolder, numButtons, *this);
 
     for (int i = 0; i < numButtons; ++i)
     {
         auto& b = buttons[(size_t) i];
-        addAndMakeVisible (b);
-        b.setRadioGroupId (radioGroup);
-        b.setLookAndFeel (&look.get());
-        b.setClickingTogglesState (true);
+        RadioPageRow::setUpButton (*this, b, i, buttonTexts[i], look.get(), *this);
         b.getProperties().set ("fontsize", 0.59f);
         b.getProperties().set ("fontface", "SemiBold");
         b.getProperties().set ("istextdisp", 1);
-        b.getProperties().set ("index", i);
-        b.setButtonText (buttonTexts[i]);
-        b.addListener (this);
     }
 
     buttons[0].setConnectedEdges (juce::Button::ConnectedOnBottom);
@@ -45,10 +37,7 @@ BottomWndwButton::~BottomWndwButton()
     attachment.reset();
     valueHolder.removeListener (this);
     for (auto& b : buttons)
-    {
-        b.removeListener (this);
-        b.setLookAndFeel (nullptr);
-    }
+        RadioPageRow::releaseButton (b, *this);
 }
 
 void BottomWndwButton::setAttachment (juce::AudioProcessorValueTreeState& state, const juce::String& paramId)
@@ -65,13 +54,7 @@ void BottomWndwButton::setAttachment (juce::AudioProcessorValueTreeState& state,
     }, state.undoManager);
 
     valueHolder.setValue (parameter->convertFrom0to1 (parameter->getValue()), juce::dontSendNotification);
-    lightButton (juce::jmin (juce::jmax (getValue(), 0), numButtons - 1));
-}
-
-void BottomWndwButton::lightButton (int index)
-{
-    currentIndex = index;
-    buttons[(size_t) index].setToggleState (true, juce::dontSendNotification);
+    RadioPageRow::lightPage (buttons, juce::jmin (juce::jmax (getValue(), 0), numButtons - 1), currentIndex);
 }
 
 void BottomWndwButton::buttonClicked (juce::Button* button)
@@ -104,9 +87,7 @@ void BottomWndwButton::timerCallback (int timerID)
 
     // One look is enough: the next change starts the timer again.
     stopTimer (buttonTimer);
-    const int v = getValue();
-    if (v != currentIndex && v >= 0 && v < numButtons)
-        lightButton (v);
+    RadioPageRow::lightHeldPage (valueHolder, buttons, currentIndex);
 }
 
 void BottomWndwButton::colorMapping()

@@ -40,8 +40,6 @@ public:
     std::array<juce::TextButton, numButtons> buttons;
 
 private:
-    void lightButton (int index);
-
     juce::SharedResourcePointer<ZuCLAF_FlatButton> look;
     int currentIndex = 0;
     juce::Slider valueHolder;                          // never shown: holds the parameter's value

@@ -1,11 +1,11 @@
 #include "gui/ModSelButton.h"
 
+#include "gui/RadioPageRow.h"
 #include "gui/Vantor_BtmModPanel.h"
 
 namespace
 {
 const char* const buttonTexts[ModSelButton::numButtons] { "LFO 1 & 2", "S&H", "SEQ/MEnv1", "SEQ/MEnv2", "SEQ/MEnv3", "Close" };
-constexpr int radioGroup = 1000;
 // The row keeps fixed colours: it reads the same over every scheme's editor pages.
 constexpr juce::uint32 buttonOn = 0xffe0e0e0, buttonOff = 0x00e0e0e0, textOff = 0xff656565, textOn = 0xff101010;
 constexpr float slotFactor = 0.1665f, gapFactor = 0.1f, topFactor = 0.15f, heightFactor = 0.3f;
@@ -13,28 +13,19 @@ constexpr float slotFactor = 0.1665f, gapFactor = 0.1f, topFactor = 0.15f, heigh
 
 ModSelButton::ModSelButton()
 {
-    valueHolder.setSliderStyle (juce::Slider::LinearHorizontal);
-    valueHolder.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
-    valueHolder.setRange (0.0, (double) (numButtons - 1), 1.0);
-    valueHolder.addListener (this);
+    RadioPageRow::setUpValueHolder (valueHolder, numButtons, *this);
 
     for (int i = 0; i < numButtons; ++i)
     {
         auto& b = buttons[(size_t) i];
-        addAndMakeVisible (b);
-        b.setRadioGroupId (radioGroup);
-        b.setLookAndFeel (&look.get());
-        b.setClickingTogglesState (true);
+        RadioPageRow::setUpButton (*this, b, i, buttonTexts[i], look.get(), *this);
         b.getProperties().set ("fontsize", 0.85f);
-        b.getProperties().set ("index", i);
-        b.setButtonText (buttonTexts[i]);
         b.setColour (juce::TextButton::buttonOnColourId, juce::Colour (buttonOn));
         b.setColour (juce::TextButton::buttonColourId, juce::Colour (buttonOff));
         b.setColour (juce::TextButton::textColourOffId, juce::Colour (textOff));
         b.setColour (juce::TextButton::textColourOnId, juce::Colour (textOn));
         b.setConnectedEdges ((i > 0 ? juce::Button::ConnectedOnLeft : 0)
                              | (i < numButtons - 1 ? juce::Button::ConnectedOnRight : 0));
-        b.addListener (this);
     }
     buttons[0].setToggleState (true, juce::dontSendNotification);
 }
@@ -44,10 +35,7 @@ ModSelButton::~ModSelButton()
     stopTimer (buttonTimer);
     valueHolder.removeListener (this);
     for (auto& b : buttons)
-    {
-        b.removeListener (this);
-        b.setLookAndFeel (nullptr);
-    }
+        RadioPageRow::releaseButton (b, *this);
 }
 
 void ModSelButton::setValue (float page)
@@ -82,12 +70,7 @@ void ModSelButton::timerCallback (int timerID)
         return;
 
     stopTimer (buttonTimer);
-    const int a = getValue();
-    if (a != currentIndex && a >= 0 && a < numButtons)
-    {
-        currentIndex = a;
-        buttons[(size_t) a].setToggleState (true, juce::dontSendNotification);
-    }
+    RadioPageRow::lightHeldPage (valueHolder, buttons, currentIndex);
 }
 
 void ModSelButton::resized()
