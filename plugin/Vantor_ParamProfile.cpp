@@ -99,8 +99,19 @@ juce::String Vantor_ParamProfile::getParamName (int index) const      { jassert 
 juce::String Vantor_ParamProfile::getParamLabel (int index) const     { return getParamName (index); }
 juce::NormalisableRange<float> Vantor_ParamProfile::getValRange (int index) const { jassert (juce::isPositiveAndBelow (index, numParams)); return valRanges[index]; }
 float Vantor_ParamProfile::getDefVal (int index) const                { jassert (juce::isPositiveAndBelow (index, numParams)); return defVals[index]; }
-float Vantor_ParamProfile::getMinVal (int index) const                { return getValRange (index).start; }
-float Vantor_ParamProfile::getMaxVal (int index) const                { return getValRange (index).end; }
+// Read in place: a copy of the range copies its three conversion functions, and a restore
+// asks for both ends of every parameter. An index outside the table reads as a default range.
+float Vantor_ParamProfile::getMinVal (int index) const
+{
+    jassert (juce::isPositiveAndBelow (index, numParams));
+    return juce::isPositiveAndBelow (index, valRanges.size()) ? valRanges.getReference (index).start : juce::NormalisableRange<float>().start;
+}
+
+float Vantor_ParamProfile::getMaxVal (int index) const
+{
+    jassert (juce::isPositiveAndBelow (index, numParams));
+    return juce::isPositiveAndBelow (index, valRanges.size()) ? valRanges.getReference (index).end : juce::NormalisableRange<float>().end;
+}
 
 juce::StringArray Vantor_ParamProfile::idsWithPrefixes (std::initializer_list<const char*> prefixes)
 {

@@ -5,47 +5,61 @@ ZuMidiLearnHandler::ZuMidiLearnHandler()
     prepare();
 }
 
-void ZuMidiLearnHandler::prepare()
+namespace
 {
-    menuCcMap.clearQuick();
-    for (int i = 0; i < 128; ++i)
-        menuCcMap.add ({});
-
-    learnableIds.clearQuick();
+/** The IDs the handler offers its menu for, in menu order. */
+juce::StringArray makeLearnableIds()
+{
+    juce::StringArray ids;
 
     // Per-step lanes of three sequencer rows of 16 steps.
     static const char* const laneNames[] = { "note", "vel", "gate", "prob", "ratchet", "slide", "mod", "on" };
     for (int row = 1; row <= 3; ++row)
         for (int step = 1; step <= 16; ++step)
             for (auto* lane : laneNames)
-                learnableIds.add ("seqrow" + juce::String (row) + "_step" + juce::String (step) + "_" + lane);
+                ids.add ("seqrow" + juce::String (row) + "_step" + juce::String (step) + "_" + lane);
 
     // The rows' and the sequencer's own settings.
     static const char* const rowSettings[] = { "length", "rate", "swing", "dir", "octave",
                                                "transpose", "gatelen", "velscale", "mute", "solo" };
     for (int row = 1; row <= 3; ++row)
         for (auto* setting : rowSettings)
-            learnableIds.add ("seqrow" + juce::String (row) + "_" + setting);
+            ids.add ("seqrow" + juce::String (row) + "_" + setting);
 
     // Scale settings: twelve degrees, root, mode and switch.
     for (int degree = 1; degree <= 12; ++degree)
-        learnableIds.add ("seqscale_degree" + juce::String (degree));
+        ids.add ("seqscale_degree" + juce::String (degree));
     for (auto* setting : { "seqscale_root", "seqscale_mode", "seqscale_on" })
-        learnableIds.add (setting);
+        ids.add (setting);
 
     // Modulation-unit settings.
     static const char* const unitSettings[] = { "rate", "depth", "shape", "phase", "sync",
                                                 "retrig", "offset", "smooth", "on" };
     for (int unit = 1; unit <= 4; ++unit)
         for (auto* setting : unitSettings)
-            learnableIds.add ("seqmod" + juce::String (unit) + "_" + setting);
+            ids.add ("seqmod" + juce::String (unit) + "_" + setting);
 
     // An eight-unit modulation matrix of five slots.
     static const char* const slotFields[] = { "src", "dst", "amt", "on" };
     for (int unit = 1; unit <= 8; ++unit)
         for (int slot = 1; slot <= 5; ++slot)
             for (auto* field : slotFields)
-                learnableIds.add ("seqmatrix" + juce::String (unit) + "_slot" + juce::String (slot) + "_" + field);
+                ids.add ("seqmatrix" + juce::String (unit) + "_slot" + juce::String (slot) + "_" + field);
+
+    return ids;
+}
+} // namespace
+
+void ZuMidiLearnHandler::prepare()
+{
+    menuCcMap.clearQuick();
+    for (int i = 0; i < 128; ++i)
+        menuCcMap.add ({});
+
+    // Every settings state has a handler, and the list never changes: it is built once and
+    // shared (the texts are reference-counted, so a copy costs no text).
+    static const juce::StringArray allLearnableIds = makeLearnableIds();
+    learnableIds = allLearnableIds;
 }
 
 void ZuMidiLearnHandler::timerCallback()

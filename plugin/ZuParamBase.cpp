@@ -270,23 +270,19 @@ void ZuParamBase::getValueFromValueTree (float& out, int index) const
         out = rawValueAt[(size_t) index]->load();
 }
 
-void ZuParamBase::setValueToValueTree (int index, float value)
+namespace
 {
-    if (! juce::isPositiveAndBelow (index, (int) parameterAt.size()) || parameterAt[(size_t) index] == nullptr)
-        return;
-    auto* param = parameterAt[(size_t) index];
-
-    if (! std::isfinite (value))
-        value = profile.getDefVal (index);
-
-    const auto& range = param->getNormalisableRange();
+/** The normalised value to give a parameter for a plain value (limited to its range). */
+float normalisedFor (const juce::RangedAudioParameter& param, float value)
+{
+    const auto& range = param.getNormalisableRange();
     value = juce::jlimit (range.start, range.end, value);
 
     // Not every range maps a plain value exactly through its normalised form, and the stored
     // plain value passes through it twice (parameter, then the tree's copy). Of the nearest
     // normalised values take the one whose stored value lands closest, so a value that came
     // from a saved state is kept and repeated save and restore cycles do not creep.
-    auto storedFor = [param] (float n) { return param->convertFrom0to1 (param->convertTo0to1 (param->convertFrom0to1 (n))); };
+    auto storedFor = [&param] (float n) { return param.convertFrom0to1 (param.convertTo0to1 (param.convertFrom0to1 (n))); };
     const float first = juce::jlimit (0.0f, 1.0f, range.convertTo0to1 (value));
     float normalised = first, error = std::abs (storedFor (first) - value);
     float below = first, above = first;
@@ -304,6 +300,42 @@ void ZuParamBase::setValueToValueTree (int index, float value)
             }
         }
     }
+    return normalised;
+}
+
+/** normalisedFor of every parameter's default. Every instance builds its parameters from the
+    same fixed catalogue, so the first one to ask works them out for all. */
+const std::vector<float>& normalisedDefaults (const Vantor_ParamProfile& profile,
+                                              const std::vector<juce::RangedAudioParameter*>& parameters)
+{
+    static const std::vector<float> defaults = [&]
+    {
+        std::vector<float> values (parameters.size(), 0.0f);
+        for (size_t i = 0; i < parameters.size(); ++i)
+            if (parameters[i] != nullptr)
+                values[i] = normalisedFor (*parameters[i], profile.getDefVal ((int) i));
+        return values;
+    }();
+    return defaults;
+}
+} // namespace
+
+void ZuParamBase::setValueToValueTree (int index, float value)
+{
+    if (! juce::isPositiveAndBelow (index, (int) parameterAt.size()) || parameterAt[(size_t) index] == nullptr)
+        return;
+    auto* param = parameterAt[(size_t) index];
+
+    if (! std::isfinite (value))
+        value = profile.getDefVal (index);
+
+    // Most values a restore brings are defaults (every parameter a document leaves out is
+    // one): theirs was worked out once.
+    const auto& defaults = normalisedDefaults (profile, parameterAt);
+    const float normalised = value == profile.getDefVal (index) && (size_t) index < defaults.size()
+                                 ? defaults[(size_t) index]
+                                 : normalisedFor (*param, value);
+
     // A value the parameter holds already changes nothing anywhere (the tree tells its own
     // listeners only of changes too): a restore that brings back mostly the same values then
     // does not call the host thousands of times for nothing.

@@ -540,11 +540,13 @@ const char* const tableAttributes[] = { "wtable1", "wtable2", "wtable3", "wtable
                                         "mpetblstr1", "mpetblstr2", "mpetblstr3", "velocurve" };
 constexpr size_t numTables = std::size (tableAttributes);
 
-/** A chunk whose document holds only one table (and the version, which decides how old
-    documents are read): every parameter it leaves out goes to its default, which the baseline
-    holds already, and every tree it leaves out stays, so it restores as the whole baseline
-    document with that one table changed would, at a fraction of the cost. */
-juce::MemoryBlock tableChunk (const FuzzRig& r, size_t which, const juce::String& text)
+/** A document that holds only one table (and the version, which decides how old documents
+    are read): every parameter it leaves out goes to its default, which the baseline holds
+    already, and every tree it leaves out stays, so it restores as the whole baseline document
+    with that one table changed would, at a fraction of the cost. It is restored as it is, not
+    through text: the text and its parsing are what the state targets fuzz, the table's text
+    is what this one does, and it reaches the model whole even where XML could not carry it. */
+juce::XmlElement tableDocument (const FuzzRig& r, size_t which, const juce::String& text)
 {
     juce::XmlElement document (r.baselineDocument->getTagName());
     document.setAttribute ("pluginVersion", r.baselineDocument->getStringAttribute ("pluginVersion"));
@@ -558,10 +560,7 @@ juce::MemoryBlock tableChunk (const FuzzRig& r, size_t which, const juce::String
         copy->setAttribute ("tablestr", text);
         document.addChildElement (copy);
     }
-
-    juce::MemoryBlock chunk;
-    juce::AudioProcessor::copyXmlToBinary (document, chunk);
-    return chunk;
+    return document;
 }
 
 /** The table's text as a save writes it. */
@@ -595,10 +594,10 @@ int vantorFuzzBase64Table (const uint8_t* data, size_t size)
 
     auto& r = rig();
     const auto which = data[0] % numTables;
-    const auto restore = [&r] (const juce::MemoryBlock& chunk) { r.p.setStateInformation (chunk.getData(), (int) chunk.getSize()); };
+    const auto restore = [&r] (const juce::XmlElement& document) { r.p.loadStateFromXML (&document); };
 
     r.startInput();
-    restore (tableChunk (r, which, textOf (data + 1, size - 1)));
+    restore (tableDocument (r, which, textOf (data + 1, size - 1)));
     if (! r.restoreTaken (target))
         return 0;
 
@@ -607,13 +606,13 @@ int vantorFuzzBase64Table (const uint8_t* data, size_t size)
 
     // The table the restore made saves as text that restores to itself.
     const auto saved = savedTableText (r.p, which);
-    restore (tableChunk (r, which, saved));
+    restore (tableDocument (r, which, saved));
     if (const auto again = savedTableText (r.p, which); again != saved)
         fail (target, juce::String (tableAttributes[which]) + " saved as '" + saved.substring (0, 60)
                           + "' restores as '" + again.substring (0, 60) + "'");
 
     // Only this table differs from the baseline: putting its text back is the whole way back.
-    restore (tableChunk (r, which, baselineTableText (r, which)));
+    restore (tableDocument (r, which, baselineTableText (r, which)));
     r.stateBackAtBaseline();
     return 0;
 }
