@@ -2,6 +2,7 @@
 #include "tools/vantor-fuzz/StateDocumentDiff.h"
 #include "tools/vantor-state-fuzz/StateFuzzer.h"
 #include "model/ZuXmlGuard.h"
+#include "model/ZuTextGuard.h"
 #include "tools/common/RunWithTemporaryHome.h"
 
 #include <algorithm>
@@ -590,6 +591,11 @@ int vantorFuzzBase64Table (const uint8_t* data, size_t size)
 {
     constexpr const char* target = "base64_table";
     if (size == 0)
+        return 0;
+
+    // A document whose text is not well-formed UTF-8 is refused before it is parsed, so no
+    // table text reaches a model malformed; this rig hands the document over without text.
+    if (! vantor::isValidUtf8 (data + 1, size - 1))
         return 0;
 
     auto& r = rig();
