@@ -190,7 +190,8 @@ TEST (PdDisplay, CurveShapeAndMargins)
     auto turns = [&] (PdOscDisp::Breakpoint bp)
     {
         int count = 0; float lastDy = 0.0f;
-        for (juce::PathFlatteningIterator it (PdOscDisp::curvePath (bp, area)); it.next();)
+        const auto curve = PdOscDisp::curvePath (bp, area);   // the iterator keeps a reference to it
+        for (juce::PathFlatteningIterator it (curve); it.next();)
         {
             const float dy = it.y2 - it.y1;
             if (dy * lastDy < 0.0f) ++count;
