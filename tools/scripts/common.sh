@@ -10,7 +10,7 @@ VANTOR_BUILD_PACKAGES=(
     juce-modules-source juce-tools fst-dev
     libasound2-dev libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev
     libxcomposite-dev libfreetype-dev libfontconfig1-dev libflac-dev libvorbis-dev libogg-dev
-    libgtest-dev googletest libbenchmark-dev
+    libpng-dev libgtest-dev googletest libbenchmark-dev
 )
 VANTOR_TEST_PACKAGES=( xvfb xauth openbox )
 
