@@ -75,4 +75,24 @@ void appendModelState (ZuMidiFxPanelBase& panel, FxDataModelBase& model, juce::V
     copy.setProperty (panel.minimizedKey, panel.minimizeButton.getToggleState(), nullptr);
     parent.appendChild (copy, nullptr);
 }
+
+void fillControlArea (juce::Graphics& g, const juce::Path& area, juce::Colour colour)
+{
+    if (area.isEmpty())
+        return;
+    g.setColour (colour);
+    g.fillPath (area);
+}
+
+void paintHeaderImage (juce::Graphics& g, const juce::Image& image, juce::Rectangle<float> area, bool enabled,
+                       juce::Colour bodyColour, float cornerSize)
+{
+    if (image.isValid() && enabled)
+    {
+        g.drawImage (image, area);
+        return;
+    }
+    g.setColour (bodyColour.brighter (0.05f));
+    g.fillRoundedRectangle (area, cornerSize);
+}
 }

@@ -33,6 +33,14 @@ void colourToggle (ZuMidiFxPanelBase& panel, juce::Button& button);
     its slot. Without the ID nothing changes. */
 void loadModNumbBoxFromVt (const juce::ValueTree& tree, const juce::String& paramId, ZuModulatableNumbBox2& box);
 
+/** Fills the background path of the control boxes, when there are any. */
+void fillControlArea (juce::Graphics&, const juce::Path& area, juce::Colour);
+
+/** Draws a header image into its area, or the empty display body while there is no image or
+    the unit is switched off. */
+void paintHeaderImage (juce::Graphics&, const juce::Image&, juce::Rectangle<float> area, bool enabled,
+                       juce::Colour bodyColour, float cornerSize);
+
 /** Appends a copy of the model's freshly written tree with the power and minimised states. */
 void appendModelState (ZuMidiFxPanelBase& panel, FxDataModelBase& model, juce::ValueTree& parent);
 }

@@ -168,11 +168,7 @@ void ZuRackFx_3BandEqPanel::calcGuiBaseStuff()
 void ZuRackFx_3BandEqPanel::paint (juce::Graphics& g)
 {
     paintGlobalStuff (g);
-    if (! ctrlAreaPath.isEmpty())
-    {
-        g.setColour (themeColour (ctrlBox));
-        g.fillPath (ctrlAreaPath);
-    }
+    fillControlArea (g, ctrlAreaPath, themeColour (ctrlBox));
     if (! isMinimised())
     {
         g.setColour (juce::Colour (frameFill));

@@ -189,23 +189,11 @@ void ZuRackFx_CombPanel::calcGuiBaseStuff()
 void ZuRackFx_CombPanel::paint (juce::Graphics& g)
 {
     paintGlobalStuff (g);
-    if (! ctrlAreaPath.isEmpty())
-    {
-        g.setColour (themeColour (ctrlBox));
-        g.fillPath (ctrlAreaPath);
-    }
+    fillControlArea (g, ctrlAreaPath, themeColour (ctrlBox));
     if (! isMinimised())
     {
         const juce::ScopedLock sl (dispImageLock);
-        if (dispImage.isValid() && isEnabled())
-        {
-            g.drawImage (dispImage, dispArea);
-        }
-        else
-        {
-            g.setColour (themeColour (displayBody).brighter (0.05f));
-            g.fillRoundedRectangle (dispArea, 4.0f);
-        }
+        paintHeaderImage (g, dispImage, dispArea, isEnabled(), themeColour (displayBody), 4.0f);
     }
     dDFocusPaint (g);
 }

@@ -266,23 +266,9 @@ void ZuRackFx_DelayPanel::paint (juce::Graphics& g)
 {
     g.fillAll (themeColour (panelBg));
     paintGlobalStuff (g);
-    if (! ctrlAreaPath.isEmpty())
-    {
-        g.setColour (themeColour (ctrlBox));
-        g.fillPath (ctrlAreaPath);
-    }
+    fillControlArea (g, ctrlAreaPath, themeColour (ctrlBox));
     if (! isMinimised())
-    {
-        if (dispImage.isValid() && isEnabled())
-        {
-            g.drawImage (dispImage, dispArea);
-        }
-        else
-        {
-            g.setColour (themeColour (displayBody).brighter (0.05f));
-            g.fillRoundedRectangle (dispArea, 2.0f);
-        }
-    }
+        paintHeaderImage (g, dispImage, dispArea, isEnabled(), themeColour (displayBody), 2.0f);
     dDFocusPaint (g);
 }
 

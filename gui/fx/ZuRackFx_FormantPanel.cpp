@@ -157,11 +157,7 @@ void ZuRackFx_FormantPanel::createDispImg (juce::Graphics& g, juce::String text)
 void ZuRackFx_FormantPanel::paint (juce::Graphics& g)
 {
     paintGlobalStuff (g);
-    if (! ctrlAreaPath.isEmpty())
-    {
-        g.setColour (themeColour (ctrlBox));
-        g.fillPath (ctrlAreaPath);
-    }
+    fillControlArea (g, ctrlAreaPath, themeColour (ctrlBox));
     if (! isMinimised())
     {
         if (isEnabled())

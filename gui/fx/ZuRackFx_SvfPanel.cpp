@@ -134,11 +134,7 @@ void ZuRackFx_SvfPanel::calcGuiBaseStuff()
 void ZuRackFx_SvfPanel::paint (juce::Graphics& g)
 {
     paintGlobalStuff (g);
-    if (! ctrlAreaPath.isEmpty())
-    {
-        g.setColour (themeColour (ctrlBox));
-        g.fillPath (ctrlAreaPath);
-    }
+    fillControlArea (g, ctrlAreaPath, themeColour (ctrlBox));
     dDFocusPaint (g);
 }
 

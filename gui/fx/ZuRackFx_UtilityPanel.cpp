@@ -82,11 +82,7 @@ void ZuRackFx_UtilityPanel::calcGuiBaseStuff()
 void ZuRackFx_UtilityPanel::paint (juce::Graphics& g)
 {
     paintGlobalStuff (g);
-    if (! ctrlAreaPath.isEmpty())
-    {
-        g.setColour (themeColour (ctrlBox));
-        g.fillPath (ctrlAreaPath);
-    }
+    fillControlArea (g, ctrlAreaPath, themeColour (ctrlBox));
     dDFocusPaint (g);
 }
 
