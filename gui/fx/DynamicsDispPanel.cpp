@@ -7,6 +7,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
 
+#include <atomic>
 #include <cmath>
 
 namespace
@@ -14,6 +15,12 @@ namespace
 constexpr double ln20 = 2.995732273553991, ratioSpan = 0.47368421052631576;    // 9 / 19
 constexpr float marginShare = 0.07f, barColumnShare = 0.1f, dotShare = 0.05f, barGapShare = 0.25f;
 constexpr juce::uint32 crosshairColour = 0xffb5b5b5;
+std::atomic<int> displaysAlive { 0 };
+}
+
+int DynamicsDispPanel::liveDisplays() noexcept
+{
+    return displaysAlive.load();
 }
 
 DynamicsDispPanel::DynamicsDispPanel (ZuMidiFxPanelBase& owner, FxLevelList& levels, juce::Colour first,
@@ -24,6 +31,7 @@ DynamicsDispPanel::DynamicsDispPanel (ZuMidiFxPanelBase& owner, FxLevelList& lev
     startTimer (repaintTimer, pollMs);
     startTimer (startUpTimer, startUpMs);
     startTimer (watchdogTimer, watchdogMs);
+    ++displaysAlive;
 }
 
 DynamicsDispPanel::~DynamicsDispPanel()
@@ -31,6 +39,7 @@ DynamicsDispPanel::~DynamicsDispPanel()
     const juce::ScopedLock sl (displayLock);
     for (int id : { changeTimer, levelTimer, repaintTimer, startUpTimer, watchdogTimer })
         stopTimer (id);
+    --displaysAlive;
 }
 
 void DynamicsDispPanel::setThresh (double value)

@@ -47,6 +47,9 @@ public:
     /** Timer 1's work: takes the levels over and updates level and reduction. */
     void takeLevels();
 
+    /** Displays alive now: none once every editor is closed, so none of their timers remain. */
+    static int liveDisplays() noexcept;
+
     float getLevel() const noexcept { return level; }
     float getReduction() const noexcept { return reduction; }
     double getThreshold() const noexcept { return threshold; }
