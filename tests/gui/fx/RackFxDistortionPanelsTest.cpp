@@ -353,6 +353,15 @@ TEST (RackFxDistortionPanels, ClipCurveFollowsTheEnginesModeAtTheNextTick)
     f.clip().colorMapping();
     checkSine();
 
+    // Disabled: the outline without the curve; enabled again, the curve is back.
+    const auto outline = juce::Colour (0xff000000);
+    f.setAsHost ("fx_clip_onoff", 0.0f);
+    EXPECT_EQ (countColour (d.getComposite(), line), 0);
+    EXPECT_GT (countColour (d.getComposite(), outline), d.getWidth());
+    f.setAsHost ("fx_clip_onoff", 1.0f);
+    d.poll();
+    checkSine();
+
     // A scale that is not a finite positive number draws no curve, only the outline.
     f.clipModel().displayScale.store (std::numeric_limits<float>::quiet_NaN());
     f.clipModel().displayPending.store (true);
