@@ -163,33 +163,34 @@ void ClipDispPanel::createImg (std::pair<int, float> pair)
     const float W = juce::jmax ((float) image.getWidth() - 2.0f, 0.0f);
     const float H = juce::jmax ((float) image.getHeight() - 2.0f, 0.0f);
     const float x0 = 1.0f, y0 = 1.0f;
-    juce::Graphics g (image);
-
-    // A scale that is not a positive finite number has no curve to show.
-    const float a = pair.second;
-    if (W > 0.0f && isEnabled() && std::isfinite (a) && a > 0.0f)
     {
-        juce::Path path;
-        for (int j = 0; j < numPoints; ++j)
+        juce::Graphics g (image);
+        // A scale that is not a positive finite number has no curve to show.
+        const float a = pair.second;
+        if (W > 0.0f && isEnabled() && std::isfinite (a) && a > 0.0f)
         {
-            const float x = inputSpan * ((float) j * pointStep - 0.5f) * a;
-            const juce::Point<float> point (x0 + x * W, -transfer (pair.first, x) * H);
-            if (j == 0)
-                path.startNewSubPath (point);
-            else
-                path.lineTo (point);
+            juce::Path path;
+            for (int j = 0; j < numPoints; ++j)
+            {
+                const float x = inputSpan * ((float) j * pointStep - 0.5f) * a;
+                const juce::Point<float> point (x0 + x * W, -transfer (pair.first, x) * H);
+                if (j == 0)
+                    path.startNewSubPath (point);
+                else
+                    path.lineTo (point);
+            }
+            const auto bounds = path.getBounds();
+            if (bounds.getWidth() > 0.0f && bounds.getHeight() > 0.0f && std::isfinite (bounds.getWidth())
+                && std::isfinite (bounds.getHeight()))
+            {
+                const float e = juce::jmax (curveMargin * H, 1.0f);
+                path.scaleToFit (x0, y0 + e, W, juce::jmax (H - 2.0f * e, 0.0f), false);
+                g.setColour (lineColour);
+                g.strokePath (path, juce::PathStrokeType (scale, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+            }
         }
-        const auto bounds = path.getBounds();
-        if (bounds.getWidth() > 0.0f && bounds.getHeight() > 0.0f && std::isfinite (bounds.getWidth())
-            && std::isfinite (bounds.getHeight()))
-        {
-            const float e = juce::jmax (curveMargin * H, 1.0f);
-            path.scaleToFit (x0, y0 + e, W, juce::jmax (H - 2.0f * e, 0.0f), false);
-            g.setColour (lineColour);
-            g.strokePath (path, juce::PathStrokeType (scale, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
-        }
+        g.setColour (juce::Colour (outlineColour));
+        g.drawRoundedRectangle (x0, y0, W, H, cardCorner, scale);
     }
-    g.setColour (juce::Colour (outlineColour));
-    g.drawRoundedRectangle (x0, y0, W, H, cardCorner, scale);
     composite = image;
 }

@@ -35,7 +35,6 @@ public:
     /** The watchdog's check. */
     void checkPolling();
     bool isPolling() const { return isTimerRunning (pollTimer); }
-    bool isTimerActive (int id) const { return isTimerRunning (id); }
 
     std::pair<int, float> getCurrentPair() const noexcept { return current; }
     juce::Image getComposite() const;

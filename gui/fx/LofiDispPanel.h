@@ -38,7 +38,6 @@ public:
     /** The watchdog's check: polls run only while showing, enabled and the panel open. */
     void checkPolling();
     bool isPolling() const { return isTimerRunning (takeOverTimer) || isTimerRunning (redrawTimer); }
-    bool isTimerActive (int id) const { return isTimerRunning (id); }
 
     std::pair<int, int> getCurrentPair() const noexcept { return current; }
     juce::Image getComposite() const;
