@@ -52,10 +52,13 @@ ZuRackFX_RackContentPanel::ZuRackFX_RackContentPanel (
     compPanel.setAttachments (state);
     gatePanel.setAttachments (state);
     envShaperPanel.setAttachments (state);
+    lofiPanel.setAttachments (state);
+    clipPanel.setAttachments (state);
+    odDistPanel.setAttachments (state);
     // The panels still on the shared frame bind only their power switch.
     for (RackFxStandInPanel* p : std::initializer_list<RackFxStandInPanel*> {
              &chorusPanel, &flangerPanel, &phaserPanel, &trePanPanel, &freqShifterPanel,
-             &grainShifterPanel, &lofiPanel, &clipPanel, &odDistPanel,
+             &grainShifterPanel,
              &reverbPanel })
         p->setAttachments (state);
 
