@@ -75,6 +75,9 @@ protected:
         f->editor->setTopLeftPosition (20, 20);
         f->editor->addToDesktop (0);
         f->editor->setVisible (true);
+        // An open menu closes as soon as no window of the plug-in has the focus.
+        f->editor->toFront (true);
+        EditorFixture::pumpUntil ([this] { return f->editor->getPeer() != nullptr && f->editor->getPeer()->isFocused(); });
         f->setAsHost ("bottomwndw_sel", f->parameter ("bottomwndw_sel").convertTo0to1 (2.0f));
         ASSERT_TRUE (EditorFixture::pumpUntil ([this] { return header().isShowing() && header().isEnabled(); }))
             << "the audio-effect page shows";
