@@ -1,13 +1,15 @@
 // The arpeggiator unit's real menus in an editor window: its unit menu saves a ".midifxarp"
 // preset through the chooser (answer injected), loads it back and copies layer 1 onto layer 2;
 // its pattern and speed drop-downs write their parameters.
-#include "gui/EditorFixture.h"
+#include "gui/display/DisplayTestKit.h"
 #include "gui/UnitPresetDialogs.h"
 #include "gui/midifx/ZuMidiFX_ArpSeq.h"
 #include "gui/midifx/arp/ArpUnitPanel.h"
 #include "TemporaryHomeEnvironment.h"
 
 #include <cstdlib>
+
+using namespace displaytest;
 
 namespace
 {
@@ -20,20 +22,6 @@ struct SaveAnswer : UnitPresetDialogs
     juce::File answer;
 };
 
-/** Every open menu window, the editor's own and the desktop's, oldest first. */
-std::vector<juce::Component*> openMenus (juce::Component& editor)
-{
-    std::vector<juce::Component*> found;
-    for (auto* child : editor.getChildren())
-        if (child->getName() == "menu")
-            found.push_back (child);
-    auto& desktop = juce::Desktop::getInstance();
-    for (int i = 0; i < desktop.getNumComponents(); ++i)
-        if (auto* c = desktop.getComponent (i); c != nullptr && c->getName() == "menu")
-            found.push_back (c);
-    return found;
-}
-
 class ArpPanelDisplay : public ::testing::Test
 {
 protected:
@@ -45,18 +33,13 @@ protected:
         folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("arp-presets", "");
         ASSERT_TRUE (folder.createDirectory());
         f = std::make_unique<EditorFixture> ([this] (VantorAudioProcessor& p) { p.arpPresetFolder = folder.getFullPathName(); });
-        f->editor->setTopLeftPosition (20, 20);
-        f->editor->addToDesktop (0);
-        f->editor->setVisible (true);
+        showActive (*f);
         arp = std::make_unique<ZuMidiFX_ArpSeq> (f->processor->midiFxArpData, f->processor->arpMasterTree, f->processor->undoManager);
         arp->setAttachments (f->processor->parameters);
         arp->midiTypeId = 7;     // as the rack numbers it
         f->mainPanel().addAndMakeVisible (*arp);
         arp->setBounds (0, 300, (int) (ZuMidiFX_ArpSeq::widthFactor * 223), 223);
-        // An open menu closes as soon as no window of the plug-in has the focus, as when the
-        // user clicks into another application: the editor is the active window here.
-        f->editor->toFront (true);
-        EditorFixture::pumpUntil ([this] { return f->editor->getPeer() != nullptr && f->editor->getPeer()->isFocused(); });
+        EditorFixture::pump (100);
     }
 
     void TearDown() override

@@ -1,7 +1,7 @@
 // The audio-effect rack in a real editor window: its menus, the add slot's type menu, a unit
 // drag that scrolls the view at its edge, the preset choosers (answers injected), and the
 // editor opened and closed while audio runs.
-#include "gui/EditorFixture.h"
+#include "gui/display/DisplayTestKit.h"
 #include "gui/UnitPresetDialogs.h"
 #include "gui/ZuOverWritePresetWndw.h"
 #include "gui/ZuRackFX_RackContentPanel.h"
@@ -14,6 +14,7 @@
 #include <thread>
 
 using namespace widgettest;
+using namespace displaytest;
 
 namespace
 {
@@ -25,26 +26,6 @@ struct InjectedDialogs : UnitPresetDialogs
     juce::File saveAnswer, folderAnswer;
     std::vector<juce::File> shown;
 };
-
-std::vector<juce::Component*> menuWindows (juce::Component& editor)
-{
-    std::vector<juce::Component*> found;
-    for (auto* child : editor.getChildren())
-        if (child->getName() == "menu")
-            found.push_back (child);
-    return found;
-}
-
-template <typename Content>
-Content* findCallOutContent (juce::Component& editor)
-{
-    for (auto* child : editor.getChildren())
-        if (auto* box = dynamic_cast<juce::CallOutBox*> (child))
-            for (auto* inner : box->getChildren())
-                if (auto* c = dynamic_cast<Content*> (inner))
-                    return c;
-    return nullptr;
-}
 
 class AudioFxRackDisplay : public ::testing::Test
 {
@@ -72,12 +53,7 @@ protected:
 
     void showEditor()
     {
-        f->editor->setTopLeftPosition (20, 20);
-        f->editor->addToDesktop (0);
-        f->editor->setVisible (true);
-        // An open menu closes as soon as no window of the plug-in has the focus.
-        f->editor->toFront (true);
-        EditorFixture::pumpUntil ([this] { return f->editor->getPeer() != nullptr && f->editor->getPeer()->isFocused(); });
+        showActive (*f);
         f->setAsHost ("bottomwndw_sel", f->parameter ("bottomwndw_sel").convertTo0to1 (2.0f));
         ASSERT_TRUE (EditorFixture::pumpUntil ([this] { return header().isShowing() && header().isEnabled(); }))
             << "the audio-effect page shows";
@@ -99,20 +75,20 @@ protected:
     void pickFromRackMenu (int downs, int subDowns = -1)
     {
         header().menuButton.triggerClick();
-        ASSERT_TRUE (EditorFixture::pumpUntil ([this] { return menuWindows (*f->editor).size() == 1; })) << "the menu opens";
-        auto* menu = menuWindows (*f->editor).front();
+        ASSERT_TRUE (EditorFixture::pumpUntil ([this] { return openMenus (*f->editor).size() == 1; })) << "the menu opens";
+        auto* menu = openMenus (*f->editor).front();
         for (int i = 0; i < downs; ++i)
             menu->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
         if (subDowns >= 0)
         {
             menu->keyPressed (juce::KeyPress (juce::KeyPress::rightKey));
-            ASSERT_TRUE (EditorFixture::pumpUntil ([this] { return menuWindows (*f->editor).size() == 2; })) << "the sub-menu opens";
-            menu = menuWindows (*f->editor).back();
+            ASSERT_TRUE (EditorFixture::pumpUntil ([this] { return openMenus (*f->editor).size() == 2; })) << "the sub-menu opens";
+            menu = openMenus (*f->editor).back();
             for (int i = 0; i < subDowns; ++i)
                 menu->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
         }
         menu->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-        EditorFixture::pumpUntil ([this] { return menuWindows (*f->editor).empty(); });
+        EditorFixture::pumpUntil ([this] { return openMenus (*f->editor).empty(); });
         EditorFixture::pump (30);
     }
 
@@ -161,10 +137,8 @@ TEST_F (AudioFxRackDisplay, TheMenuSavesThroughTheChooserAndLoadsThePresetBack)
 
     // "Save" over a listed preset asks first.
     pickFromRackMenu (saveItem);
-    ASSERT_TRUE (EditorFixture::pumpUntil ([this] { return findCallOutContent<ZuOverWritePresetWndw> (*f->editor) != nullptr; }));
-    if (auto* box = findCallOutContent<ZuOverWritePresetWndw> (*f->editor))
-        if (auto* callOut = box->findParentComponentOfClass<juce::CallOutBox>())
-            callOut->dismiss();
+    ASSERT_TRUE (EditorFixture::pumpUntil ([this] { return callOutWith<ZuOverWritePresetWndw> (*f->editor) != nullptr; }));
+    callOutWith<ZuOverWritePresetWndw> (*f->editor)->dismiss();
     EditorFixture::pump (50);
 }
 
@@ -196,8 +170,8 @@ TEST_F (AudioFxRackDisplay, TheAddSlotsTypeMenuIsSizedByTheEditorAndPlacesTheCho
     rack().addMidiFxItem (fxUtil, 0);
     ASSERT_EQ (rack().addSlots.size(), 2);
     rack().addSlots[1]->OpenPopupMenu();
-    ASSERT_TRUE (EditorFixture::pumpUntil ([this] { return menuWindows (*f->editor).size() == 1; }));
-    auto* menu = menuWindows (*f->editor).front();
+    ASSERT_TRUE (EditorFixture::pumpUntil ([this] { return openMenus (*f->editor).size() == 1; }));
+    auto* menu = openMenus (*f->editor).front();
     EXPECT_GE (menu->getWidth(), 72);
     int items = 0;
     for (auto* item : menu->getChildren())
@@ -211,8 +185,8 @@ TEST_F (AudioFxRackDisplay, TheAddSlotsTypeMenuIsSizedByTheEditorAndPlacesTheCho
     // "Delay" > "Simple Delay", placed after the utility.
     menu->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
     menu->keyPressed (juce::KeyPress (juce::KeyPress::rightKey));
-    ASSERT_TRUE (EditorFixture::pumpUntil ([this] { return menuWindows (*f->editor).size() == 2; }));
-    auto* sub = menuWindows (*f->editor).back();   // opened by a key, its first item is highlighted
+    ASSERT_TRUE (EditorFixture::pumpUntil ([this] { return openMenus (*f->editor).size() == 2; }));
+    auto* sub = openMenus (*f->editor).back();   // opened by a key, its first item is highlighted
     sub->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
     EXPECT_TRUE (EditorFixture::pumpUntil ([this] { return placedTypes().size() == 2; }));
     EXPECT_EQ (placedTypes(), (std::vector<int> { 33, 10 }));

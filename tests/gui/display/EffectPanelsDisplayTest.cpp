@@ -1,7 +1,7 @@
 // The reverse, modulated, lo-fi and grain delays, the state-variable filter, the formant filter,
 // the three-band EQ and both comb filters in a real editor window: their drop-downs, the MIDI-learn
 // call-out of a right click, minimising and opening again, and a display scale of 2.
-#include "gui/EditorFixture.h"
+#include "gui/display/DisplayTestKit.h"
 #include "gui/ZuMidiLearnWndw.h"
 #include "gui/ZuRackFX_RackContentPanel.h"
 #include "gui/ZuRackFx_MainPanel.h"
@@ -11,30 +11,11 @@
 #include <cmath>
 #include <cstdlib>
 
+using namespace displaytest;
+
 namespace
 {
-std::vector<juce::Component*> openMenus (juce::Component& editor)
-{
-    std::vector<juce::Component*> found;
-    for (auto* child : editor.getChildren())
-        if (child->getName() == "menu")
-            found.push_back (child);
-    auto& desktop = juce::Desktop::getInstance();
-    for (int i = 0; i < desktop.getNumComponents(); ++i)
-        if (auto* c = desktop.getComponent (i); c != nullptr && c->getName() == "menu")
-            found.push_back (c);
-    return found;
-}
-
-juce::CallOutBox* learnCallOut (juce::Component& editor)
-{
-    for (auto* child : editor.getChildren())
-        if (auto* box = dynamic_cast<juce::CallOutBox*> (child))
-            for (auto* inner : box->getChildren())
-                if (dynamic_cast<ZuMidiLearnWndw*> (inner) != nullptr)
-                    return box;
-    return nullptr;
-}
+juce::CallOutBox* learnCallOut (juce::Component& editor) { return callOutWith<ZuMidiLearnWndw> (editor); }
 
 class EffectPanelsDisplay : public ::testing::Test
 {
@@ -45,12 +26,7 @@ protected:
             GTEST_SKIP() << "no X display: run through tests/gui/run-with-display.sh";
 
         f = std::make_unique<EditorFixture>();
-        f->editor->setTopLeftPosition (20, 20);
-        f->editor->addToDesktop (0);
-        f->editor->setVisible (true);
-        // An open menu closes as soon as no window of the plug-in has the focus.
-        f->editor->toFront (true);
-        EditorFixture::pumpUntil ([this] { return f->editor->getPeer() != nullptr && f->editor->getPeer()->isFocused(); });
+        showActive (*f);
         f->setAsHost ("bottomwndw_sel", f->parameter ("bottomwndw_sel").convertTo0to1 (2.0f));
         ASSERT_TRUE (EditorFixture::pumpUntil ([this] { return header().isShowing() && header().isEnabled(); }));
         for (auto type : { fxRevDelay, fxModDelay, fxLofiDelay, fxGrainDelay, fxSvf, fxFormant, fxEq, fxComb, fxDualComb })
