@@ -49,9 +49,13 @@ ZuRackFX_RackContentPanel::ZuRackFX_RackContentPanel (
     formantPanel.setAttachments (state);
     eqPanel.setAttachments (state);
     dualCombPanel.setAttachments (state);
+    chorusPanel.setAttachments (state);
+    flangerPanel.setAttachments (state);
+    phaserPanel.setAttachments (state);
+    trePanPanel.setAttachments (state);
     // The panels still on the shared frame bind only their power switch.
     for (RackFxStandInPanel* p : std::initializer_list<RackFxStandInPanel*> {
-             &chorusPanel, &flangerPanel, &phaserPanel, &trePanPanel, &freqShifterPanel,
+             &freqShifterPanel,
              &grainShifterPanel, &lofiPanel, &clipPanel, &odDistPanel, &compPanel, &gatePanel, &envShaperPanel,
              &reverbPanel })
         p->setAttachments (state);
