@@ -2,6 +2,7 @@
 // unit state, and the tremolo/panner's wave display fed by the engine.
 #include "gui/fx/RackFxPanelFixture.h"
 
+#include <limits>
 #include <thread>
 
 namespace
@@ -400,6 +401,14 @@ TEST (TrePanWaveDisplay, NarrowDisplayKeepsItsCurves)
     f.setAsHost ("fx_trepan_ph", 0.3f);
     d.createWavePath();
     EXPECT_EQ (ModFixture::ys (d.getLeftPath()), before);
+
+    // Broken settings draw nothing rather than curves of undefined points.
+    d.setSize (200, 60);
+    f.processor->fxTrePanData.depth.value = std::numeric_limits<float>::quiet_NaN();
+    d.createWavePath();
+    EXPECT_TRUE (d.getLeftPath().isEmpty());
+    EXPECT_TRUE (d.getRightPath().isEmpty());
+    EXPECT_EQ (RackFxPanelFixture::countBright (d.createComponentSnapshot (d.getLocalBounds()), d.getLocalBounds().reduced (1), 0.3f), 0);
 }
 
 TEST (RackFxModPanels, ClosingTheEditorWhileAudioRunsLeavesTheModelUsable)
