@@ -49,14 +49,16 @@ ZuRackFX_RackContentPanel::ZuRackFX_RackContentPanel (
     formantPanel.setAttachments (state);
     eqPanel.setAttachments (state);
     dualCombPanel.setAttachments (state);
+    compPanel.setAttachments (state);
+    gatePanel.setAttachments (state);
+    envShaperPanel.setAttachments (state);
     chorusPanel.setAttachments (state);
     flangerPanel.setAttachments (state);
     phaserPanel.setAttachments (state);
     trePanPanel.setAttachments (state);
     // The panels still on the shared frame bind only their power switch.
     for (RackFxStandInPanel* p : std::initializer_list<RackFxStandInPanel*> {
-             &freqShifterPanel,
-             &grainShifterPanel, &lofiPanel, &clipPanel, &odDistPanel, &compPanel, &gatePanel, &envShaperPanel,
+             &freqShifterPanel, &grainShifterPanel, &lofiPanel, &clipPanel, &odDistPanel,
              &reverbPanel })
         p->setAttachments (state);
 
