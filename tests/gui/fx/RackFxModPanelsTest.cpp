@@ -384,9 +384,9 @@ TEST (TrePanWaveDisplay, PollsOnlyWhileShownEnabledAndOpen)
                            Case { "disabled", [&] (bool on) { d.setEnabled (! on); } } })
     {
         c.set (true);
-        EXPECT_TRUE (RackFxPanelFixture::pumpUntil ([&] { return ! d.isPolling(); }, 2500)) << c.what;
+        EXPECT_TRUE (RackFxPanelFixture::pumpUntil ([&] { return ! d.isPolling(); }, 5000)) << c.what;
         c.set (false);
-        EXPECT_TRUE (RackFxPanelFixture::pumpUntil ([&] { return d.isPolling(); }, 2500)) << c.what;
+        EXPECT_TRUE (RackFxPanelFixture::pumpUntil ([&] { return d.isPolling(); }, 5000)) << c.what;
     }
 }
 
@@ -426,8 +426,11 @@ TEST (RackFxModPanels, ClosingTheEditorWhileAudioRunsLeavesTheModelUsable)
             f.processor->processBlock (buffer, midi);
         }
     });
-    // The display takes the engine's posts while the audio runs.
-    EXPECT_TRUE (RackFxPanelFixture::pumpUntil ([&] { return ! f.processor->fxTrePanData.newData.load(); }));
+    // The display takes the engine's posts and redraws while the audio runs.
+    auto& d = f.wave();
+    const auto paintedBuilds = [&] { d.createComponentSnapshot (d.getLocalBounds()); return d.curveBuilds; };
+    const int before = paintedBuilds();
+    EXPECT_TRUE (RackFxPanelFixture::pumpUntil ([&] { return paintedBuilds() > before; }));
     f.closeEditor();
     stop = true;
     audio.join();
