@@ -437,3 +437,31 @@ TEST (RackFxModPanels, ClosingTheEditorWhileAudioRunsLeavesTheModelUsable)
     // With no display left to take it, the engine's last post stays raised: nothing polls it.
     EXPECT_TRUE (f.processor->fxTrePanData.newData.load());
 }
+
+TEST (RackFxModPanels, ARackPresetRestoresEachUnitsTree)
+{
+    ModFixture f;
+    const std::vector<std::pair<const char*, float>> moved { { "fx_chorus_depth", 0.2f }, { "fx_flanger_delay", 0.9f },
+                                                             { "fx_phaser_wid", 0.6f }, { "fx_trepan_strt", 0.35f } };
+    for (const auto& [id, value] : moved)
+        f.setAsHost (id, value);
+    f.setAsHost ("fx_trepan_wave", 1.0f);
+    f.setAsHost ("fx_phaser_onoff", 0.0f);
+
+    juce::ValueTree preset ("AudioFxRack");
+    f.rack().addLocalVtToParentVt (preset);
+    for (auto* type : { "AudioFX_Chorus", "AudioFX_Flanger", "AudioFX_Phaser", "AudioFX_TrePan" })
+        EXPECT_TRUE (preset.getChildWithName (type).isValid()) << type;
+
+    for (auto* p : { (ZuMidiFxPanelBase*) &f.chorus(), (ZuMidiFxPanelBase*) &f.flanger(), (ZuMidiFxPanelBase*) &f.phaser(),
+                     (ZuMidiFxPanelBase*) &f.trePan() })
+        p->initialize();
+    RackFxPanelFixture::pumpUntil ([&] { return f.hostValue ("fx_trepan_wave") == 0.0f; });
+
+    f.rack().loadFxRackStateFromVt (preset);
+    for (const auto& [id, value] : moved)
+        EXPECT_NEAR (f.hostValue (id), value, 1e-3f) << id;
+    EXPECT_EQ (f.trePan().waveCombo.getSelectedItemIndex(), 2);
+    EXPECT_FALSE (f.phaser().powerButton.getToggleState()) << "restored switched off";
+    EXPECT_FALSE (f.phaser().rateBox.isEnabled());
+}
