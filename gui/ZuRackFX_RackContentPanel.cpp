@@ -55,10 +55,13 @@ ZuRackFX_RackContentPanel::ZuRackFX_RackContentPanel (
     lofiPanel.setAttachments (state);
     clipPanel.setAttachments (state);
     odDistPanel.setAttachments (state);
+    chorusPanel.setAttachments (state);
+    flangerPanel.setAttachments (state);
+    phaserPanel.setAttachments (state);
+    trePanPanel.setAttachments (state);
     // The panels still on the shared frame bind only their power switch.
     for (RackFxStandInPanel* p : std::initializer_list<RackFxStandInPanel*> {
-             &chorusPanel, &flangerPanel, &phaserPanel, &trePanPanel, &freqShifterPanel,
-             &grainShifterPanel,
+             &freqShifterPanel, &grainShifterPanel,
              &reverbPanel })
         p->setAttachments (state);
 
