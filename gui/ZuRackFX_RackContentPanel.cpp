@@ -49,11 +49,13 @@ ZuRackFX_RackContentPanel::ZuRackFX_RackContentPanel (
     formantPanel.setAttachments (state);
     eqPanel.setAttachments (state);
     dualCombPanel.setAttachments (state);
+    freqShifterPanel.setAttachments (state);
+    grainShifterPanel.setAttachments (state);
+    reverbPanel.setAttachments (state);
     // The panels still on the shared frame bind only their power switch.
     for (RackFxStandInPanel* p : std::initializer_list<RackFxStandInPanel*> {
-             &chorusPanel, &flangerPanel, &phaserPanel, &trePanPanel, &freqShifterPanel,
-             &grainShifterPanel, &lofiPanel, &clipPanel, &odDistPanel, &compPanel, &gatePanel, &envShaperPanel,
-             &reverbPanel })
+             &chorusPanel, &flangerPanel, &phaserPanel, &trePanPanel,
+             &lofiPanel, &clipPanel, &odDistPanel, &compPanel, &gatePanel, &envShaperPanel })
         p->setAttachments (state);
 
     for (int t = firstTypeId; t <= lastTypeId; ++t)
