@@ -122,6 +122,11 @@ TEST (RackFxFreqShifterPanel, HeaderFollowsResizeAndWaitsWhileHidden)
     EXPECT_EQ (p.header.renders, before);
     p.setVisible (true);
     EXPECT_TRUE (RackFxPanelFixture::pumpUntil ([&] { return p.header.text == "----"; }));
+
+    // No area still gives an image to stretch.
+    p.dispArea = {};
+    p.createDispImg ("x");
+    EXPECT_EQ (p.header.image.getBounds(), juce::Rectangle<int> (0, 0, 1, 1));
 }
 
 TEST (RackFxFreqShifterPanel, RestoreAndInitialize)
@@ -289,7 +294,7 @@ TEST (RackFxReverbPanel, ARightClickOnTheDecayOpensLearnWithoutMovingIt)
 {
     ReverbFixture f;
     auto& p = f.panel();
-    f.setAsHost ("bottomwndw_sel", 2.0f / 3.0f);     // the learn window opens over the shown rack page
+    f.showRackPage (true);     // the learn window opens over the editor
     ASSERT_NE (p.findParentComponentOfClass<VantorAudioProcessorEditor>(), nullptr);
     f.setAsHost ("fx_reverb_dec", 0.2f);
     const auto centre = p.decaySlider.getLocalBounds().getCentre().toFloat();
@@ -318,7 +323,6 @@ TEST (RackFxReverbPanel, DryWetTextFollowsTheCurveToggleFromTheStart)
 
     // An editor opened on a state with the curve on shows the curve's text at once.
     f.openEditor();
-    f.header().setEnabled (true);
     EXPECT_TRUE (f.rack().reverbPanel.mixBox.curveButton->getToggleState());
     EXPECT_EQ (RackFxPanelFixture::text (f.rack().reverbPanel.mixBox, 0.5), curved);
 }
