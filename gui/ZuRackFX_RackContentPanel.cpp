@@ -49,13 +49,15 @@ ZuRackFX_RackContentPanel::ZuRackFX_RackContentPanel (
     formantPanel.setAttachments (state);
     eqPanel.setAttachments (state);
     dualCombPanel.setAttachments (state);
+    compPanel.setAttachments (state);
+    gatePanel.setAttachments (state);
+    envShaperPanel.setAttachments (state);
     freqShifterPanel.setAttachments (state);
     grainShifterPanel.setAttachments (state);
     reverbPanel.setAttachments (state);
     // The panels still on the shared frame bind only their power switch.
     for (RackFxStandInPanel* p : std::initializer_list<RackFxStandInPanel*> {
-             &chorusPanel, &flangerPanel, &phaserPanel, &trePanPanel,
-             &lofiPanel, &clipPanel, &odDistPanel, &compPanel, &gatePanel, &envShaperPanel })
+             &chorusPanel, &flangerPanel, &phaserPanel, &trePanPanel, &lofiPanel, &clipPanel, &odDistPanel })
         p->setAttachments (state);
 
     for (int t = firstTypeId; t <= lastTypeId; ++t)
