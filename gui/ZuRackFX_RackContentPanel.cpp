@@ -59,11 +59,9 @@ ZuRackFX_RackContentPanel::ZuRackFX_RackContentPanel (
     flangerPanel.setAttachments (state);
     phaserPanel.setAttachments (state);
     trePanPanel.setAttachments (state);
-    // The panels still on the shared frame bind only their power switch.
-    for (RackFxStandInPanel* p : std::initializer_list<RackFxStandInPanel*> {
-             &freqShifterPanel, &grainShifterPanel,
-             &reverbPanel })
-        p->setAttachments (state);
+    freqShifterPanel.setAttachments (state);
+    grainShifterPanel.setAttachments (state);
+    reverbPanel.setAttachments (state);
 
     for (int t = firstTypeId; t <= lastTypeId; ++t)
         panelsByType[(size_t) (t - firstTypeId)]->audioTypeId = t;
