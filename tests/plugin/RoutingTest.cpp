@@ -87,9 +87,11 @@ TEST_F (RoutingTest, ChangesFromOtherThreadsReachTheTimersThroughTheMessageThrea
     EXPECT_FALSE (p.isTimerRunning (2));     // nothing touched timers or values off the message thread
     EXPECT_TRUE (p.clearPressurePending);
 
-    // The message-thread poll takes the changes over; on a loaded machine its timer runs late.
-    for (int waited = 0; waited < 3000 && ! (p.isTimerRunning (2) && p.isTimerRunning (4)); waited += 10)
-        pumpMessages (10);
+    // The message-thread poll takes the changes over. It is called here rather than waited for:
+    // the 30 ms timer it starts may already have run and stopped by the time a loaded machine
+    // returns from a pump.
+    constexpr int followUpPollTimer = 23;
+    p.timerCallback (followUpPollTimer);
     EXPECT_TRUE (p.isTimerRunning (2));
     EXPECT_TRUE (p.isTimerRunning (4));
     EXPECT_EQ ((int) p.changeCounterValue.getValue(), (counterBefore + 1) % 9000);

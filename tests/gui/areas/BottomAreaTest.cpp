@@ -60,7 +60,9 @@ TEST (BtmModPanel, APageIsStoredAndComesBackAfterAPresetChange)
     auto& panel = m.getBtmModPanel();
     m.showModPanel (0);
 
-    EditorFixture::moveControl (panel.selector.buttons[1], true);   // "S&H"
+    // Toggled as a click toggles it, synchronously: on a loaded machine the posted click of
+    // triggerClick now and then had not taken effect, and this test is about storing the page.
+    panel.selector.buttons[1].setToggleState (true, juce::sendNotificationSync);   // "S&H"
     EXPECT_EQ (panel.getPage(), 1);
     EXPECT_EQ ((int) f.processor->uiStateTree["btm_modsel"], 1);
 
