@@ -3,7 +3,10 @@
 #include "gui/VecOsc_CenterPanel.h"
 #include "gui/widgets/WidgetTestKit.h"
 
+#include <algorithm>
+#include <atomic>
 #include <functional>
+#include <thread>
 
 using namespace widgettest;
 
@@ -389,4 +392,90 @@ TEST (VecCenterPanel, RendersOffScreen)
     EXPECT_NE (image.getPixelAt (disc.x, disc.y).getARGB(), 0xff262626u) << "a disc at the voice's position";
     const auto handle = pad.getPosition() + pad.point.getBounds().getCentre();
     EXPECT_NE (image.getPixelAt (handle.x, handle.y).getARGB(), 0xff262626u);
+}
+
+TEST (VecCenterPanel, DraggedPathPointsSteerTheEnginesPathMotion)
+{
+    EditorFixture f;
+    CentreRig rig (f);
+    auto& processor = *f.processor;
+    auto& path = rig.panel.pathEditor;
+    setPlain (f, "oscmode", 4.0f);
+    setPlain (f, "vec_osc_ctrlmode", 1.0f);
+    processor.prepareToPlay (48000.0, 256);
+    juce::AudioBuffer<float> buffer (2, 256);
+
+    // The positions of the block in which a fresh note starts, where the path begins (point 0).
+    const auto startOfNote = [&] (int note)
+    {
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), 0);
+        processor.processBlock (buffer, midi);
+        EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return ! processor.oscData.vecTraceReady; }));
+        midi.clear();
+        midi.addEvent (juce::MidiMessage::allNotesOff (1), 0);
+        processor.processBlock (buffer, midi);
+        return path.positions;
+    };
+    const auto anyNear = [] (const std::vector<std::pair<float, float>>& list, float x, float y)
+    {
+        return std::any_of (list.begin(), list.end(), [=] (auto p)
+                            { return std::abs (p.first - x) < 0.05f && std::abs (p.second - y) < 0.05f; });
+    };
+
+    const auto before = startOfNote (60);
+    EXPECT_TRUE (anyNear (before, 0.5f, 0.5f));
+    EXPECT_FALSE (anyNear (before, 0.1f, 0.9f));
+
+    const auto& a = path.geometry.area;
+    dragHandle (path, path.points[0], { a.getX() + 0.1f * a.getWidth(), a.getY() + 0.1f * a.getHeight() });
+    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return pathPoint (f, 0).x < 0.2f; }));
+    // Once the first note has died away, a new one starts at the moved point 0.
+    juce::MidiBuffer none;
+    EXPECT_TRUE (EditorFixture::pumpUntil ([&]
+    {
+        processor.processBlock (buffer, none);
+        return EditorFixture::pumpUntil ([&] { return ! processor.oscData.vecTraceReady; }) && path.positions.empty();
+    }, 10000));
+    EXPECT_TRUE (anyNear (startOfNote (64), 0.1f, 0.9f));
+    processor.releaseResources();
+}
+
+TEST (VecCenterPanel, TheAudioThreadAndThePadsShareThePositionListSafely)
+{
+    // Run under the thread sanitizer build too: the engine fills the list on its own thread
+    // while both pads take it on the message thread.
+    EditorFixture f;
+    CentreRig rig (f);
+    auto& processor = *f.processor;
+    setPlain (f, "oscmode", 4.0f);
+    setPlain (f, "vec_rotm_onoff", 1.0f);
+    processor.prepareToPlay (48000.0, 128);
+
+    std::atomic<bool> stop { false };
+    std::thread audio ([&]
+    {
+        juce::AudioBuffer<float> buffer (2, 128);
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+        midi.addEvent (juce::MidiMessage::noteOn (1, 67, (juce::uint8) 100), 0);
+        while (! stop.load())
+        {
+            processor.processBlock (buffer, midi);
+            midi.clear();
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        }
+    });
+
+    int taken = 0;
+    const auto seenTwo = EditorFixture::pumpUntil ([&]
+    {
+        if (rig.panel.xyPad.positions.size() == 2)
+            ++taken;
+        return taken >= 5;
+    }, 10000);
+    stop = true;
+    audio.join();
+    EXPECT_TRUE (seenTwo);
+    processor.releaseResources();
 }
