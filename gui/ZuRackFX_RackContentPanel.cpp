@@ -49,10 +49,13 @@ ZuRackFX_RackContentPanel::ZuRackFX_RackContentPanel (
     formantPanel.setAttachments (state);
     eqPanel.setAttachments (state);
     dualCombPanel.setAttachments (state);
+    compPanel.setAttachments (state);
+    gatePanel.setAttachments (state);
+    envShaperPanel.setAttachments (state);
     // The panels still on the shared frame bind only their power switch.
     for (RackFxStandInPanel* p : std::initializer_list<RackFxStandInPanel*> {
              &chorusPanel, &flangerPanel, &phaserPanel, &trePanPanel, &freqShifterPanel,
-             &grainShifterPanel, &lofiPanel, &clipPanel, &odDistPanel, &compPanel, &gatePanel, &envShaperPanel,
+             &grainShifterPanel, &lofiPanel, &clipPanel, &odDistPanel,
              &reverbPanel })
         p->setAttachments (state);
 
