@@ -38,7 +38,8 @@ VecOsc_PathPanel::VecOsc_PathPanel (SynthGlobalData& synth, OscData& osc)
     // By then a host has normally restored its state, so the points show the stored path.
     juce::Timer::callAfterDelay (firstReadDelayMs, [safe = juce::Component::SafePointer<VecOsc_PathPanel> (this)]
     {
-        if (safe != nullptr)
+        // A point already under the pointer stays there; its drag writes the model anyway.
+        if (safe != nullptr && safe->selectedPoint == nullptr)
             safe->updateControlPointsFromData();
     });
 }
