@@ -38,8 +38,8 @@ VecOsc_PathPanel::VecOsc_PathPanel (SynthGlobalData& synth, OscData& osc)
     // By then a host has normally restored its state, so the points show the stored path.
     juce::Timer::callAfterDelay (firstReadDelayMs, [safe = juce::Component::SafePointer<VecOsc_PathPanel> (this)]
     {
-        // A point already under the pointer stays there; its drag writes the model anyway.
-        if (safe != nullptr && safe->selectedPoint == nullptr)
+        // Points the user has already moved stay where they were put: their drag writes the model.
+        if (safe != nullptr && ! safe->pointsTouched)
             safe->updateControlPointsFromData();
     });
 }
@@ -108,6 +108,7 @@ void VecOsc_PathPanel::resized()
 
 void VecOsc_PathPanel::pointPressed (XyControlPoint& p, const juce::MouseEvent& e)
 {
+    pointsTouched = true;
     for (auto& candidate : points)
         if (&candidate == &p)
             selectedPoint = &candidate;

@@ -68,6 +68,7 @@ private:
 
     SynthGlobalData& synthData;
     OscData& oscData;
+    bool pointsTouched = false;   // a point was pressed since construction
     std::vector<std::pair<float, float>> received;
     ShownInPanelWatcher shownWatcher;
 
