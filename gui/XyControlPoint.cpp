@@ -84,12 +84,18 @@ void XyControlPoint::mouseExit (const juce::MouseEvent&)
 void XyControlPoint::mouseDown (const juce::MouseEvent& e)
 {
     const auto mods = juce::ModifierKeys::getCurrentModifiersRealtime();
-    auto* pad = findParentComponentOfClass<XyPanel>();
-    if (pad == nullptr || mods.isRightButtonDown() || e.mods.isRightButtonDown())
+    if (mods.isRightButtonDown() || e.mods.isRightButtonDown())
         return;
 
-    pad->selectedPoint = this;
-    pad->mouseDown (e.getEventRelativeTo (getParentComponent()));
+    if (auto* pad = findParentComponentOfClass<XyPanel>())
+    {
+        pad->selectedPoint = this;
+        pad->mouseDown (e.getEventRelativeTo (getParentComponent()));
+    }
+    else if (auto* other = findParentComponentOfClass<Pad>())
+    {
+        other->pointPressed (*this, e.getEventRelativeTo (getParentComponent()));
+    }
 }
 
 void XyControlPoint::mouseDrag (const juce::MouseEvent& e)

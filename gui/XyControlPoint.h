@@ -10,6 +10,14 @@
 class XyControlPoint : public juce::Component
 {
 public:
+    /** A pad other than the breakpoint editor's that drags its handles: a handle's press
+        selects it there and starts the drag (the event is in the pad's coordinates). */
+    struct Pad
+    {
+        virtual ~Pad() = default;
+        virtual void pointPressed (XyControlPoint& point, const juce::MouseEvent& inPad) = 0;
+    };
+
     XyControlPoint();
     ~XyControlPoint() override;
 

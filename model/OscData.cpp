@@ -407,3 +407,15 @@ void OscData::fft (int n, double* re, double* im) noexcept
         }
     }
 }
+
+bool OscData::takeVecTrace (std::vector<std::pair<float, float>>& into)
+{
+    // Acquire: the audio thread's appends are visible once the flag is seen up.
+    if (! vecTraceReady.load())
+        return false;
+
+    into.assign (vecXyTrace.begin(), vecXyTrace.end());
+    // Release: the copy is finished before the audio thread may clear and refill the list.
+    vecTraceReady.store (false);
+    return true;
+}

@@ -158,6 +158,11 @@ public:
     HandOverFlag vecTraceReady { false };               // vecXyTrace holds a finished block
     HandOverFlag vecTraceRecording { false };           // the vector engine appends while set
 
+    /** Editor side of the hand-over: while a finished block is marked ready, copies it into
+        `into`, then hands the list back to the audio thread and returns true. Returns false and
+        leaves `into` alone while none is ready. Message thread only. */
+    bool takeVecTrace (std::vector<std::pair<float, float>>& into);
+
 private:
     /** Raises the rebuild request of wave n after its source was written. */
     void requestRebuild (int n) noexcept;

@@ -606,3 +606,21 @@ TEST (OscDataWaves, FftMatchesTheDiscreteTransform)
     }
 }
 } // namespace
+
+TEST (OscDataVecTrace, TheEditorTakesTheListOnlyWhileItIsMarkedReadyAndHandsItBack)
+{
+    OscData osc;
+    const auto capacity = osc.vecXyTrace.capacity();
+    std::vector<std::pair<float, float>> copy { { 0.1f, 0.2f } };
+
+    osc.vecXyTrace.emplace_back (0.3f, 0.4f);   // an audio block still recording
+    EXPECT_FALSE (osc.takeVecTrace (copy));
+    EXPECT_EQ (copy, (std::vector<std::pair<float, float>> { { 0.1f, 0.2f } })) << "nothing taken while not ready";
+
+    osc.vecTraceReady = true;
+    EXPECT_TRUE (osc.takeVecTrace (copy));
+    EXPECT_EQ (copy, (std::vector<std::pair<float, float>> { { 0.3f, 0.4f } }));
+    EXPECT_FALSE (osc.vecTraceReady) << "handed back to the audio thread";
+    EXPECT_EQ (osc.vecXyTrace.capacity(), capacity) << "the audio side's storage is left as reserved";
+    EXPECT_FALSE (osc.takeVecTrace (copy)) << "each published list is taken once";
+}
