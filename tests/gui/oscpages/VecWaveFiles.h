@@ -25,7 +25,10 @@ struct VecWaveFiles
         file.deleteFile();
         std::unique_ptr<juce::AudioFormat> format;
         if (name.endsWithIgnoreCase (".aif") || name.endsWithIgnoreCase (".aiff"))
+        {
             format = std::make_unique<juce::AiffAudioFormat>();
+            bits = juce::jmin (bits, 24);   // AIFF holds integers only
+        }
         else
             format = std::make_unique<juce::WavAudioFormat>();
 
