@@ -283,3 +283,41 @@ TEST (VecOscPage, AHiddenPageKeepsTheRequestsForLater)
     for (auto& d : page.waveDisplays)
         EXPECT_GT (d.wavePath.getBounds().getHeight(), 10.0f);   // the ramp spans the display
 }
+
+namespace
+{
+/** Whether any pixel within `radius` of p differs clearly from `ground`. */
+bool inkNear (const juce::Image& image, juce::Point<int> p, juce::Colour ground, int radius = 2)
+{
+    for (int dy = -radius; dy <= radius; ++dy)
+        for (int dx = -radius; dx <= radius; ++dx)
+        {
+            const auto c = image.getPixelAt (p.x + dx, p.y + dy);
+            if (std::abs ((int) c.getRed() - (int) ground.getRed()) + std::abs ((int) c.getGreen() - (int) ground.getGreen())
+                + std::abs ((int) c.getBlue() - (int) ground.getBlue()) > 60)
+                return true;
+        }
+    return false;
+}
+} // namespace
+
+TEST (VecOscPage, AWaveDisplayDrawsItsTableOffScreen)
+{
+    EditorFixture f;
+    VecRig rig (f);
+    auto& d = rig.page.waveDisplays[0];
+    Table ramp;
+    for (size_t i = 0; i < ramp.size(); ++i)
+        ramp[i] = -1.0 + 2.0 * (double) i / 2047.0;
+    d.updateWaveDisp (ramp);
+
+    const auto image = d.createComponentSnapshot (d.getLocalBounds());
+    const auto area = d.waveArea.toNearestInt();
+    const juce::Colour ground (0xff262626);
+    // The proportions are kept, so the ramp runs corner to corner of the fitted square.
+    EXPECT_TRUE (inkNear (image, area.getCentre(), ground));
+    EXPECT_FALSE (inkNear (image, { area.getX() + area.getWidth() / 8, area.getY() + area.getHeight() / 8 }, ground, 1));
+    EXPECT_TRUE (d.loadButton.isVisible());
+    EXPECT_LT (d.prevButton.getRight(), d.loadButton.getX());
+    EXPECT_LT (d.loadButton.getRight(), d.nextButton.getX());
+}

@@ -229,3 +229,62 @@ TEST (VecWaveImport, StepButtonsFallBackToTheFactoryFolder)
     EXPECT_EQ (f.processor->vecBookmarks["lastdir"].toString(), factory.getFullPathName());
     factory.deleteRecursively();
 }
+
+namespace
+{
+/** Level of one frequency in a signal (Goertzel). */
+double levelAt (const float* s, int n, double freq, double rate)
+{
+    const double w = juce::MathConstants<double>::twoPi * freq / rate, c = 2.0 * std::cos (w);
+    double s1 = 0.0, s2 = 0.0;
+    for (int i = 0; i < n; ++i)
+    {
+        const double s0 = s[i] + c * s1 - s2;
+        s2 = s1;
+        s1 = s0;
+    }
+    return std::sqrt (s1 * s1 + s2 * s2 - c * s1 * s2) / n;
+}
+
+/** Plays A4 on the vector section for a while; the second harmonic relative to the first. */
+double secondHarmonicOfA4 (VantorAudioProcessor& p)
+{
+    constexpr int block = 512, blocks = 24;
+    juce::AudioBuffer<float> out (2, block * blocks), buffer (2, block);
+    for (int b = 0; b < blocks; ++b)
+    {
+        juce::MidiBuffer midi;
+        if (b == 0)
+            midi.addEvent (juce::MidiMessage::noteOn (1, 69, (juce::uint8) 100), 0);
+        if (b == blocks - 1)
+            midi.addEvent (juce::MidiMessage::noteOff (1, 69), block - 1);
+        buffer.clear();
+        p.processBlock (buffer, midi);
+        out.copyFrom (0, b * block, buffer, 0, 0, block);
+    }
+    const auto* s = out.getReadPointer (0) + 4 * block;
+    const int n = 16 * block;
+    return levelAt (s, n, 880.0, 44100.0) / juce::jmax (1e-9, levelAt (s, n, 440.0, 44100.0));
+}
+} // namespace
+
+TEST (VecWaveImport, AnImportChangesWhatTheVectorSectionPlays)
+{
+    EditorFixture f;
+    ImportRig rig (f);
+    auto& p = *f.processor;
+    p.setRateAndBufferSizeDetails (44100.0, 512);
+    p.prepareToPlay (44100.0, 512);
+    f.setAsHost ("oscmode", f.parameter ("oscmode").convertTo0to1 (4.0f));
+    rig.page.initialize();   // every unit plays the rising ramp: strong even harmonics
+
+    const double ramp = secondHarmonicOfA4 (p);
+    EXPECT_GT (ramp, 0.3);
+
+    // A square has none: imported into all four units, the second harmonic goes.
+    const auto square = rig.files.write ("square.wav", 2048, 44100.0, [] (int i, int) { return i < 1024 ? 0.5f : -0.5f; });
+    for (auto& d : rig.page.waveDisplays)
+        d.loadSample (square);
+    EXPECT_LT (secondHarmonicOfA4 (p), 0.1 * ramp);
+    p.releaseResources();
+}

@@ -252,3 +252,24 @@ TEST (WaveLoader, AFirstOpeningBookmarksAndListsTheFactoryFolder)
     }
     factory.deleteRecursively();
 }
+
+TEST (WaveLoader, PaintsThePreviewOffScreen)
+{
+    EditorFixture f;
+    LoaderRig rig (f);
+    auto loader = rig.open();
+    loader->selectedFile = rig.files.sine ("cycle.wav", 256);
+    loader->getSelectedItemInfo();
+
+    const auto image = loader->createComponentSnapshot (loader->getLocalBounds());
+    const auto area = loader->waveArea;
+    // The sine crosses the middle of the preview square; its first quarter peaks near the top.
+    const auto centre = area.getCentre().toInt();
+    bool ink = false;
+    for (int dx = -2; dx <= 2; ++dx)
+        ink = ink || image.getPixelAt (centre.x + dx, centre.y) != juce::Colour (0xff101010);
+    EXPECT_TRUE (ink);
+    EXPECT_EQ (image.getPixelAt (2, loader->getHeight() / 2).getARGB(), juce::Colour (0xff101010).getARGB());
+    EXPECT_TRUE (loader->fileTree.getBounds().getRight() < (int) area.getX());
+    EXPECT_TRUE (loader->loadButton.getBounds().getY() > (int) area.getBottom());
+}
