@@ -1470,8 +1470,12 @@ void VantorAudioProcessor::restoreMidiFxTrees (const juce::XmlElement& root)
         setStateChildProperty (midiFxTree, "midifx_order", child->getStringAttribute ("midifx_order"));
         setStateChildProperty (midiFxTree, "viewposfactorx", finiteAttribute (*child, "viewposfactorx", 0.0));
         setStateChildProperty (midiFxTree, "midifx_scalelabel", child->getStringAttribute ("midifx_scalelabel", "Scale"));
-        // The engine takes the order from this value on the message thread.
-        setStateValue (midiFxValue, stateChildAsWritten (midiFxTree).getProperty ("midifx_order").toString());
+        // The engine gets the order at once, under its own lock: the value's listener runs later
+        // on the message thread, and a host that renders straight after a restore (an offline
+        // bounce) would otherwise play its first notes through the old chain.
+        const auto order = stateChildAsWritten (midiFxTree).getProperty ("midifx_order").toString();
+        midiFxEngine.setOrderString (order);
+        setStateValue (midiFxValue, order);
     }
 
     // The models below guard their own tables, so they take the document's at once; the

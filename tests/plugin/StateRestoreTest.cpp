@@ -472,3 +472,22 @@ TEST_F (StateRestoreTest, ARestoreOnAHostThreadLeavesTheEditorTreesToTheMessageT
         tree.removeListener (&recorder);
 }
 } // namespace
+
+// A host that restores a state and renders straight away (an offline bounce) gets the MIDI
+// effects of that state from the first block, without waiting for the message thread.
+TEST_F (StateRestoreTest, TheRestoredMidiEffectChainPlaysFromTheFirstBlock)
+{
+    VantorAudioProcessor other;
+    other.midiFxTree.setProperty ("midifx_order", "MIDIFX:80", nullptr);
+    const auto chunk = chunkOf (other);
+
+    p.prepareToPlay (48000.0, 256);
+    p.setStateInformation (chunk.getData(), (int) chunk.getSize());
+
+    juce::AudioBuffer<float> audio (2, 256);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+    p.processBlock (audio, midi);
+
+    EXPECT_TRUE (p.midiFxEngine.arpHoldsNotes());
+}

@@ -8,12 +8,15 @@
 
 /** Creates a fresh temporary folder whose name starts with folderPrefix. The name carries the
     process id and a random part: test runs start many processes at once, and two that picked
-    the same free name would share the folder and delete it under each other. */
-inline juce::File createTemporaryHome (const juce::String& folderPrefix)
+    the same free name would share the folder and delete it under each other. The folder goes
+    into parent when that is a writable folder, otherwise into the system's temporary folder. */
+inline juce::File createTemporaryHome (const juce::String& folderPrefix, const juce::File& parent = {})
 {
     const auto unique = folderPrefix + "-" + juce::String ((int) getpid()) + "-"
                         + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64());
-    auto home = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile (unique, {}, false);
+    const auto folder = parent.isDirectory() && parent.hasWriteAccess()
+                            ? parent : juce::File::getSpecialLocation (juce::File::tempDirectory);
+    auto home = folder.getNonexistentChildFile (unique, {}, false);
     home.createDirectory();
     return home;
 }

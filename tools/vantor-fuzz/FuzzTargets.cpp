@@ -288,7 +288,9 @@ void vantorFuzzSetUp()
 
     // The processor reads and writes user settings under the home folder; a fuzz run gets a
     // home of its own, so it never touches the user's settings.
-    homeFolder() = createTemporaryHome ("vantor-fuzz-home");
+    // Every settings input writes and syncs the settings file; on a disk-backed temporary
+    // folder those syncs, not the code under test, set the pace, so memory is preferred.
+    homeFolder() = createTemporaryHome ("vantor-fuzz-home", juce::File ("/dev/shm"));
     setenv ("HOME", homeFolder().getFullPathName().toRawUTF8(), 1);
 
     // A libFuzzer run ends with exit() and no tear-down; the home folder still goes. Plain
