@@ -20,6 +20,7 @@ PhasePanel::PhasePanel()
 
     OscStripStyle::phaseBox (*this, phaseBox, numbBoxLook.get(), boxFontSize, knobVelocityOffset, role);
     phaseBox.setRange (0.0, phaseSteps, 1.0);
+    phaseBox.setMouseCursor (juce::MouseCursor::UpDownLeftRightResizeCursor);   // it drags either way
     phaseBox.getProperties().set ("maxval", phaseSteps);
     phaseBox.textFromValueFunction = VecOscTexts::phase;
 
