@@ -221,6 +221,12 @@ TEST (WaveLoader, BookmarksAreSortedNumberedAndKeepTheLastFolder)
     auto again = rig.open();
     EXPECT_EQ (again->bookmarks.size(), 3u);
     EXPECT_EQ (again->listedFolder(), b);
+
+    // And they reach the settings file that the next instance reads.
+    f.processor->updateAndSaveSettingFile();
+    VantorAudioProcessor next;
+    EXPECT_EQ (next.vecBookmarks["bookmark3"].toString(), rig.settings["bookmark3"].toString());
+    EXPECT_EQ (next.vecBookmarks["lastdir"].toString(), b.getFullPathName());
 }
 
 TEST (WaveLoader, AFirstOpeningBookmarksAndListsTheFactoryFolder)
