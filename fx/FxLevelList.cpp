@@ -1,12 +1,26 @@
 #include "fx/FxLevelList.h"
 #include <algorithm>
 
-void FxLevelList::append (float level) noexcept
+void FxLevelList::push (float level) noexcept
 {
-    const juce::ScopedLock sl (lock);
     if (count > capacity - 1)
         count = 0;
     levels[(size_t) count++] = level;
+}
+
+void FxLevelList::append (float level) noexcept
+{
+    const juce::ScopedTryLock sl (lock);
+    if (! sl.isLocked())
+    {
+        pendingLevel = hasPending ? std::max (pendingLevel, level) : level;
+        hasPending = true;
+        return;
+    }
+    if (hasPending)
+        push (pendingLevel);
+    hasPending = false;
+    push (level);
 }
 
 int FxLevelList::takeLevels (float* dest, int maxCount) noexcept

@@ -20,8 +20,10 @@ public:
     FxModParam lowPass;         // low-pass corner, 0..1 (100 .. 21000 Hz)
     FxModParam dryWet;          // share of the processed signal, 0..1
 
-    // Display hand-off: the engine stores the rate and raises the flag, the panel reads the
-    // rate and clears the flag. Atomics, so neither side ever waits on the other.
-    std::atomic<bool> newData { true };     // a new rate is waiting for the panel
-    std::atomic<int> rateDisplay { 44100 }; // reduced rate, Hz, as the engine last set it
+    // Display hand-off: the engine stores the rate and the levels and then raises the flag, the
+    // panel clears the flag and then reads both. Atomics, so neither side ever waits on the
+    // other; a pair read while the engine writes is followed by a raised flag and read again.
+    std::atomic<bool> newData { true };         // a new rate or level count is waiting for the panel
+    std::atomic<int> rateDisplay { 44100 };     // reduced rate, Hz, as the engine last set it
+    std::atomic<int> levelsDisplay { 65535 };   // quantiser levels 2^bits - 1, passing through the ramp
 };

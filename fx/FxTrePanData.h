@@ -25,9 +25,15 @@ public:
     double hostPosition = -1.0;             // beats: >= 0 asks the unit to align its phase there; -1 none
 
     // Display hand-off: the engine writes only while newData is clear, under displayLock; the
-    // panel reads the values and clears the flag.
+    // panel also raises the flag to have the wave display redraw after a control change. Both
+    // sides go through the atomic alone, so the display's test-and-clear cannot lose a raise.
     std::atomic<bool> newData { true };     // true until a panel has taken the first values
     std::atomic<float> leftDisplay { 0.0f };    // -1..1, left LFO position
     std::atomic<float> rightDisplay { 0.0f };   // -1..1, right LFO position
     juce::CriticalSection displayLock;
+
+    /** Asks the wave display to redraw its curves. */
+    void raiseDisplayFlag() noexcept { newData.store (true); }
+    /** True once for each raise since the last take. */
+    bool takeDisplayFlag() noexcept { return newData.exchange (false); }
 };

@@ -301,6 +301,14 @@ void ZuRackFx_LofiEngine::process (const Context& context)
             wetGain.setCurrentAndTargetValue (1.0f);
             dryGain.setCurrentAndTargetValue (0.0f);
         }
+
+        // The level count the crusher ends the block on, ramp steps included; only a change is news.
+        const int levels = juce::jlimit (2, 65535, (int) levelCount.getCurrentValue());
+        if (data.levelsDisplay.load() != levels)
+        {
+            data.levelsDisplay.store (levels);
+            data.newData.store (true);
+        }
     });
 
     firstBlock = false;

@@ -1,5 +1,7 @@
 #include "gui/ShownInPanelWatcher.h"
 
+#include <juce_audio_processors/juce_audio_processors.h>
+
 ShownInPanelWatcher::ShownInPanelWatcher (juce::Component& c, std::function<void (bool)> callback)
     : owner (c), onChange (std::move (callback))
 {
@@ -14,10 +16,14 @@ ShownInPanelWatcher::~ShownInPanelWatcher()
 
 bool ShownInPanelWatcher::isShownInPanel (const juce::Component& c)
 {
-    for (auto* p = &c; p->getParentComponent() != nullptr; p = p->getParentComponent())
+    auto* p = &c;
+    for (; p->getParentComponent() != nullptr; p = p->getParentComponent())
         if (! p->isVisible())
             return false;
-    return c.isVisible();
+    // The top is the window, whose own state does not count; but a page taken out of the
+    // window (a tab that is not the current one) is a hidden top of its own.
+    const bool isWindow = p == &c || p->isOnDesktop() || dynamic_cast<const juce::AudioProcessorEditor*> (p) != nullptr;
+    return c.isVisible() && (isWindow || p->isVisible());
 }
 
 void ShownInPanelWatcher::attach()

@@ -17,7 +17,8 @@ public:
     ~ShownInPanelWatcher() override;
 
     bool isShown() const noexcept { return shown; }
-    /** Visible up through every parent below the top level. */
+    /** Visible up through every parent below the top level; a top that is not the window (the
+        editor or a component on the desktop) must be visible too. */
     static bool isShownInPanel (const juce::Component& c);
 
 private:

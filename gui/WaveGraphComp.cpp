@@ -211,12 +211,11 @@ void WaveGraphComp::timerCallback (int timerID)
             if (juce::isPositiveAndBelow (unitIndex, OscData::numOscUnits))
             {
                 auto& rec = data.oscUnits[(size_t) unitIndex];
-                if (rec.modOscDispChanged)
+                if (rec.modOscDispChanged.exchange (false, std::memory_order_acquire))
                 {
                     waveIndex = juce::jlimit (0, 2, (int) rec.modOscDispWave2);
                     edge = rec.modOscDispEdge;
                     pw = rec.modOscDispPw;
-                    rec.modOscDispChanged = false;
                     newData = true;
                 }
             }

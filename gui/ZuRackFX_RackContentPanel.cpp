@@ -49,12 +49,19 @@ ZuRackFX_RackContentPanel::ZuRackFX_RackContentPanel (
     formantPanel.setAttachments (state);
     eqPanel.setAttachments (state);
     dualCombPanel.setAttachments (state);
-    // The panels still on the shared frame bind only their power switch.
-    for (RackFxStandInPanel* p : std::initializer_list<RackFxStandInPanel*> {
-             &chorusPanel, &flangerPanel, &phaserPanel, &trePanPanel, &freqShifterPanel,
-             &grainShifterPanel, &lofiPanel, &clipPanel, &odDistPanel, &compPanel, &gatePanel, &envShaperPanel,
-             &reverbPanel })
-        p->setAttachments (state);
+    compPanel.setAttachments (state);
+    gatePanel.setAttachments (state);
+    envShaperPanel.setAttachments (state);
+    lofiPanel.setAttachments (state);
+    clipPanel.setAttachments (state);
+    odDistPanel.setAttachments (state);
+    chorusPanel.setAttachments (state);
+    flangerPanel.setAttachments (state);
+    phaserPanel.setAttachments (state);
+    trePanPanel.setAttachments (state);
+    freqShifterPanel.setAttachments (state);
+    grainShifterPanel.setAttachments (state);
+    reverbPanel.setAttachments (state);
 
     for (int t = firstTypeId; t <= lastTypeId; ++t)
         panelsByType[(size_t) (t - firstTypeId)]->audioTypeId = t;

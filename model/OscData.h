@@ -58,7 +58,10 @@ public:
         ModTarget synth_oscN_wid { 0.1f };                 // unison width 0..1
         ModTarget synth_oscN_wmorph;                       // wave morph 0..1
         ModTarget synth_oscN_edge;                         // edge 0..1
-        RelaxedAtomic<bool> modOscDispChanged { true };    // Mod OSC graph: the three values below changed
+        /** Mod OSC graph hand-off: the engine stores the three values below, then raises this
+            flag with release; the graph takes the flag down with an acquiring exchange before it
+            reads them, so a set raised meanwhile is never lost and never read half-written. */
+        std::atomic<bool> modOscDispChanged { true };
         RelaxedAtomic<float> modOscDispPw { 0.5f };        // pulse width the Mod OSC engine last rendered with, 0..1
         RelaxedAtomic<float> modOscDispEdge { 1.0f };      // edge the Mod OSC engine last rendered with, 0..1
         RelaxedAtomic<int> modOscDispWave2 { 0 };          // render mode (whole wave2) the Mod OSC engine last used

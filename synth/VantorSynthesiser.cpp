@@ -1017,11 +1017,17 @@ void VantorSynthesiser::refreshIdleDisplays()
 
 void VantorSynthesiser::beginDisplayHandOff()
 {
-    if (! lfoData.lfoUnits[0].traceReady || ! lfoData.lfoUnits[1].traceReady)
+    // Each LFO's trace is handed over by its own flag: a trace still marked ready belongs to
+    // the editor, which may be reading it, however the other unit stands.
+    for (size_t n = 0; n < lfoTraceClaimed.size(); ++n)
     {
-        lfoData.lfoUnits[0].phaseTrace.clear();
-        lfoData.lfoUnits[1].phaseTrace.clear();
-        lfoData.traceRecording = true;
+        lfoTraceClaimed[n] = ! lfoData.lfoUnits[n].traceReady.load (std::memory_order_acquire);
+
+        if (lfoTraceClaimed[n])
+        {
+            lfoData.lfoUnits[n].phaseTrace.clear();
+            lfoData.traceRecording = true;
+        }
     }
 
     if (! stepSeqData.traceReady)
@@ -1045,8 +1051,11 @@ void VantorSynthesiser::beginDisplayHandOff()
 void VantorSynthesiser::endDisplayHandOff()
 {
     lfoData.traceRecording = false;
-    lfoData.lfoUnits[0].traceReady = true;
-    lfoData.lfoUnits[1].traceReady = true;
+
+    // Only a trace cleared at the start of this block holds one whole block's phases.
+    for (size_t n = 0; n < lfoTraceClaimed.size(); ++n)
+        if (std::exchange (lfoTraceClaimed[n], false))
+            lfoData.lfoUnits[n].traceReady.store (true, std::memory_order_release);
 
     stepSeqData.traceReady = true;
     stepSeqData.traceRecording = false;

@@ -184,6 +184,7 @@ private:
     void refreshIdleDisplays();
     void beginDisplayHandOff();
     void endDisplayHandOff();
+    std::array<bool, 2> lfoTraceClaimed {};         // LFO traces this block records (cleared at its start)
 
     static void applyRamp (juce::SmoothedValue<float>& ramp, float* samples, int numSamples) noexcept;
     static void appendBounded (std::vector<int>& list, int note);

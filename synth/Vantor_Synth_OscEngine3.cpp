@@ -576,6 +576,6 @@ void Vantor_Synth_OscEngine3::updateDisplay (int row, int shape, const SynthGlob
         r.modOscDispPw = w;
         r.modOscDispEdge = e;
         r.modOscDispWave2 = shape;
-        r.modOscDispChanged = true;
+        r.modOscDispChanged.store (true, std::memory_order_release);
     }
 }

@@ -22,7 +22,7 @@ RackFxChoiceSelector::RackFxChoiceSelector (const juce::StringArray& texts, cons
         b->setLookAndFeel (&look.get());
         b->setClickingTogglesState (true);
         b->setTooltip (tooltip);
-        b->getProperties().set ("fontsize", 0.95);
+        b->getProperties().set ("fontsize", geometry.fontSize);
         b->getProperties().set ("index", i);
         b->onClick = [this, i] { buttonClicked (i); };
     }
@@ -79,7 +79,7 @@ void RackFxChoiceSelector::setColorMode (int s)
     using namespace RackFxPanelSetup;
     for (auto* b : buttons)
     {
-        b->getProperties().set ("bgcolor", theme->getColour (panelBg, skin).toString());
+        b->getProperties().set ("bgcolor", theme->getColour (geometry.backgroundRole, skin).toString());
         b->setColour (juce::TextButton::buttonOnColourId, theme->getColour (title, skin).darker (0.2f));
         b->setColour (juce::TextButton::buttonColourId, theme->getColour (toggleOff, skin));
         b->setColour (juce::TextButton::textColourOffId, juce::Colour (textOff));
@@ -90,7 +90,7 @@ void RackFxChoiceSelector::setColorMode (int s)
 
 void RackFxChoiceSelector::paint (juce::Graphics& g)
 {
-    g.fillAll (theme->getColour (RackFxPanelSetup::panelBg, skin));
+    g.fillAll (theme->getColour (geometry.backgroundRole, skin));
 }
 
 void RackFxChoiceSelector::resized()

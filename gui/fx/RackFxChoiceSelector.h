@@ -15,6 +15,8 @@ public:
     struct Geometry
     {
         float buttonShare, gapShare;     // of the column's height less 2, and of what the buttons leave
+        int backgroundRole = 43;         // theme role behind the buttons (the panel's body colour)
+        double fontSize = 0.95;          // button text, of the button's height
     };
 
     RackFxChoiceSelector (const juce::StringArray& texts, const juce::String& tooltip, Geometry geometry);

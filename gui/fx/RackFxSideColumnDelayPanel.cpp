@@ -10,9 +10,7 @@ constexpr double widthFactor = 1.34222;
 constexpr juce::uint32 comboBg = 0xff202020;
 
 // Body proportions: the main box keeps the simple delay's rows, the side box takes a quarter.
-constexpr float padXShare = 0.0165f, padYShare = 0.022f, lowShare = 0.765f, sideShare = 0.255f, gapShare = 0.03f,
-                sideInset = 0.05f, rowMargin = 0.05f, comboShare = 0.175f, colShare = 0.293f, colGapShare = 0.25f,
-                comboInsetShare = 0.165f, sidePad = 0.075f;
+constexpr float sideShare = 0.255f, sideInset = 0.05f, sidePad = 0.075f;
 }
 
 RackFxSideColumnDelayPanel::RackFxSideColumnDelayPanel (FxDataModelBase& model, Config c)
@@ -69,14 +67,9 @@ void RackFxSideColumnDelayPanel::onoffButtonStateChange (bool on)
 
 void RackFxSideColumnDelayPanel::calcGuiBaseStuff()
 {
-    ctrlAreaPath.clear();
-    if (auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
-        dispScale = (float) display->scale;
-    if (isMinimised())
+    if (! beginLayout())
         return;
-
-    const BodyShares shares { padXShare, padYShare, lowShare, gapShare, rowMargin, comboShare, colShare, colGapShare,
-                              comboInsetShare };
+    const auto& shares = wideBodyShares;
     const auto r = layOutBody (shares);
     const int sideW = juce::jmin (r.w0, (int) (sideShare * (float) r.w0));
     const int mainW = r.w0 - sideW;

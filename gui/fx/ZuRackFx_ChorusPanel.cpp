@@ -1,4 +1,123 @@
 #include "gui/fx/ZuRackFx_ChorusPanel.h"
+#include "gui/fx/ModFxLayout.h"
+#include "gui/fx/ModFxValueTexts.h"
+#include "gui/fx/RackFxPanelSetup.h"
+#include "gui/fx/RackFxResponseGrid.h"
+#include "gui/fx/RackFxValueTexts.h"
 #include "fx/FxChorusData.h"
 
-ZuRackFx_ChorusPanel::ZuRackFx_ChorusPanel (FxChorusData& model) : RackFxStandInPanel (model, "Chorus", 0.742222) {}
+using namespace RackFxPanelSetup;
+
+namespace
+{
+constexpr double widthFactor = 0.742222;
+constexpr int builtMs = 40, rateChangeMs = 10, powerChangeMs = 10, colourChangeMs = 30, resizeMs = 100;
+constexpr float padXShare = 0.035f, padYShare = 0.022f, ctrlShare = 0.69f, imgGapShare = 0.08f, colShare = 0.435f;
+}
+
+ZuRackFx_ChorusPanel::ZuRackFx_ChorusPanel (FxChorusData& model)
+    : RackFxModHeaderPanel ("CHORUS", "Chorus", widthFactor), fxData (model)
+{
+    setUpNumberBox (*this, rateBox, "Sets the modulation frequency", false);
+    setUpNumberBox (*this, depthBox, "Sets the modulation depth", false);
+    setUpNumberBox (*this, lrMixBox, "Sets the mix level of left and right wet signals", false);
+    setUpNumberBox (*this, mixBox, "Sets the mix level", false);
+    requestHeader (builtMs);
+}
+
+ZuRackFx_ChorusPanel::~ZuRackFx_ChorusPanel() = default;
+
+void ZuRackFx_ChorusPanel::setAttachments (juce::AudioProcessorValueTreeState& state)
+{
+    setPowerButtonAttach (state, "fx_chorus_onoff");
+    rateBox.setAttachments (state, "fx_chorus_rate");
+    rateBox.valueBox.textFromValueFunction = [] (double v) { return ModFxValueTexts::chorusRate (v); };
+    rateBox.valueBox.onValueChange = [this] { requestHeader (rateChangeMs); };
+    depthBox.setAttachments (state, "fx_chorus_depth");
+    depthBox.valueBox.textFromValueFunction = [] (double v) { return RackFxValueTexts::percent (v); };
+    // The left/right mix of the wet signals is stored under the feedback ID.
+    lrMixBox.setAttachments (state, "fx_chorus_fb");
+    lrMixBox.valueBox.textFromValueFunction = [] (double v) { return RackFxValueTexts::percent (v); };
+    mixBox.setAttachments (state, "fx_chorus_mix");
+    mixBox.valueBox.textFromValueFunction = [] (double v) { return RackFxValueTexts::percent (v); };
+    onoffButtonStateChange (powerButton.getToggleState());
+}
+
+juce::String ZuRackFx_ChorusPanel::headerValueText()
+{
+    return ModFxValueTexts::chorusRate (rateBox.valueBox.getValue());
+}
+
+void ZuRackFx_ChorusPanel::onoffButtonStateChange (bool on)
+{
+    for (auto* box : boxes())
+        box->setEnabled (on);
+    requestHeader (powerChangeMs);
+}
+
+void ZuRackFx_ChorusPanel::resized()
+{
+    resizeGlobalStuff();
+    calcGuiBaseStuff();
+    requestHeader (resizeMs);
+}
+
+void ZuRackFx_ChorusPanel::calcGuiBaseStuff()
+{
+    ctrlAreaPath.clear();
+    displayScale = RackFxResponseGrid::displayScale();
+    if (isMinimised())
+        return;
+
+    const auto inner = ModFxLayout::inner (unitArea, padXShare, padYShare);
+    const auto area = ModFxLayout::controlArea (inner, ctrlShare);
+    ctrlAreaPath = ModFxLayout::controlCard (area);
+    dispArea = ModFxLayout::lessGap (inner.withBottom (area.getY()), imgGapShare).toFloat();
+
+    const auto grid = ModFxLayout::grid (area, 2, colShare);
+    auto b = boxes();
+    for (int i = 0; i < 4; ++i)
+        b[(size_t) i]->setBounds (grid.cell (i / 2, i % 2));
+}
+
+void ZuRackFx_ChorusPanel::paint (juce::Graphics& g)
+{
+    paintGlobalStuff (g);
+    fillControlArea (g, ctrlAreaPath, themeColour (ctrlBox));
+    paintHeader (g);
+    dDFocusPaint (g);
+}
+
+void ZuRackFx_ChorusPanel::colorMapping()
+{
+    for (auto* box : boxes())
+        box->handleKnobColorMap (skinMode);
+    colorMappingGlobalStuff();
+    requestHeader (colourChangeMs);
+}
+
+void ZuRackFx_ChorusPanel::initialize()
+{
+    minimizeButton.setToggleState (false, juce::sendNotificationSync);
+    powerButton.setToggleState (true, juce::sendNotificationSync);
+    rateBox.initKnobUnit (0.1f);
+    depthBox.initKnobUnit (1.0f);
+    lrMixBox.initKnobUnit (0.0f);
+    mixBox.initKnobUnit (0.5f);
+}
+
+void ZuRackFx_ChorusPanel::addLocalVtToParentVt (juce::ValueTree& parent)
+{
+    appendModelState (*this, fxData, parent);
+}
+
+void ZuRackFx_ChorusPanel::updateFxStateFromVt (const juce::ValueTree& tree)
+{
+    if (! tree.isValid())
+        return;
+    loadGlobalState (tree);
+    loadModNumbBoxFromVt (tree, "fx_chorus_rate", rateBox);
+    loadModNumbBoxFromVt (tree, "fx_chorus_depth", depthBox);
+    loadModNumbBoxFromVt (tree, "fx_chorus_fb", lrMixBox);
+    loadModNumbBoxFromVt (tree, "fx_chorus_mix", mixBox);
+}

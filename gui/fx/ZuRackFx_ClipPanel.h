@@ -1,15 +1,51 @@
 #pragma once
 
-#include "gui/fx/RackFxStandInPanel.h"
+#include "gui/ZuComboBox.h"
+#include "gui/ZuMidiFxPanelBase.h"
+#include "gui/ZuModulatableNumbBox2.h"
+#include "gui/fx/ClipDispPanel.h"
+#include "gui/lookandfeel/ZuCLAF_Label.h"
+#include "gui/lookandfeel/ZuCLAF_RackFxFlatMenu.h"
+
+#include <array>
 
 class FxClipData;
 
-/** The clipper's unit panel (type 27): the effect frame for now, its own controls to come. */
-class ZuRackFx_ClipPanel : public RackFxStandInPanel
+/** The clipper's unit panel (type 27): the live transfer curve above the curve menu, threshold,
+    output gain and dry/wet balance. */
+class ZuRackFx_ClipPanel : public ZuMidiFxPanelBase
 {
 public:
     explicit ZuRackFx_ClipPanel (FxClipData& model);
+    ~ZuRackFx_ClipPanel() override;
+
+    void setAttachments (juce::AudioProcessorValueTreeState& state);
+    void calcGuiBaseStuff();
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    void colorMapping() override;
+    void initialize() override;
+    void addLocalVtToParentVt (juce::ValueTree& parent) override;
+    void updateFxStateFromVt (const juce::ValueTree& tree) override;
+    void onoffButtonStateChange (bool on) override;
+    juce::XmlElement getXmlStateForSaveingPreset (const juce::String& name) override;
+
+    ZuModulatableNumbBox2 thresholdBox { "Threshold", true, 0.25f }, gainBox { "Out Gain", true, 0.25f },
+                          mixBox { "Dry/Wet", true, 0.25f };
+    ZuComboBox modeMenu;
+    juce::Label modeCaption;
+    juce::Path ctrlAreaPath;
+    ClipDispPanel display;
 
 private:
+    juce::SharedResourcePointer<ZuCLAF_RackFxFlatMenu> menuLook;
+    juce::SharedResourcePointer<ZuCLAF_Label> labelLook;
+    FxClipData& fxData;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> modeAttachment;
+
+    void colourMenu();
+    std::array<ZuModulatableNumbBox2*, 3> boxes() { return { &thresholdBox, &gainBox, &mixBox }; }
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZuRackFx_ClipPanel)
 };

@@ -1,5 +1,8 @@
 #include "gui/fx/ZuRackFx_CombPanel.h"
+#include "gui/fx/RackFxBodyLayout.h"
+#include "gui/fx/RackFxHeaderImage.h"
 #include "gui/fx/RackFxPanelSetup.h"
+#include "gui/fx/RackFxResponseGrid.h"
 #include "gui/fx/RackFxValueTexts.h"
 #include "fx/FxCombData.h"
 
@@ -12,19 +15,12 @@ constexpr int rateChangeMs = 12, powerChangeMs = 10, colourChangeMs = 30, shownM
 constexpr juce::uint32 valueTextColour = 0xffc0c0c0;
 
 // Header image proportions.
-constexpr float imgCorner = 6.0f, imgPad = 0.03f, imgValueShare = 0.6f, imgTitleInset = 0.035f, imgTitleFont = 0.78f,
-                imgValueWidth = 0.7f, imgValueFont = 0.75f;
+constexpr RackFxHeaderImage::Style headerStyle { 6.0f, 0.03f, 0.6f, 0.035f, 0.78f };
+constexpr float imgValueWidth = 0.7f, imgValueFont = 0.75f;
 
 // Body layout proportions.
 constexpr float padXShare = 0.029f, padYShare = 0.022f, ctrlShare = 0.67f, meterGapShare = 0.2f, imgGapShare = 0.05f,
                 meterInset = 0.23f, rowMargin = 0.05f, colShare = 0.29f, colGapShare = 0.25f, boxGapShare = 0.05f;
-
-float primaryDisplayScale()
-{
-    if (auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
-        return (float) display->scale;
-    return 1.0f;
-}
 }
 
 ZuRackFx_CombPanel::ZuRackFx_CombPanel (FxCombData& model) : fxData (model)
@@ -98,38 +94,15 @@ void ZuRackFx_CombPanel::timerCallback (int timerId)
 
 void ZuRackFx_CombPanel::createDispImg (juce::String text)
 {
-    const bool on = powerButton.getToggleState();
-    const float s = dispScale;
-    const int sc = (int) s;
-    const float W = juce::jmax (0.0f, dispArea.getWidth() * s), H = juce::jmax (0.0f, dispArea.getHeight() * s);
-    juce::Image image (juce::Image::RGB, juce::jmax (1, juce::roundToInt (W)), juce::jmax (1, juce::roundToInt (H)), true);
+    auto image = RackFxHeaderImage::render (dispArea, dispScale, powerButton.getToggleState(), headerStyle,
+                                            { themeColour (panelBg), themeColour (displayBody), themeColour (title) },
+                                            baseLook.get(), "Comb",
+                                            [&] (juce::Graphics& g, const RackFxHeaderImage::ValueBand& band)
     {
-        juce::Graphics g (image);
-        g.fillAll (themeColour (panelBg));
-        g.setColour (themeColour (displayBody).brighter (0.05f));
-        g.fillRoundedRectangle (0.0f, 0.0f, W, H, imgCorner);
-
-        if (on)
-        {
-            const int m = juce::roundToInt (imgPad * W);
-            const int U = juce::jmax (0, juce::roundToInt (W - 2.0f * imgPad * W));
-            const int T = juce::roundToInt (H);
-            const int L = juce::jmin (T, (int) (imgValueShare * (float) T)), A = T - L;
-
-            const int a = juce::jmin (U, (int) (imgTitleInset * (float) U));
-            const int ty = juce::jmin (A, sc);
-            baseLook->drawText (g, "Comb", "Medium", { (float) (m + a), (float) ty, (float) (U - a), (float) (A - ty) },
-                                imgTitleFont, themeColour (title).withAlpha (0.8f), juce::Justification::centredLeft);
-
-            const int V = juce::jmin (U, (int) (imgValueWidth * (float) U));
-            const float vH = (float) juce::jmax (0, L - 2 * sc);
-            baseLook->drawText (g, text, "Medium", { (float) (m + U - V), (float) (A + sc), (float) V, vH }, imgValueFont,
-                                juce::Colour (valueTextColour), juce::Justification::centred);
-
-            g.setColour (juce::Colours::black);
-            g.drawRoundedRectangle (0.0f, 0.0f, W, H, imgCorner, s);
-        }
-    }
+        const int V = juce::jmin (band.width, (int) (imgValueWidth * (float) band.width));
+        baseLook->drawText (g, text, "Medium", { (float) (band.x + band.width - V), band.y, (float) V, band.height },
+                            imgValueFont, juce::Colour (valueTextColour), juce::Justification::centred);
+    });
     const juce::ScopedLock sl (dispImageLock);
     std::swap (dispImage, image);
     dispText = text;
@@ -146,16 +119,12 @@ void ZuRackFx_CombPanel::resized()
 void ZuRackFx_CombPanel::calcGuiBaseStuff()
 {
     ctrlAreaPath.clear();
-    dispScale = primaryDisplayScale();
+    dispScale = RackFxResponseGrid::displayScale();
     if (isMinimised())
         return;
 
-    const int X = unitArea.getX(), Y = unitArea.getY(), W = unitArea.getWidth(), H = unitArea.getHeight();
-    const int mx = juce::jlimit (2, 10, (int) (padXShare * (float) W));
-    const int my = juce::jlimit (2, 10, (int) (padYShare * (float) H));
-    const int inner = juce::jmax (0, W - 2 * mx);
-    const int e0 = inner > 0 ? 1 : 0;
-    const int x0 = X + mx + e0, Wi = inner - e0, y0 = Y + my, Hi = juce::jmax (0, H - 2 * my);
+    const auto in = RackFxBodyLayout::inner (unitArea, padXShare, padYShare);
+    const int x0 = in.x, Wi = in.width, y0 = in.y, Hi = in.height;
 
     const int hc = juce::jmin ((int) (ctrlShare * (float) Hi), Hi), hu = Hi - hc;
     const int d = juce::jmin ((int) (meterGapShare * (float) hu), hu), hh = hu - d;
@@ -165,24 +134,20 @@ void ZuRackFx_CombPanel::calcGuiBaseStuff()
     meterArea = { x0 + 1, y0 + hh + mi, juce::jmax (Wi - 2, 0), juce::jmax (d - 2 * mi, 0) };
     meter.setBounds (meterArea);
 
-    ctrlAreaPath.addRoundedRectangle ((float) (x0 + 1), (float) (y0 + hu + 1), (float) juce::jmax (Wi - 2, 0),
-                                      (float) juce::jmax (hc - 2, 0), 2.0f);
+    RackFxBodyLayout::addControlBox (ctrlAreaPath, x0, y0 + hu, Wi, hc);
 
     const int py = (int) (rowMargin * (float) hc), ih = juce::jmax (hc - 2 * py, 0), ry = y0 + hu + py;
-    const int bw = juce::jmax ((int) (colShare * (float) Wi), 0);
-    const int cg = (int) (colGapShare * (float) (Wi - 3 * bw));
-    const int x1 = x0 + (int) (0.5f * (float) (Wi - 3 * bw - 2 * cg));
+    const auto columns = RackFxBodyLayout::threeColumns (x0, Wi, colShare, colGapShare);
     const int h1 = juce::jmin ((int) (0.5f * (float) ih), ih), h2 = ih - h1;
     const int g = juce::jmax ((int) (boxGapShare * (float) h2), 1);
     const int bh = h2 - juce::jmin (g, h2);
     const int bandY = ry + h2 + juce::jmin (g, h1), bandH = h1 - juce::jmin (g, h1);
     const int y2 = bandY + bandH / 2 - bh / 2;
     auto b = boxes();
-    for (int i = 0; i < 3; ++i)
+    for (size_t i = 0; i < 3; ++i)
     {
-        const int x = x1 + i * (bw + cg);
-        b[(size_t) i]->setBounds (x, ry, bw, bh);
-        b[(size_t) i + 3]->setBounds (x, y2, bw, bh);
+        b[i]->setBounds (columns.x[i], ry, columns.width, bh);
+        b[i + 3]->setBounds (columns.x[i], y2, columns.width, bh);
     }
 }
 

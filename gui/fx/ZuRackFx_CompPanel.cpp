@@ -1,4 +1,207 @@
 #include "gui/fx/ZuRackFx_CompPanel.h"
+#include "gui/fx/DynamicsValueTexts.h"
+#include "gui/fx/RackFxPanelSetup.h"
+#include "gui/fx/RackFxValueTexts.h"
 #include "fx/FxCompData.h"
 
-ZuRackFx_CompPanel::ZuRackFx_CompPanel (FxCompData& model) : RackFxStandInPanel (model, "Comp", 1.76889) {}
+using namespace RackFxPanelSetup;
+
+namespace
+{
+constexpr double widthFactor = (double) 1.76889f;
+constexpr double boxFontSize = 0.65, makeupFontSize = 0.78;
+constexpr int timeCurvePoints = 128;
+
+// Layout shares of the content rectangle.
+constexpr float sideShare = 0.78f, bandShare = 0.28f, bandTrim = 0.07f, displayInset = 0.031f, marginShare = 0.12f,
+                boxShare = 0.3f, rowGapShare = 0.03f, rowDrop = 0.035f, makeupGap = 0.15f, makeupShare = 0.12f,
+                pairShare = 0.438f, pairGapShare = 0.21f, pairInset = 0.105f, columnInsetX = 0.05f, columnInsetY = 0.028f;
+constexpr float corner = 2.0f;
+
+constexpr float thresholdDefault = 0.8728f, ratioDefault = 0.552f, attackDefault = 0.15f, releaseDefault = 0.43f,
+                gainDefault = 0.5f, mixDefault = 1.0f;
+}
+
+ZuRackFx_CompPanel::ZuRackFx_CompPanel (FxCompData& model)
+    : display (*this, model, Vantor_ColorTheme().getColour (panelBg, 0), Vantor_ColorTheme().getColour (title, 0)),
+      fxData (model),
+      timeCurve ([] (double v) { return RackFxValueTexts::timeCurve (v); }, 0.0, 1.0, timeCurvePoints)
+{
+    canDeleteFromRack = true;
+    titleLabel.setText ("Comp", juce::dontSendNotification);
+    widthRatio = widthFactor;
+
+    setUpNumberBox (*this, thresholdBox, "Sets the threshold level", false);
+    setUpNumberBox (*this, ratioBox, "Sets the ratio", false);
+    setUpNumberBox (*this, attackBox, "Sets the attack time", false);
+    setUpNumberBox (*this, releaseBox, "Sets the release time", false);
+    setUpNumberBox (*this, gainBox, "Sets the output gain", true);
+    setUpNumberBox (*this, mixBox, "Sets the dry/wet balance", true);
+    for (auto* box : boxes())
+        box->valueBox.getProperties().set ("fontsize", boxFontSize);
+
+    setUpToggle (*this, makeupButton, *flatLook, "Makeup",
+                 "With on, the level of the output signal will be adjusted automatically");
+    makeupButton.getProperties().set ("fontsize", makeupFontSize);
+    addAndMakeVisible (display);
+}
+
+ZuRackFx_CompPanel::~ZuRackFx_CompPanel()
+{
+    makeupAttachment.reset();
+    makeupButton.setLookAndFeel (nullptr);
+}
+
+double ZuRackFx_CompPanel::curveAt (double value) const
+{
+    return timeCurve.processSample (juce::jlimit (0.0, 1.0, value));
+}
+
+void ZuRackFx_CompPanel::setAttachments (juce::AudioProcessorValueTreeState& state)
+{
+    setPowerButtonAttach (state, "fx_comp_onoff");
+    thresholdBox.setAttachments (state, "fx_comp_thresh");
+    thresholdBox.valueBox.textFromValueFunction = [] (double v) { return DynamicsValueTexts::compThreshold (v); };
+    thresholdBox.valueBox.onValueChange = [this] { display.setThresh (thresholdBox.valueBox.getValue()); };
+    ratioBox.setAttachments (state, "fx_comp_ratio");
+    ratioBox.valueBox.textFromValueFunction = [this] (double v) { return DynamicsValueTexts::ratio (curveAt (v)); };
+    ratioBox.valueBox.onValueChange = [this] { display.setRatio (ratioBox.valueBox.getValue()); };
+    attackBox.setAttachments (state, "fx_comp_atk");
+    attackBox.valueBox.textFromValueFunction = [this] (double v) { return DynamicsValueTexts::attackTime (curveAt (v)); };
+    releaseBox.setAttachments (state, "fx_comp_rel");
+    releaseBox.valueBox.textFromValueFunction = [this] (double v) { return DynamicsValueTexts::releaseTime (curveAt (v)); };
+    gainBox.setAttachments (state, "fx_comp_gain");
+    gainBox.valueBox.textFromValueFunction = [] (double v) { return DynamicsValueTexts::outputGain (v); };
+    mixBox.setAttachments (state, "fx_comp_dw");
+    mixBox.valueBox.textFromValueFunction = [] (double v) { return RackFxValueTexts::mix (v); };
+
+    makeupAttachment.reset();
+    makeupAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (state, "fx_comp_makeup",
+                                                                                              makeupButton);
+    makeupButton.paramID = "fx_comp_makeup";
+
+    display.setThresh (thresholdBox.valueBox.getValue());
+    display.setRatio (ratioBox.valueBox.getValue());
+    onoffButtonStateChange (powerButton.getToggleState());
+}
+
+void ZuRackFx_CompPanel::onoffButtonStateChange (bool on)
+{
+    for (auto* box : boxes())
+        box->setEnabled (on);
+    makeupButton.setEnabled (on);
+    display.setEnabled (on);
+}
+
+void ZuRackFx_CompPanel::resized()
+{
+    resizeGlobalStuff();
+    calcGuiBaseStuff();
+}
+
+void ZuRackFx_CompPanel::calcGuiBaseStuff()
+{
+    ctrlAreaPath.clear();
+    if (isMinimised())
+        return;
+
+    const int X = unitArea.getX(), Y = unitArea.getY(), W = unitArea.getWidth(), H = unitArea.getHeight();
+    auto share = [] (float f, int v) { return (int) (f * (float) v); };
+
+    // Three columns: controls left and right, the display in the middle above attack and release.
+    const int W2 = W - 3, X1 = X + 2;
+    const int A = juce::jmin (share (sideShare, W2), W2);
+    const int W3 = W2 - A, S = juce::jmin (W3, A);
+    const int B = juce::jmin (share (bandShare, H), H);
+    const int Bt = B - juce::jmin (share (bandTrim, B), B);
+    const int D = share (displayInset, H - B);
+    display.setBounds (X1 + S, Y + D, juce::jmax (A - S, 0), juce::jmax (H - B - 2 * D, 0));
+
+    const int N = juce::jmax (share (marginShare, S), 2);
+    const int Lw = juce::jmax (S - 2 * N, 0);
+    const int H4 = juce::jmax (H - 4, 0);
+    const int Hb = juce::jmax (share (boxShare, H4), 0);
+    const int G = share (rowGapShare, H4);
+    const int y1 = Y + (H4 - 3 * Hb - 2 * G) / 2 + 2 + share (rowDrop, H4);
+    thresholdBox.setBounds (X1 + N, y1, Lw, Hb);
+    ratioBox.setBounds (X1 + N, y1 + Hb + G + 1, Lw, Hb);
+
+    gainBox.setBounds (X1 + A + N, y1, Lw, Hb);
+    makeupButton.setBounds (X1 + A + N + 1, gainBox.getBottom() + juce::jmax (share (makeupGap, Hb), 1),
+                            juce::jmax (W3 - 2 * N - 2, 0), juce::jmax (share (makeupShare, H4), 0));
+    // Dry/wet mirrors the gain box: as far above the bottom edge as that lies below the top.
+    mixBox.setBounds (X1 + A + N, getHeight() - y1 - Hb, Lw, Hb);
+
+    const int Wd = juce::jmax (A - S - 2 * N, 0);
+    const int Wa = juce::jmax (share (pairShare, Wd), 0);
+    const int g = share (pairGapShare, Wa);
+    const int R = share (pairInset, Bt);
+    const int pairTop = Y + H - B + R + 1, pairH = juce::jmax (Bt - 2 * R, 0);
+    attackBox.setBounds (X1 + S + N + (Wd - 2 * Wa - g) / 2, pairTop, Wa, pairH);
+    releaseBox.setBounds (attackBox.getRight() + g, pairTop, Wa, pairH);
+
+    const float f = juce::jmax (columnInsetY * (float) H, 2.0f);
+    const float e = juce::jmax (columnInsetX * (float) S, 2.0f), e3 = juce::jmax (columnInsetX * (float) W3, 2.0f);
+    ctrlAreaPath.addRoundedRectangle ((float) X1 + e, (float) Y + f, juce::jmax ((float) S - 2.0f * e, 0.0f),
+                                      juce::jmax ((float) H - 2.0f * f, 0.0f), corner);
+    ctrlAreaPath.addRoundedRectangle ((float) (X1 + A) + e3, (float) Y + f, juce::jmax ((float) W3 - 2.0f * e3, 0.0f),
+                                      juce::jmax ((float) H - 2.0f * f, 0.0f), corner);
+    ctrlAreaPath.addRoundedRectangle ((float) (X1 + S + 1), (float) (Y + H - B + 1), (float) juce::jmax (A - S - 2, 0),
+                                      (float) juce::jmax (Bt - 2, 0), corner);
+}
+
+void ZuRackFx_CompPanel::paint (juce::Graphics& g)
+{
+    paintGlobalStuff (g);
+    fillControlArea (g, ctrlAreaPath, themeColour (ctrlBox));
+    dDFocusPaint (g);
+}
+
+void ZuRackFx_CompPanel::colorMapping()
+{
+    for (auto* box : boxes())
+        box->handleKnobColorMap (skinMode);
+    display.setColorMode (skinMode);
+    colourToggle (*this, makeupButton);
+    colorMappingGlobalStuff();
+    repaint();
+}
+
+void ZuRackFx_CompPanel::initialize()
+{
+    minimizeButton.setToggleState (false, juce::sendNotificationSync);
+    powerButton.setToggleState (true, juce::sendNotificationSync);
+    thresholdBox.initKnobUnit (thresholdDefault);
+    ratioBox.initKnobUnit (ratioDefault);
+    attackBox.initKnobUnit (attackDefault);
+    releaseBox.initKnobUnit (releaseDefault);
+    gainBox.initKnobUnit (gainDefault);
+    mixBox.initKnobUnit (mixDefault);
+    makeupButton.setToggleState (false, juce::sendNotificationSync);
+}
+
+void ZuRackFx_CompPanel::addLocalVtToParentVt (juce::ValueTree& parent)
+{
+    appendModelState (*this, fxData, parent);
+}
+
+void ZuRackFx_CompPanel::updateFxStateFromVt (const juce::ValueTree& tree)
+{
+    if (! tree.isValid())
+        return;
+    loadGlobalState (tree);
+    loadModNumbBoxFromVt (tree, "fx_comp_thresh", thresholdBox);
+    loadModNumbBoxFromVt (tree, "fx_comp_ratio", ratioBox);
+    loadModNumbBoxFromVt (tree, "fx_comp_atk", attackBox);
+    loadModNumbBoxFromVt (tree, "fx_comp_rel", releaseBox);
+    loadModNumbBoxFromVt (tree, "fx_comp_dw", mixBox);
+    loadModNumbBoxFromVt (tree, "fx_comp_gain", gainBox);
+    // An older preset without the switch leaves it as it is.
+    if (tree.hasProperty ("fx_comp_makeup"))
+        makeupButton.setToggleState (tree["fx_comp_makeup"].toString().getIntValue() != 0, juce::sendNotificationSync);
+}
+
+juce::XmlElement ZuRackFx_CompPanel::getXmlStateForSaveingPreset (const juce::String&)
+{
+    return juce::XmlElement (juce::Identifier());
+}

@@ -1,15 +1,58 @@
 #pragma once
 
-#include "gui/fx/RackFxStandInPanel.h"
+#include "gui/MappableButton.h"
+#include "gui/ZuMidiFxPanelBase.h"
+#include "gui/ZuModulatableNumbBox2.h"
+#include "gui/fx/CompDispPanel.h"
+#include "gui/lookandfeel/ZuCLAF_FlatButton.h"
+
+#include <juce_dsp/juce_dsp.h>
 
 class FxCompData;
 
-/** The compressor's unit panel (type 29): the effect frame for now, its own controls to come. */
-class ZuRackFx_CompPanel : public RackFxStandInPanel
+/** The compressor's unit panel (type 29): threshold and ratio on the left, output gain, the
+    makeup switch and dry/wet on the right, the live level and curve display between them with
+    attack and release below it. Threshold and ratio also shape the display's curve. */
+class ZuRackFx_CompPanel : public ZuMidiFxPanelBase
 {
 public:
     explicit ZuRackFx_CompPanel (FxCompData& model);
+    ~ZuRackFx_CompPanel() override;
+
+    void setAttachments (juce::AudioProcessorValueTreeState& state);
+    void calcGuiBaseStuff();
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    void colorMapping() override;
+    void initialize() override;
+    void addLocalVtToParentVt (juce::ValueTree& parent) override;
+    void updateFxStateFromVt (const juce::ValueTree& tree) override;
+    void onoffButtonStateChange (bool on) override;
+    juce::XmlElement getXmlStateForSaveingPreset (const juce::String& name) override;
 
 private:
+    juce::SharedResourcePointer<ZuCLAF_Base> baseLook;
+    juce::SharedResourcePointer<ZuCLAF_FlatButton> flatLook;
+
+public:
+    ZuModulatableNumbBox2 thresholdBox { "Threshold", true, 0.25f }, ratioBox { "Ratio", true, 0.25f },
+                          attackBox { "Attack", false, 0.25f }, releaseBox { "Release", false, 0.25f },
+                          gainBox { "Out Gain", true, 0.25f }, mixBox { "Dry/Wet", true, 0.25f };
+    MappableButton makeupButton;
+    CompDispPanel display;
+    juce::Path ctrlAreaPath;
+
+private:
+    FxCompData& fxData;
+    juce::dsp::LookupTableTransform<double> timeCurve;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> makeupAttachment;
+
+    double curveAt (double value) const;
+    std::array<ZuModulatableNumbBox2*, 6> boxes()
+    {
+        return { &thresholdBox, &ratioBox, &attackBox, &releaseBox, &gainBox, &mixBox };
+    }
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZuRackFx_CompPanel)
 };

@@ -1,5 +1,8 @@
 #include "gui/fx/ZuRackFx_DelayPanel.h"
+#include "gui/fx/RackFxBodyLayout.h"
+#include "gui/fx/RackFxHeaderImage.h"
 #include "gui/fx/RackFxPanelSetup.h"
+#include "gui/fx/RackFxResponseGrid.h"
 #include "gui/fx/RackFxValueTexts.h"
 #include "fx/FxDelayData.h"
 
@@ -13,19 +16,12 @@ constexpr juce::uint32 comboBg = 0xff202020, valueTextColour = 0xffc0c0c0;
 constexpr float comboArrowSize = 0.33f;
 
 // Header image proportions.
-constexpr float imgCorner = 6.0f, imgPad = 0.03f, imgValueShare = 0.6f, imgTitleInset = 0.035f,
-                imgTitleFont = 0.78f, imgTimeShare = 0.435f, imgTimeFont = 0.7f, imgOffsetFont = 0.59f;
+constexpr RackFxHeaderImage::Style headerStyle { 6.0f, 0.03f, 0.6f, 0.035f, 0.78f };
+constexpr float imgTimeShare = 0.435f, imgTimeFont = 0.7f, imgOffsetFont = 0.59f;
 
 // Body layout proportions.
 constexpr float padXShare = 0.029f, padYShare = 0.022f, lowShare = 0.765f, gapShare = 0.03f, rowMargin = 0.05f,
                 comboShare = 0.18f, colShare = 0.29f, colGapShare = 0.25f, comboInsetShare = 0.165f;
-
-float primaryDisplayScale()
-{
-    if (auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
-        return (float) display->scale;
-    return 1.0f;
-}
 }
 
 ZuRackFx_DelayPanel::ZuRackFx_DelayPanel (FxDelayData& model) : ZuRackFx_DelayPanel (model, "fx_delay_", "Delay", widthFactor) {}
@@ -138,43 +134,18 @@ void ZuRackFx_DelayPanel::timerCallback (int timerId)
 
 void ZuRackFx_DelayPanel::createDispImg (juce::String timeText, juce::String offsetText)
 {
-    const bool on = powerButton.getToggleState();
-    const float s = dispScale;
-    const int sc = (int) s;
-    const float W = juce::jmax (0.0f, dispArea.getWidth() * s), H = juce::jmax (0.0f, dispArea.getHeight() * s);
-    juce::Image image (juce::Image::RGB, juce::jmax (1, juce::roundToInt (W)), juce::jmax (1, juce::roundToInt (H)), true);
+    auto image = RackFxHeaderImage::render (dispArea, dispScale, powerButton.getToggleState(), headerStyle,
+                                            { themeColour (panelBg), themeColour (displayBody), themeColour (title) },
+                                            baseLook.get(), titleLabel.getText(),
+                                            [&] (juce::Graphics& g, const RackFxHeaderImage::ValueBand& band)
     {
-        juce::Graphics g (image);
-        g.fillAll (themeColour (panelBg));
-        g.setColour (themeColour (displayBody).brighter (0.05f));
-        g.fillRoundedRectangle (0.0f, 0.0f, W, H, imgCorner);
-
-        if (on)
-        {
-            const int padL = juce::roundToInt (imgPad * W);
-            const int Wi = juce::roundToInt (juce::jmax (0.0f, W - 2.0f * (imgPad * W)));
-            const int Hi = juce::roundToInt (H);
-            const int t = juce::jmin ((int) (imgValueShare * (float) Hi), Hi);
-            const int topH = Hi - t;
-
-            const int a = juce::jmin ((int) (imgTitleInset * (float) Wi), Wi);
-            const int ty = juce::jmin (sc, topH);
-            const juce::Rectangle<float> titleArea ((float) (padL + a), (float) ty, (float) (Wi - a), (float) (topH - ty));
-            baseLook->drawText (g, titleLabel.getText(), "Medium", titleArea, imgTitleFont,
-                                themeColour (title).withAlpha (0.8f), juce::Justification::centredLeft);
-
-            const int vW = juce::jmax (0, Wi), vH = juce::jmax (0, t - 2 * sc);
-            const int b = juce::jmin ((int) (imgTimeShare * (float) vW), vW);
-            const float vy = (float) (topH + sc);
-            baseLook->drawText (g, timeText, "Medium", { (float) padL, vy, (float) b, (float) vH }, imgTimeFont,
-                                juce::Colour (valueTextColour), juce::Justification::centred);
-            baseLook->drawText (g, "Offset: " + offsetText, "Medium", { (float) (padL + b), vy, (float) (vW - b), (float) vH },
-                                imgOffsetFont, juce::Colour (valueTextColour), juce::Justification::centred);
-
-            g.setColour (juce::Colours::black);
-            g.drawRoundedRectangle (0.0f, 0.0f, W, H, imgCorner, s);
-        }
-    }
+        const int vW = juce::jmax (0, band.width);
+        const int b = juce::jmin ((int) (imgTimeShare * (float) vW), vW);
+        baseLook->drawText (g, timeText, "Medium", { (float) band.x, band.y, (float) b, band.height }, imgTimeFont,
+                            juce::Colour (valueTextColour), juce::Justification::centred);
+        baseLook->drawText (g, "Offset: " + offsetText, "Medium", { (float) (band.x + b), band.y, (float) (vW - b), band.height },
+                            imgOffsetFont, juce::Colour (valueTextColour), juce::Justification::centred);
+    });
     ++dispImageBuilds;
     const juce::ScopedLock sl (dispImageLock);
     std::swap (dispImage, image);
@@ -189,11 +160,8 @@ void ZuRackFx_DelayPanel::resized()
 
 void ZuRackFx_DelayPanel::calcGuiBaseStuff()
 {
-    ctrlAreaPath.clear();
-    dispScale = primaryDisplayScale();
-    if (isMinimised())
+    if (! beginLayout())
         return;
-
     const BodyShares shares { padXShare, padYShare, lowShare, gapShare, rowMargin, comboShare, colShare, colGapShare,
                               comboInsetShare };
     const auto rows = layOutBody (shares);
@@ -201,23 +169,27 @@ void ZuRackFx_DelayPanel::calcGuiBaseStuff()
     placeDelayColumns (rows, shares, rows.x0, rows.w0);
 }
 
+bool ZuRackFx_DelayPanel::beginLayout()
+{
+    ctrlAreaPath.clear();
+    dispScale = RackFxResponseGrid::displayScale();
+    return ! isMinimised();
+}
+
 ZuRackFx_DelayPanel::BodyRows ZuRackFx_DelayPanel::layOutBody (const BodyShares& s)
 {
     BodyRows r;
-    const int X = unitArea.getX(), Y = unitArea.getY(), W = unitArea.getWidth(), H = unitArea.getHeight();
-    const int padX = juce::jlimit (2, 10, (int) (s.padX * (float) W));
-    const int padY = juce::jlimit (2, 10, (int) (s.padY * (float) H));
-    const int iW = juce::jmax (0, W - 2 * padX), iH = juce::jmax (0, H - 2 * padY);
-    const int e = iW > 0 ? 1 : 0;
-    r.x0 = X + padX + e;
-    r.w0 = iW - e;
-    r.right = X + padX + iW;
+    const auto in = RackFxBodyLayout::inner (unitArea, s.padX, s.padY);
+    r.x0 = in.x;
+    r.w0 = in.width;
+    r.right = in.x + in.width;
+    const int iH = in.height;
 
     const int lowH = juce::jmin (iH, (int) (s.low * (float) iH));
-    dispArea = juce::Rectangle<int> (r.x0, Y + padY, r.w0, iH - lowH).toFloat();
+    dispArea = juce::Rectangle<int> (r.x0, in.y, r.w0, iH - lowH).toFloat();
 
     const int gap = juce::jmin (lowH, juce::jlimit (2, 8, (int) (s.gap * (float) lowH)));
-    r.top = Y + padY + iH - lowH + gap;
+    r.top = in.y + iH - lowH + gap;
     r.kH = lowH - gap;
 
     const int m = (int) (s.rowMargin * (float) r.kH);
@@ -235,16 +207,13 @@ ZuRackFx_DelayPanel::BodyRows ZuRackFx_DelayPanel::layOutBody (const BodyShares&
 
 void ZuRackFx_DelayPanel::addControlBox (const BodyRows& r, int x, int width)
 {
-    ctrlAreaPath.addRoundedRectangle ((float) (x + 1), (float) (r.top + 1), (float) juce::jmax (0, width - 2),
-                                      (float) juce::jmax (0, r.kH - 2), 2.0f);
+    RackFxBodyLayout::addControlBox (ctrlAreaPath, x, r.top, width, r.kH);
 }
 
 int ZuRackFx_DelayPanel::placeDelayColumns (const BodyRows& r, const BodyShares& s, int x, int width)
 {
-    const int M = juce::jmax (0, width);
-    const int kw = juce::jmax (0, (int) (s.col * (float) M));
-    const int g = (int) (s.colGap * (float) (M - 3 * kw));
-    const int c1 = x + (M - 3 * kw - 2 * g) / 2, c2 = c1 + kw + g, c3 = c2 + kw + g;
+    const auto columns = RackFxBodyLayout::threeColumns (x, width, s.col, s.colGap);
+    const int kw = columns.width, c1 = columns.x[0], c2 = columns.x[1], c3 = columns.x[2];
     timeBox.setBounds (c1, r.y1, kw, r.knobH);
     offsetBox.setBounds (c2, r.y1, kw, r.knobH);
     fbBox.setBounds (c3, r.y1, kw, r.knobH);

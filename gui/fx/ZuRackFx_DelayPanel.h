@@ -55,6 +55,11 @@ protected:
     {
         int x0 = 0, w0 = 0, right = 0, top = 0, kH = 0, rowY = 0, comboH = 0, comboRowH = 0, knobH = 0, y1 = 0, y2 = 0;
     };
+    /** The proportions of the wider delays, whose body also holds a column of their own. */
+    static constexpr BodyShares wideBodyShares { 0.0165f, 0.022f, 0.765f, 0.03f, 0.05f, 0.175f, 0.293f, 0.25f, 0.165f };
+    /** Starts a layout pass: clears the control boxes and reads the display scale. False while
+        minimised, when the controls keep their last places. */
+    bool beginLayout();
     /** Sets dispArea and returns the rows below it. */
     BodyRows layOutBody (const BodyShares&);
     /** Places the delay's three columns (time, offset, feedback over hp, lp, mix, with the combo

@@ -1,5 +1,8 @@
 #include "gui/fx/ZuRackFx_DualCombPanel.h"
+#include "gui/fx/RackFxBodyLayout.h"
+#include "gui/fx/RackFxHeaderImage.h"
 #include "gui/fx/RackFxPanelSetup.h"
+#include "gui/fx/RackFxResponseGrid.h"
 #include "gui/fx/RackFxValueTexts.h"
 #include "fx/FxDualCombData.h"
 
@@ -12,19 +15,12 @@ constexpr int changeDelayMs = 10, layoutDelayMs = 30;
 constexpr juce::uint32 valueTextColour = 0xffc0c0c0;
 
 // Header image proportions.
-constexpr float imgCorner = 6.0f, imgPad = 0.03f, imgValueShare = 0.63f, imgTitleInset = 0.035f, imgTitleFont = 0.78f,
-                imgValueWidth = 0.48f, imgValueFont = 0.7f;
+constexpr RackFxHeaderImage::Style headerStyle { 6.0f, 0.03f, 0.63f, 0.035f, 0.78f };
+constexpr float imgValueWidth = 0.48f, imgValueFont = 0.7f;
 
 // Body layout proportions.
 constexpr float padXShare = 0.029f, padYShare = 0.022f, lowShare = 0.765f, gapShare = 0.03f, insetShare = 0.035f,
                 toggleShare = 0.18f, colShare = 0.29f, colGapShare = 0.25f, toggleInsetShare = 0.165f;
-
-float primaryDisplayScale()
-{
-    if (auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
-        return (float) display->scale;
-    return 1.0f;
-}
 }
 
 ZuRackFx_DualCombPanel::ZuRackFx_DualCombPanel (FxDualCombData& model)
@@ -121,40 +117,18 @@ void ZuRackFx_DualCombPanel::timerCallback (int timerId)
 
 void ZuRackFx_DualCombPanel::createDispImg (juce::String first, juce::String second)
 {
-    const bool on = powerButton.getToggleState();
-    const float s = dispScale;
-    const int sc = (int) s;
-    const float W = juce::jmax (0.0f, dispArea.getWidth() * s), H = juce::jmax (0.0f, dispArea.getHeight() * s);
-    juce::Image image (juce::Image::RGB, juce::jmax (1, juce::roundToInt (W)), juce::jmax (1, juce::roundToInt (H)), true);
+    auto image = RackFxHeaderImage::render (dispArea, dispScale, powerButton.getToggleState(), headerStyle,
+                                            { themeColour (panelBg), themeColour (displayBody), themeColour (title) },
+                                            baseLook.get(), "DUAL COMB",
+                                            [&] (juce::Graphics& g, const RackFxHeaderImage::ValueBand& band)
     {
-        juce::Graphics g (image);
-        g.fillAll (themeColour (panelBg));
-        g.setColour (themeColour (displayBody).brighter (0.05f));
-        g.fillRoundedRectangle (0.0f, 0.0f, W, H, imgCorner);
-
-        if (on)
-        {
-            const int m = juce::roundToInt (imgPad * W);
-            const int U = juce::jmax (0, juce::roundToInt (W - 2.0f * imgPad * W));
-            const int T = juce::roundToInt (H);
-            const int L = juce::jmin (T, (int) (imgValueShare * (float) T)), A = T - L;
-
-            const int a = juce::jmin (U, (int) (imgTitleInset * (float) U));
-            const int ty = juce::jmin (A, sc);
-            baseLook->drawText (g, "DUAL COMB", "Medium", { (float) (m + a), (float) ty, (float) (U - a), (float) (A - ty) },
-                                imgTitleFont, themeColour (title).withAlpha (0.8f), juce::Justification::centredLeft);
-
-            const int V = juce::jmin (U, (int) (imgValueWidth * (float) U)), V2 = juce::jmin (V, U - V);
-            const float vy = (float) (A + sc), vH = (float) juce::jmax (0, L - 2 * sc);
-            baseLook->drawText (g, first, "Medium", { (float) m, vy, (float) V, vH }, imgValueFont,
-                                juce::Colour (valueTextColour), juce::Justification::centred);
-            baseLook->drawText (g, second, "Medium", { (float) (m + U - V2), vy, (float) V2, vH }, imgValueFont,
-                                juce::Colour (valueTextColour), juce::Justification::centred);
-
-            g.setColour (juce::Colours::black);
-            g.drawRoundedRectangle (0.0f, 0.0f, W, H, imgCorner, s);
-        }
-    }
+        const int U = band.width;
+        const int V = juce::jmin (U, (int) (imgValueWidth * (float) U)), V2 = juce::jmin (V, U - V);
+        baseLook->drawText (g, first, "Medium", { (float) band.x, band.y, (float) V, band.height }, imgValueFont,
+                            juce::Colour (valueTextColour), juce::Justification::centred);
+        baseLook->drawText (g, second, "Medium", { (float) (band.x + U - V2), band.y, (float) V2, band.height }, imgValueFont,
+                            juce::Colour (valueTextColour), juce::Justification::centred);
+    });
     ++dispImageBuilds;
     const juce::ScopedLock sl (dispImageLock);
     std::swap (dispImage, image);
@@ -170,32 +144,26 @@ void ZuRackFx_DualCombPanel::resized()
 void ZuRackFx_DualCombPanel::calcGuiBaseStuff()
 {
     ctrlAreaPath.clear();
-    dispScale = primaryDisplayScale();
+    dispScale = RackFxResponseGrid::displayScale();
     if (isMinimised())
         return;
 
-    const int X = unitArea.getX(), Y = unitArea.getY(), W = unitArea.getWidth(), H = unitArea.getHeight();
-    const int mx = juce::jlimit (2, 10, (int) (padXShare * (float) W));
-    const int my = juce::jlimit (2, 10, (int) (padYShare * (float) H));
-    const int inner = juce::jmax (0, W - 2 * mx);
-    const int e = inner > 0 ? 1 : 0;
-    const int x0 = X + mx + e, Wi = inner - e, y0 = Y + my, Hi = juce::jmax (0, H - 2 * my);
+    const auto in = RackFxBodyLayout::inner (unitArea, padXShare, padYShare);
+    const int x0 = in.x, Wi = in.width, y0 = in.y, Hi = in.height;
 
     const int kh = juce::jmin ((int) (lowShare * (float) Hi), Hi);
     dispArea = juce::Rectangle<int> (x0, y0, Wi, Hi - kh).toFloat();
     const int r = juce::jmin (juce::jlimit (2, 8, (int) (gapShare * (float) kh)), kh);
     const int KT = y0 + (Hi - kh) + r, kH = kh - r;
-    ctrlAreaPath.addRoundedRectangle ((float) (x0 + 1), (float) (KT + 1), (float) juce::jmax (0, Wi - 2),
-                                      (float) juce::jmax (0, kH - 2), 2.0f);
+    RackFxBodyLayout::addControlBox (ctrlAreaPath, x0, KT, Wi, kH);
 
     const int a = (int) (insetShare * (float) kH);
     const int B = juce::jmax (kH - 2 * a, 0), IT = KT + a;
     const int BR = juce::jmin ((int) (toggleShare * (float) B), B), R = B - BR;
     const int HH = juce::jmin ((int) (0.5f * (float) R), R), q = juce::jmax (HH - 2, 0);
 
-    const int p = juce::jmax (0, (int) (colShare * (float) Wi));
-    const int g = (int) (colGapShare * (float) (Wi - 3 * p));
-    const int c0 = x0 + (int) (0.5f * (float) (Wi - 3 * p - 2 * g)), c1 = c0 + p + g, c2 = c1 + p + g;
+    const auto columns = RackFxBodyLayout::threeColumns (x0, Wi, colShare, colGapShare);
+    const int p = columns.width, c0 = columns.x[0], c1 = columns.x[1], c2 = columns.x[2];
 
     const int y1 = IT + BR + 1;
     delay1Box.setBounds (c0, y1, p, q);

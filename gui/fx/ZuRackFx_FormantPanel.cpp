@@ -1,4 +1,5 @@
 #include "gui/fx/ZuRackFx_FormantPanel.h"
+#include "gui/fx/RackFxBodyLayout.h"
 #include "gui/fx/RackFxPanelSetup.h"
 #include "gui/fx/RackFxValueTexts.h"
 #include "fx/FxFormantData.h"
@@ -107,12 +108,8 @@ void ZuRackFx_FormantPanel::calcGuiBaseStuff()
     if (isMinimised())
         return;
 
-    const int X = unitArea.getX(), Y = unitArea.getY(), W = unitArea.getWidth(), H = unitArea.getHeight();
-    const int mx = juce::jlimit (2, 10, (int) (padXShare * (float) W));
-    const int my = juce::jlimit (2, 10, (int) (padYShare * (float) H));
-    const int inner = juce::jmax (0, W - 2 * mx);
-    const int e = inner > 0 ? 1 : 0;
-    const int x0 = X + mx + e, Wi = inner - e, y0 = Y + my, Hi = juce::jmax (0, H - 2 * my);
+    const auto in = RackFxBodyLayout::inner (unitArea, padXShare, padYShare);
+    const int x0 = in.x, Wi = in.width, y0 = in.y, Hi = in.height;
 
     const int Hl = juce::jmin ((int) (lowShare * (float) Hi), Hi);
     const int upH = (Hi - Hl) - juce::jmin (Hi - Hl, 1);
@@ -125,8 +122,7 @@ void ZuRackFx_FormantPanel::calcGuiBaseStuff()
     const int a = juce::jmin ((int) (lowInset * (float) Hl), Hl);
     const int yl = y0 + (Hi - Hl) + a;
     const int Hb = (Hl - a) - juce::jmin ((int) (lowTrim * (float) (Hl - a)), Hl - a);
-    ctrlAreaPath.addRoundedRectangle ((float) (x0 + 1), (float) (yl + 1), (float) juce::jmax (Wi - 2, 0),
-                                      (float) juce::jmax (Hb - 2, 0), 2.0f);
+    RackFxBodyLayout::addControlBox (ctrlAreaPath, x0, yl, Wi, Hb);
 
     const int p = (int) (rowMargin * (float) Hb), ih = juce::jmax (Hb - 2 * p, 0);
     const int s2 = juce::jmin ((int) (0.5f * (float) ih), ih), s1 = ih - s2;

@@ -1,4 +1,199 @@
 #include "gui/fx/ZuRackFx_FreqShifterPanel.h"
+#include "gui/fx/RackFxPanelSetup.h"
+#include "gui/fx/RackFxShifterLayout.h"
+#include "gui/fx/RackFxValueTexts.h"
 #include "fx/FxFshiftData.h"
 
-ZuRackFx_FreqShifterPanel::ZuRackFx_FreqShifterPanel (FxFshiftData& model) : RackFxStandInPanel (model, "Freq Shifter", 0.768889) {}
+#include <cmath>
+
+using namespace RackFxPanelSetup;
+
+namespace
+{
+constexpr double widthFactor = 0.768889;
+constexpr int changeMs = 10, shownMs = 20, colourMs = 30, resizeMs = 100;
+constexpr double boxFontSize = 0.65;
+constexpr float colShare = 0.435f, colGapShare = 0.5f;
+
+// The shift runs exponentially from 0 to about 1000 Hz over |v| 0..1.
+constexpr double ln64 = 4.1588830833596715, hertzPerStep = 15.885714285714284, hundredHzAt = 7.294964028776978;
+
+float primaryDisplayScale()
+{
+    if (auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+        return (float) display->scale;
+    return 1.0f;
+}
+
+juce::String gainText (double v) { return RackFxValueTexts::number (std::floor (120.0 * v) * 0.1) + " dB"; }
+}
+
+juce::String ZuRackFx_FreqShifterPanel::shiftText (double v)
+{
+    if (v == 0.0 || ! std::isfinite (v))
+        return "----";
+    const double e = std::exp (std::abs (v) * ln64);
+    double f = (e - 1.0) * hertzPerStep;
+    if (e < hundredHzAt)
+        f = std::floor (100.0 * f) * 0.01;
+    else if (f < 1000.0)
+        f = std::floor (10.0 * f) * 0.1;
+    else
+        f = std::floor (f);
+    return (v > 0.0 ? "+" : "-") + RackFxValueTexts::number (f) + " Hz";
+}
+
+ZuRackFx_FreqShifterPanel::ZuRackFx_FreqShifterPanel (FxFshiftData& model)
+    : fxData (model),
+      shownWatcher (*this, [this] (bool shown)
+                    {
+                        if (shown && headerPending)
+                            startTimer (headerTimerId, changeMs);
+                    })
+{
+    canDeleteFromRack = true;
+    titleLabel.setText ("Freq Shifter", juce::dontSendNotification);
+    widthRatio = widthFactor;
+
+    setUpNumberBox (*this, freqBox, "Sets the frequency", false);
+    freqBox.valueBox.getProperties().set ("bipolar", 1);
+    setUpNumberBox (*this, nsbBox, "Sets the mix level of the negative sideband signal", false);
+    setUpNumberBox (*this, mixBox, "Sets the dry/wet balance", true);
+    setUpNumberBox (*this, gainBox, "Sets the output gain", false);
+    gainBox.valueBox.getProperties().set ("bipolar", 1);
+    for (auto* box : boxes())
+        box->valueBox.getProperties().set ("fontsize", boxFontSize);
+}
+
+ZuRackFx_FreqShifterPanel::~ZuRackFx_FreqShifterPanel()
+{
+    stopTimer (headerTimerId);
+}
+
+void ZuRackFx_FreqShifterPanel::setAttachments (juce::AudioProcessorValueTreeState& state)
+{
+    setPowerButtonAttach (state, "fx_freqshift_onoff");
+    freqBox.setAttachments (state, "fx_freqshift_freq");
+    freqBox.valueBox.textFromValueFunction = [] (double v) { return shiftText (v); };
+    freqBox.valueBox.onValueChange = [this] { requestHeader (changeMs); };
+    nsbBox.setAttachments (state, "fx_freqshift_nsb");
+    nsbBox.valueBox.textFromValueFunction = [] (double v) { return RackFxValueTexts::flooredHundred (v); };
+    mixBox.setAttachments (state, "fx_freqshift_dw");
+    mixBox.valueBox.textFromValueFunction = [] (double v) { return RackFxValueTexts::mix (v); };
+    gainBox.setAttachments (state, "fx_freqshift_gain");
+    gainBox.valueBox.textFromValueFunction = [] (double v) { return gainText (v); };
+    onoffButtonStateChange (powerButton.getToggleState());
+}
+
+void ZuRackFx_FreqShifterPanel::onoffButtonStateChange (bool on)
+{
+    for (auto* box : boxes())
+        box->setEnabled (on);
+    requestHeader (changeMs);
+}
+
+void ZuRackFx_FreqShifterPanel::requestHeader (int delayMs)
+{
+    startTimer (headerTimerId, delayMs);
+}
+
+void ZuRackFx_FreqShifterPanel::parentHierarchyChanged()
+{
+    // A panel just added to the rack draws its header with the current shift.
+    if (getParentComponent() != nullptr && ShownInPanelWatcher::isShownInPanel (*this) && isEnabled())
+        requestHeader (shownMs);
+}
+
+void ZuRackFx_FreqShifterPanel::timerCallback (int timerId)
+{
+    if (timerId != headerTimerId)
+        return;
+    stopTimer (headerTimerId);
+    // Drawing for a hidden panel is wasted work; the watcher restarts the timer once it shows.
+    headerPending = getParentComponent() == nullptr || ! ShownInPanelWatcher::isShownInPanel (*this);
+    if (headerPending)
+        return;
+    createDispImg (freqBox.valueBox.getTextFromValue (freqBox.valueBox.getValue()));
+    repaint();
+}
+
+void ZuRackFx_FreqShifterPanel::createDispImg (juce::String text)
+{
+    header.render (*this, *baseLook, dispArea, dispScale, powerButton.getToggleState(), text);
+}
+
+void ZuRackFx_FreqShifterPanel::resized()
+{
+    resizeGlobalStuff();
+    calcGuiBaseStuff();
+    requestHeader (resizeMs);
+}
+
+void ZuRackFx_FreqShifterPanel::calcGuiBaseStuff()
+{
+    ctrlAreaPath.clear();
+    dispScale = primaryDisplayScale();
+    if (isMinimised())
+        return;
+
+    const auto l = RackFxShifterLayout::make (unitArea);
+    dispArea = l.headerImage;
+    ctrlAreaPath.addRoundedRectangle (l.controlBox.toFloat(), 2.0f);
+
+    const int Wi = l.inner.getWidth();
+    const int b = juce::jmax ((int) (colShare * (float) Wi), 0);
+    const int c = (int) (colGapShare * (float) (Wi - 2 * b));
+    const int left = l.inner.getX() + (int) (0.5f * (float) (Wi - 2 * b - c)), right = left + b + c;
+    freqBox.setBounds (left, l.firstRowY, b, l.boxHeight);
+    nsbBox.setBounds (right, l.firstRowY, b, l.boxHeight);
+    gainBox.setBounds (left, l.secondRowY, b, l.boxHeight);
+    mixBox.setBounds (right, l.secondRowY, b, l.boxHeight);
+}
+
+void ZuRackFx_FreqShifterPanel::paint (juce::Graphics& g)
+{
+    paintGlobalStuff (g);
+    fillControlArea (g, ctrlAreaPath, themeColour (ctrlBox));
+    if (! isMinimised())
+        header.paint (g, dispArea, isEnabled(), themeColour (displayBody));
+    dDFocusPaint (g);
+}
+
+void ZuRackFx_FreqShifterPanel::colorMapping()
+{
+    for (auto* box : boxes())
+        box->handleKnobColorMap (skinMode);
+    colorMappingGlobalStuff();
+    requestHeader (colourMs);
+}
+
+void ZuRackFx_FreqShifterPanel::initialize()
+{
+    minimizeButton.setToggleState (false, juce::sendNotificationSync);
+    powerButton.setToggleState (true, juce::sendNotificationSync);
+    freqBox.initKnobUnit (0.0f);
+    nsbBox.initKnobUnit (0.0f);
+    mixBox.initKnobUnit (1.0f);
+    gainBox.initKnobUnit (0.0f);
+}
+
+void ZuRackFx_FreqShifterPanel::addLocalVtToParentVt (juce::ValueTree& parent)
+{
+    appendModelState (*this, fxData, parent);
+}
+
+void ZuRackFx_FreqShifterPanel::updateFxStateFromVt (const juce::ValueTree& tree)
+{
+    if (! tree.isValid())
+        return;
+    loadGlobalState (tree);
+    loadModNumbBoxFromVt (tree, "fx_freqshift_freq", freqBox);
+    loadModNumbBoxFromVt (tree, "fx_freqshift_nsb", nsbBox);
+    loadModNumbBoxFromVt (tree, "fx_freqshift_gain", gainBox);
+    loadModNumbBoxFromVt (tree, "fx_freqshift_dw", mixBox);
+}
+
+juce::XmlElement ZuRackFx_FreqShifterPanel::getXmlStateForSaveingPreset (const juce::String&)
+{
+    return juce::XmlElement (juce::Identifier());
+}

@@ -1,4 +1,169 @@
 #include "gui/fx/ZuRackFx_GatePanel.h"
+#include "gui/fx/DynamicsValueTexts.h"
+#include "gui/fx/RackFxPanelSetup.h"
+#include "gui/fx/RackFxValueTexts.h"
 #include "fx/FxGateData.h"
 
-ZuRackFx_GatePanel::ZuRackFx_GatePanel (FxGateData& model) : RackFxStandInPanel (model, "Gate", 1.42667) {}
+using namespace RackFxPanelSetup;
+
+namespace
+{
+constexpr double widthFactor = (double) 1.42667f;
+constexpr double boxFontSize = 0.65;
+constexpr int timeCurvePoints = 128;
+
+// Layout shares of the content rectangle.
+constexpr float displayShare = 0.73f, rightGapShare = 0.011f, bandShare = 0.28f, bandTrim = 0.07f,
+                displayInset = 0.031f, marginShare = 0.12f, boxShare = 0.295f, rowGapShare = 0.02f, pairShare = 0.435f,
+                pairGapShare = 0.18f, pairInset = 0.105f, columnInsetX = 0.05f, columnInsetY = 0.028f;
+constexpr float corner = 2.0f;
+
+constexpr float thresholdDefault = 0.5f, ratioDefault = 0.5f, attackDefault = 0.03f, releaseDefault = 0.5f;
+}
+
+ZuRackFx_GatePanel::ZuRackFx_GatePanel (FxGateData& model)
+    : display (*this, model, Vantor_ColorTheme().getColour (panelBg, 0), Vantor_ColorTheme().getColour (title, 0)),
+      fxData (model),
+      timeCurve ([] (double v) { return RackFxValueTexts::timeCurve (v); }, 0.0, 1.0, timeCurvePoints)
+{
+    canDeleteFromRack = true;
+    titleLabel.setText ("Gate", juce::dontSendNotification);
+    widthRatio = widthFactor;
+
+    setUpNumberBox (*this, thresholdBox, "Sets the threshold level", false);
+    setUpNumberBox (*this, ratioBox, "Sets the ratio", false);
+    setUpNumberBox (*this, attackBox, "Sets the attack time", false);
+    setUpNumberBox (*this, releaseBox, "Sets the release time", false);
+    for (auto* box : boxes())
+        box->valueBox.getProperties().set ("fontsize", boxFontSize);
+    addAndMakeVisible (display);
+}
+
+ZuRackFx_GatePanel::~ZuRackFx_GatePanel() = default;
+
+double ZuRackFx_GatePanel::curveAt (double value) const
+{
+    return timeCurve.processSample (juce::jlimit (0.0, 1.0, value));
+}
+
+void ZuRackFx_GatePanel::setAttachments (juce::AudioProcessorValueTreeState& state)
+{
+    setPowerButtonAttach (state, "fx_ngate_onoff");
+    thresholdBox.setAttachments (state, "fx_ngate_thresh");
+    thresholdBox.valueBox.textFromValueFunction = [] (double v) { return DynamicsValueTexts::gateThreshold (v); };
+    thresholdBox.valueBox.onValueChange = [this] { display.setThresh (thresholdBox.valueBox.getValue()); };
+    ratioBox.setAttachments (state, "fx_ngate_ratio");
+    ratioBox.valueBox.textFromValueFunction = [this] (double v) { return DynamicsValueTexts::gateRatio (v, curveAt (v)); };
+    ratioBox.valueBox.onValueChange = [this] { display.setRatio (ratioBox.valueBox.getValue()); };
+    attackBox.setAttachments (state, "fx_ngate_atk");
+    attackBox.valueBox.textFromValueFunction = [this] (double v) { return DynamicsValueTexts::attackTime (curveAt (v)); };
+    releaseBox.setAttachments (state, "fx_ngate_rel");
+    releaseBox.valueBox.textFromValueFunction = [this] (double v) { return DynamicsValueTexts::releaseTime (curveAt (v)); };
+
+    display.setThresh (thresholdBox.valueBox.getValue());
+    display.setRatio (ratioBox.valueBox.getValue());
+    onoffButtonStateChange (powerButton.getToggleState());
+}
+
+void ZuRackFx_GatePanel::onoffButtonStateChange (bool on)
+{
+    for (auto* box : boxes())
+        box->setEnabled (on);
+    display.setEnabled (on);
+}
+
+void ZuRackFx_GatePanel::resized()
+{
+    resizeGlobalStuff();
+    calcGuiBaseStuff();
+}
+
+void ZuRackFx_GatePanel::calcGuiBaseStuff()
+{
+    ctrlAreaPath.clear();
+    if (isMinimised())
+        return;
+
+    const int X = unitArea.getX(), Y = unitArea.getY(), W = unitArea.getWidth(), H = unitArea.getHeight();
+    auto share = [] (float f, int v) { return (int) (f * (float) v); };
+
+    // Two columns: threshold and ratio left, the display right above attack and release.
+    const int W2 = W - 3, X1 = X + 2;
+    const int A = juce::jmin (share (displayShare, W2), W2);
+    const int S = W2 - A;
+    const int Sx = juce::jmin (juce::jmax (share (rightGapShare, A), 2), A);
+    const int B = juce::jmin (share (bandShare, H), H);
+    const int Bt = B - juce::jmin (share (bandTrim, B), B);
+    const int D = share (displayInset, H - B);
+    display.setBounds (X1 + S, Y + D, juce::jmax (A - Sx, 0), juce::jmax (H - B - 2 * D, 0));
+
+    const int N = juce::jmax (share (marginShare, S), 2);
+    const int Lw = juce::jmax (S - 2 * N, 0);
+    const int H4 = juce::jmax (H - 4, 0);
+    const int Hb = juce::jmax (share (boxShare, H4), 0);
+    const int G = share (rowGapShare, H4);
+    const int y1 = Y + (H4 - 3 * Hb - 2 * G) / 2 + 2;
+    thresholdBox.setBounds (X1 + N, y1, Lw, Hb);
+    ratioBox.setBounds (X1 + N, y1 + Hb + G + 1, Lw, Hb);
+
+    const int Wd = juce::jmax (A - Sx - 2 * N, 0);
+    const int Wa = juce::jmax (share (pairShare, Wd), 0);
+    const int g = share (pairGapShare, Wa);
+    const int R = share (pairInset, Bt);
+    const int pairTop = Y + H - B + R + 1, pairH = juce::jmax (Bt - 2 * R, 0);
+    attackBox.setBounds (X1 + S + N + (Wd - 2 * Wa - g) / 2, pairTop, Wa, pairH);
+    releaseBox.setBounds (attackBox.getRight() + g, pairTop, Wa, pairH);
+
+    const float e = juce::jmax (columnInsetX * (float) S, 2.0f), f = juce::jmax (columnInsetY * (float) H, 2.0f);
+    ctrlAreaPath.addRoundedRectangle ((float) X1 + e, (float) Y + f, juce::jmax ((float) S - 2.0f * e, 0.0f),
+                                      juce::jmax ((float) H - 2.0f * f, 0.0f), corner);
+    ctrlAreaPath.addRoundedRectangle ((float) (X1 + S + 1), (float) (Y + H - B + 1), (float) juce::jmax (A - Sx - 2, 0),
+                                      (float) juce::jmax (Bt - 2, 0), corner);
+}
+
+void ZuRackFx_GatePanel::paint (juce::Graphics& g)
+{
+    paintGlobalStuff (g);
+    fillControlArea (g, ctrlAreaPath, themeColour (ctrlBox));
+    dDFocusPaint (g);
+}
+
+void ZuRackFx_GatePanel::colorMapping()
+{
+    for (auto* box : boxes())
+        box->handleKnobColorMap (skinMode);
+    display.setColorMode (skinMode);
+    colorMappingGlobalStuff();
+    repaint();
+}
+
+void ZuRackFx_GatePanel::initialize()
+{
+    minimizeButton.setToggleState (false, juce::sendNotificationSync);
+    powerButton.setToggleState (true, juce::sendNotificationSync);
+    thresholdBox.initKnobUnit (thresholdDefault);
+    ratioBox.initKnobUnit (ratioDefault);
+    attackBox.initKnobUnit (attackDefault);
+    releaseBox.initKnobUnit (releaseDefault);
+}
+
+void ZuRackFx_GatePanel::addLocalVtToParentVt (juce::ValueTree& parent)
+{
+    appendModelState (*this, fxData, parent);
+}
+
+void ZuRackFx_GatePanel::updateFxStateFromVt (const juce::ValueTree& tree)
+{
+    if (! tree.isValid())
+        return;
+    loadGlobalState (tree);
+    loadModNumbBoxFromVt (tree, "fx_ngate_thresh", thresholdBox);
+    loadModNumbBoxFromVt (tree, "fx_ngate_ratio", ratioBox);
+    loadModNumbBoxFromVt (tree, "fx_ngate_atk", attackBox);
+    loadModNumbBoxFromVt (tree, "fx_ngate_rel", releaseBox);
+}
+
+juce::XmlElement ZuRackFx_GatePanel::getXmlStateForSaveingPreset (const juce::String&)
+{
+    return juce::XmlElement (juce::Identifier());
+}

@@ -10,9 +10,7 @@ namespace
 constexpr double widthFactor = (double) 1.56889f;
 
 // Body proportions: the main box keeps the simple delay's rows, the shifter box takes 39.5 %.
-constexpr float padXShare = 0.0165f, padYShare = 0.022f, lowShare = 0.765f, gapShare = 0.03f, shifterShare = 0.395f,
-                shifterGap = 0.03f, rowMargin = 0.05f, comboShare = 0.175f, colShare = 0.293f, colGapShare = 0.25f,
-                comboInsetShare = 0.165f, gridPad = 0.07f, tuneShare = 0.48f, headingShare = 0.3f;
+constexpr float shifterShare = 0.395f, shifterGap = 0.03f, gridPad = 0.07f, tuneShare = 0.48f, headingShare = 0.3f;
 constexpr float headingFont = 1.05f;
 }
 
@@ -61,14 +59,9 @@ void ZuRackFx_GrainDelayPanel::onoffButtonStateChange (bool on)
 
 void ZuRackFx_GrainDelayPanel::calcGuiBaseStuff()
 {
-    ctrlAreaPath.clear();
-    if (auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
-        dispScale = (float) display->scale;
-    if (isMinimised())
+    if (! beginLayout())
         return;
-
-    const BodyShares shares { padXShare, padYShare, lowShare, gapShare, rowMargin, comboShare, colShare, colGapShare,
-                              comboInsetShare };
+    const auto& shares = wideBodyShares;
     const auto r = layOutBody (shares);
     const int rW = juce::jmin (r.w0, (int) (shifterShare * (float) r.w0));
     const int lW = r.w0 - rW, rX = r.x0 + r.w0 - rW;

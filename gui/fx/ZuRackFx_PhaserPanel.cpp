@@ -1,4 +1,147 @@
 #include "gui/fx/ZuRackFx_PhaserPanel.h"
+#include "gui/fx/ModFxLayout.h"
+#include "gui/fx/ModFxValueTexts.h"
+#include "gui/fx/RackFxPanelSetup.h"
+#include "gui/fx/RackFxResponseGrid.h"
+#include "gui/fx/RackFxValueTexts.h"
 #include "fx/FxPhaserData.h"
 
-ZuRackFx_PhaserPanel::ZuRackFx_PhaserPanel (FxPhaserData& model) : RackFxStandInPanel (model, "Phaser", 1.02667) {}
+using namespace RackFxPanelSetup;
+
+namespace
+{
+constexpr double widthFactor = 1.02667;
+constexpr int builtMs = 40, rateChangeMs = 10, powerChangeMs = 10, colourChangeMs = 30, resizeMs = 100;
+constexpr float padXShare = 0.023f, padYShare = 0.022f, ctrlShare = 0.665f, meterShare = 0.2f, meterInset = 0.23f,
+                imgGapShare = 0.05f, colShare = 0.29f;
+
+juce::String rateText (double v)   { return RackFxValueTexts::frequency (ModFxValueTexts::lfoRateHz (v)); }
+juce::String centreText (double v) { return RackFxValueTexts::frequency (ModFxValueTexts::phaserCentreHz (v)); }
+}
+
+ZuRackFx_PhaserPanel::ZuRackFx_PhaserPanel (FxPhaserData& model)
+    : RackFxModHeaderPanel ("PHASER", "Phaser", widthFactor), fxData (model)
+{
+    setUpNumberBox (*this, rateBox, "Sets the modulation frequency", false);
+    setUpNumberBox (*this, centerBox, "Sets the centre frequency of the sweep", false);
+    setUpNumberBox (*this, depthBox, "Sets the modulation depth", false);
+    setUpNumberBox (*this, fbBox, "Sets the feedback level", false);
+    setUpNumberBox (*this, stereoBox, "Sets the stereo spread", false);
+    setUpNumberBox (*this, mixBox, "Sets the mix level", false);
+    addAndMakeVisible (meter);
+    requestHeader (builtMs);
+}
+
+ZuRackFx_PhaserPanel::~ZuRackFx_PhaserPanel() = default;
+
+void ZuRackFx_PhaserPanel::setAttachments (juce::AudioProcessorValueTreeState& state)
+{
+    setPowerButtonAttach (state, "fx_phaser_onoff");
+    rateBox.setAttachments (state, "fx_phaser_rate");
+    rateBox.valueBox.textFromValueFunction = rateText;
+    rateBox.valueBox.onValueChange = [this] { requestHeader (rateChangeMs); };
+    centerBox.setAttachments (state, "fx_phaser_center");
+    centerBox.valueBox.textFromValueFunction = centreText;
+    depthBox.setAttachments (state, "fx_phaser_depth");
+    depthBox.valueBox.textFromValueFunction = [] (double v) { return RackFxValueTexts::percent (v); };
+    fbBox.setAttachments (state, "fx_phaser_fb");
+    fbBox.valueBox.textFromValueFunction = [] (double v) { return ModFxValueTexts::plainHundred (v); };
+    stereoBox.setAttachments (state, "fx_phaser_wid");
+    stereoBox.valueBox.textFromValueFunction = [] (double v) { return RackFxValueTexts::percent (v); };
+    // Every change of the spread reaches the meter, whether from a drag, the host or a preset.
+    stereoBox.valueBox.onValueChange = [this] { meter.setStereoVal ((float) stereoBox.valueBox.getValue()); };
+    meter.setStereoVal ((float) stereoBox.valueBox.getValue());
+    mixBox.setAttachments (state, "fx_phaser_mix");
+    mixBox.valueBox.textFromValueFunction = [] (double v) { return RackFxValueTexts::percent (v); };
+    onoffButtonStateChange (powerButton.getToggleState());
+}
+
+juce::String ZuRackFx_PhaserPanel::headerValueText()
+{
+    return rateText (rateBox.valueBox.getValue());
+}
+
+void ZuRackFx_PhaserPanel::onoffButtonStateChange (bool on)
+{
+    for (auto* box : boxes())
+        box->setEnabled (on);
+    meter.setEnabled (on);
+    requestHeader (powerChangeMs);
+}
+
+void ZuRackFx_PhaserPanel::resized()
+{
+    resizeGlobalStuff();
+    calcGuiBaseStuff();
+    requestHeader (resizeMs);
+}
+
+void ZuRackFx_PhaserPanel::calcGuiBaseStuff()
+{
+    ctrlAreaPath.clear();
+    displayScale = RackFxResponseGrid::displayScale();
+    if (isMinimised())
+        return;
+
+    const auto inner = ModFxLayout::inner (unitArea, padXShare, padYShare);
+    const auto area = ModFxLayout::controlArea (inner, ctrlShare);
+    ctrlAreaPath = ModFxLayout::controlCard (area);
+
+    const int A = area.getY() - inner.getY();
+    const int b = juce::jmin ((int) (meterShare * (float) A), A), l = (int) (meterInset * (float) b);
+    meterArea = { inner.getX() + 1, inner.getY() + A - b + l, juce::jmax (inner.getWidth() - 2, 0), juce::jmax (b - 2 * l, 0) };
+    meter.setBounds (meterArea);
+    dispArea = ModFxLayout::lessGap (inner.withHeight (A - b), imgGapShare).toFloat();
+
+    const auto grid = ModFxLayout::grid (area, 3, colShare);
+    auto bx = boxes();
+    for (int i = 0; i < 6; ++i)
+        bx[(size_t) i]->setBounds (grid.cell (i / 3, i % 3));
+}
+
+void ZuRackFx_PhaserPanel::paint (juce::Graphics& g)
+{
+    paintGlobalStuff (g);
+    fillControlArea (g, ctrlAreaPath, themeColour (ctrlBox));
+    paintHeader (g);
+    dDFocusPaint (g);
+}
+
+void ZuRackFx_PhaserPanel::colorMapping()
+{
+    for (auto* box : { &rateBox, &depthBox, &centerBox, &fbBox, &stereoBox, &mixBox })
+        box->handleKnobColorMap (skinMode);
+    meter.setColorMode (skinMode);
+    colorMappingGlobalStuff();
+    requestHeader (colourChangeMs);
+}
+
+void ZuRackFx_PhaserPanel::initialize()
+{
+    minimizeButton.setToggleState (false, juce::sendNotificationSync);
+    powerButton.setToggleState (true, juce::sendNotificationSync);
+    rateBox.initKnobUnit (0.45f);
+    centerBox.initKnobUnit (0.5f);
+    depthBox.initKnobUnit (1.0f);
+    fbBox.initKnobUnit (0.5f);
+    stereoBox.initKnobUnit (0.0f);
+    mixBox.initKnobUnit (1.0f);
+}
+
+void ZuRackFx_PhaserPanel::addLocalVtToParentVt (juce::ValueTree& parent)
+{
+    appendModelState (*this, fxData, parent);
+}
+
+void ZuRackFx_PhaserPanel::updateFxStateFromVt (const juce::ValueTree& tree)
+{
+    if (! tree.isValid())
+        return;
+    loadGlobalState (tree);
+    loadModNumbBoxFromVt (tree, "fx_phaser_rate", rateBox);
+    loadModNumbBoxFromVt (tree, "fx_phaser_depth", depthBox);
+    loadModNumbBoxFromVt (tree, "fx_phaser_fb", fbBox);
+    loadModNumbBoxFromVt (tree, "fx_phaser_mix", mixBox);
+    loadModNumbBoxFromVt (tree, "fx_phaser_center", centerBox);
+    loadModNumbBoxFromVt (tree, "fx_phaser_wid", stereoBox);
+}

@@ -1,15 +1,46 @@
 #pragma once
 
-#include "gui/fx/RackFxStandInPanel.h"
+#include "gui/StereoMeter.h"
+#include "gui/ZuModulatableNumbBox2.h"
+#include "gui/fx/RackFxModHeaderPanel.h"
 
 class FxPhaserData;
 
-/** The phaser's unit panel (type 22): the effect frame for now, its own controls to come. */
-class ZuRackFx_PhaserPanel : public RackFxStandInPanel
+/** The phaser's unit panel (type 22): the LFO rate in a header image with the stereo spread as a
+    bar under it, over two rows of three boxes. The phaser's waveform has no control here and keeps
+    its value. */
+class ZuRackFx_PhaserPanel : public RackFxModHeaderPanel
 {
 public:
     explicit ZuRackFx_PhaserPanel (FxPhaserData& model);
+    ~ZuRackFx_PhaserPanel() override;
+
+    void setAttachments (juce::AudioProcessorValueTreeState& state);
+    void calcGuiBaseStuff();
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    void colorMapping() override;
+    void initialize() override;
+    void addLocalVtToParentVt (juce::ValueTree& parent) override;
+    void updateFxStateFromVt (const juce::ValueTree& tree) override;
+    void onoffButtonStateChange (bool on) override;
+
+    juce::Rectangle<int> meterArea;
+    ZuModulatableNumbBox2 rateBox { "Rate", true, 0.25f }, centerBox { "Center", true, 0.25f },
+                          depthBox { "ModDep", true, 0.25f }, fbBox { "Feedback", true, 0.25f },
+                          stereoBox { "Stereo", true, 0.25f }, mixBox { "Mix", true, 0.25f };
+    juce::Path ctrlAreaPath;
+    StereoMeter meter;
 
 private:
+    juce::String headerValueText() override;
+    std::array<ZuModulatableNumbBox2*, 6> boxes()
+    {
+        return { &rateBox, &centerBox, &depthBox, &fbBox, &stereoBox, &mixBox };
+    }
+
+    FxPhaserData& fxData;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZuRackFx_PhaserPanel)
 };

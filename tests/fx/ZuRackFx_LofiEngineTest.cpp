@@ -198,6 +198,21 @@ TEST (LofiEngine, RateAndBitLawsMatchTheWorkedValues)
     EXPECT_FLOAT_EQ (f.engine.getDitherAmount(), 0.25f);
 }
 
+TEST (LofiEngine, PublishesTheLevelCountItEndsABlockOnOnlyWhenItChanges)
+{
+    LofiFixture f;
+    f.runBlocks (1);
+    EXPECT_EQ (f.model.levelsDisplay.load(), 65535);
+    f.model.newData.store (false);
+    f.runBlocks (2);
+    EXPECT_FALSE (f.model.newData.load()) << "nothing changed, nothing to redraw";
+
+    f.set ("fx_lofi_bit", 0.0f);
+    f.runBlocks (1);
+    EXPECT_EQ (f.model.levelsDisplay.load(), 3);
+    EXPECT_TRUE (f.model.newData.load());
+}
+
 TEST (LofiEngine, RateHalfHoldsAboutEverySixthSampleAt44k)
 {
     FxLofiData model;

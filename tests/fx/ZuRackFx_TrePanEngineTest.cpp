@@ -174,9 +174,11 @@ TEST (ZuRackFx_TrePanEngine, DisplayValuesWaitForThePanel)
     u.rig.run (u.engine, b);
     EXPECT_EQ (u.model.leftDisplay.load(), 0.0f) << "nothing written before a panel cleared the flag";
 
-    u.model.newData.store (false);
+    // The display takes each raise exactly once.
+    EXPECT_TRUE (u.model.takeDisplayFlag());
+    EXPECT_FALSE (u.model.takeDisplayFlag());
     u.rig.run (u.engine, b);
-    EXPECT_TRUE (u.model.newData.load());
+    EXPECT_TRUE (u.model.takeDisplayFlag());
     const float l = u.model.leftDisplay.load(), r = u.model.rightDisplay.load();
     EXPECT_LE (std::abs (l), 1.0f);
     EXPECT_NEAR (l, -r, 0.02f) << "half a cycle apart on the display sine";

@@ -677,6 +677,28 @@ TEST (VantorSynthesiserRender, DisplayListsAreHandedOverByTheirFlags)
     EXPECT_FLOAT_EQ (rig.osc.oscUnits[0].pdDispYRange, 2.0f);
 }
 
+TEST (VantorSynthesiserRender, EachLfoTraceIsHandedOverByItsOwnFlag)
+{
+    SynthRig rig;
+    rig.render (64);
+    auto& first = rig.lfo.lfoUnits[0];
+    auto& second = rig.lfo.lfoUnits[1];
+
+    // The editor has taken LFO 1's trace but not yet LFO 2's, which it may be reading now.
+    second.phaseTrace.assign ({ 0.25f, 0.5f });
+    first.traceReady = false;
+    rig.render (64);
+    EXPECT_EQ (second.phaseTrace, (std::vector<float> { 0.25f, 0.5f })) << "a trace still marked ready is the editor's";
+    EXPECT_TRUE (first.traceReady) << "LFO 1 recorded a new block";
+
+    second.traceReady = false;
+    first.phaseTrace.assign ({ 0.75f });
+    rig.render (64);
+    EXPECT_TRUE (second.traceReady);
+    EXPECT_NE (second.phaseTrace, (std::vector<float> { 0.25f, 0.5f })) << "LFO 2's old trace was cleared";
+    EXPECT_EQ (first.phaseTrace, (std::vector<float> { 0.75f })) << "and LFO 1's, still ready, kept";
+}
+
 TEST (VantorSynthesiserRender, NoAllocationWhileNotesComeAndGo)
 {
     SynthRig rig;

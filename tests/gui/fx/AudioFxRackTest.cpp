@@ -338,3 +338,34 @@ TEST (AudioFxRack, ScopePowerAndMinimiseStopItsDisplay)
     EXPECT_FALSE (scope.isActive());
     EXPECT_FALSE (panel.zoomBox.isEnabled());
 }
+
+TEST (AudioFxRack, DelayPanelLayout)
+{
+    RackFixture f;
+    auto& rack = f.rack();
+    rack.addMidiFxItem (fxDelay, 0);
+    rack.calcChildBounds ({ 0, 0, 1000, 200 });
+    auto& d = rack.delayPanel;
+    // Worked by hand from the body (20, 0, 185, 188): pads 5 and 4, a header image on the top
+    // 23.5 % of the inner area, one control box under it, the combo row, then two rows of three
+    // boxes 50 wide, 6 apart, centred.
+    ASSERT_EQ (d.unitArea, juce::Rectangle<int> (20, 0, 185, 188));
+    EXPECT_EQ (d.dispArea, juce::Rectangle<float> (26, 4, 174, 43));
+    EXPECT_EQ (d.ctrlAreaPath.getBounds(), juce::Rectangle<float> (27, 52, 172, 131));
+    const std::vector<std::pair<juce::Component*, juce::Rectangle<int>>> bounds {
+        { &d.syncCombo, { 32, 57, 50, 18 } }, { &d.pingPongButton, { 88, 57, 50, 18 } }, { &d.crossFbButton, { 144, 57, 50, 18 } },
+        { &d.timeBox, { 32, 79, 50, 48 } },   { &d.offsetBox, { 88, 79, 50, 48 } },      { &d.fbBox, { 144, 79, 50, 48 } },
+        { &d.hpBox, { 32, 129, 50, 48 } },    { &d.lpBox, { 88, 129, 50, 48 } },         { &d.mixBox, { 144, 129, 50, 48 } },
+    };
+    for (const auto& [control, want] : bounds)
+        EXPECT_EQ (control->getBounds(), want) << control->getName() << control->getTitle();
+
+    // Minimised, the controls keep their places; opened again, the same layout.
+    RackFixture::click (d.minimizeButton);
+    rack.calcChildBounds ({ 0, 0, 1000, 200 });
+    EXPECT_TRUE (d.ctrlAreaPath.isEmpty());
+    RackFixture::click (d.minimizeButton);
+    rack.calcChildBounds ({ 0, 0, 1000, 200 });
+    for (const auto& [control, want] : bounds)
+        EXPECT_EQ (control->getBounds(), want);
+}

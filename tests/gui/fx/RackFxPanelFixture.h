@@ -8,7 +8,16 @@
 
 struct RackFxPanelFixture : EditorFixture
 {
-    RackFxPanelFixture() { header().setEnabled (true); }
+    /** The rack's page stands as the shown one (enabled and visible) without being placed in
+        the editor's tabs, so the units keep the bounds a test gives them. */
+    RackFxPanelFixture()
+    {
+        header().setEnabled (true);
+        header().setVisible (true);
+    }
+
+    /** Shows the rack's page in the editor, as a user's page choice does. */
+    void showRackPage (bool shown) { setAsHost ("bottomwndw_sel", shown ? 2.0f / 3.0f : 0.0f); }
 
     ZuRackFx_MainPanel& header() { return *editor->getMainPanel()->getAudioFxRack(); }
     ZuRackFX_RackContentPanel& rack() { return *header().getContentPanel(); }

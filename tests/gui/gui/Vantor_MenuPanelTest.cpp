@@ -5,6 +5,7 @@
 #include "gui/EditorFixture.h"
 #include "gui/ZuOverWritePresetWndw.h"
 #include "gui/ZuSaveAsWndw.h"
+#include "tools/common/RunWithTemporaryHome.h"
 
 namespace
 {
@@ -128,7 +129,7 @@ TEST (MenuBar, ClicksReachTheEditorAndTheMainPanel)
     auto& bar = m.getMenuPanel();
     const auto slots = bar.getSlotButtons();
 
-    const auto root = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("vantor-bar", {}, false);
+    const auto root = createTemporaryHome ("vantor-bar");   // unique per process
     for (const auto* name : { "A/one.vantor", "A/two.vantor" })
     {
         const auto file = root.getChildFile (name);

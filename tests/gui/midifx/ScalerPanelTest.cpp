@@ -2,6 +2,7 @@
 // its texts, unit state and unit presets stepped through with the arrows.
 #include "gui/midifx/UnitPanelFixture.h"
 #include "gui/midifx/ZuMidiFX_Scaler.h"
+#include "tools/common/RunWithTemporaryHome.h"
 
 namespace
 {
@@ -98,8 +99,8 @@ TEST (ScalerPanelState, TreeKeepsTheMapAndLeavesRootToItsParameter)
 TEST (ScalerPanelPresets, ArrowsStepThroughTheFolderAndWrap)
 {
     ScalerPanel f;
-    auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("scales", "");
-    ASSERT_TRUE (folder.createDirectory());
+    auto folder = createTemporaryHome ("scales");   // unique per process
+    ASSERT_TRUE (folder.isDirectory());
     presetIn (folder, "a", "SCALE:0 0 2 2 4 5 5 7 7 9 9 11");
     presetIn (folder, "b", "SCALE:0 1 2 3 4 5 6 7 8 9 10 -1");
     f.panel.presetFolder = folder.getFullPathName();

@@ -259,6 +259,37 @@ TEST (WaveGraph, FollowsTheEngineWhileANotePlaysAndPollsOnlyWhileShown)
     processor.releaseResources();
 }
 
+TEST (WaveGraph, RedrawsWhenModulationAloneChangesTheShape)
+{
+    EditorFixture f;
+    auto& s = sectionOf (f);
+    showSection (f, 2);
+    auto& graph = s.modOscPage.strip1.waveGraph;
+    auto& processor = *f.processor;
+    processor.prepareToPlay (48000.0, 256);
+
+    // The edge knob stays at 0 (a sine); velocity, through slot 1, opens it towards the saw.
+    setPlain (f, "synth_osc1_edge", 0.0f);
+    setPlain (f, "synth_osc1_edge_modsrc1", 4.0f);
+    setPlain (f, "synth_osc1_edge_moddep1", 1.0f);
+    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return graph.isPolling() && graph.edge == 0.0f && ! graph.newData; }, 2500));
+    const auto sineBounds = graph.wavePath.getBounds();
+
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 127), 0);
+    for (int block = 0; block < 8; ++block)   // the engine publishes every few blocks
+    {
+        processor.processBlock (buffer, midi);
+        midi.clear();
+    }
+
+    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return graph.edge > 0.5f && ! graph.newData; }))
+        << "the graph shows the modulated edge, " << graph.edge;
+    EXPECT_NE (graph.wavePath.getBounds(), sineBounds);
+    processor.releaseResources();
+}
+
 TEST (OscillatorPages, RenderTheDisabledStripAndTheGraphOffScreen)
 {
     EditorFixture f;

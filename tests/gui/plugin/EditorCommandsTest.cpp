@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cmath>
 #include <thread>
+#include "tools/common/RunWithTemporaryHome.h"
 
 namespace
 {
@@ -52,8 +53,7 @@ struct TempFolder
     TempFolder() { folder.createDirectory(); }
     ~TempFolder() { folder.deleteRecursively(); }
     juce::File operator/ (const juce::String& name) const { return folder.getChildFile (name); }
-    juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                            .getNonexistentChildFile ("vantor-presets", {}, false);
+    juce::File folder = createTemporaryHome ("vantor-presets");   // unique per process
 };
 
 /** Writes a valid preset file whose document carries `presetName` (no attribute when empty). */

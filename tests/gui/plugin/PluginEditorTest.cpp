@@ -89,8 +89,8 @@ TEST (Editor, ConstructionStartsTheLimitsAndValueDisplayTimers)
     EditorFixture f;
     EXPECT_EQ (runningTimers (*f.editor), (std::vector<std::pair<int, int>> { { 6, 600 }, { 8, 600 }, { 9, 10 } }));
 
-    EditorFixture::pump (60);
     auto& e = *f.editor;
+    EditorFixture::pumpUntil ([&] { return ! e.isTimerRunning (9); });
     auto* constrainer = e.getConstrainer();
     ASSERT_NE (constrainer, nullptr);
     EXPECT_EQ (constrainer->getMinimumWidth(), 481);

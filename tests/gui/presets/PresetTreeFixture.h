@@ -5,6 +5,7 @@
 
 #include <initializer_list>
 #include <utility>
+#include "tools/common/RunWithTemporaryHome.h"
 
 struct PresetTree
 {
@@ -38,6 +39,7 @@ struct PresetTree
         return f;
     }
 
-    const juce::File root = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                .getNonexistentChildFile ("vantor-presets", "", false);
+    // Unique per process: ctest runs tests of this fixture side by side, and a shared name
+    // let one process write into, or delete, another's library.
+    const juce::File root = createTemporaryHome ("vantor-presets");
 };

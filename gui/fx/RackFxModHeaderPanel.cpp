@@ -1,0 +1,98 @@
+#include "gui/fx/RackFxModHeaderPanel.h"
+#include "gui/fx/RackFxPanelSetup.h"
+
+using namespace RackFxPanelSetup;
+
+namespace
+{
+constexpr int shownDelayMs = 10;
+constexpr juce::uint32 valueTextColour = 0xffc0c0c0;
+constexpr float imgCorner = 6.0f, imgPad = 0.03f, imgValueShare = 0.6f, imgTitleInset = 0.035f, imgTitleFont = 0.78f,
+                imgValueWidth = 0.7f, imgValueFont = 0.75f, titleAlpha = 0.8f;
+}
+
+RackFxModHeaderPanel::RackFxModHeaderPanel (const juce::String& imageTitle, const juce::String& unitTitle,
+                                            double widthFactor)
+    : headerTitle (imageTitle),
+      shownWatcher (*this, [this] (bool shown)
+                    {
+                        if (shown && headerPending)
+                            requestHeader (shownDelayMs);
+                    })
+{
+    canDeleteFromRack = true;
+    titleLabel.setText (unitTitle, juce::dontSendNotification);
+    widthRatio = widthFactor;
+}
+
+RackFxModHeaderPanel::~RackFxModHeaderPanel()
+{
+    stopTimer (headerTimerId);
+}
+
+void RackFxModHeaderPanel::timerCallback (int timerId)
+{
+    if (timerId != headerTimerId)
+        return;
+    stopTimer (headerTimerId);
+    // Drawing for a hidden panel is wasted work; the watcher asks again once it shows.
+    headerPending = ! ShownInPanelWatcher::isShownInPanel (*this);
+    if (headerPending)
+        return;
+    createDispImg (headerValueText());
+    repaint();
+}
+
+void RackFxModHeaderPanel::createDispImg (juce::String text)
+{
+    const bool on = powerButton.getToggleState();
+    const float s = displayScale > 0.0f ? displayScale : 1.0f;
+    const int line = (int) s;
+    const float W = juce::jmax (0.0f, dispArea.getWidth() * s), H = juce::jmax (0.0f, dispArea.getHeight() * s);
+    juce::Image image (juce::Image::RGB, juce::jmax (1, juce::roundToInt (W)), juce::jmax (1, juce::roundToInt (H)), true);
+    {
+        juce::Graphics g (image);
+        g.fillAll (themeColour (panelBg));
+        g.setColour (themeColour (displayBody).brighter (0.05f));
+        g.fillRoundedRectangle (0.0f, 0.0f, W, H, imgCorner);
+
+        if (on)
+        {
+            const int m = juce::roundToInt (imgPad * W);
+            const int U = juce::jmax (0, juce::roundToInt (W - 2.0f * imgPad * W));
+            const int T = juce::roundToInt (H);
+            const int L = juce::jmin (T, (int) (imgValueShare * (float) T)), A = T - L;
+
+            const int inset = juce::jmin (U, (int) (imgTitleInset * (float) U));
+            const int ty = juce::jmin (A, line);
+            baseLook->drawText (g, headerTitle, "Medium",
+                                { (float) (m + inset), (float) ty, (float) (U - inset), (float) (A - ty) }, imgTitleFont,
+                                themeColour (title).withAlpha (titleAlpha), juce::Justification::centredLeft);
+
+            const int V = juce::jmin (U, (int) (imgValueWidth * (float) U));
+            const float vH = (float) juce::jmax (0, L - 2 * line);
+            baseLook->drawText (g, text, "Medium", { (float) (m + U - V), (float) (A + line), (float) V, vH },
+                                imgValueFont, juce::Colour (valueTextColour), juce::Justification::centred);
+
+            g.setColour (juce::Colours::black);
+            g.drawRoundedRectangle (0.0f, 0.0f, W, H, imgCorner, s);
+        }
+    }
+    const juce::ScopedLock sl (dispImageLock);
+    std::swap (dispImage, image);
+    dispText = text;
+    ++dispImageBuilds;
+}
+
+void RackFxModHeaderPanel::paintHeader (juce::Graphics& g)
+{
+    if (isMinimised())
+        return;
+    const juce::ScopedLock sl (dispImageLock);
+    paintHeaderImage (g, dispImage, dispArea, isEnabled(), themeColour (displayBody), 4.0f);
+}
+
+juce::XmlElement RackFxModHeaderPanel::getXmlStateForSaveingPreset (const juce::String&)
+{
+    return juce::XmlElement (juce::Identifier());
+}

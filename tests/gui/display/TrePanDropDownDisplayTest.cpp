@@ -1,0 +1,87 @@
+// The tremolo/panner's drop-downs inside a real editor window: a left click opens the item menu,
+// a right click opens the MIDI-learn call-out and leaves the choice alone.
+#include "gui/EditorFixture.h"
+#include "gui/ZuMidiLearnWndw.h"
+#include "gui/ZuRackFX_RackContentPanel.h"
+#include "gui/ZuRackFx_MainPanel.h"
+
+#include <cstdlib>
+
+namespace
+{
+juce::Component* findMenuWindow (juce::Component& parent)
+{
+    for (auto* child : parent.getChildren())
+        if (child->getName() == "menu")
+            return child;
+    return nullptr;
+}
+
+juce::CallOutBox* findCallOut (juce::Component& parent)
+{
+    for (auto* child : parent.getChildren())
+        if (auto* box = dynamic_cast<juce::CallOutBox*> (child))
+            return box;
+    return nullptr;
+}
+
+class TrePanDropDownDisplay : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (std::getenv ("DISPLAY") == nullptr)
+            GTEST_SKIP() << "no X display: run through tests/gui/run-with-display.sh";
+        f = std::make_unique<EditorFixture>();
+        f->editor->setTopLeftPosition (50, 50);
+        f->editor->addToDesktop (0);
+        f->editor->setVisible (true);
+        f->setAsHost ("bottomwndw_sel", f->parameter ("bottomwndw_sel").convertTo0to1 (2.0f));
+        auto& rack = *f->editor->getMainPanel()->getAudioFxRack()->getContentPanel();
+        rack.addMidiFxItem (fxTrePan, 0);
+        panel = &rack.trePanPanel;
+        EditorFixture::pump (100);
+    }
+
+    void TearDown() override
+    {
+        juce::PopupMenu::dismissAllActiveMenus();
+        if (f != nullptr)
+            f->editor->removeFromDesktop();
+        EditorFixture::pump (50);
+        f.reset();
+    }
+
+    std::unique_ptr<EditorFixture> f;
+    ZuRackFx_TrePanPanel* panel = nullptr;
+};
+} // namespace
+
+TEST_F (TrePanDropDownDisplay, ARightClickOpensLearnAndALeftClickTheMenu)
+{
+    for (auto* combo : { &panel->waveCombo, &panel->syncCombo })
+    {
+        ASSERT_TRUE (combo->isShowing()) << combo->paramID;
+        EditorFixture::moveControl (*combo, 1);
+        const juce::Point<float> p (5.0f, 5.0f);
+        const juce::MouseEvent right (juce::Desktop::getInstance().getMainMouseSource(), p,
+                                      juce::ModifierKeys::rightButtonModifier, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, combo, combo,
+                                      juce::Time::getCurrentTime(), p, juce::Time::getCurrentTime(), 1, false);
+        combo->mouseDown (right);
+        ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return findCallOut (*f->editor) != nullptr; })) << combo->paramID;
+        auto* box = findCallOut (*f->editor);
+        bool hasLearnWindow = false;
+        for (auto* child : box->getChildren())
+            hasLearnWindow = hasLearnWindow || dynamic_cast<ZuMidiLearnWndw*> (child) != nullptr;
+        EXPECT_TRUE (hasLearnWindow) << combo->paramID;
+        EXPECT_EQ (combo->getSelectedItemIndex(), 1) << "the right click changes nothing";
+        EXPECT_EQ (findMenuWindow (*f->editor), nullptr);
+        box->dismiss();
+        EditorFixture::pumpUntil ([&] { return findCallOut (*f->editor) == nullptr; });
+
+        combo->showPopup();
+        EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return findMenuWindow (*f->editor) != nullptr; })) << combo->paramID;
+        juce::PopupMenu::dismissAllActiveMenus();
+        EditorFixture::pumpUntil ([&] { return findMenuWindow (*f->editor) == nullptr; });
+    }
+}
