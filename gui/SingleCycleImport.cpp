@@ -1,0 +1,98 @@
+#include "gui/SingleCycleImport.h"
+
+#include <cmath>
+
+namespace
+{
+// The interpolator reads a little ahead on some ratios; zeros past the end keep it in bounds
+// without changing what the real samples give.
+constexpr int readPadding = 8;
+
+void zeroNonFinite (float* d, int n)
+{
+    for (int i = 0; i < n; ++i)
+        if (! std::isfinite (d[i]))
+            d[i] = 0.0f;
+}
+} // namespace
+
+bool SingleCycleImport::extensionAccepted (const juce::File& file, const juce::AudioFormatManager& formats)
+{
+    return formats.getWildcardForAllFormats().contains (file.getFileExtension());
+}
+
+bool SingleCycleImport::read (juce::AudioFormatReader& reader, Result& result)
+{
+    const double ratio = reader.sampleRate * (1.0 / referenceRate);
+    const auto frames = reader.lengthInSamples;
+    if ((juce::uint64) (frames - minFrames) > (juce::uint64) (maxFrames - minFrames) || ! (ratio > 0.0))
+        return false;
+
+    const int numFrames = (int) frames;
+    juce::AudioBuffer<float> input (1, numFrames + readPadding);
+    input.clear();
+    // Only the first channel is used: a one-channel buffer takes just that from the reader.
+    if (! reader.read (&input, 0, numFrames, 0, true, true))
+        input.clear();
+    zeroNonFinite (input.getWritePointer (0), numFrames);
+
+    juce::AudioBuffer<float> converted;
+    int n = numFrames;
+    if (ratio == 1.0)
+    {
+        converted.setSize (1, numFrames);
+        converted.copyFrom (0, 0, input, 0, 0, numFrames);
+    }
+    else
+    {
+        n = (int) ((double) numFrames / ratio);
+        if (n < 1)
+            return false;   // nothing would be left to stretch
+        converted.setSize (1, n + readPadding);
+        converted.clear();
+        juce::LagrangeInterpolator interpolator;
+        interpolator.reset();
+        interpolator.process (ratio, input.getReadPointer (0), converted.getWritePointer (0), n);
+        zeroNonFinite (converted.getWritePointer (0), n);
+    }
+
+    std::array<double, tableLength> table {};
+    if (n == tableLength)
+    {
+        const auto* s = converted.getReadPointer (0);
+        for (int i = 0; i < tableLength; ++i)
+            table[(size_t) i] = (double) s[i];
+    }
+    else
+    {
+        juce::AudioBuffer<float> stretched (1, tableLength);
+        juce::LagrangeInterpolator interpolator;
+        interpolator.reset();
+        interpolator.process ((double) n * (1.0 / tableLength), converted.getReadPointer (0), stretched.getWritePointer (0), tableLength);
+        const auto* s = stretched.getReadPointer (0);
+        for (int i = 0; i < tableLength; ++i)
+            table[(size_t) i] = std::isfinite (s[i]) ? (double) juce::jlimit (-1.0f, 1.0f, s[i]) : 0.0;
+    }
+
+    result.table = table;
+    result.samples.setSize (1, n);
+    result.samples.copyFrom (0, 0, converted, 0, 0, n);
+    return true;
+}
+
+juce::Path SingleCycleImport::wavePath (const float* samples, int n)
+{
+    juce::Path path;
+    if (samples == nullptr || n <= 0)
+        return path;
+
+    const float step = 1.0f / juce::jmax ((float) (n - 1), 1.0f);
+    path.startNewSubPath (0.0f, 1.0f - (1.0f + samples[0]) * 0.5f);
+    float x = 0.0f;
+    for (int i = 1; i < n; ++i)
+    {
+        x += step;
+        path.lineTo (x, 1.0f - (1.0f + samples[i]) * 0.5f);
+    }
+    return path;
+}
