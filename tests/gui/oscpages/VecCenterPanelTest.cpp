@@ -1,6 +1,9 @@
 #include "gui/EditorFixture.h"
 #include "gui/VecCenterValueTexts.h"
 #include "gui/VecOsc_CenterPanel.h"
+#include "gui/Vantor_VecOscPanel.h"
+#include "gui/Vantor_OscillatorMainPanel.h"
+#include "gui/Vantor_UpperPanel.h"
 #include "gui/widgets/WidgetTestKit.h"
 
 #include <algorithm>
@@ -18,7 +21,11 @@ struct CentreRig
     explicit CentreRig (EditorFixture& f)
         : panel (f.processor->synthGlobalData, f.processor->oscData)
     {
+        // The editor's own centre panel would take the engine's position list as well; hidden,
+        // it leaves the list to the panel under test.
+        f.editor->getMainPanel()->getUpperPanel().getOscillatorPanel().vecOscPage.centre.setVisible (false);
         host.setBounds (0, 0, 300, 240);
+        host.setVisible (true);   // a page that is not visible counts as hidden and does not poll
         host.addAndMakeVisible (panel);
         panel.setBounds (host.getLocalBounds());
         panel.setAttachments (f.processor->parameters);
