@@ -42,20 +42,55 @@ size_t runningTimers()
     return count;
 }
 
+/** Running timers less the processor's numbered ones. The processor outlives every editor and
+    starts and ends its one-shots (start-up, undo, tweak, display polls) on a schedule of its own,
+    which would otherwise shift the count between two readings. Its other timers (parameter
+    tree, filter display tick) run for its whole life and stay constant. */
+size_t timersBesideTheProcessor (VantorAudioProcessor& processor)
+{
+    constexpr int numberedTimersBelow = 64;
+    size_t own = 0;
+    for (int id = 0; id < numberedTimersBelow; ++id)
+        own += processor.isTimerRunning (id) ? 1 : 0;
+    return runningTimers() - own;
+}
+
+/** The count once it has held still for a second: longer than any delayed call an editor posts
+    (the longest waits 500 ms), so calls still pending from an earlier test have ended. */
+size_t settledTimersBesideTheProcessor (VantorAudioProcessor& processor)
+{
+    auto last = timersBesideTheProcessor (processor);
+    auto since = juce::Time::getMillisecondCounter();
+    EXPECT_TRUE (EditorFixture::pumpUntil ([&]
+    {
+        const auto now = timersBesideTheProcessor (processor);
+        if (now != last)
+        {
+            last = now;
+            since = juce::Time::getMillisecondCounter();
+        }
+        return juce::Time::getMillisecondCounter() - since >= 1000;
+    }, 15000)) << "the running timers never held still";
+    return last;
+}
+
 } // namespace
 
-// Disabled until the cause is found: about one run in three still counts a running timer 5 s
-// after the last close (run it with --gtest_also_run_disabled_tests).
-TEST (EditorTimers, DISABLED_NoneRunsAfterTheEditorClosedTwentyTimesWithNotesPlaying)
+TEST (EditorTimers, NoneRunsAfterTheEditorClosedTwentyTimesWithNotesPlaying)
 {
     if (std::getenv ("DISPLAY") == nullptr)
         GTEST_SKIP() << "no X display: run through tests/gui/run-with-display.sh";
 
-    EditorFixture f;
+    // The reference is taken before this processor ever had an editor, so a timer leaked by the
+    // very first one counts too.
+    size_t before = 0;
+    EditorFixture f ([&] (VantorAudioProcessor& p)
+    {
+        p.prepareToPlay (48000.0, 256);
+        before = settledTimersBesideTheProcessor (p);
+    });
     f.closeEditor();
-    f.processor->prepareToPlay (48000.0, 256);
-    EditorFixture::pump (100);
-    const auto before = runningTimers();
+    const auto count = [&] { return timersBesideTheProcessor (*f.processor); };
 
     {
         RenderThread render (*f.processor, { 48, 55, 60, 64 });
@@ -69,14 +104,14 @@ TEST (EditorTimers, DISABLED_NoneRunsAfterTheEditorClosedTwentyTimesWithNotesPla
             const int target = render.blocks + 4;
             EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return render.blocks >= target; }));
             EditorFixture::pump (20 + 10 * (round % 4));
-            EXPECT_GT (runningTimers(), before) << "the open editor polls";
+            EXPECT_GT (count(), before) << "the open editor polls";
 
             f.closeEditor();
         }
 
         // Delayed one-shot calls the editor posted may still wait for their moment, then end.
-        EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return runningTimers() <= before; }, 5000))
-            << runningTimers() - before << " timer(s) still running with the editor closed and notes playing";
+        EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return count() <= before; }, 5000))
+            << count() - before << " timer(s) still running with the editor closed and notes playing";
     }
 
     f.processor->releaseResources();
