@@ -8,6 +8,7 @@
 #include "gui/Vantor_ModSrcPanel.h"
 #include "gui/Vantor_StepSeqUnitPanel.h"
 #include "gui/display/DisplayTestKit.h"
+#include "gui/display/RenderThread.h"
 #include "TemporaryHomeEnvironment.h"
 
 #include <cstdlib>
@@ -302,6 +303,7 @@ TEST_F (ModEditorsOnDisplay, DraggingAnEnvelopePointChangesTheTableTheEngineGets
           } },
     };
 
+    f->processor->prepareToPlay (48000.0, 256);
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
@@ -339,5 +341,12 @@ TEST_F (ModEditorsOnDisplay, DraggingAnEnvelopePointChangesTheTableTheEngineGets
         };
         EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return storedY() < 0.2f; }))
             << "the moved point is stored in the envelope tree";
+
+        // A played note runs the unit along the new shape: its output rises from nothing (the
+        // table it had before lay along the bottom).
+        RenderThread render (*f->processor, { 60 });
+        auto& output = f->processor->synthGlobalData.srcDisplayValues[(size_t) (10 + c.unit)];
+        EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return output.load() > 0.5f; })) << "the unit's output follows the shape";
     }
+    f->processor->releaseResources();
 }
