@@ -350,3 +350,43 @@ TEST_F (ModEditorsOnDisplay, DraggingAnEnvelopePointChangesTheTableTheEngineGets
     }
     f->processor->releaseResources();
 }
+
+TEST_F (ModEditorsOnDisplay, AShapeDrawnInTheFloatingWindowSurvivesTheBottomPageShowingTheUnit)
+{
+    // The floating window and the bottom page each keep an editor of unit 1. The one shown
+    // later must show, and hand to the engine, the shape drawn in the other.
+    f->setAsHost ("stepseqmenv1_mode", 0.5f);
+    f->processor->modPanelPosition = 1;
+    click (tile ("SEQMENV1").editorButton);
+    auto& floatEnv = strip().floatContent.getStepSeqPanel (0).getEnvDrawPanel();
+    ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return floatEnv.isShowing(); }));
+
+    auto& engine = f->processor->stepSeqData.seqUnits[0];
+    auto& start = *floatEnv.getPoint (0);
+    const auto from = floatEnv.getLocalPoint (&start, centre (start));
+    const auto to = juce::Point<float> (from.x, (float) floatEnv.getGeometry().area.getY());
+    mouse (start, centre (start), noButton, 700);
+    mouse (start, centre (start), leftDown);
+    for (const float t : { 0.5f, 1.0f })
+        mouse (floatEnv, from + (to - from) * t, leftDown);
+    mouse (floatEnv, to, noButton);
+    const auto storedY = [&] { return (float) f->processor->mpenvMasterTree.getChildWithName ("mpenv_unit1").getChild (0).getProperty ("yfactor", 1.0f); };
+    ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return engine.envTable[0].load() > 1.0f && storedY() < 0.2f; }));
+
+    // The user closes the window, moves the editors to the bottom page and opens the unit there.
+    click (*strip().floatContent.getTabs().getTabbedButtonBar().getTabButton (Vantor_FloatModSrcWndw::closeTab));
+    ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return ! strip().isFloatWindowShown(); }));
+    f->processor->modPanelPosition = 0;
+    const int version = engine.tableVersion.load();
+    click (tile ("SEQMENV1").editorButton);
+    auto& bottomEnv = main().getBtmModPanel().getStepSeqPanel (0).getEnvDrawPanel();
+    ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return bottomEnv.isShowing(); }));
+    ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return engine.tableVersion.load() > version; })) << "the shown editor hands its table over";
+
+    // Each editor keeps the points as fractions of its own size, so the start point sits a few
+    // table entries further in on the bottom page than in the window.
+    EXPECT_GT (engine.envTable[16].load(), 0.9f) << "the engine keeps the drawn shape";
+    EXPECT_LT (storedY(), 0.2f) << "and so does the stored state";
+    EXPECT_NEAR (bottomEnv.getLocalPoint (bottomEnv.getPoint (0), centre (*bottomEnv.getPoint (0))).y,
+                 (float) bottomEnv.getGeometry().area.getY(), 2.0f) << "the bottom page shows it";
+}
