@@ -55,11 +55,17 @@ Vantor_MenvEnvDrawPanel::Vantor_MenvEnvDrawPanel (StepSeqData& d, juce::ValueTre
     {
         createInitialPoints();
     }
+    mpenvTree.addListener (this);
 }
 
 Vantor_MenvEnvDrawPanel::~Vantor_MenvEnvDrawPanel()
 {
-    updateValueTreeState();   // closing right after an edit keeps the edit
+    mpenvTree.removeListener (this);
+    cancelPendingUpdate();
+    // Closing right after an edit keeps the edit; an editor without one leaves the tree alone, so
+    // the other editor of the unit, destroyed earlier, is not overwritten by an older shape.
+    if (unsavedEdit)
+        updateValueTreeState();
     stopTimer (renderTimer);
     stopTimer (treeTimer);
     sustainAttachment.reset();
@@ -107,14 +113,17 @@ void Vantor_MenvEnvDrawPanel::trigRndRst (int restore)
     if (restore == 0)
     {
         randomizeBreakCurvePoints();
-        return;
     }
-
-    const juce::ScopedLock sl (pointLock);
-    clearPoints();
-    createInitialPoints();
-    resized();
-    repaint();
+    else
+    {
+        const juce::ScopedLock sl (pointLock);
+        clearPoints();
+        createInitialPoints();
+        resized();
+        repaint();
+    }
+    // Stored at once, hidden or not: the unit's other editor takes it from the tree.
+    updateValueTreeState();
 }
 
 void Vantor_MenvEnvDrawPanel::randomizeBreakCurvePoints()
@@ -199,7 +208,33 @@ void Vantor_MenvEnvDrawPanel::updateValueTreeState()
     for (auto* p : points)
         states.push_back (p->state);
 
+    unsavedEdit = false;
     unit.copyPropertiesAndChildrenFrom (MpenvPointState::writeUnit (unitType, states), nullptr);
+}
+
+bool Vantor_MenvEnvDrawPanel::pointsMatchTree() const
+{
+    const auto stored = MpenvPointState::readUnit (unitTree());
+    if ((int) stored.size() != points.size())
+        return false;
+    for (size_t i = 0; i < stored.size(); ++i)
+    {
+        const auto& a = stored[i];
+        const auto& b = points.getUnchecked ((int) i)->state;
+        if (a.xfactor != b.xfactor || a.yfactor != b.yfactor || a.breakflag != b.breakflag || a.ptype != b.ptype)
+            return false;
+    }
+    return true;
+}
+
+void Vantor_MenvEnvDrawPanel::handleAsyncUpdate()
+{
+    // A drag or an edit not yet stored wins: this editor writes its own shape shortly.
+    if (unsavedEdit || selected != nullptr || ! unitTree().isValid() || pointsMatchTree())
+        return;
+
+    const auto xml = unitTree().createXml();
+    loadStateFromXML (xml.get());
 }
 
 //== ordering and limits ======================================================================
@@ -476,6 +511,7 @@ void Vantor_MenvEnvDrawPanel::mouseDown (const juce::MouseEvent& e)
     const juce::Point<int> topLeft (pos.x - s / 2, pos.y - s / 2);
 
     auto& p = addPoint ({ (float) topLeft.x / w, (float) topLeft.y / h, true, MpenvPointState::middlePoint });
+    unsavedEdit = true;
     p.setBounds (topLeft.x, topLeft.y, s, s);
     selected = &p;
     grab = pos - topLeft;   // a drag that follows the right press moves it from where it was taken
@@ -495,6 +531,7 @@ void Vantor_MenvEnvDrawPanel::changeBreakCurvePointAtLocation (juce::Point<int> 
     if (hit == nullptr || ! hit->isMiddle())
         return;
 
+    unsavedEdit = true;
     if (hit->state.breakflag)
     {
         hit->state.breakflag = false;
@@ -523,6 +560,7 @@ void Vantor_MenvEnvDrawPanel::mouseUp (const juce::MouseEvent&)
 {
     if (auto* p = selected.getComponent())
     {
+        unsavedEdit = true;
         p->state.xfactor = (float) p->getX() / juce::jmax ((float) getWidth(), minStoredSize);
         p->state.yfactor = (float) p->getY() / juce::jmax ((float) getHeight(), minStoredSize);
     }

@@ -14,9 +14,13 @@ class StepSeqData;
     through them is sampled into a 1024-value table that goes to the engine while the editor
     shows, and the points are kept in the unit's child of the "mpenv_master" tree.
 
+    The bottom panel and the floating window each hold an editor of every unit. An editor that
+    finds its unit's tree changed by another one takes the new shape (unless it holds an edit of
+    its own not yet stored), so whichever shows next draws and hands over the latest shape.
+
     Timer 0 renders the table (300 ms after a paint, 100 ms after a layout) and timer 1 writes the
     tree 200 ms after each render, so the stored shape always follows the table. Message thread only. */
-class Vantor_MenvEnvDrawPanel : public ZuGuiBase, private juce::ComponentListener
+class Vantor_MenvEnvDrawPanel : public ZuGuiBase, private juce::ComponentListener, private juce::ValueTree::Listener
 {
 public:
     Vantor_MenvEnvDrawPanel (StepSeqData&, juce::ValueTree mpenvTree, int unit);
@@ -77,6 +81,16 @@ public:
 private:
     void componentMovedOrResized (juce::Component&, bool wasMoved, bool wasResized) override;
 
+    void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override { unitTreeChanged(); }
+    void valueTreeChildAdded (juce::ValueTree&, juce::ValueTree&) override              { unitTreeChanged(); }
+    void valueTreeChildRemoved (juce::ValueTree&, juce::ValueTree&, int) override       { unitTreeChanged(); }
+    void valueTreeRedirected (juce::ValueTree&) override                                { unitTreeChanged(); }
+    void unitTreeChanged() { triggerAsyncUpdate(); }
+    /** Takes the stored shape when it differs from the one shown and no edit of this editor is pending. */
+    void handleAsyncUpdate() override;
+    /** Whether the points are exactly those the unit's tree holds. */
+    bool pointsMatchTree() const;
+
     void createInitialPoints();
     void randomizeBreakCurvePoints();
     void clearPoints();
@@ -105,6 +119,7 @@ private:
     juce::Array<float> envTable;
     juce::Random random;
     juce::CriticalSection pointLock;
+    bool unsavedEdit = false;   // the points hold a user's edit the tree does not have yet
 
     SustainPoint sustainHandle;
     ZuSlider sustainSlider;   // never on screen: carries the sustain position to its parameter

@@ -164,7 +164,14 @@ ModSrcUnit* Vantor_ModSrcPanel::getTile (int source) noexcept
     return source >= 1 && source <= numTiles ? tiles[(size_t) source - 1].get() : nullptr;
 }
 
-Vantor_MenvEnvDrawPanel* Vantor_ModSrcPanel::getEnvDrawPanel (int) noexcept { return nullptr; }
+Vantor_MenvEnvDrawPanel* Vantor_ModSrcPanel::getEnvDrawPanel (int unit) noexcept
+{
+    // The floating window's editors: they must follow loads and resets like the bottom panel's,
+    // or the first paint after one would hand their old shape to the engine.
+    if (unit < 1 || unit > 3)
+        return nullptr;
+    return &floatContent.getStepSeqPanel (unit - 1).getEnvDrawPanel();
+}
 
 //==============================================================================
 void Vantor_ModSrcPanel::resized()

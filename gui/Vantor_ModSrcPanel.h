@@ -49,7 +49,7 @@ public:
     void closeModFloatWndw();
     bool isFloatWindowShown() const;
 
-    /** The drawn envelope of unit 1..3, or null while the strip has none. */
+    /** The floating window's drawn envelope of unit 1..3, or null for any other number. */
     Vantor_MenvEnvDrawPanel* getEnvDrawPanel (int unit) noexcept;
     Vantor_MacroPanel* getMacroPanel() noexcept { return &macroPanel; }
 

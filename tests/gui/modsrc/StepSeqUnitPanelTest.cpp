@@ -5,6 +5,7 @@
 #include "gui/MenvBg.h"
 #include "gui/Vantor_BtmModPanel.h"
 #include "gui/Vantor_FloatModSrcWndw.h"
+#include "gui/Vantor_ModSrcPanel.h"
 #include "gui/Vantor_StepSeqUnitPanel.h"
 #include "model/StepSeqData.h"
 
@@ -308,4 +309,32 @@ TEST (FloatModSrcWndw, TabBarDepthFollowsTheHeight)
 {
     for (auto [height, depth] : { std::pair { 100, 10 }, std::pair { 300, 24 }, std::pair { 600, 40 } })
         EXPECT_EQ (Vantor_FloatModSrcWndw::tabBarDepthFor (height), depth) << height;
+}
+
+TEST (FloatModSrcWndw, EnvelopeEditorsFollowAStateLoadAndInitialiseAll)
+{
+    // The floating window keeps envelope editors of its own; one left with the shape from before
+    // a load would hand that old shape to the engine, and write it over the loaded one, as soon
+    // as it shows.
+    EditorFixture f;
+    auto& floating = f.editor->getMainPanel()->getModSrcPanel().floatContent;
+    auto unit = f.processor->mpenvMasterTree.getChildWithName ("mpenv_unit2");
+    ASSERT_TRUE (unit.isValid());
+    const MpenvPointState middle { 0.5f, 0.2f, true, MpenvPointState::middlePoint };
+    unit.copyPropertiesAndChildrenFrom (MpenvPointState::writeUnit ("mpenv_unit2", { MpenvPointState::defaultStart(), middle,
+                                                                                    MpenvPointState::defaultEnd() }), nullptr);
+    juce::MemoryBlock state;
+    f.processor->getStateInformation (state);
+    unit.copyPropertiesAndChildrenFrom (MpenvPointState::writeUnit ("mpenv_unit2", { MpenvPointState::defaultStart(),
+                                                                                    MpenvPointState::defaultEnd() }), nullptr);
+
+    f.processor->setStateInformation (state.getData(), (int) state.getSize());
+    auto& bottomEnv = unitPanel (f, 1).getEnvDrawPanel();
+    auto& floatEnv = floating.getStepSeqPanel (1).getEnvDrawPanel();
+    ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return bottomEnv.getNumPoints() == 3; })) << "the load reaches the editor";
+    EXPECT_EQ (floatEnv.getNumPoints(), 3) << "and the floating window's editor of the unit";
+
+    floatEnv.trigRndRst (0);
+    f.editor->getMainPanel()->initAllTriggered();
+    EXPECT_EQ (floatEnv.getNumPoints(), 2) << "initialising restores the floating editor's shape too";
 }
