@@ -66,7 +66,20 @@ protected:
             over = EditorFixture::pumpUntil ([&] { return target.isMouseOver (true); }, 500);
         }
         ASSERT_TRUE (over) << "the pointer never reached the target";
-        input.click();
+
+        // A press can be lost the same way (the editor never sees it): then, as a user would,
+        // let go and press again. The release follows only a press the target has seen.
+        bool down = false;
+        for (int attempt = 0; attempt < 5 && ! down; ++attempt)
+        {
+            input.pressButton();
+            down = EditorFixture::pumpUntil ([&] { return target.isMouseButtonDown (true); }, 1000);
+            if (! down)
+                input.releaseButton();
+        }
+        ASSERT_TRUE (down) << "the target never saw the button go down";
+        input.releaseButton();
+        ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return ! target.isMouseButtonDown (true); }));
     }
 
     void clickOn (juce::Component& target) { clickOn (target, target.getLocalBounds()); }
@@ -143,7 +156,12 @@ TEST_F (PresetRealInput, AClickOnAPresetRowLoadsExactlyThatRowsFile)
         << "loaded: \"" << f->processor->curPresetPath << "\"";
     EXPECT_EQ (f->processor->presetInfo["preset_author"].toString(), "Bob");
     EXPECT_EQ (f->processor->presetInfo["preset_folder"].toString(), "B");
-    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return list.getSelectedRow() == row && browser.getEditButton().isVisible(); }));
+
+    // Trash shows once the editor has selected the current preset's row again after the load:
+    // the loaded file's own row, not its namesake above it.
+    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return browser.getTrashButton().isVisible(); }));
+    EXPECT_EQ (list.getSelectedRow(), row);
+    EXPECT_TRUE (browser.getEditButton().isVisible());
 }
 
 TEST_F (PresetRealInput, KeysReachTheSaveAsFieldsAndEscapeClosesTheFormWritingNothing)

@@ -58,13 +58,16 @@ void RealInput::moveTo (juce::Point<int> at)
     XFlush (d);
 }
 
-void RealInput::click()
+void RealInput::pressButton()
 {
-    auto* d = asDisplay (display);
-    XTestFakeButtonEvent (d, 1, True, CurrentTime);
-    XTestFakeButtonEvent (d, 1, False, CurrentTime);
-    // The events wait in this connection's buffer until flushed: without it nothing happens.
-    XFlush (d);
+    XTestFakeButtonEvent (asDisplay (display), 1, True, CurrentTime);
+    XFlush (asDisplay (display));
+}
+
+void RealInput::releaseButton()
+{
+    XTestFakeButtonEvent (asDisplay (display), 1, False, CurrentTime);
+    XFlush (asDisplay (display));
 }
 
 void RealInput::tapKeySym (unsigned long keySym)
@@ -110,7 +113,8 @@ RealInput::~RealInput() = default;
 bool RealInput::isAvailable() const noexcept { return false; }
 std::optional<juce::Point<int>> RealInput::screenPointOf (juce::Component&, juce::Point<int>) const { return std::nullopt; }
 void RealInput::moveTo (juce::Point<int>) {}
-void RealInput::click() {}
+void RealInput::pressButton() {}
+void RealInput::releaseButton() {}
 void RealInput::type (const juce::String&) {}
 void RealInput::press (Key) {}
 void RealInput::tapKeySym (unsigned long) {}

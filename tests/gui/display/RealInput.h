@@ -25,8 +25,9 @@ public:
 
     /** Moves the pointer there. */
     void moveTo (juce::Point<int> screenPoint);
-    /** Presses and releases the left button where the pointer is. */
-    void click();
+    /** Presses or releases the left button where the pointer is. */
+    void pressButton();
+    void releaseButton();
 
     /** Types lower-case letters, digits and spaces into the window with the focus. */
     void type (const juce::String& text);
