@@ -216,10 +216,27 @@ juce::SparseSet<int> ZuPresetBrowserModel::filterRowClicked (int kind, juce::Spa
     return listSelection;
 }
 
-int ZuPresetBrowserModel::getCurrentPresetRow() const
+int ZuPresetBrowserModel::getCurrentPresetRow (const juce::File& currentFile) const
 {
-    const auto name = presetInfo.getProperty ("preset_name").toString();
     const auto& presetRows = listModels[ZuListBoxModel::presetList]->presetRows;
+
+    // A row click loads that row's own file, so the name alone could mark a namesake in another
+    // folder as current. The file decides whenever the library holds it, even when the filters
+    // hide its row.
+    if (currentFile != juce::File())
+    {
+        const auto held = std::find_if (holder.rows.begin(), holder.rows.end(),
+                                        [&] (const ZuPresetDataBaseRow& row) { return row.file == currentFile; });
+        if (held != holder.rows.end())
+        {
+            for (size_t i = 0; i < presetRows.size(); ++i)
+                if (std::get<1> (presetRows[i]) == held->rowId)
+                    return (int) i;
+            return -1;
+        }
+    }
+
+    const auto name = presetInfo.getProperty ("preset_name").toString();
 
     for (size_t i = 0; i < presetRows.size(); ++i)
         if (std::get<0> (presetRows[i]) == name)

@@ -48,9 +48,10 @@ public:
     /** The rows of list kind 0 to 4 (kind 4 for anything else). */
     ZuListBoxModel& getListModel (int kind);
 
-    /** Row of the Preset list holding the current preset ("preset_name", matched exactly; the
-        first displayed one when several folders hold that name); -1 when none does. */
-    int getCurrentPresetRow() const;
+    /** Row of the Preset list holding the current preset; -1 when none does. When the library
+        holds currentFile, that file's own row (several folders may hold presets of one name);
+        otherwise the first displayed row named "preset_name" exactly. */
+    int getCurrentPresetRow (const juce::File& currentFile = {}) const;
 
     /** The database row with that row id, when there is one. */
     std::optional<ZuPresetDataBaseRow> findRow (int rowId) const;

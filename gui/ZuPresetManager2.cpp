@@ -236,7 +236,8 @@ void ZuPresetManager2::refresh()
 void ZuPresetManager2::updateActivePresetRowSelect()
 {
     auto& presets = *lists[ZuListBoxModel::presetList];
-    const int row = model.getCurrentPresetRow();
+    auto* editor = findEditor();
+    const int row = model.getCurrentPresetRow (editor != nullptr ? currentPresetFile (editor->getProcessor()) : juce::File());
 
     if (row >= 0)
         presets.selectRow (row, false, true);

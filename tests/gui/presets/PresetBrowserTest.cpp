@@ -158,9 +158,16 @@ TEST_F (BrowserTest, AClickLoadsThatRowsOwnFileAndMakesItCurrentAfterTheLoad)
     EXPECT_EQ (info()["preset_folder"].toString(), "B");
     EXPECT_TRUE (browser().getEditButton().isVisible());
 
-    // The editor selects the current preset's row again once the load has gone through.
+    // The editor selects the current preset's row again once the load has gone through: the
+    // loaded file's own row, not the first of that name.
+    int secondRow = -1;
+    const auto& rows = browser().getModel().getListModel (ZuListBoxModel::presetList).presetRows;
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (browser().getModel().findRow (std::get<1> (rows[i]))->file == second)
+            secondRow = (int) i;
     presets().deselectAllRows();
-    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return presets().getSelectedRow() == 0 && browser().getTrashButton().isVisible(); }));
+    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return presets().getSelectedRow() == secondRow && browser().getTrashButton().isVisible(); }));
+    EXPECT_EQ (secondRow, 1) << "the rows of one name keep the scan's order, so the old rule picks the other";
 }
 
 TEST_F (BrowserTest, AFileThatIsNoPresetOrIsGoneChangesNothing)

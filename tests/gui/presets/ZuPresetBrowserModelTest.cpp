@@ -1,6 +1,8 @@
 #include "gui/ZuPresetBrowserModel.h"
 #include "PresetTreeFixture.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace
@@ -298,8 +300,16 @@ TEST (PresetFilterLists, CurrentPresetRowAndTheRowsOwnMetadata)
     EXPECT_EQ (lib.info["preset_folder"].toString(), "Pads");
     EXPECT_EQ ((int) lib.info["preset_cate"], 100000);
 
-    // Of two rows with the current name, the first displayed one is the current row.
+    // Of two rows with the current name, the first displayed one is the current row, unless the
+    // library holds the current file: then that file's own row is, and no namesake stands in.
     EXPECT_EQ (lib.model.getCurrentPresetRow(), 0);
+    EXPECT_EQ (lib.model.getCurrentPresetRow (lib.tree.root.getChildFile ("Elsewhere/Arp One.vantor")), 0);
+    EXPECT_EQ (lib.model.getCurrentPresetRow (copy->file), 1);
+    const auto& folders = lib.model.getListModel (0).itemTexts;
+    const auto bass = (int) (std::find (folders.begin(), folders.end(), "Bass") - folders.begin());
+    ASSERT_EQ (lib.pick (0, { bass }), (Names { "Arp One", "pad b" })) << "the copy in Pads is hidden";
+    EXPECT_EQ (lib.model.getCurrentPresetRow (copy->file), -1);
+    lib.pick (0, { 0 });
     EXPECT_FALSE (lib.model.findRow (999).has_value());
 
     lib.pick (0, { 3 });

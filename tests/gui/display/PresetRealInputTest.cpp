@@ -1,0 +1,234 @@
+// The preset browser and the preset forms driven by real input: clicks and keys go through the
+// X server (XTest) into the editor's own window, placed and decorated by the window manager,
+// as a user's mouse and keyboard would reach them.
+
+#include "DisplayTestKit.h"
+#include "RealInput.h"
+#include "TemporaryHomeEnvironment.h"
+#include "gui/ZuPresetEditWndw.h"
+#include "gui/ZuPresetManager2.h"
+#include "gui/ZuSaveAsWndw.h"
+#include "gui/presets/PresetTreeFixture.h"
+
+#include <cstdlib>
+
+[[maybe_unused]] auto* const presetRealInputTestHome = ::testing::AddGlobalTestEnvironment (new TemporaryHomeEnvironment ("vantor-preset-input-home"));
+
+namespace
+{
+class PresetRealInput : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (std::getenv ("DISPLAY") == nullptr)
+            GTEST_SKIP() << "no X display: run through tests/gui/run-with-display.sh";
+        if (! input.isAvailable())
+            GTEST_SKIP() << "no XTest extension on the display (or built without libxtst-dev)";
+    }
+
+    void TearDown() override { f.reset(); }
+
+    /** The editor, on the screen as the active window, with its preset folder at the tree. */
+    void openEditor()
+    {
+        f = std::make_unique<EditorFixture> ([this] (VantorAudioProcessor& p) { p.setPresetFolderPath (tree.root.getFullPathName()); });
+        displaytest::showActive (*f);
+    }
+
+    /** The browser as the top bar's toggle shows it, in the place the main panel gives it. */
+    ZuPresetManager2& showBrowser()
+    {
+        auto& main = *f->editor->getMainPanel();
+        main.getMenuPanel().browserButton.setToggleState (true, juce::dontSendNotification);
+        main.presetBrowserButtonClicked();
+        return *main.getPresetBrowser();
+    }
+
+    /** A real click on the middle of an area of a component. Fails the test when the editor's
+        own hit test would not deliver a click there to that component (something lies over it). */
+    void clickOn (juce::Component& target, juce::Rectangle<int> area)
+    {
+        const auto centre = area.getCentre();
+        auto* hit = f->editor->getComponentAt (f->editor->getLocalPoint (&target, centre));
+        ASSERT_TRUE (hit == &target || target.isParentOf (hit)) << "the click would land on " << (hit != nullptr ? hit->getName() : "nothing");
+
+        const auto onScreen = input.screenPointOf (target, centre);
+        ASSERT_TRUE (onScreen.has_value());
+
+        // Right after a window maps, the window manager may still hold the pointer: a move made
+        // then reaches no window, and the press after it is lost. As a user does, wait until
+        // the editor sees the pointer over the target, and move again when it does not.
+        bool over = false;
+        for (int attempt = 0; attempt < 6 && ! over; ++attempt)
+        {
+            input.moveTo (*onScreen + juce::Point<int> (attempt % 2, 0));
+            over = EditorFixture::pumpUntil ([&] { return target.isMouseOver (true); }, 500);
+        }
+        ASSERT_TRUE (over) << "the pointer never reached the target";
+
+        // A press can be lost the same way (the editor never sees it): then, as a user would,
+        // let go and press again. The release follows only a press the target has seen.
+        bool down = false;
+        for (int attempt = 0; attempt < 5 && ! down; ++attempt)
+        {
+            input.pressButton();
+            down = EditorFixture::pumpUntil ([&] { return target.isMouseButtonDown (true); }, 1000);
+            if (! down)
+                input.releaseButton();
+        }
+        ASSERT_TRUE (down) << "the target never saw the button go down";
+        input.releaseButton();
+        ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return ! target.isMouseButtonDown (true); }));
+    }
+
+    void clickOn (juce::Component& target) { clickOn (target, target.getLocalBounds()); }
+
+    /** Clicks into a text field and waits until it has the focus. The window manager holds a
+        click until it has decided about the window's focus, while keys pass at once: keys
+        typed straight after a click can reach the field that had the focus before it. */
+    void clickInto (juce::TextEditor& field)
+    {
+        clickOn (field);
+        ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return field.hasKeyboardFocus (false); }));
+    }
+
+    /** The Preset list's row that shows this file (-1 for none). */
+    static int rowOf (ZuPresetManager2& browser, const juce::File& file)
+    {
+        const auto& rows = browser.getModel().getListModel (ZuListBoxModel::presetList).presetRows;
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (browser.getModel().findRow (std::get<1> (rows[i]))->file == file)
+                return (int) i;
+        return -1;
+    }
+
+    /** A real click on a row of the Preset list. */
+    void clickRow (ZuPresetManager2& browser, int row)
+    {
+        auto& list = browser.getList (ZuListBoxModel::presetList);
+        clickOn (list, list.getRowPosition (row, true));
+    }
+
+    /** Waits until the field shows the text; a key lost on the way leaves it short. */
+    static bool fieldShows (juce::TextEditor& field, const juce::String& text)
+    {
+        return EditorFixture::pumpUntil ([&] { return field.getText() == text; });
+    }
+
+    /** The form, once its call-out box over `parent` shows it. */
+    template <typename Form>
+    static Form* openForm (juce::Component& parent)
+    {
+        Form* form = nullptr;
+        EditorFixture::pumpUntil ([&] {
+            if (auto* box = displaytest::callOutWith<Form> (parent))
+                for (auto* child : box->getChildren())
+                    if ((form = dynamic_cast<Form*> (child)) != nullptr)
+                        return form->isShowing();
+            return false;
+        });
+        return form;
+    }
+
+    RealInput input;
+    PresetTree tree;
+    std::unique_ptr<EditorFixture> f;
+};
+} // namespace
+
+TEST_F (PresetRealInput, AClickOnAPresetRowLoadsExactlyThatRowsFile)
+{
+    // Two presets share a name in different folders: only the row's own file is the right one.
+    tree.preset ("A/Preset.vantor", { { "presetName", "Preset" }, { "preset_author", "Ann" } });
+    const auto wanted = tree.preset ("B/Preset.vantor", { { "presetName", "Preset" }, { "preset_author", "Bob" } });
+    tree.preset ("B/Zither.vantor", { { "presetName", "Zither" } });
+    openEditor();
+    auto& browser = showBrowser();
+
+    auto& list = browser.getList (ZuListBoxModel::presetList);
+    const int row = rowOf (browser, wanted);
+    ASSERT_EQ (row, 1) << "the rows sort by name, then as scanned";
+
+    clickRow (browser, row);
+
+    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return f->processor->curPresetPath == wanted.getFullPathName(); }))
+        << "loaded: \"" << f->processor->curPresetPath << "\"";
+    EXPECT_EQ (f->processor->presetInfo["preset_author"].toString(), "Bob");
+    EXPECT_EQ (f->processor->presetInfo["preset_folder"].toString(), "B");
+
+    // Trash shows once the editor has selected the current preset's row again after the load:
+    // the loaded file's own row, not its namesake above it.
+    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return browser.getTrashButton().isVisible(); }));
+    EXPECT_EQ (list.getSelectedRow(), row);
+    EXPECT_TRUE (browser.getEditButton().isVisible());
+}
+
+TEST_F (PresetRealInput, KeysReachTheSaveAsFieldsAndEscapeClosesTheFormWritingNothing)
+{
+    openEditor();
+    auto info = f->processor->presetInfo;
+    info.setProperty ("preset_name", "--------", nullptr);
+    info.setProperty ("preset_author", "", nullptr);
+
+    f->editor->savePreset (1);
+    auto* form = openForm<ZuSaveAsWndw> (*f->editor);
+    ASSERT_NE (form, nullptr);
+    ASSERT_TRUE (form->getNameField().isEmpty());
+    ASSERT_FALSE (form->getSaveButton().isEnabled());
+
+    clickInto (form->getNameField());
+    input.type ("night pad 2");
+    EXPECT_TRUE (fieldShows (form->getNameField(), "night pad 2"));
+    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return form->getSaveButton().isEnabled(); })) << "a typed character enables Save as";
+
+    // Return has no action in the form and goes on; the keys after it still reach the field.
+    input.press (RealInput::Key::returnKey);
+    input.type ("x");
+    EXPECT_TRUE (fieldShows (form->getNameField(), "night pad 2x"));
+
+    const auto author = form->getAuthorField().getText();
+    clickInto (form->getAuthorField());
+    input.press (RealInput::Key::endKey);
+    input.type ("eve");
+    EXPECT_TRUE (fieldShows (form->getAuthorField(), author + "eve"));
+    EXPECT_EQ (form->getNameField().getText(), "night pad 2x") << "keys for one field stay out of the other";
+
+    // Escape leaves the field and closes the box: nothing is written.
+    input.press (RealInput::Key::escapeKey);
+    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return displaytest::callOutWith<ZuSaveAsWndw> (*f->editor) == nullptr; }));
+    EXPECT_EQ (info["preset_name"].toString(), "--------");
+    EXPECT_EQ (info["preset_author"].toString(), "");
+}
+
+TEST_F (PresetRealInput, KeysReachTheEditFieldsAndEscapeClosesTheFormChangingNothing)
+{
+    const auto file = tree.preset ("A/Pad.vantor", { { "presetName", "Pad" }, { "preset_author", "Ann" } });
+    openEditor();
+    auto& browser = showBrowser();
+    clickRow (browser, rowOf (browser, file));
+    ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return browser.getEditButton().isShowing(); }));
+
+    clickOn (browser.getEditButton());
+    auto* form = openForm<ZuPresetEditWndw> (browser);
+    ASSERT_NE (form, nullptr);
+    ASSERT_EQ (form->getNameField().getText(), "Pad");
+
+    clickInto (form->getNameField());
+    input.press (RealInput::Key::endKey);
+    input.type (" 2");
+    EXPECT_TRUE (fieldShows (form->getNameField(), "Pad 2"));
+
+    input.press (RealInput::Key::returnKey);
+    clickInto (form->getAuthorField());
+    input.press (RealInput::Key::endKey);
+    input.type ("ie");
+    EXPECT_TRUE (fieldShows (form->getAuthorField(), "Annie"));
+    EXPECT_EQ (form->getNameField().getText(), "Pad 2");
+
+    input.press (RealInput::Key::escapeKey);
+    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return displaytest::callOutWith<ZuPresetEditWndw> (browser) == nullptr; }));
+    EXPECT_TRUE (file.existsAsFile()) << "Escape renames nothing";
+    EXPECT_FALSE (file.getSiblingFile ("Pad 2.vantor").exists());
+    EXPECT_EQ (f->processor->presetInfo["preset_author"].toString(), "Ann");
+}

@@ -1,0 +1,49 @@
+#pragma once
+// Input that goes through the X server as a user's mouse and keyboard would (the XTest
+// extension): the server picks the window under the pointer or with the focus, the window
+// manager sees the events first, and the plug-in's peer gets them from its own connection.
+// Events a test posts to a peer directly skip all of that.
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <optional>
+
+class RealInput
+{
+public:
+    RealInput();
+    ~RealInput();
+
+    /** False without a display or without the XTest extension (or when the tests were built
+        without it): the tests that need real input then skip. */
+    bool isAvailable() const noexcept;
+
+    /** Where a point of a component lies on the X screen. The window manager reparents the
+        editor's window into a frame of its own, so the window's position relative to its
+        parent is not its place on the screen: the server translates it to the root. The editor
+        lays its children out at a base size under a transform, and the peer may scale too. */
+    std::optional<juce::Point<int>> screenPointOf (juce::Component& component, juce::Point<int> local) const;
+
+    /** Moves the pointer there. */
+    void moveTo (juce::Point<int> screenPoint);
+    /** Presses or releases the left button where the pointer is. */
+    void pressButton();
+    void releaseButton();
+
+    /** Types lower-case letters, digits and spaces into the window with the focus. */
+    void type (const juce::String& text);
+
+    enum class Key
+    {
+        returnKey,
+        escapeKey,
+        endKey
+    };
+    void press (Key key);
+
+private:
+    void tapKeySym (unsigned long keySym);
+
+    void* display = nullptr;   // the test's own connection to the server
+
+    JUCE_DECLARE_NON_COPYABLE (RealInput)
+};
