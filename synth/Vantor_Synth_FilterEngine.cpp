@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <emmintrin.h>
 
 namespace
@@ -98,6 +99,35 @@ bool Vantor_Synth_FilterEngine::advanceCutoffSmoother (float* x, int n, float& s
     return false;
 }
 
+void Vantor_Synth_FilterEngine::advanceCutoffSmoother (float* x, int n, float& state, float coef, SmootherRecall& recall) noexcept
+{
+    const auto startBits = std::bit_cast<std::uint32_t> (state);
+    const auto coefBits = std::bit_cast<std::uint32_t> (coef);
+
+    // Bits again, not values: the same bits in give the same bits out.
+    if (n == recall.length && startBits == recall.startBits && coefBits == recall.coefBits
+        && std::memcmp (x, recall.input.data(), sizeof (float) * (size_t) n) == 0)
+    {
+        state = recall.end;
+        return;
+    }
+
+    const bool remember = n > 0 && (size_t) n <= recall.input.size();
+    if (remember)
+    {
+        std::memcpy (recall.input.data(), x, sizeof (float) * (size_t) n);
+        recall.length = -1;   // the stored input is no longer the recalled block's
+    }
+
+    if (advanceCutoffSmoother (x, n, state, coef) || ! remember)
+        return;   // a settled block is cheap to check again; nothing worth remembering
+
+    recall.length = n;
+    recall.startBits = startBits;
+    recall.coefBits = coefBits;
+    recall.end = state;
+}
+
 void Vantor_Synth_FilterEngine::Ramp::retarget (float newTarget) noexcept
 {
     if (newTarget == target)
@@ -162,6 +192,8 @@ void Vantor_Synth_FilterEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
     ladder.setDrive (1.0f);
 
     oversampler.prepare (3, (int) spec.maximumBlockSize);
+    smootherRecall.input.assign (2 * (size_t) spec.maximumBlockSize, 0.0f);
+    smootherRecall.length = -1;
     prepared = true;
 
     resoRamp.jumpTo (resoRamp.target);
@@ -434,7 +466,7 @@ bool Vantor_Synth_FilterEngine::beginBlock (juce::dsp::AudioBlock<float>& pair, 
     if (pendingMoving)
         smoothCutoff (cutoffSmoothed, pendingUpLength, cutoffSmoothState[0], cutoffSmoothCoef);
     else
-        advanceCutoffSmoother (cutoffSmoothed, pendingUpLength, cutoffSmoothState[0], cutoffSmoothCoef);
+        advanceCutoffSmoother (cutoffSmoothed, pendingUpLength, cutoffSmoothState[0], cutoffSmoothCoef, smootherRecall);
 
     for (auto& state : cutoffSmoothState)
         if (std::abs (state) <= smootherFlushLevel)

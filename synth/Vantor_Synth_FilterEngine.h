@@ -7,7 +7,9 @@
 
 #include <juce_dsp/juce_dsp.h>
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 class FilterData;
 class SynthGlobalData;
@@ -92,6 +94,26 @@ public:
         smoothed. Either way the state ends bit for bit where smoothCutoff leaves it. */
     static bool advanceCutoffSmoother (float* x, int n, float& state, float coef) noexcept;
 
+    /** The last still block an engine's smoother ran through its loop: input, start state,
+        coefficient and end state. A cutoff held below the smoother's flush level never settles:
+        the block-end flush puts the state back to zero, and the next block climbs from there
+        again over the same input. Such a block repeats the last one exactly, so its end state is
+        known without the loop. */
+    struct SmootherRecall
+    {
+        std::vector<float> input;   // sized once, for the longest upsampled block
+        int length = -1;            // samples of the recalled block; -1 when there is none
+        std::uint32_t startBits = 0, coefBits = 0;
+        float end = 0.0f;
+    };
+
+    /** advanceCutoffSmoother, which first looks at `recall`: when x, state and coef are bit for
+        bit those of the last block that ran the loop, the state takes that block's end at once.
+        Otherwise the block runs as advanceCutoffSmoother runs it and, when the loop ran, is
+        remembered. The state ends bit for bit where smoothCutoff leaves it; x is not to be read
+        afterwards. Never allocates. */
+    static void advanceCutoffSmoother (float* x, int n, float& state, float coef, SmootherRecall& recall) noexcept;
+
     /** Delay of the oversampling round trip at the host rate, samples (fractional). */
     float getLatencySamples() const noexcept;
     /** Rate the ladder runs at, Hz: always twice the host rate. */
@@ -119,6 +141,7 @@ private:
     HalfBandOversampler oversampler;
     bool prepared = false;
     std::array<float, 2> cutoffSmoothState {};
+    SmootherRecall smootherRecall;
     float cutoffSmoothCoef = 0.0f;
     juce::dsp::LookupTableTransform<float> cutoffTable;
     Ramp resoRamp, driveRamp { 1.0f, 1.0f, 0, 0.0f, 0 };

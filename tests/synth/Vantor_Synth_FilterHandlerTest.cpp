@@ -419,6 +419,69 @@ TEST (Vantor_Synth_FilterEngine, SmootherShortcutLeavesTheLoopsStateOverManyBloc
     }
 }
 
+// A still block that repeats the last one that ran the loop (same input, start and
+// coefficient) takes that block's end state; anything else runs as before. The stream holds a
+// cutoff below the flush level (the block-end flush sends the state back to zero each block,
+// so the same block comes round again), then moves, holds and drops back there; every block's
+// state must be the plain path's, bit for bit.
+TEST (Vantor_Synth_FilterEngine, SmootherRecallLeavesThePlainPathsState)
+{
+    const float g = (float) (std::tan (1036.7256 / 48000.0) / (1.0 + std::tan (1036.7256 / 48000.0)));
+    const auto bitsOf = [] (float v) { uint32_t b; std::memcpy (&b, &v, sizeof (b)); return b; };
+    const auto flush = [] (float& s) { if (std::abs (s) <= 1.0e-8f) s = 0.0f; };
+
+    Vantor_Synth_FilterEngine::SmootherRecall recall;
+    recall.input.assign (512, 0.0f);
+
+    HalfBandOversampler up;
+    up.prepare (3, 256);
+    std::vector<float> zeros (256, 0.0f), cutoff (256);
+    float plainState = 0.0f, recallState = 0.0f;
+    int recalled = 0;
+
+    for (int block = 0; block < 300; ++block)
+    {
+        const float target = block < 60 ? 1.0e-8f : block < 90 ? 0.3f : block < 150 ? 1.0e-8f
+                           : block < 200 ? 0.0f : 2.0e-9f * (float) (block % 3);
+        const int n = block == 120 ? 100 : 256;   // one short block inside a held stretch
+        std::fill (cutoff.begin(), cutoff.begin() + n, target);
+        const float* inputs[3] { zeros.data(), zeros.data(), cutoff.data() };
+        auto upsampled = up.processSamplesUp (inputs, n);
+        const int m = (int) upsampled.getNumSamples();
+
+        std::vector<float> a (upsampled.getChannelPointer (2), upsampled.getChannelPointer (2) + m), b = a;
+        Vantor_Synth_FilterEngine::advanceCutoffSmoother (a.data(), m, plainState, g);
+        const bool wouldRecall = m == recall.length && bitsOf (recallState) == recall.startBits
+                                 && std::memcmp (b.data(), recall.input.data(), sizeof (float) * (size_t) m) == 0;
+        Vantor_Synth_FilterEngine::advanceCutoffSmoother (b.data(), m, recallState, g, recall);
+        recalled += wouldRecall ? 1 : 0;
+        flush (plainState);
+        flush (recallState);
+        ASSERT_EQ (bitsOf (recallState), bitsOf (plainState)) << "block " << block;
+    }
+
+    EXPECT_GT (recalled, 100);   // the stretches below the flush level repeat their block
+
+    // Hand-built: a remembered block, then a settled block that overwrote the stored input; a
+    // block with the settled input but the remembered start must not take the remembered end.
+    // Then a changed coefficient and a block longer than the recall can hold.
+    const std::vector<float> low (16, 1.0e-8f), held (16, 0.25f);
+    struct Step { std::vector<float> x; float state; float coef; };
+    const Step steps[] {
+        { low, 0.0f, g }, { low, 0.0f, g }, { held, 0.25f, g }, { held, 0.0f, g },
+        { low, 0.0f, g }, { low, 0.0f, 0.5f * g }, { std::vector<float> (600, 1.0e-8f), 0.0f, g },
+    };
+
+    for (size_t k = 0; k < std::size (steps); ++k)
+    {
+        auto a = steps[k].x, b = steps[k].x;
+        float plain = steps[k].state, withRecall = steps[k].state;
+        Vantor_Synth_FilterEngine::advanceCutoffSmoother (a.data(), (int) a.size(), plain, steps[k].coef);
+        Vantor_Synth_FilterEngine::advanceCutoffSmoother (b.data(), (int) b.size(), withRecall, steps[k].coef, recall);
+        EXPECT_EQ (bitsOf (withRecall), bitsOf (plain)) << k;
+    }
+}
+
 TEST (Vantor_Synth_FilterHandler, SerialRoutingFiltersOnlyFilterOnesSelection)
 {
     auto source = [] (int s, size_t i) { return 0.1f * (float) (s + 1) * sine (i, 300.0 * (s + 1), 48000.0); };
