@@ -46,6 +46,14 @@ public:
         their outputs are not written (they may be null). */
     void processSamplesDown (float* const* outputs, int numSamples, unsigned activeLanes) noexcept;
 
+    /** processSamplesDown of two oversamplers' stereo pairs in one pass: each one's serial
+        chain of stages runs beside the other's, so the pair costs little more than one.
+        Outputs and states are bit for bit what two calls of processSamplesDown leave;
+        oversamplers of different designs, more or fewer than two channels or lanes 2 and 3
+        not at rest simply take those two calls. */
+    static void processSamplesDownPair (HalfBandOversampler& a, juce::dsp::AudioBlock<float>& outputA,
+                                        HalfBandOversampler& b, juce::dsp::AudioBlock<float>& outputB) noexcept;
+
     /** Group delay at low frequencies of the up and down filters together, in host samples. */
     float getLatencyInSamples() const noexcept { return latency; }
 

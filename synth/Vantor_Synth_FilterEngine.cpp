@@ -480,7 +480,25 @@ void Vantor_Synth_FilterEngine::endBlock() noexcept
 {
     // 8. Back to the host rate.
     oversampler.processSamplesDown (pendingStereo);
+    finishBlock();
+}
 
+void Vantor_Synth_FilterEngine::endBlocks (Vantor_Synth_FilterEngine* const* engines, int count) noexcept
+{
+    // 8. Back to the host rate, neighbours two at a time (the pair checks that they match).
+    int k = 0;
+    for (; k + 1 < count; k += 2)
+        HalfBandOversampler::processSamplesDownPair (engines[k]->oversampler, engines[k]->pendingStereo,
+                                                     engines[k + 1]->oversampler, engines[k + 1]->pendingStereo);
+    if (k < count)
+        engines[k]->oversampler.processSamplesDown (engines[k]->pendingStereo);
+
+    for (int j = 0; j < count; ++j)
+        engines[j]->finishBlock();
+}
+
+void Vantor_Synth_FilterEngine::finishBlock() noexcept
+{
     // 9. Display.
     publishDisplay (pendingDisplayCutoff);
     forceUpdate = false;

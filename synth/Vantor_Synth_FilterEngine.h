@@ -83,6 +83,10 @@ public:
     static void filterBlocks (Vantor_Synth_FilterEngine* const* engines, int count) noexcept;
     void endBlock() noexcept;
 
+    /** endBlock for several engines, downsampling two engines' blocks in one pass; every engine
+        ends bit for bit as endBlock leaves it. */
+    static void endBlocks (Vantor_Synth_FilterEngine* const* engines, int count) noexcept;
+
     /** The cutoff smoother: a one-pole (trapezoidal) low-pass of coefficient coef run over n
         upsampled values of x in place, from and back into state. */
     static void smoothCutoff (float* x, int n, float& state, float coef) noexcept;
@@ -172,6 +176,7 @@ private:
     bool readyToFilter() noexcept;
     static void filterTogether (Vantor_Synth_FilterEngine* const* engines, int count, int start, int length) noexcept;
     void publishDisplay (float lastCutoff) noexcept;
+    void finishBlock() noexcept;
 
     JUCE_DECLARE_NON_COPYABLE (Vantor_Synth_FilterEngine)
 };

@@ -104,9 +104,7 @@ void Vantor_Synth_FilterHandler::runEngines (Job* jobs, int count, int index, Pa
     }
 
     Vantor_Synth_FilterEngine::filterBlocks (started.data(), numStarted);
-
-    for (int k = 0; k < numStarted; ++k)
-        started[(size_t) k]->endBlock();
+    Vantor_Synth_FilterEngine::endBlocks (started.data(), numStarted);
 }
 
 void Vantor_Synth_FilterHandler::processVoices (Job* allJobs, int allCount) noexcept
