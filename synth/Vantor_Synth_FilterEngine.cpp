@@ -377,9 +377,30 @@ void Vantor_Synth_FilterEngine::prepareChunk (int start) noexcept
 
 void Vantor_Synth_FilterEngine::filterTogether (Vantor_Synth_FilterEngine* const* engines, int count, int start, int length) noexcept
 {
-    // Both channels of up to two engines fill the four lanes of one pass.
-    std::array<LadderFilterX2<float>::Lane, LadderFilterX2<float>::maxLanes> lanes {};
-    int numLanes = 0;
+    // The four lanes of a pass take both channels of a stereo engine, or only the left one of
+    // an engine whose channels are alike (same samples, same states, bit for bit): its right
+    // channel would come out as the left does, so it is copied across afterwards. Two stereo
+    // voices or up to four such voices share one pass.
+    constexpr int maxLanes = LadderFilterX2<float>::maxLanes;
+    std::array<LadderFilterX2<float>::Lane, maxLanes> lanes {};
+    std::array<Vantor_Synth_FilterEngine*, maxLanes> alike {};
+    int numLanes = 0, numAlike = 0;
+
+    const auto run = [&]
+    {
+        if (numLanes > 0)
+            LadderFilterX2<float>::processLanes (lanes.data(), numLanes, length);
+
+        for (int k = 0; k < numAlike; ++k)
+        {
+            auto& e = *alike[(size_t) k];
+            std::memcpy (e.pendingUpPair.getChannelPointer (1) + start, e.pendingUpPair.getChannelPointer (0) + start,
+                         sizeof (float) * (size_t) length);
+            e.ladder.copyChannelState (0, 1);
+        }
+
+        numLanes = numAlike = 0;
+    };
 
     for (int k = 0; k < count; ++k)
     {
@@ -387,18 +408,23 @@ void Vantor_Synth_FilterEngine::filterTogether (Vantor_Synth_FilterEngine* const
         if (! e.readyToFilter())
             continue;
 
-        for (size_t c = 0; c < 2; ++c)
+        const float* left = e.pendingUpPair.getChannelPointer (0) + start;
+        const float* right = e.pendingUpPair.getChannelPointer (1) + start;
+        const bool channelsAlike = e.ladder.channelStatesAlike (0, 1)
+                                   && std::memcmp (left, right, sizeof (float) * (size_t) length) == 0;
+        const int needed = channelsAlike ? 1 : 2;
+
+        if (numLanes + needed > maxLanes)
+            run();
+
+        for (size_t c = 0; c < (size_t) needed; ++c)
             lanes[(size_t) numLanes++] = { &e.ladder, c, e.pendingUpPair.getChannelPointer (c) + start };
 
-        if (numLanes == LadderFilterX2<float>::maxLanes)
-        {
-            LadderFilterX2<float>::processLanes (lanes.data(), numLanes, length);
-            numLanes = 0;
-        }
+        if (channelsAlike)
+            alike[(size_t) numAlike++] = &e;
     }
 
-    if (numLanes > 0)
-        LadderFilterX2<float>::processLanes (lanes.data(), numLanes, length);
+    run();
 }
 
 void Vantor_Synth_FilterEngine::filterBlocks (Vantor_Synth_FilterEngine* const* engines, int count) noexcept
