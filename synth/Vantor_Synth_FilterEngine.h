@@ -74,8 +74,8 @@ public:
     /** The three steps of `process`, for a caller that filters several voices side by side:
         `beginBlock` takes the block up to the ladder (returns false, and nothing further is
         to be done, when there is nothing to filter), `filterBlocks` runs the ladders of the
-        engines given, two at a time in one pass, and `endBlock` brings the block back to the
-        host rate and publishes the display. Each engine's samples come out as `process`
+        engines given, two at a time in one pass (four when their channels are alike), and
+        `endBlock` brings the block back to the host rate and publishes the display. Each engine's samples come out as `process`
         leaves them, within the ladder's denormal flush (1e-20). */
     bool beginBlock (juce::dsp::AudioBlock<float>& pair, juce::dsp::AudioBlock<float>& envelope,
                      juce::dsp::AudioBlock<float>& modBlock, juce::dsp::AudioBlock<float>& sourceRow,
