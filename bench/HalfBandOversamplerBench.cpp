@@ -4,8 +4,9 @@
 #include <cmath>
 #include <vector>
 
-// Two voice filters' oversamplers bring one 256-sample block of their stereo pairs back to the
-// host rate: one after the other ("Apart") and side by side ("Pair").
+// Two voice filters' oversamplers over one 256-sample block: a stereo pair whose channels are
+// alike and the cutoff signal up, the stereo pair down; one after the other ("Apart") and side
+// by side ("Pair").
 
 namespace
 {
@@ -28,7 +29,7 @@ struct Rig
             {
                 audio[u][c].resize (blockSize);
                 for (int i = 0; i < blockSize; ++i)
-                    audio[u][c][(size_t) i] = c == 2 ? 0.5f : 0.3f * std::sin (0.05f * (float) (i * (u + 1)));
+                    audio[u][c][(size_t) i] = c == 2 ? 0.5f : 0.3f * std::sin (0.05f * (float) (i * (u + 1)));   // left = right
                 inputs[u][c] = audio[u][c].data();
             }
             for (int c = 0; c < 2; ++c)
@@ -41,6 +42,24 @@ struct Rig
 
     juce::dsp::AudioBlock<float> downBlock (int u) { return { downPtrs[u], 2, (size_t) blockSize }; }
 };
+
+void BM_HalfBandUp_Apart (benchmark::State& state)
+{
+    Rig rig;
+    for (auto _ : state)
+        for (int u = 0; u < 2; ++u)
+            benchmark::DoNotOptimize (rig.units[u].processSamplesUp (rig.inputs[u], blockSize).getChannelPointer (0));
+}
+
+void BM_HalfBandUp_Pair (benchmark::State& state)
+{
+    Rig rig;
+    for (auto _ : state)
+    {
+        HalfBandOversampler::processSamplesUpPair (rig.units[0], rig.inputs[0], rig.units[1], rig.inputs[1], blockSize);
+        benchmark::DoNotOptimize (rig.units[0].getUpsampledBlock (blockSize).getChannelPointer (0));
+    }
+}
 
 void BM_HalfBandDown_Apart (benchmark::State& state)
 {
@@ -70,5 +89,7 @@ void BM_HalfBandDown_Pair (benchmark::State& state)
 }
 }
 
+BENCHMARK (BM_HalfBandUp_Apart);
+BENCHMARK (BM_HalfBandUp_Pair);
 BENCHMARK (BM_HalfBandDown_Apart);
 BENCHMARK (BM_HalfBandDown_Pair);

@@ -1,5 +1,6 @@
 #include "dsp/HalfBandOversampler.h"
 
+#include <cstring>
 #include <emmintrin.h>
 
 namespace
@@ -491,6 +492,36 @@ UpKernel findUpKernel (int numStages) noexcept
     }
 }
 
+/** upTransposed alone (four channels, any length), for the usual totals; null for others. */
+UpKernel findUpTransposedKernel (int numStages) noexcept
+{
+    switch (numStages)
+    {
+        case 2: return upTransposed<1, 1>;
+        case 3: return upTransposed<2, 1>;
+        case 4: return upTransposed<2, 2>;
+        case 5: return upTransposed<3, 2>;
+        case 6: return upTransposed<3, 3>;
+        case 7: return upTransposed<4, 3>;
+        case 8: return upTransposed<4, 4>;
+        default: return nullptr;
+    }
+}
+
+/** True when lanes 0, 1 and 3 of every state register hold the same bits: channels 0 and 1
+    (and lane 3, which repeats channel 0) would give the same outputs for the same input. */
+inline bool lanesAlike (const __m128* states, int numStates) noexcept
+{
+    for (int s = 0; s < numStates; ++s)
+    {
+        const __m128i bits = _mm_castps_si128 (states[s]);
+        const __m128i lane0 = _mm_shuffle_epi32 (bits, _MM_SHUFFLE (0, 0, 0, 0));
+        if ((_mm_movemask_epi8 (_mm_cmpeq_epi32 (bits, lane0)) & 0xF0FF) != 0xF0FF)
+            return false;
+    }
+    return true;
+}
+
 DownKernel findDownKernel (int numStages) noexcept
 {
     switch (numStages)
@@ -671,6 +702,48 @@ void HalfBandOversampler::processSamplesDown (juce::dsp::AudioBlock<float>& outp
 
     for (auto& s : stateDown)
         s = snapToZero (s);
+}
+
+void HalfBandOversampler::processSamplesUpPair (HalfBandOversampler& a, const float* const* inputA,
+                                                HalfBandOversampler& b, const float* const* inputB, int numSamples) noexcept
+{
+    const int n = juce::jlimit (0, juce::jmin (a.buffer.getNumSamples(), b.buffer.getNumSamples()) / 2, numSamples);
+    auto* kernel = findUpTransposedKernel (a.up.numStages);
+    const auto alike = [n] (const HalfBandOversampler& u, const float* const* input)
+    {
+        return u.numChannels == 3 && lanesAlike (u.stateUp.data(), u.up.numStages)
+            && std::memcmp (input[0], input[1], sizeof (float) * (size_t) n) == 0;
+    };
+
+    if (&a == &b || kernel == nullptr || n != numSamples || n == 0
+        || a.up.directStages != a.up.numStages - a.up.numStages / 2 || a.up.coefficients != b.up.coefficients
+        || ! alike (a, inputA) || ! alike (b, inputB))
+    {
+        a.processSamplesUp (inputA, numSamples);
+        b.processSamplesUp (inputB, numSamples);
+        return;
+    }
+
+    // Channel 1 of each would repeat channel 0 bit for bit, and lane 3 repeats channel 0 too:
+    // the four lanes carry channels 0 and 2 of both, and the rest is copied back.
+    constexpr int maxStages = 16;
+    jassert (a.up.numStages <= maxStages);
+    __m128 states[maxStages];
+    for (int s = 0; s < a.up.numStages; ++s)
+        states[s] = _mm_shuffle_ps (a.stateUp[(size_t) s], b.stateUp[(size_t) s], _MM_SHUFFLE (2, 0, 2, 0));
+
+    const float* in[] { inputA[0], inputA[2], inputB[0], inputB[2] };
+    float* out[] { a.buffer.getWritePointer (0), a.buffer.getWritePointer (2), b.buffer.getWritePointer (0), b.buffer.getWritePointer (2) };
+    kernel (in, out, 4, n, a.up.coefficients.data(), states);
+
+    for (int s = 0; s < a.up.numStages; ++s)
+    {
+        a.stateUp[(size_t) s] = snapToZero (_mm_shuffle_ps (states[s], states[s], _MM_SHUFFLE (0, 1, 0, 0)));
+        b.stateUp[(size_t) s] = snapToZero (_mm_shuffle_ps (states[s], states[s], _MM_SHUFFLE (2, 3, 2, 2)));
+    }
+
+    for (auto* unit : { &a, &b })
+        std::memcpy (unit->buffer.getWritePointer (1), unit->buffer.getReadPointer (0), sizeof (float) * 2 * (size_t) n);
 }
 
 void HalfBandOversampler::processSamplesDownPair (HalfBandOversampler& a, juce::dsp::AudioBlock<float>& outputA,

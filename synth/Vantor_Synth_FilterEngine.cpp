@@ -461,6 +461,18 @@ bool Vantor_Synth_FilterEngine::beginBlock (juce::dsp::AudioBlock<float>& pair, 
                                             juce::dsp::AudioBlock<float>& modBlock, juce::dsp::AudioBlock<float>& sourceRow,
                                             int note, int numSamples) noexcept
 {
+    if (! prepareBlock (pair, envelope, modBlock, sourceRow, note, numSamples))
+        return false;
+
+    oversampler.processSamplesUp (pendingUpInputs.data(), pendingLength);
+    finishBeginBlock();
+    return true;
+}
+
+bool Vantor_Synth_FilterEngine::prepareBlock (juce::dsp::AudioBlock<float>& pair, juce::dsp::AudioBlock<float>& envelope,
+                                              juce::dsp::AudioBlock<float>& modBlock, juce::dsp::AudioBlock<float>& sourceRow,
+                                              int note, int numSamples) noexcept
+{
     const int n = juce::jmin (numSamples, (int) pair.getNumSamples(), cutoffSignal.getNumSamples());
     if (n <= 0 || pair.getNumChannels() < 2 || ! prepared)
         return false;
@@ -472,12 +484,49 @@ bool Vantor_Synth_FilterEngine::beginBlock (juce::dsp::AudioBlock<float>& pair, 
     updateFiltState();
     getCfRawVal (envelope, modBlock, sourceRow, keyOffset, n);
 
+    // 2. The audio and the cutoff go up together, in one pass.
+    pendingStereo = pair.getSubsetChannelBlock (0, 2).getSubBlock (0, (size_t) n);
+    pendingUpInputs = { pendingStereo.getChannelPointer (0), pendingStereo.getChannelPointer (1), cutoffSignal.getReadPointer (0) };
+    pendingLength = n;
+    return true;
+}
+
+void Vantor_Synth_FilterEngine::beginBlocks (Vantor_Synth_FilterEngine* const* engines, int count) noexcept
+{
+    // Neighbours with blocks of one length are offered a shared upsampling pass (the pair
+    // checks that they can take it).
+    int k = 0;
+    for (; k + 1 < count; k += 2)
+    {
+        auto& a = *engines[k];
+        auto& b = *engines[k + 1];
+
+        if (a.pendingLength == b.pendingLength)
+        {
+            HalfBandOversampler::processSamplesUpPair (a.oversampler, a.pendingUpInputs.data(),
+                                                       b.oversampler, b.pendingUpInputs.data(), a.pendingLength);
+        }
+        else
+        {
+            a.oversampler.processSamplesUp (a.pendingUpInputs.data(), a.pendingLength);
+            b.oversampler.processSamplesUp (b.pendingUpInputs.data(), b.pendingLength);
+        }
+    }
+
+    if (k < count)
+        engines[k]->oversampler.processSamplesUp (engines[k]->pendingUpInputs.data(), engines[k]->pendingLength);
+
+    for (int j = 0; j < count; ++j)
+        engines[j]->finishBeginBlock();
+}
+
+void Vantor_Synth_FilterEngine::finishBeginBlock() noexcept
+{
+    const int n = pendingLength;
     const float* cutoff = cutoffSignal.getReadPointer (0);
 
-    // 2-3. Upsampled audio and cutoff, in one pass; then the cutoff is smoothed.
-    pendingStereo = pair.getSubsetChannelBlock (0, 2).getSubBlock (0, (size_t) n);
-    const float* upInputs[3] { pendingStereo.getChannelPointer (0), pendingStereo.getChannelPointer (1), cutoff };
-    auto upAll = oversampler.processSamplesUp (upInputs, n);
+    // 3. The upsampled block; the cutoff is smoothed.
+    auto upAll = oversampler.getUpsampledBlock (n);
     pendingUpPair = upAll.getSubsetChannelBlock (0, 2);
     auto smoothed = upAll.getSubsetChannelBlock (2, 1);
     cutoffSmoothed = smoothed.getChannelPointer (0);
@@ -499,7 +548,6 @@ bool Vantor_Synth_FilterEngine::beginBlock (juce::dsp::AudioBlock<float>& pair, 
             state = 0.0f;
 
     pendingDisplayCutoff = cutoff[n - 1];
-    return true;
 }
 
 void Vantor_Synth_FilterEngine::endBlock() noexcept

@@ -83,8 +83,15 @@ public:
     static void filterBlocks (Vantor_Synth_FilterEngine* const* engines, int count) noexcept;
     void endBlock() noexcept;
 
-    /** endBlock for several engines, downsampling two engines' blocks in one pass; every engine
-        ends bit for bit as endBlock leaves it. */
+    /** beginBlock in two halves for several engines: `prepareBlock` on each (false: nothing to
+        filter, leave it out), then `beginBlocks` over those that returned true, which offers
+        neighbours a shared upsampling pass. `endBlocks` is endBlock for several engines,
+        downsampling two in one pass. Every engine ends bit for bit as beginBlock and endBlock
+        leave it. */
+    bool prepareBlock (juce::dsp::AudioBlock<float>& pair, juce::dsp::AudioBlock<float>& envelope,
+                       juce::dsp::AudioBlock<float>& modBlock, juce::dsp::AudioBlock<float>& sourceRow,
+                       int note, int numSamples) noexcept;
+    static void beginBlocks (Vantor_Synth_FilterEngine* const* engines, int count) noexcept;
     static void endBlocks (Vantor_Synth_FilterEngine* const* engines, int count) noexcept;
 
     /** The cutoff smoother: a one-pole (trapezoidal) low-pass of coefficient coef run over n
@@ -158,6 +165,8 @@ private:
     juce::dsp::AudioBlock<float> pendingStereo, pendingUpPair;
     float* cutoffSmoothed = nullptr;
     int pendingUpLength = 0;
+    std::array<const float*, 3> pendingUpInputs {};
+    int pendingLength = 0;   // host-rate samples of the block
     bool pendingMoving = false;
     float pendingDisplayCutoff = 0.0f;
 
@@ -176,6 +185,7 @@ private:
     bool readyToFilter() noexcept;
     static void filterTogether (Vantor_Synth_FilterEngine* const* engines, int count, int start, int length) noexcept;
     void publishDisplay (float lastCutoff) noexcept;
+    void finishBeginBlock() noexcept;
     void finishBlock() noexcept;
 
     JUCE_DECLARE_NON_COPYABLE (Vantor_Synth_FilterEngine)

@@ -99,10 +99,11 @@ void Vantor_Synth_FilterHandler::runEngines (Job* jobs, int count, int index, Pa
             envelope = envelope.getSubsetChannelBlock ((size_t) juce::jlimit (0, (int) envelope.getNumChannels() - 1, (int) f.synth_filterN_envsrc), 1);
 
         auto pair = pairOf (job);
-        if (engine.beginBlock (pair, envelope, job.modBlock, job.sourceRow, job.note, job.numSamples))
+        if (engine.prepareBlock (pair, envelope, job.modBlock, job.sourceRow, job.note, job.numSamples))
             started[(size_t) numStarted++] = &engine;
     }
 
+    Vantor_Synth_FilterEngine::beginBlocks (started.data(), numStarted);
     Vantor_Synth_FilterEngine::filterBlocks (started.data(), numStarted);
     Vantor_Synth_FilterEngine::endBlocks (started.data(), numStarted);
 }
