@@ -1,5 +1,6 @@
 #include "dsp/HalfBandOversampler.h"
 
+#include <cstring>
 #include <emmintrin.h>
 
 namespace
@@ -191,70 +192,92 @@ void downTransposed (const float* const* in, float* const* out, int channels, in
     paths is one allpass over it. The per-lane arithmetic is downFixed's (the two-sample sum is
     commutative), so the results are the same bit for bit; lanes 2 and 3 of the states, which
     would see only zeros, stay zero. */
-template <int Stages>
-void downPairPacked (const float* const* in, float* const* out, int numSamples,
-                     const float* coefficients, __m128* states, __m128& delay) noexcept
+template <int Stages, int Units>
+void downPairPacked (const float* const* const* in, float* const* const* out, int numSamples,
+                     const float* coefficients, __m128* const* states, __m128* const* delay) noexcept
 {
-    __m128 alpha[Stages], state[Stages];
+    // Units stereo pairs of as many oversamplers go through the loop together: each one's
+    // serial chain of stages bounds the loop, so independent chains overlap in the processor
+    // while each unit's arithmetic stays what it is alone.
+    __m128 alpha[Stages], state[Units][Stages];
     for (int s = 0; s < Stages; ++s)
-    {
         alpha[s] = _mm_setr_ps (coefficients[s], coefficients[s], coefficients[Stages + s], coefficients[Stages + s]);
-        state[s] = _mm_movelh_ps (states[s], states[Stages + s]);
-    }
 
-    const auto run = [&alpha, &state] (__m128 x) noexcept
+    for (int u = 0; u < Units; ++u)
+        for (int s = 0; s < Stages; ++s)
+            state[u][s] = _mm_movelh_ps (states[u][s], states[u][Stages + s]);
+
+    const auto run = [&alpha, &state] (int u, __m128 x) noexcept
     {
         for (int s = 0; s < Stages; ++s)
-            x = allpass (x, alpha[s], state[s]);
+            x = allpass (x, alpha[s], state[u][s]);
         return x;
     };
 
     const __m128 half = _mm_set1_ps (0.5f);
     // Lanes 2, 3 of prev hold the delayed path's last output of ch0, ch1.
-    __m128 prev = _mm_movelh_ps (delay, delay);
-    const float* x0 = in[0];
-    const float* x1 = in[1];
-    float* y0 = out[0];
-    float* y1 = out[1];
+    __m128 prev[Units];
+    for (int u = 0; u < Units; ++u)
+        prev[u] = _mm_movelh_ps (*delay[u], *delay[u]);
     int i = 0;
 
     for (; i + 4 <= numSamples; i += 4)
     {
-        const __m128 lo0 = _mm_loadu_ps (x0 + 2 * i), hi0 = _mm_loadu_ps (x0 + 2 * i + 4);
-        const __m128 lo1 = _mm_loadu_ps (x1 + 2 * i), hi1 = _mm_loadu_ps (x1 + 2 * i + 4);
-        const __m128 v0 = run (_mm_unpacklo_ps (lo0, lo1));
-        const __m128 v1 = run (_mm_unpackhi_ps (lo0, lo1));
-        const __m128 v2 = run (_mm_unpacklo_ps (hi0, hi1));
-        const __m128 v3 = run (_mm_unpackhi_ps (hi0, hi1));
+        __m128 lo0[Units], hi0[Units], lo1[Units], hi1[Units];
+        for (int u = 0; u < Units; ++u)
+        {
+            lo0[u] = _mm_loadu_ps (in[u][0] + 2 * i);
+            hi0[u] = _mm_loadu_ps (in[u][0] + 2 * i + 4);
+            lo1[u] = _mm_loadu_ps (in[u][1] + 2 * i);
+            hi1[u] = _mm_loadu_ps (in[u][1] + 2 * i + 4);
+        }
 
-        // Samples k, k + 1 of both channels: direct outputs and the delayed outputs before them.
-        const __m128 d01 = _mm_movelh_ps (v0, v1), d23 = _mm_movelh_ps (v2, v3);
-        const __m128 l01 = _mm_shuffle_ps (prev, v0, _MM_SHUFFLE (3, 2, 3, 2));
-        const __m128 l23 = _mm_shuffle_ps (v1, v2, _MM_SHUFFLE (3, 2, 3, 2));
-        const __m128 y01 = _mm_mul_ps (_mm_add_ps (l01, d01), half);
-        const __m128 y23 = _mm_mul_ps (_mm_add_ps (l23, d23), half);
-        _mm_storeu_ps (y0 + i, _mm_shuffle_ps (y01, y23, _MM_SHUFFLE (2, 0, 2, 0)));
-        _mm_storeu_ps (y1 + i, _mm_shuffle_ps (y01, y23, _MM_SHUFFLE (3, 1, 3, 1)));
-        prev = v3;
-    }
+        __m128 v0[Units], v1[Units], v2[Units], v3[Units];
+        for (int u = 0; u < Units; ++u)
+            v0[u] = run (u, _mm_unpacklo_ps (lo0[u], lo1[u]));
+        for (int u = 0; u < Units; ++u)
+            v1[u] = run (u, _mm_unpackhi_ps (lo0[u], lo1[u]));
+        for (int u = 0; u < Units; ++u)
+            v2[u] = run (u, _mm_unpacklo_ps (hi0[u], hi1[u]));
+        for (int u = 0; u < Units; ++u)
+            v3[u] = run (u, _mm_unpackhi_ps (hi0[u], hi1[u]));
 
-    for (; i < numSamples; ++i)
-    {
-        const __m128 v = run (_mm_setr_ps (x0[2 * i], x1[2 * i], x0[2 * i + 1], x1[2 * i + 1]));
-        alignas (16) float y[4];
-        _mm_store_ps (y, _mm_mul_ps (_mm_add_ps (_mm_movehl_ps (prev, prev), v), half));
-        y0[i] = y[0];
-        y1[i] = y[1];
-        prev = v;
+        for (int u = 0; u < Units; ++u)
+        {
+            // Samples k, k + 1 of both channels: direct outputs and the delayed outputs before them.
+            const __m128 d01 = _mm_movelh_ps (v0[u], v1[u]), d23 = _mm_movelh_ps (v2[u], v3[u]);
+            const __m128 l01 = _mm_shuffle_ps (prev[u], v0[u], _MM_SHUFFLE (3, 2, 3, 2));
+            const __m128 l23 = _mm_shuffle_ps (v1[u], v2[u], _MM_SHUFFLE (3, 2, 3, 2));
+            const __m128 y01 = _mm_mul_ps (_mm_add_ps (l01, d01), half);
+            const __m128 y23 = _mm_mul_ps (_mm_add_ps (l23, d23), half);
+            _mm_storeu_ps (out[u][0] + i, _mm_shuffle_ps (y01, y23, _MM_SHUFFLE (2, 0, 2, 0)));
+            _mm_storeu_ps (out[u][1] + i, _mm_shuffle_ps (y01, y23, _MM_SHUFFLE (3, 1, 3, 1)));
+            prev[u] = v3[u];
+        }
     }
 
     const __m128 zero = _mm_setzero_ps();
-    for (int s = 0; s < Stages; ++s)
+    for (int u = 0; u < Units; ++u)
     {
-        states[s] = _mm_movelh_ps (state[s], zero);
-        states[Stages + s] = _mm_movehl_ps (zero, state[s]);
+        const float* x0 = in[u][0];
+        const float* x1 = in[u][1];
+        for (int j = i; j < numSamples; ++j)
+        {
+            const __m128 v = run (u, _mm_setr_ps (x0[2 * j], x1[2 * j], x0[2 * j + 1], x1[2 * j + 1]));
+            alignas (16) float y[4];
+            _mm_store_ps (y, _mm_mul_ps (_mm_add_ps (_mm_movehl_ps (prev[u], prev[u]), v), half));
+            out[u][0][j] = y[0];
+            out[u][1][j] = y[1];
+            prev[u] = v;
+        }
+
+        for (int s = 0; s < Stages; ++s)
+        {
+            states[u][s] = _mm_movelh_ps (state[u][s], zero);
+            states[u][Stages + s] = _mm_movehl_ps (zero, state[u][s]);
+        }
+        *delay[u] = _mm_movehl_ps (zero, prev[u]);
     }
-    delay = _mm_movehl_ps (zero, prev);
 }
 
 /** True when lanes 2 and 3 of every state register and of the delay are exactly zero. */
@@ -274,7 +297,8 @@ void downFixed (const float* const* in, float* const* out, int channels, int num
     {
         if (channels == 2 && upperLanesAtRest (states, Direct + Delayed, delay))
         {
-            downPairPacked<Direct> (in, out, numSamples, coefficients, states, delay);
+            __m128* delays[] { &delay };
+            downPairPacked<Direct, 1> (&in, &out, numSamples, coefficients, &states, delays);
             return;
         }
     }
@@ -433,6 +457,21 @@ void downTransposed (const float* const* in, float* const* out, int channels, in
     delayed.store (states + Direct);
 }
 
+using DownPairKernel = void (*) (const float* const* const*, float* const* const*, int, const float*, __m128* const*, __m128* const*) noexcept;
+
+/** Two units side by side in the packed stereo form, which needs paths of equal length. */
+DownPairKernel findDownPairKernel (int numStages) noexcept
+{
+    switch (numStages)
+    {
+        case 2: return downPairPacked<1, 2>;
+        case 4: return downPairPacked<2, 2>;
+        case 6: return downPairPacked<3, 2>;
+        case 8: return downPairPacked<4, 2>;
+        default: return nullptr;
+    }
+}
+
 using UpKernel = void (*) (const float* const*, float* const*, int, int, const float*, __m128*) noexcept;
 using DownKernel = void (*) (const float* const*, float* const*, int, int, const float*, __m128*, __m128&) noexcept;
 
@@ -451,6 +490,36 @@ UpKernel findUpKernel (int numStages) noexcept
         case 8: return upFixed<4, 4>;
         default: return nullptr;
     }
+}
+
+/** upTransposed alone (four channels, any length), for the usual totals; null for others. */
+UpKernel findUpTransposedKernel (int numStages) noexcept
+{
+    switch (numStages)
+    {
+        case 2: return upTransposed<1, 1>;
+        case 3: return upTransposed<2, 1>;
+        case 4: return upTransposed<2, 2>;
+        case 5: return upTransposed<3, 2>;
+        case 6: return upTransposed<3, 3>;
+        case 7: return upTransposed<4, 3>;
+        case 8: return upTransposed<4, 4>;
+        default: return nullptr;
+    }
+}
+
+/** True when lanes 0, 1 and 3 of every state register hold the same bits: channels 0 and 1
+    (and lane 3, which repeats channel 0) would give the same outputs for the same input. */
+inline bool lanesAlike (const __m128* states, int numStates) noexcept
+{
+    for (int s = 0; s < numStates; ++s)
+    {
+        const __m128i bits = _mm_castps_si128 (states[s]);
+        const __m128i lane0 = _mm_shuffle_epi32 (bits, _MM_SHUFFLE (0, 0, 0, 0));
+        if ((_mm_movemask_epi8 (_mm_cmpeq_epi32 (bits, lane0)) & 0xF0FF) != 0xF0FF)
+            return false;
+    }
+    return true;
 }
 
 DownKernel findDownKernel (int numStages) noexcept
@@ -633,6 +702,84 @@ void HalfBandOversampler::processSamplesDown (juce::dsp::AudioBlock<float>& outp
 
     for (auto& s : stateDown)
         s = snapToZero (s);
+}
+
+void HalfBandOversampler::processSamplesUpPair (HalfBandOversampler& a, const float* const* inputA,
+                                                HalfBandOversampler& b, const float* const* inputB, int numSamples) noexcept
+{
+    const int n = juce::jlimit (0, juce::jmin (a.buffer.getNumSamples(), b.buffer.getNumSamples()) / 2, numSamples);
+    auto* kernel = findUpTransposedKernel (a.up.numStages);
+    const auto alike = [n] (const HalfBandOversampler& u, const float* const* input)
+    {
+        return u.numChannels == 3 && lanesAlike (u.stateUp.data(), u.up.numStages)
+            && std::memcmp (input[0], input[1], sizeof (float) * (size_t) n) == 0;
+    };
+
+    if (&a == &b || kernel == nullptr || n != numSamples || n == 0
+        || a.up.directStages != a.up.numStages - a.up.numStages / 2 || a.up.coefficients != b.up.coefficients
+        || ! alike (a, inputA) || ! alike (b, inputB))
+    {
+        a.processSamplesUp (inputA, numSamples);
+        b.processSamplesUp (inputB, numSamples);
+        return;
+    }
+
+    // Channel 1 of each would repeat channel 0 bit for bit, and lane 3 repeats channel 0 too:
+    // the four lanes carry channels 0 and 2 of both, and the rest is copied back.
+    constexpr int maxStages = 16;
+    jassert (a.up.numStages <= maxStages);
+    __m128 states[maxStages];
+    for (int s = 0; s < a.up.numStages; ++s)
+        states[s] = _mm_shuffle_ps (a.stateUp[(size_t) s], b.stateUp[(size_t) s], _MM_SHUFFLE (2, 0, 2, 0));
+
+    const float* in[] { inputA[0], inputA[2], inputB[0], inputB[2] };
+    float* out[] { a.buffer.getWritePointer (0), a.buffer.getWritePointer (2), b.buffer.getWritePointer (0), b.buffer.getWritePointer (2) };
+    kernel (in, out, 4, n, a.up.coefficients.data(), states);
+
+    for (int s = 0; s < a.up.numStages; ++s)
+    {
+        a.stateUp[(size_t) s] = snapToZero (_mm_shuffle_ps (states[s], states[s], _MM_SHUFFLE (0, 1, 0, 0)));
+        b.stateUp[(size_t) s] = snapToZero (_mm_shuffle_ps (states[s], states[s], _MM_SHUFFLE (2, 3, 2, 2)));
+    }
+
+    for (auto* unit : { &a, &b })
+        std::memcpy (unit->buffer.getWritePointer (1), unit->buffer.getReadPointer (0), sizeof (float) * 2 * (size_t) n);
+}
+
+void HalfBandOversampler::processSamplesDownPair (HalfBandOversampler& a, juce::dsp::AudioBlock<float>& outputA,
+                                                  HalfBandOversampler& b, juce::dsp::AudioBlock<float>& outputB) noexcept
+{
+    const int n = juce::jmin ((int) outputA.getNumSamples(), a.buffer.getNumSamples() / 2);
+    auto* kernel = findDownPairKernel (a.down.numStages);
+    const bool together = &a != &b && kernel != nullptr
+                          && n == juce::jmin ((int) outputB.getNumSamples(), b.buffer.getNumSamples() / 2)
+                          && juce::jmin ((int) outputA.getNumChannels(), a.numChannels) == 2
+                          && juce::jmin ((int) outputB.getNumChannels(), b.numChannels) == 2
+                          && a.down.directStages == a.down.numStages / 2
+                          && a.down.coefficients == b.down.coefficients
+                          && upperLanesAtRest (a.stateDown.data(), a.down.numStages, a.delayDown)
+                          && upperLanesAtRest (b.stateDown.data(), b.down.numStages, b.delayDown);
+
+    if (! together)
+    {
+        a.processSamplesDown (outputA);
+        b.processSamplesDown (outputB);
+        return;
+    }
+
+    const float* inA[] { a.buffer.getReadPointer (0), a.buffer.getReadPointer (1) };
+    const float* inB[] { b.buffer.getReadPointer (0), b.buffer.getReadPointer (1) };
+    float* outA[] { outputA.getChannelPointer (0), outputA.getChannelPointer (1) };
+    float* outB[] { outputB.getChannelPointer (0), outputB.getChannelPointer (1) };
+    const float* const* in[] { inA, inB };
+    float* const* out[] { outA, outB };
+    __m128* states[] { a.stateDown.data(), b.stateDown.data() };
+    __m128* delays[] { &a.delayDown, &b.delayDown };
+    kernel (in, out, n, a.down.coefficients.data(), states, delays);
+
+    for (auto* unit : { &a, &b })
+        for (auto& st : unit->stateDown)
+            st = snapToZero (st);
 }
 
 juce::dsp::AudioBlock<float> HalfBandOversampler::getUpsampledBlock (int numSamples) noexcept

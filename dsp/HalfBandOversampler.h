@@ -46,6 +46,23 @@ public:
         their outputs are not written (they may be null). */
     void processSamplesDown (float* const* outputs, int numSamples, unsigned activeLanes) noexcept;
 
+    /** processSamplesUp of two three-channel oversamplers (a stereo pair and one more channel
+        each) in one pass when each one's pair is alike: the same input samples in channels 0
+        and 1 and the same states in their lanes. Channels 0 and 2 of both then share one
+        register and channel 1 is copied from channel 0. Outputs (each one's
+        getUpsampledBlock (numSamples)) and states are bit for bit what two calls of
+        processSamplesUp leave; anything else simply takes those two calls. */
+    static void processSamplesUpPair (HalfBandOversampler& a, const float* const* inputA,
+                                      HalfBandOversampler& b, const float* const* inputB, int numSamples) noexcept;
+
+    /** processSamplesDown of two oversamplers' stereo pairs in one pass: each one's serial
+        chain of stages runs beside the other's, so the pair costs little more than one.
+        Outputs and states are bit for bit what two calls of processSamplesDown leave;
+        oversamplers of different designs, more or fewer than two channels or lanes 2 and 3
+        not at rest simply take those two calls. */
+    static void processSamplesDownPair (HalfBandOversampler& a, juce::dsp::AudioBlock<float>& outputA,
+                                        HalfBandOversampler& b, juce::dsp::AudioBlock<float>& outputB) noexcept;
+
     /** Group delay at low frequencies of the up and down filters together, in host samples. */
     float getLatencyInSamples() const noexcept { return latency; }
 

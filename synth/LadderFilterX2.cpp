@@ -164,6 +164,27 @@ void LadderFilterX2<SampleType>::reset() noexcept
 }
 
 template <typename SampleType>
+bool LadderFilterX2<SampleType>::channelStatesAlike (size_t a, size_t b) const noexcept
+{
+    if (a >= state.size() || b >= state.size())
+        return false;
+
+    // Bits, not values: a -0 beside a +0 may come out differently.
+    return std::memcmp (state[a].data(), state[b].data(), sizeof (state[a])) == 0
+        && std::memcmp (hpState[a].data(), hpState[b].data(), sizeof (hpState[a])) == 0;
+}
+
+template <typename SampleType>
+void LadderFilterX2<SampleType>::copyChannelState (size_t from, size_t to) noexcept
+{
+    if (from >= state.size() || to >= state.size())
+        return;
+
+    state[to] = state[from];
+    hpState[to] = hpState[from];
+}
+
+template <typename SampleType>
 void LadderFilterX2<SampleType>::saturateInput (float* x, int n) const noexcept
 {
     // Drive, hard limit inside the curve's range, saturate, make-up gain; four samples at a

@@ -107,6 +107,13 @@ public:
     /** s0 (feedback node) and s1..s4 (stage outputs) of one channel. */
     const std::array<float, 5>& getChannelState (size_t channel) const noexcept { return state[channel]; }
 
+    /** True when two channels' states (stages and DC blocker) are the same bit for bit: fed
+        the same samples, they would give the same output. */
+    bool channelStatesAlike (size_t a, size_t b) const noexcept;
+    /** Gives channel `to` the states of channel `from`, for a caller that filtered only one of
+        two alike channels. */
+    void copyChannelState (size_t from, size_t to) noexcept;
+
     /** The three curves, exposed so tests can read their worked values. */
     float inputSaturation (float x) const noexcept      { return inputCurve (x); }
     float feedbackSaturation (float x) const noexcept   { return feedbackCurve (x); }

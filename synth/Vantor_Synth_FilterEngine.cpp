@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <emmintrin.h>
 
 namespace
@@ -98,6 +99,35 @@ bool Vantor_Synth_FilterEngine::advanceCutoffSmoother (float* x, int n, float& s
     return false;
 }
 
+void Vantor_Synth_FilterEngine::advanceCutoffSmoother (float* x, int n, float& state, float coef, SmootherRecall& recall) noexcept
+{
+    const auto startBits = std::bit_cast<std::uint32_t> (state);
+    const auto coefBits = std::bit_cast<std::uint32_t> (coef);
+
+    // Bits again, not values: the same bits in give the same bits out.
+    if (n == recall.length && startBits == recall.startBits && coefBits == recall.coefBits
+        && std::memcmp (x, recall.input.data(), sizeof (float) * (size_t) n) == 0)
+    {
+        state = recall.end;
+        return;
+    }
+
+    const bool remember = n > 0 && (size_t) n <= recall.input.size();
+    if (remember)
+    {
+        std::memcpy (recall.input.data(), x, sizeof (float) * (size_t) n);
+        recall.length = -1;   // the stored input is no longer the recalled block's
+    }
+
+    if (advanceCutoffSmoother (x, n, state, coef) || ! remember)
+        return;   // a settled block is cheap to check again; nothing worth remembering
+
+    recall.length = n;
+    recall.startBits = startBits;
+    recall.coefBits = coefBits;
+    recall.end = state;
+}
+
 void Vantor_Synth_FilterEngine::Ramp::retarget (float newTarget) noexcept
 {
     if (newTarget == target)
@@ -162,6 +192,8 @@ void Vantor_Synth_FilterEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
     ladder.setDrive (1.0f);
 
     oversampler.prepare (3, (int) spec.maximumBlockSize);
+    smootherRecall.input.assign (2 * (size_t) spec.maximumBlockSize, 0.0f);
+    smootherRecall.length = -1;
     prepared = true;
 
     resoRamp.jumpTo (resoRamp.target);
@@ -345,9 +377,30 @@ void Vantor_Synth_FilterEngine::prepareChunk (int start) noexcept
 
 void Vantor_Synth_FilterEngine::filterTogether (Vantor_Synth_FilterEngine* const* engines, int count, int start, int length) noexcept
 {
-    // Both channels of up to two engines fill the four lanes of one pass.
-    std::array<LadderFilterX2<float>::Lane, LadderFilterX2<float>::maxLanes> lanes {};
-    int numLanes = 0;
+    // The four lanes of a pass take both channels of a stereo engine, or only the left one of
+    // an engine whose channels are alike (same samples, same states, bit for bit): its right
+    // channel would come out as the left does, so it is copied across afterwards. Two stereo
+    // voices or up to four such voices share one pass.
+    constexpr int maxLanes = LadderFilterX2<float>::maxLanes;
+    std::array<LadderFilterX2<float>::Lane, maxLanes> lanes {};
+    std::array<Vantor_Synth_FilterEngine*, maxLanes> alike {};
+    int numLanes = 0, numAlike = 0;
+
+    const auto run = [&]
+    {
+        if (numLanes > 0)
+            LadderFilterX2<float>::processLanes (lanes.data(), numLanes, length);
+
+        for (int k = 0; k < numAlike; ++k)
+        {
+            auto& e = *alike[(size_t) k];
+            std::memcpy (e.pendingUpPair.getChannelPointer (1) + start, e.pendingUpPair.getChannelPointer (0) + start,
+                         sizeof (float) * (size_t) length);
+            e.ladder.copyChannelState (0, 1);
+        }
+
+        numLanes = numAlike = 0;
+    };
 
     for (int k = 0; k < count; ++k)
     {
@@ -355,18 +408,23 @@ void Vantor_Synth_FilterEngine::filterTogether (Vantor_Synth_FilterEngine* const
         if (! e.readyToFilter())
             continue;
 
-        for (size_t c = 0; c < 2; ++c)
+        const float* left = e.pendingUpPair.getChannelPointer (0) + start;
+        const float* right = e.pendingUpPair.getChannelPointer (1) + start;
+        const bool channelsAlike = e.ladder.channelStatesAlike (0, 1)
+                                   && std::memcmp (left, right, sizeof (float) * (size_t) length) == 0;
+        const int needed = channelsAlike ? 1 : 2;
+
+        if (numLanes + needed > maxLanes)
+            run();
+
+        for (size_t c = 0; c < (size_t) needed; ++c)
             lanes[(size_t) numLanes++] = { &e.ladder, c, e.pendingUpPair.getChannelPointer (c) + start };
 
-        if (numLanes == LadderFilterX2<float>::maxLanes)
-        {
-            LadderFilterX2<float>::processLanes (lanes.data(), numLanes, length);
-            numLanes = 0;
-        }
+        if (channelsAlike)
+            alike[(size_t) numAlike++] = &e;
     }
 
-    if (numLanes > 0)
-        LadderFilterX2<float>::processLanes (lanes.data(), numLanes, length);
+    run();
 }
 
 void Vantor_Synth_FilterEngine::filterBlocks (Vantor_Synth_FilterEngine* const* engines, int count) noexcept
@@ -403,6 +461,18 @@ bool Vantor_Synth_FilterEngine::beginBlock (juce::dsp::AudioBlock<float>& pair, 
                                             juce::dsp::AudioBlock<float>& modBlock, juce::dsp::AudioBlock<float>& sourceRow,
                                             int note, int numSamples) noexcept
 {
+    if (! prepareBlock (pair, envelope, modBlock, sourceRow, note, numSamples))
+        return false;
+
+    oversampler.processSamplesUp (pendingUpInputs.data(), pendingLength);
+    finishBeginBlock();
+    return true;
+}
+
+bool Vantor_Synth_FilterEngine::prepareBlock (juce::dsp::AudioBlock<float>& pair, juce::dsp::AudioBlock<float>& envelope,
+                                              juce::dsp::AudioBlock<float>& modBlock, juce::dsp::AudioBlock<float>& sourceRow,
+                                              int note, int numSamples) noexcept
+{
     const int n = juce::jmin (numSamples, (int) pair.getNumSamples(), cutoffSignal.getNumSamples());
     if (n <= 0 || pair.getNumChannels() < 2 || ! prepared)
         return false;
@@ -414,12 +484,49 @@ bool Vantor_Synth_FilterEngine::beginBlock (juce::dsp::AudioBlock<float>& pair, 
     updateFiltState();
     getCfRawVal (envelope, modBlock, sourceRow, keyOffset, n);
 
+    // 2. The audio and the cutoff go up together, in one pass.
+    pendingStereo = pair.getSubsetChannelBlock (0, 2).getSubBlock (0, (size_t) n);
+    pendingUpInputs = { pendingStereo.getChannelPointer (0), pendingStereo.getChannelPointer (1), cutoffSignal.getReadPointer (0) };
+    pendingLength = n;
+    return true;
+}
+
+void Vantor_Synth_FilterEngine::beginBlocks (Vantor_Synth_FilterEngine* const* engines, int count) noexcept
+{
+    // Neighbours with blocks of one length are offered a shared upsampling pass (the pair
+    // checks that they can take it).
+    int k = 0;
+    for (; k + 1 < count; k += 2)
+    {
+        auto& a = *engines[k];
+        auto& b = *engines[k + 1];
+
+        if (a.pendingLength == b.pendingLength)
+        {
+            HalfBandOversampler::processSamplesUpPair (a.oversampler, a.pendingUpInputs.data(),
+                                                       b.oversampler, b.pendingUpInputs.data(), a.pendingLength);
+        }
+        else
+        {
+            a.oversampler.processSamplesUp (a.pendingUpInputs.data(), a.pendingLength);
+            b.oversampler.processSamplesUp (b.pendingUpInputs.data(), b.pendingLength);
+        }
+    }
+
+    if (k < count)
+        engines[k]->oversampler.processSamplesUp (engines[k]->pendingUpInputs.data(), engines[k]->pendingLength);
+
+    for (int j = 0; j < count; ++j)
+        engines[j]->finishBeginBlock();
+}
+
+void Vantor_Synth_FilterEngine::finishBeginBlock() noexcept
+{
+    const int n = pendingLength;
     const float* cutoff = cutoffSignal.getReadPointer (0);
 
-    // 2-3. Upsampled audio and cutoff, in one pass; then the cutoff is smoothed.
-    pendingStereo = pair.getSubsetChannelBlock (0, 2).getSubBlock (0, (size_t) n);
-    const float* upInputs[3] { pendingStereo.getChannelPointer (0), pendingStereo.getChannelPointer (1), cutoff };
-    auto upAll = oversampler.processSamplesUp (upInputs, n);
+    // 3. The upsampled block; the cutoff is smoothed.
+    auto upAll = oversampler.getUpsampledBlock (n);
     pendingUpPair = upAll.getSubsetChannelBlock (0, 2);
     auto smoothed = upAll.getSubsetChannelBlock (2, 1);
     cutoffSmoothed = smoothed.getChannelPointer (0);
@@ -434,21 +541,38 @@ bool Vantor_Synth_FilterEngine::beginBlock (juce::dsp::AudioBlock<float>& pair, 
     if (pendingMoving)
         smoothCutoff (cutoffSmoothed, pendingUpLength, cutoffSmoothState[0], cutoffSmoothCoef);
     else
-        advanceCutoffSmoother (cutoffSmoothed, pendingUpLength, cutoffSmoothState[0], cutoffSmoothCoef);
+        advanceCutoffSmoother (cutoffSmoothed, pendingUpLength, cutoffSmoothState[0], cutoffSmoothCoef, smootherRecall);
 
     for (auto& state : cutoffSmoothState)
         if (std::abs (state) <= smootherFlushLevel)
             state = 0.0f;
 
     pendingDisplayCutoff = cutoff[n - 1];
-    return true;
 }
 
 void Vantor_Synth_FilterEngine::endBlock() noexcept
 {
     // 8. Back to the host rate.
     oversampler.processSamplesDown (pendingStereo);
+    finishBlock();
+}
 
+void Vantor_Synth_FilterEngine::endBlocks (Vantor_Synth_FilterEngine* const* engines, int count) noexcept
+{
+    // 8. Back to the host rate, neighbours two at a time (the pair checks that they match).
+    int k = 0;
+    for (; k + 1 < count; k += 2)
+        HalfBandOversampler::processSamplesDownPair (engines[k]->oversampler, engines[k]->pendingStereo,
+                                                     engines[k + 1]->oversampler, engines[k + 1]->pendingStereo);
+    if (k < count)
+        engines[k]->oversampler.processSamplesDown (engines[k]->pendingStereo);
+
+    for (int j = 0; j < count; ++j)
+        engines[j]->finishBlock();
+}
+
+void Vantor_Synth_FilterEngine::finishBlock() noexcept
+{
     // 9. Display.
     publishDisplay (pendingDisplayCutoff);
     forceUpdate = false;

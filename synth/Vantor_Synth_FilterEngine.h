@@ -7,7 +7,9 @@
 
 #include <juce_dsp/juce_dsp.h>
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 class FilterData;
 class SynthGlobalData;
@@ -72,14 +74,25 @@ public:
     /** The three steps of `process`, for a caller that filters several voices side by side:
         `beginBlock` takes the block up to the ladder (returns false, and nothing further is
         to be done, when there is nothing to filter), `filterBlocks` runs the ladders of the
-        engines given, two at a time in one pass, and `endBlock` brings the block back to the
-        host rate and publishes the display. Each engine's samples come out as `process`
+        engines given, two at a time in one pass (four when their channels are alike), and
+        `endBlock` brings the block back to the host rate and publishes the display. Each engine's samples come out as `process`
         leaves them, within the ladder's denormal flush (1e-20). */
     bool beginBlock (juce::dsp::AudioBlock<float>& pair, juce::dsp::AudioBlock<float>& envelope,
                      juce::dsp::AudioBlock<float>& modBlock, juce::dsp::AudioBlock<float>& sourceRow,
                      int note, int numSamples) noexcept;
     static void filterBlocks (Vantor_Synth_FilterEngine* const* engines, int count) noexcept;
     void endBlock() noexcept;
+
+    /** beginBlock in two halves for several engines: `prepareBlock` on each (false: nothing to
+        filter, leave it out), then `beginBlocks` over those that returned true, which offers
+        neighbours a shared upsampling pass. `endBlocks` is endBlock for several engines,
+        downsampling two in one pass. Every engine ends bit for bit as beginBlock and endBlock
+        leave it. */
+    bool prepareBlock (juce::dsp::AudioBlock<float>& pair, juce::dsp::AudioBlock<float>& envelope,
+                       juce::dsp::AudioBlock<float>& modBlock, juce::dsp::AudioBlock<float>& sourceRow,
+                       int note, int numSamples) noexcept;
+    static void beginBlocks (Vantor_Synth_FilterEngine* const* engines, int count) noexcept;
+    static void endBlocks (Vantor_Synth_FilterEngine* const* engines, int count) noexcept;
 
     /** The cutoff smoother: a one-pole (trapezoidal) low-pass of coefficient coef run over n
         upsampled values of x in place, from and back into state. */
@@ -91,6 +104,26 @@ public:
         loop runs from the first value that does (returns false), and x is left partly
         smoothed. Either way the state ends bit for bit where smoothCutoff leaves it. */
     static bool advanceCutoffSmoother (float* x, int n, float& state, float coef) noexcept;
+
+    /** The last still block an engine's smoother ran through its loop: input, start state,
+        coefficient and end state. A cutoff held below the smoother's flush level never settles:
+        the block-end flush puts the state back to zero, and the next block climbs from there
+        again over the same input. Such a block repeats the last one exactly, so its end state is
+        known without the loop. */
+    struct SmootherRecall
+    {
+        std::vector<float> input;   // sized once, for the longest upsampled block
+        int length = -1;            // samples of the recalled block; -1 when there is none
+        std::uint32_t startBits = 0, coefBits = 0;
+        float end = 0.0f;
+    };
+
+    /** advanceCutoffSmoother, which first looks at `recall`: when x, state and coef are bit for
+        bit those of the last block that ran the loop, the state takes that block's end at once.
+        Otherwise the block runs as advanceCutoffSmoother runs it and, when the loop ran, is
+        remembered. The state ends bit for bit where smoothCutoff leaves it; x is not to be read
+        afterwards. Never allocates. */
+    static void advanceCutoffSmoother (float* x, int n, float& state, float coef, SmootherRecall& recall) noexcept;
 
     /** Delay of the oversampling round trip at the host rate, samples (fractional). */
     float getLatencySamples() const noexcept;
@@ -119,6 +152,7 @@ private:
     HalfBandOversampler oversampler;
     bool prepared = false;
     std::array<float, 2> cutoffSmoothState {};
+    SmootherRecall smootherRecall;
     float cutoffSmoothCoef = 0.0f;
     juce::dsp::LookupTableTransform<float> cutoffTable;
     Ramp resoRamp, driveRamp { 1.0f, 1.0f, 0, 0.0f, 0 };
@@ -131,6 +165,8 @@ private:
     juce::dsp::AudioBlock<float> pendingStereo, pendingUpPair;
     float* cutoffSmoothed = nullptr;
     int pendingUpLength = 0;
+    std::array<const float*, 3> pendingUpInputs {};
+    int pendingLength = 0;   // host-rate samples of the block
     bool pendingMoving = false;
     float pendingDisplayCutoff = 0.0f;
 
@@ -149,6 +185,8 @@ private:
     bool readyToFilter() noexcept;
     static void filterTogether (Vantor_Synth_FilterEngine* const* engines, int count, int start, int length) noexcept;
     void publishDisplay (float lastCutoff) noexcept;
+    void finishBeginBlock() noexcept;
+    void finishBlock() noexcept;
 
     JUCE_DECLARE_NON_COPYABLE (Vantor_Synth_FilterEngine)
 };

@@ -99,14 +99,13 @@ void Vantor_Synth_FilterHandler::runEngines (Job* jobs, int count, int index, Pa
             envelope = envelope.getSubsetChannelBlock ((size_t) juce::jlimit (0, (int) envelope.getNumChannels() - 1, (int) f.synth_filterN_envsrc), 1);
 
         auto pair = pairOf (job);
-        if (engine.beginBlock (pair, envelope, job.modBlock, job.sourceRow, job.note, job.numSamples))
+        if (engine.prepareBlock (pair, envelope, job.modBlock, job.sourceRow, job.note, job.numSamples))
             started[(size_t) numStarted++] = &engine;
     }
 
+    Vantor_Synth_FilterEngine::beginBlocks (started.data(), numStarted);
     Vantor_Synth_FilterEngine::filterBlocks (started.data(), numStarted);
-
-    for (int k = 0; k < numStarted; ++k)
-        started[(size_t) k]->endBlock();
+    Vantor_Synth_FilterEngine::endBlocks (started.data(), numStarted);
 }
 
 void Vantor_Synth_FilterHandler::processVoices (Job* allJobs, int allCount) noexcept

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <vector>
@@ -258,6 +259,111 @@ TEST (HalfBandOversampler, IdleLanesKeepTheirStatesWhenDownsampledTogether)
             alone[(size_t) c].processSamplesDown (dest);
             for (int i = 0; i < n; ++i)
                 ASSERT_EQ (outTogether.getSample (c, i), outAlone.getSample (c, i)) << "mask " << mask << ", lane " << c << ", sample " << i;
+        }
+    }
+}
+
+// Two oversamplers brought down in one pass must leave, block after block, the outputs and
+// states that two separate calls leave, bit for bit: over odd lengths and single samples, two
+// blocks of different lengths, and blocks that cannot go together (three channels, whose
+// third lane then keeps the pair from packing for as long as its state is not at rest).
+TEST (HalfBandOversampler, PairDownsamplesAsTwoCallsDo)
+{
+    constexpr int maxBlock = 256;
+    HalfBandOversampler pair[2], apart[2];
+    for (auto* os : { &pair[0], &pair[1], &apart[0], &apart[1] })
+        os->prepare (3, maxBlock);
+
+    std::mt19937 rng (11);
+    std::uniform_real_distribution<float> dist (-1.0f, 1.0f);
+    juce::AudioBuffer<float> outPair[2] { { 3, maxBlock }, { 3, maxBlock } };
+    juce::AudioBuffer<float> outApart[2] { { 3, maxBlock }, { 3, maxBlock } };
+
+    struct Block { int lengthA, lengthB, channelsA; };
+    const Block blocks[] { { 256, 256, 2 }, { 13, 13, 2 }, { 1, 1, 2 }, { 4, 4, 2 }, { 64, 31, 2 },
+                           { 97, 97, 3 }, { 97, 97, 2 }, { 256, 256, 2 }, { 7, 7, 2 } };
+
+    for (size_t b = 0; b < std::size (blocks); ++b)
+    {
+        const int lengths[] { blocks[b].lengthA, blocks[b].lengthB };
+        for (int u = 0; u < 2; ++u)
+        {
+            auto high = pair[u].getUpsampledBlock (lengths[u]);
+            auto twin = apart[u].getUpsampledBlock (lengths[u]);
+            for (int c = 0; c < 3; ++c)
+                for (int i = 0; i < 2 * lengths[u]; ++i)
+                {
+                    const float v = dist (rng) * (b == 7 ? 1.0e-9f : 1.0f);   // one block near the snap level
+                    high.setSample (c, i, v);
+                    twin.setSample (c, i, v);
+                }
+        }
+
+        juce::dsp::AudioBlock<float> pairBlocks[2], apartBlocks[2];
+        for (int u = 0; u < 2; ++u)
+        {
+            const auto channels = (size_t) (u == 0 ? blocks[b].channelsA : 2);
+            pairBlocks[u] = juce::dsp::AudioBlock<float> (outPair[u]).getSubsetChannelBlock (0, channels).getSubBlock (0, (size_t) lengths[u]);
+            apartBlocks[u] = juce::dsp::AudioBlock<float> (outApart[u]).getSubsetChannelBlock (0, channels).getSubBlock (0, (size_t) lengths[u]);
+        }
+
+        HalfBandOversampler::processSamplesDownPair (pair[0], pairBlocks[0], pair[1], pairBlocks[1]);
+        apart[0].processSamplesDown (apartBlocks[0]);
+        apart[1].processSamplesDown (apartBlocks[1]);
+
+        for (int u = 0; u < 2; ++u)
+            for (size_t c = 0; c < pairBlocks[u].getNumChannels(); ++c)
+                ASSERT_EQ (std::memcmp (pairBlocks[u].getChannelPointer (c), apartBlocks[u].getChannelPointer (c),
+                                        sizeof (float) * (size_t) lengths[u]), 0)
+                    << "block " << b << ", unit " << u << ", channel " << c;
+    }
+}
+
+// Two three-channel oversamplers taken up in one pass must give, block after block, the
+// outputs that two separate calls give, bit for bit: with both pairs alike (channels 0 and 1
+// equal), with one pair not alike, and with alike samples arriving while the lanes' states
+// still differ from an earlier block that was not alike; over odd lengths and single samples.
+TEST (HalfBandOversampler, PairUpsamplesAsTwoCallsDo)
+{
+    constexpr int maxBlock = 256;
+    HalfBandOversampler pair[2], apart[2];
+    for (auto* os : { &pair[0], &pair[1], &apart[0], &apart[1] })
+        os->prepare (3, maxBlock);
+
+    std::mt19937 rng (17);
+    std::uniform_real_distribution<float> dist (-1.0f, 1.0f);
+    std::vector<float> input[2][3];
+    for (auto& unit : input)
+        for (auto& channel : unit)
+            channel.resize (maxBlock);
+
+    // Per block: length and, per unit, whether channel 1 repeats channel 0.
+    struct Block { int length; bool alikeA, alikeB; };
+    const Block blocks[] { { 256, true, true }, { 13, true, true }, { 1, true, true }, { 64, true, false },
+                           { 97, true, true }, { 3, true, true }, { 256, false, true }, { 256, true, true } };
+
+    for (size_t b = 0; b < std::size (blocks); ++b)
+    {
+        const int n = blocks[b].length;
+        const bool alike[] { blocks[b].alikeA, blocks[b].alikeB };
+        const float* inputs[2][3];
+        for (int u = 0; u < 2; ++u)
+        {
+            for (int c = 0; c < 3; ++c)
+                for (int i = 0; i < n; ++i)
+                    input[u][c][(size_t) i] = c == 1 && alike[u] ? input[u][0][(size_t) i] : dist (rng);
+            for (int c = 0; c < 3; ++c)
+                inputs[u][c] = input[u][c].data();
+        }
+
+        HalfBandOversampler::processSamplesUpPair (pair[0], inputs[0], pair[1], inputs[1], n);
+        for (int u = 0; u < 2; ++u)
+        {
+            const auto twin = apart[u].processSamplesUp (inputs[u], n);
+            const auto mine = pair[u].getUpsampledBlock (n);
+            for (size_t c = 0; c < 3; ++c)
+                ASSERT_EQ (std::memcmp (mine.getChannelPointer (c), twin.getChannelPointer (c), sizeof (float) * 2 * (size_t) n), 0)
+                    << "block " << b << ", unit " << u << ", channel " << c;
         }
     }
 }

@@ -53,14 +53,19 @@ struct FilterFixture
             const int n = (int) juce::jmin ((size_t) blockSize, length - start);
             for (int s = 0; s < 4; ++s)
                 for (int i = 0; i < n; ++i)
-                    sourcePtrs[(size_t) (2 * s)][i] = sourcePtrs[(size_t) (2 * s + 1)][i] = source (s, start + (size_t) i);
+                {
+                    const float v = source (s, start + (size_t) i);
+                    sourcePtrs[(size_t) (2 * s)][i] = v;
+                    sourcePtrs[(size_t) (2 * s + 1)][i] = v + rightSkew * (float) ((start + (size_t) i) % 7);
+                }
 
             juce::dsp::AudioBlock<float> sources (sourcePtrs, 8, (size_t) n), work (workPtrs, 4, (size_t) n),
                 envelopes (envPtrs, 4, (size_t) n), mod (modPtrs, 16, (size_t) n), row (rowPtr, 1, 7);
             work.clear();
             handler.process (sources, work, envelopes, mod, row, currentNote, 0, n);
             out.insert (out.end(), workPtrs[0], workPtrs[0] + n);
-            EXPECT_EQ (std::vector<float> (workPtrs[0], workPtrs[0] + n), std::vector<float> (workPtrs[1], workPtrs[1] + n));
+            if (rightSkew == 0.0f)
+                EXPECT_EQ (std::vector<float> (workPtrs[0], workPtrs[0] + n), std::vector<float> (workPtrs[1], workPtrs[1] + n));
         }
         return out;
     }
@@ -72,6 +77,7 @@ struct FilterFixture
     Vantor_Synth_FilterHandler handler;
     int blockSize;
     int currentNote = 64;
+    float rightSkew = 0.0f;   // the right channel of every source is offset by multiples of this
     std::vector<float> sourceMem, workMem, envMem, modMem, rowMem;
     float* sourcePtrs[8] {};
     float* workPtrs[4] {};
@@ -416,6 +422,103 @@ TEST (Vantor_Synth_FilterEngine, SmootherShortcutLeavesTheLoopsStateOverManyBloc
         Vantor_Synth_FilterEngine::smoothCutoff (a.data(), (int) a.size(), loop, g);
         EXPECT_EQ (Vantor_Synth_FilterEngine::advanceCutoffSmoother (b.data(), (int) b.size(), shortcut, g), cases[c].shortcut) << c;
         EXPECT_EQ (bitsOf (shortcut), bitsOf (loop)) << c;
+    }
+}
+
+// A still block that repeats the last one that ran the loop (same input, start and
+// coefficient) takes that block's end state; anything else runs as before. The stream holds a
+// cutoff below the flush level (the block-end flush sends the state back to zero each block,
+// so the same block comes round again), then moves, holds and drops back there; every block's
+// state must be the plain path's, bit for bit.
+TEST (Vantor_Synth_FilterEngine, SmootherRecallLeavesThePlainPathsState)
+{
+    const float g = (float) (std::tan (1036.7256 / 48000.0) / (1.0 + std::tan (1036.7256 / 48000.0)));
+    const auto bitsOf = [] (float v) { uint32_t b; std::memcpy (&b, &v, sizeof (b)); return b; };
+    const auto flush = [] (float& s) { if (std::abs (s) <= 1.0e-8f) s = 0.0f; };
+
+    Vantor_Synth_FilterEngine::SmootherRecall recall;
+    recall.input.assign (512, 0.0f);
+
+    HalfBandOversampler up;
+    up.prepare (3, 256);
+    std::vector<float> zeros (256, 0.0f), cutoff (256);
+    float plainState = 0.0f, recallState = 0.0f;
+    int recalled = 0;
+
+    for (int block = 0; block < 300; ++block)
+    {
+        const float target = block < 60 ? 1.0e-8f : block < 90 ? 0.3f : block < 150 ? 1.0e-8f
+                           : block < 200 ? 0.0f : 2.0e-9f * (float) (block % 3);
+        const int n = block == 120 ? 100 : 256;   // one short block inside a held stretch
+        std::fill (cutoff.begin(), cutoff.begin() + n, target);
+        const float* inputs[3] { zeros.data(), zeros.data(), cutoff.data() };
+        auto upsampled = up.processSamplesUp (inputs, n);
+        const int m = (int) upsampled.getNumSamples();
+
+        std::vector<float> a (upsampled.getChannelPointer (2), upsampled.getChannelPointer (2) + m), b = a;
+        Vantor_Synth_FilterEngine::advanceCutoffSmoother (a.data(), m, plainState, g);
+        const bool wouldRecall = m == recall.length && bitsOf (recallState) == recall.startBits
+                                 && std::memcmp (b.data(), recall.input.data(), sizeof (float) * (size_t) m) == 0;
+        Vantor_Synth_FilterEngine::advanceCutoffSmoother (b.data(), m, recallState, g, recall);
+        recalled += wouldRecall ? 1 : 0;
+        flush (plainState);
+        flush (recallState);
+        ASSERT_EQ (bitsOf (recallState), bitsOf (plainState)) << "block " << block;
+    }
+
+    EXPECT_GT (recalled, 100);   // the stretches below the flush level repeat their block
+
+    // Hand-built: a remembered block, then a settled block that overwrote the stored input; a
+    // block with the settled input but the remembered start must not take the remembered end.
+    // Then a changed coefficient and a block longer than the recall can hold.
+    const std::vector<float> low (16, 1.0e-8f), held (16, 0.25f);
+    struct Step { std::vector<float> x; float state; float coef; };
+    const Step steps[] {
+        { low, 0.0f, g }, { low, 0.0f, g }, { held, 0.25f, g }, { held, 0.0f, g },
+        { low, 0.0f, g }, { low, 0.0f, 0.5f * g }, { std::vector<float> (600, 1.0e-8f), 0.0f, g },
+    };
+
+    for (size_t k = 0; k < std::size (steps); ++k)
+    {
+        auto a = steps[k].x, b = steps[k].x;
+        float plain = steps[k].state, withRecall = steps[k].state;
+        Vantor_Synth_FilterEngine::advanceCutoffSmoother (a.data(), (int) a.size(), plain, steps[k].coef);
+        Vantor_Synth_FilterEngine::advanceCutoffSmoother (b.data(), (int) b.size(), withRecall, steps[k].coef, recall);
+        EXPECT_EQ (bitsOf (withRecall), bitsOf (plain)) << k;
+    }
+}
+
+// A ladder whose two channels are alike runs its left channel alone and copies it across; its
+// left output must be what the left lane gives beside a different right one, bit for bit, with
+// still and moving cutoffs, with and without resonance, in low- and high-pass modes, over block
+// lengths that leave partial chunks.
+TEST (Vantor_Synth_FilterEngine, AlikeChannelsFilterAsTheLeftLaneOfAStereoPair)
+{
+    struct Case { float type, pole, cutoff, reso; int block; };
+    const Case cases[] { { 1.0f, 2.0f, 0.5f, 0.0f, 256 }, { 1.0f, 2.0f, 0.3f, 0.7f, 97 },
+                         { 2.0f, 1.0f, 0.6f, 0.4f, 512 }, { 3.0f, 0.0f, 0.45f, 0.0f, 1 } };
+    auto source = [] (int s, size_t i) { return 0.3f * (float) (s + 1) * sine (i, 110.0 * (s + 1), 48000.0); };
+
+    for (size_t c = 0; c < std::size (cases); ++c)
+    {
+        std::vector<float> out[2];
+        for (int variant = 0; variant < 2; ++variant)
+        {
+            FilterFixture f (48000.0, cases[c].block);
+            f.rightSkew = variant == 0 ? 0.0f : 0.01f;
+            f.set ("synth_filter1_type", cases[c].type);
+            f.set ("synth_filter1_pole", cases[c].pole);
+            f.set ("synth_filter1_cf", cases[c].cutoff);
+            f.set ("synth_filter1_reso", cases[c].reso);
+            f.start();
+            out[variant] = f.render (1500, source);
+            f.set ("synth_filter1_cf", cases[c].cutoff + 0.2f);   // the cutoff moves: chunked filtering
+            const auto moving = f.render (1500, source);
+            out[variant].insert (out[variant].end(), moving.begin(), moving.end());
+        }
+
+        ASSERT_EQ (out[0].size(), out[1].size());
+        EXPECT_EQ (std::memcmp (out[0].data(), out[1].data(), sizeof (float) * out[0].size()), 0) << "case " << c;
     }
 }
 
