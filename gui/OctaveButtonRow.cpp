@@ -79,6 +79,9 @@ void OctaveButtonRow::setAttachment (juce::AudioProcessorValueTreeState& state, 
 
 void OctaveButtonRow::setValue (float v)
 {
+    // The lit button can lag a host change until the next poll; lit from the parameter first,
+    // the row writes whenever the asked value differs from the parameter's.
+    syncFromSlider();
     buttons[(size_t) clampToRow (std::isfinite (v) ? v : 0.0f)]->setToggleState (true, juce::sendNotification);
 }
 

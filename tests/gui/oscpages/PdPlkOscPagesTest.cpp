@@ -149,6 +149,19 @@ TEST (PdOscPage, InitializeResetsUnitsSubAndDisplayChoice)
     EXPECT_EQ ((int) f.processor->uiStateTree.getProperty ("pddisposcindex"), 0);
 }
 
+// The octave rows light a host change on their next poll; a reset arriving before that poll
+// still has to reach the parameter, not stop at the button that is still lit.
+TEST (PdOscPage, InitializeResetsAnOctaveTheHostChangedJustBefore)
+{
+    EditorFixture f;
+    PageRig<Vantor_PdOscPanel> rig (f);
+    setPlain (f, "synth_osc1_oct", 0.0f);
+    setPlain (f, "synth_sub_oct", 0.0f);
+    rig.page.initialize();
+    EXPECT_EQ (plain (f, "synth_osc1_oct"), 2.0f);
+    EXPECT_EQ (plain (f, "synth_sub_oct"), 1.0f);
+}
+
 TEST (XyBreakpointEditor, DragWritesAfterAPauseAndAutomationMovesTheHandle)
 {
     EditorFixture f;
