@@ -2,10 +2,15 @@
 // may still be running, whichever object (editor, panel, processor, helper) owns it.
 
 #include "gui/EditorFixture.h"
+#include "gui/Vantor_OscillatorMainPanel.h"
+#include "gui/Vantor_UpperPanel.h"
+#include "gui/ZuRackFX_RackContentPanel.h"
+#include "gui/ZuRackFx_MainPanel.h"
 #include "gui/display/RenderThread.h"
 #include "TemporaryHomeEnvironment.h"
 
 #include <cstdlib>
+#include <functional>
 
 [[maybe_unused]] auto* const editorTimerTestHome = ::testing::AddGlobalTestEnvironment (new TemporaryHomeEnvironment ("vantor-editor-timer-home"));
 
@@ -76,22 +81,23 @@ size_t settledTimersBesideTheProcessor (VantorAudioProcessor& processor)
 
 } // namespace
 
-TEST (EditorTimers, NoneRunsAfterTheEditorClosedTwentyTimesWithNotesPlaying)
+namespace
 {
-    if (std::getenv ("DISPLAY") == nullptr)
-        GTEST_SKIP() << "no X display: run through tests/gui/run-with-display.sh";
-
-    // The reference is taken before this processor ever had an editor, so a timer leaked by the
-    // very first one counts too.
+/** Opens and closes the editor on screen twenty times while notes play and expects the running
+    timers back at the count taken before this processor ever had an editor (so a timer leaked
+    by the very first one counts too). setUp shapes the processor's state first. */
+void closeTwentyTimesWithNotesPlaying (const std::function<void (VantorAudioProcessor&)>& setUp,
+                                       const std::function<void (VantorAudioProcessorEditor&)>& checkOpen = {})
+{
     size_t before = 0;
     EditorFixture f ([&] (VantorAudioProcessor& p)
     {
+        setUp (p);
         p.prepareToPlay (48000.0, 256);
         before = settledTimersBesideTheProcessor (p);
     });
     f.closeEditor();
     const auto count = [&] { return timersBesideTheProcessor (*f.processor); };
-
     {
         RenderThread render (*f.processor, { 48, 55, 60, 64 });
         for (int round = 0; round < 20; ++round)
@@ -99,20 +105,56 @@ TEST (EditorTimers, NoneRunsAfterTheEditorClosedTwentyTimesWithNotesPlaying)
             auto& editor = f.openEditor();
             editor.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
             editor.setVisible (true);
-
             // Long enough that the live displays have started polling what the engine plays.
             const int target = render.blocks + 4;
             EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return render.blocks >= target; }));
             EditorFixture::pump (20 + 10 * (round % 4));
             EXPECT_GT (count(), before) << "the open editor polls";
-
+            if (checkOpen != nullptr && round == 0)
+                checkOpen (editor);
             f.closeEditor();
         }
-
         // Delayed one-shot calls the editor posted may still wait for their moment, then end.
         EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return count() <= before; }, 5000))
             << count() - before << " timer(s) still running with the editor closed and notes playing";
     }
-
     f.processor->releaseResources();
+}
+} // namespace
+
+TEST (EditorTimers, NoneRunsAfterTheEditorClosedTwentyTimesWithNotesPlaying)
+{
+    if (std::getenv ("DISPLAY") == nullptr)
+        GTEST_SKIP() << "no X display: run through tests/gui/run-with-display.sh";
+
+    closeTwentyTimesWithNotesPlaying ([] (VantorAudioProcessor&) {});
+}
+
+// The same with every effect type in the rack and the rack's page in front, and the vector
+// oscillator's page shown: the panels with live pictures all poll, and all must stop.
+TEST (EditorTimers, NoneRunsAfterClosingWithEveryEffectAndTheVectorPageShown)
+{
+    if (std::getenv ("DISPLAY") == nullptr)
+        GTEST_SKIP() << "no X display: run through tests/gui/run-with-display.sh";
+
+    closeTwentyTimesWithNotesPlaying ([] (VantorAudioProcessor& p)
+    {
+        juce::StringArray tokens;
+        for (int type = 10; type <= 34; ++type)
+            tokens.add (juce::String (type) + "0");
+        p.fxRackTree.setProperty ("fx_order", "FxChain:" + tokens.joinIntoString (" "), nullptr);
+        for (auto [id, plainValue] : { std::pair { "bottomwndw_sel", 2.0f }, { "oscmode", 4.0f } })
+        {
+            auto* parameter = p.parameters.getParameter (id);
+            parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
+        }
+    },
+    [] (VantorAudioProcessorEditor& editor)
+    {
+        auto& main = *editor.getMainPanel();
+        auto& rack = *main.getAudioFxRack()->getContentPanel();
+        EXPECT_EQ (rack.units.size(), 25);
+        EXPECT_TRUE (rack.units.getLast()->isShowing() || rack.units.getFirst()->isShowing()) << "the rack's page is in front";
+        EXPECT_TRUE (main.getUpperPanel().getOscillatorPanel().vecOscPage.isShowing());
+    });
 }
