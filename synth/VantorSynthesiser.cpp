@@ -813,6 +813,9 @@ void VantorSynthesiser::renderVoicesSideBySide (juce::AudioBuffer<float>& output
 
     Vantor_Synth_FilterHandler::processVoices (jobs.data(), count);
 
+    for (int k = 0; k + 1 < count; k += 2)
+        VantorVoice::blockDcSideBySide (*filtering[(size_t) k], *filtering[(size_t) k + 1]);
+
     for (int k = 0; k < count; ++k)
         filtering[(size_t) k]->finishChunk (output, startSample);
 }

@@ -35,7 +35,6 @@ constexpr int vecOscMode = 4;
 constexpr int pluckMode = 5;
 
 constexpr float outputScale = 0.8f;     // headroom for twenty voices summed
-constexpr float tinyState = 1.0e-15f;   // DC-blocker states below this are flushed to 0
 } // namespace
 
 VantorVoice::VantorVoice (int index, VantorSynthesiser& s, SynthGlobalData& g, OscData& o, FilterData& f,
@@ -158,8 +157,7 @@ void VantorVoice::startNote (int note, float velocity, juce::SynthesiserSound*, 
 
 void VantorVoice::normalStart (int note, float velocity)
 {
-    dcBlocker.x1.fill (0.0f);
-    dcBlocker.y1.fill (0.0f);
+    dcBlocker.reset();
 
     envEngine.reset();
     envEngine.startNote (velocity);
@@ -304,6 +302,7 @@ void VantorVoice::renderChunk (juce::AudioBuffer<float>& buffer, int startSample
 bool VantorVoice::beginChunk (int n)
 {
     pendingSamples = 0;
+    dcBlocked = false;
 
     const bool active = ! envEngine.isAmpEnvIdle();
     const bool prepared = modBlock.getNumChannels() > 0;
@@ -384,23 +383,13 @@ void VantorVoice::finishChunk (juce::AudioBuffer<float>& buffer, int startSample
     // DC blocker, then the amplifier envelope and the output scale.
     const auto* ampEnv = modBlock.getChannelPointer (6);
 
+    if (! dcBlocked)
+        dcBlocker.process (mix.getChannelPointer (0), mix.getChannelPointer (1), n);
+    dcBlocked = false;
+
     for (size_t c = 0; c < 2; ++c)
     {
         auto* x = mix.getChannelPointer (c);
-        float x1 = dcBlocker.x1[c], y1 = dcBlocker.y1[c];
-        const float coef = dcBlocker.coef[c];
-
-        for (int i = 0; i < n; ++i)
-        {
-            const float in = x[i];
-            const float y = in - x1 + coef * y1;
-            x1 = in;
-            y1 = y;
-            x[i] = y;
-        }
-
-        dcBlocker.x1[c] = std::abs (x1) < tinyState ? 0.0f : x1;
-        dcBlocker.y1[c] = std::abs (y1) < tinyState ? 0.0f : y1;
 
         if (! pluck)
             juce::FloatVectorOperations::multiply (x, ampEnv, n);
@@ -420,6 +409,17 @@ void VantorVoice::finishChunk (juce::AudioBuffer<float>& buffer, int startSample
         clearCurrentNote();
         currentNote = -1;
     }
+}
+
+void VantorVoice::blockDcSideBySide (VantorVoice& a, VantorVoice& b) noexcept
+{
+    const int n = a.pendingSamples;
+    if (n <= 0 || b.pendingSamples != n || a.dcBlocked || b.dcBlocked)
+        return;
+
+    StereoDcBlocker::processSideBySide (a.dcBlocker, a.mixBlock.getChannelPointer (0), a.mixBlock.getChannelPointer (1),
+                                        b.dcBlocker, b.mixBlock.getChannelPointer (0), b.mixBlock.getChannelPointer (1), n);
+    a.dcBlocked = b.dcBlocked = true;
 }
 
 void VantorVoice::endVoice() noexcept

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/Scurve.h"
+#include "dsp/StereoDcBlocker.h"
 #include "dsp/VantorTables.h"
 #include "dsp/WaveTableOsc.h"
 #include "dsp/ZuSsePhasor.h"
@@ -79,6 +80,10 @@ public:
     Vantor_Synth_FilterHandler::Job filterJob() noexcept;
     void finishChunk (juce::AudioBuffer<float>& buffer, int startSample);
 
+    /** Between filterJob and finishChunk: runs two voices' DC blockers in one pass, so their
+        finishChunk skips that step. Both must hold chunks of the same length. */
+    static void blockDcSideBySide (VantorVoice& a, VantorVoice& b) noexcept;
+
     /** Every envelope falls to 0 in 50 ms; nothing else changes (the synthesiser adds this
         to a stop request when it takes a voice over). */
     /** Voice stealing: ENV1 falls in 50 ms, and the strings fade with it so a stolen pluck
@@ -149,12 +154,6 @@ public:
     std::array<WaveTableOsc, 4> wavetables;             // the vector section's wavetable units
 
 private:
-    struct DcBlocker
-    {
-        std::array<float, 4> x1 {}, y1 {};
-        std::array<float, 4> coef { 0.996f, 0.996f, 0.996f, 0.996f };
-    };
-
     void renderChunk (juce::AudioBuffer<float>& buffer, int startSample, int n);
     void updateModulationUnits (juce::dsp::AudioBlock<float>& mod, int n);
     void refreshSourceRow() noexcept;
@@ -164,7 +163,8 @@ private:
     void legatoStart (int note, float velocity);
     void endVoice() noexcept;
 
-    DcBlocker dcBlocker;
+    StereoDcBlocker dcBlocker;
+    bool dcBlocked = false;   // this chunk's mix has been through the DC blocker already
     int pendingSamples = 0;     // length of the chunk between beginChunk and finishChunk
 
     juce::dsp::AudioBlock<float> globalModBlock, noteSourceRow;    // the synthesiser's, not owned
