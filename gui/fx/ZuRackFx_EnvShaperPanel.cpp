@@ -1,5 +1,6 @@
 #include "gui/fx/ZuRackFx_EnvShaperPanel.h"
 #include "gui/fx/DynamicsValueTexts.h"
+#include "gui/fx/RackFxBodyLayout.h"
 #include "gui/fx/RackFxPanelSetup.h"
 #include "gui/fx/RackFxValueTexts.h"
 #include "fx/FxEnvShaperData.h"
@@ -60,27 +61,17 @@ void ZuRackFx_EnvShaperPanel::calcGuiBaseStuff()
     if (isMinimised())
         return;
 
-    const int X = unitArea.getX(), Y = unitArea.getY(), W = unitArea.getWidth(), H = unitArea.getHeight();
-    const int mx = juce::jlimit (2, 10, (int) (padXShare * (float) W));
-    const int my = juce::jlimit (2, 10, (int) (padYShare * (float) H));
-    const int inner = juce::jmax (0, W - 2 * mx);
-    const int e = W - 2 * mx > 0 ? 1 : 0;
-    const int x0 = X + mx + e, Wi = inner - e, y0 = Y + my, Hi = juce::jmax (0, H - 2 * my);
-    ctrlAreaPath.addRoundedRectangle ((float) (x0 + 1), (float) (y0 + 1), (float) juce::jmax (0, Wi - 2),
-                                      (float) juce::jmax (0, Hi - 2), 2.0f);
+    const auto in = RackFxBodyLayout::inner (unitArea, padXShare, padYShare);
+    const int x0 = in.getX(), Wi = in.getWidth(), y0 = in.getY(), Hi = in.getHeight();
+    RackFxBodyLayout::addControlBox (ctrlAreaPath, in);
 
     const int a = (int) (colInset * (float) Wi);
     const int boxX = x0 + a, boxW = juce::jmax (0, Wi - 2 * a);
     const int b = (int) (rowMargin * (float) Hi);
-    const int h = juce::jmax (0, Hi - 2 * b);
-    const int r = juce::jmax (0, (int) (rowShare * (float) h));
-    const int g = (int) (gapShare * (float) (h - 3 * r));
-    int y = y0 + b + (int) (0.5f * (float) (h - 3 * r - 2 * g));
-    for (auto* box : boxes())
-    {
-        box->setBounds (boxX, y, boxW, r);
-        y += r + g;
-    }
+    const auto rows = RackFxBodyLayout::threeSpans (y0 + b, Hi - 2 * b, rowShare, gapShare);
+    const auto stacked = boxes();
+    for (size_t i = 0; i < 3; ++i)
+        stacked[i]->setBounds (boxX, rows.start[i], boxW, rows.size);
 }
 
 void ZuRackFx_EnvShaperPanel::paint (juce::Graphics& g)

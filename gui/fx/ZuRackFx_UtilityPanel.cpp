@@ -1,4 +1,5 @@
 #include "gui/fx/ZuRackFx_UtilityPanel.h"
+#include "gui/fx/RackFxBodyLayout.h"
 #include "gui/fx/RackFxPanelSetup.h"
 #include "gui/fx/RackFxValueTexts.h"
 #include "fx/FxUtilData.h"
@@ -58,25 +59,17 @@ void ZuRackFx_UtilityPanel::calcGuiBaseStuff()
     if (isMinimised())
         return;
 
-    const int X = unitArea.getX(), Y = unitArea.getY(), W = unitArea.getWidth(), H = unitArea.getHeight();
-    const int mx = juce::jlimit (2, 10, (int) (padXShare * (float) W));
-    const int my = juce::jlimit (2, 10, (int) (padYShare * (float) H));
-    const int inner = juce::jmax (0, W - 2 * mx);
-    const int e = W - 2 * mx > 0 ? 1 : 0;
-    const int x0 = X + mx + e, Wi = inner - e, y0 = Y + my, Hi = juce::jmax (0, H - 2 * my);
-    ctrlAreaPath.addRoundedRectangle ((float) (x0 + 1), (float) (y0 + 1), (float) juce::jmax (0, Wi - 2),
-                                      (float) juce::jmax (0, Hi - 2), 2.0f);
+    const auto in = RackFxBodyLayout::inner (unitArea, padXShare, padYShare);
+    const int x0 = in.getX(), Wi = in.getWidth(), y0 = in.getY(), Hi = in.getHeight();
+    RackFxBodyLayout::addControlBox (ctrlAreaPath, in);
 
     const int a = (int) (colInset * (float) Wi);
     const int boxX = x0 + a, boxW = juce::jmax (0, Wi - 2 * a);
     const int c = (int) (rowMargin * (float) Hi);
-    const int U = juce::jmax (0, Hi - 2 * c);
-    const int h = juce::jmax (0, (int) (rowShare * (float) U));
-    const int g = (int) (gapShare * (float) (U - 3 * h));
-    const int gainY = y0 + c + (int) (0.5f * (float) (U - 3 * h - 2 * g));
-    gainBox.setBounds (boxX, gainY, boxW, h);
-    panBox.setBounds (boxX, gainY + h + g, boxW, h);
-    widthBox.setBounds (boxX, gainY + 2 * (h + g), boxW, h);
+    const auto rows = RackFxBodyLayout::threeSpans (y0 + c, Hi - 2 * c, rowShare, gapShare);
+    gainBox.setBounds (boxX, rows.start[0], boxW, rows.size);
+    panBox.setBounds (boxX, rows.start[1], boxW, rows.size);
+    widthBox.setBounds (boxX, rows.start[2], boxW, rows.size);
 }
 
 void ZuRackFx_UtilityPanel::paint (juce::Graphics& g)
