@@ -17,7 +17,7 @@ const std::array<juce::Point<float>, VecOsc_PathPanel::numPoints> VecOsc_PathPan
 };
 
 VecOsc_PathPanel::VecOsc_PathPanel (SynthGlobalData& synth, OscData& osc)
-    : synthData (synth), oscData (osc), shownWatcher (*this, [this] (bool shown) { updatePolling (shown); })
+    : VecPadPanel (writeDelayMs), synthData (synth), oscData (osc), shownWatcher (*this, [this] (bool shown) { updatePolling (shown); })
 {
     addAndMakeVisible (layer);
     layer.toBack();
@@ -109,41 +109,7 @@ void VecOsc_PathPanel::resized()
 void VecOsc_PathPanel::pointPressed (XyControlPoint& p, const juce::MouseEvent& e)
 {
     pointsTouched = true;
-    for (auto& candidate : points)
-        if (&candidate == &p)
-            selectedPoint = &candidate;
-    mouseDown (e);
-}
-
-void VecOsc_PathPanel::mouseDown (const juce::MouseEvent& e)
-{
-    if (selectedPoint != nullptr)
-        dragger.startDraggingComponent (selectedPoint, e);
-}
-
-void VecOsc_PathPanel::mouseDrag (const juce::MouseEvent& e)
-{
-    if (selectedPoint == nullptr)
-        return;
-
-    dragger.dragComponent (selectedPoint, e, &selectedPoint->constrainer);
-    updateControlPointAtLocation();
-    updateDrawable();
-}
-
-void VecOsc_PathPanel::mouseUp (const juce::MouseEvent&)
-{
-    updateControlPointAtLocation();
-    selectedPoint = nullptr;
-}
-
-void VecOsc_PathPanel::updateControlPointAtLocation()
-{
-    if (selectedPoint == nullptr)
-        return;
-
-    selectedPoint->setPosFactor (geometry.factorAt (selectedPoint->getRect().getCentre()));
-    startTimer (writeTimer, writeDelayMs);
+    VecPadPanel::pointPressed (p, e);
 }
 
 void VecOsc_PathPanel::timerCallback (int timerID)

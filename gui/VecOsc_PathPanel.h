@@ -1,9 +1,8 @@
 #pragma once
 
 #include "gui/ShownInPanelWatcher.h"
-#include "gui/VecPadGeometry.h"
+#include "gui/VecPadPanel.h"
 #include "gui/VecPathPoint.h"
-#include "gui/ZuGuiBase.h"
 
 #include <array>
 #include <utility>
@@ -18,16 +17,12 @@ class SynthGlobalData;
     SynthGlobalData, which the engine reads and the state stores. A drag moves a point at once
     and writes all five into the model once the pointer has rested for `writeDelayMs` (and after
     release). */
-class VecOsc_PathPanel : public ZuGuiBase,
-                         public XyControlPoint::Pad
+class VecOsc_PathPanel : public VecPadPanel
 {
 public:
     VecOsc_PathPanel (SynthGlobalData&, OscData&);
     ~VecOsc_PathPanel() override;
 
-    void mouseDown (const juce::MouseEvent&) override;
-    void mouseDrag (const juce::MouseEvent&) override;
-    void mouseUp (const juce::MouseEvent&) override;
     void resized() override;
     void timerCallback (int timerID) override;
     void colorMapping() override;
@@ -40,22 +35,16 @@ public:
     /** Stores the path mode (0 once, 1 loop, 2 back and forth) and redraws the path. */
     void setPathMode (int mode);
     int getPathMode() const noexcept { return pathMode; }
-    /** The dragged point's centre as factors; nothing without a dragged point. */
-    void updateControlPointAtLocation();
     void updateXyModPos();
     void updateDrawable();
     void setXyFactor (juce::Point<float>) {}
 
     static constexpr int numPoints = 5;
     static const std::array<juce::Point<float>, numPoints> defaultPoints;
-    enum TimerIds { redrawTimer = 0, writeTimer = 1, pollTimer = 2 };
     static constexpr int writeDelayMs = 10, pollMs = 40, firstReadDelayMs = 300;
     static constexpr float radiusShare = 0.063f;
 
-    VecPadGeometry geometry;
     int pathMode = 0;
-    VecPathPoint* selectedPoint = nullptr;
-    juce::ComponentDragger dragger;
     juce::DrawableComposite layer;
     juce::DrawablePath crossShape, pathShape;
     juce::DrawablePath markShape;
@@ -63,6 +52,7 @@ public:
     std::vector<std::pair<float, float>> positions;
 
 private:
+    void handleDragged() override { updateDrawable(); }
     void writePointsToData();
     void updatePolling (bool shown);
 

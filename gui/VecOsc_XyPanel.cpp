@@ -11,7 +11,7 @@ constexpr float markAlpha = 0.2f;
 } // namespace
 
 VecOsc_XyPanel::VecOsc_XyPanel (OscData& osc)
-    : oscData (osc), shownWatcher (*this, [this] (bool shown) { updatePolling (shown); })
+    : VecPadPanel (writeDelayMs), oscData (osc), shownWatcher (*this, [this] (bool shown) { updatePolling (shown); })
 {
     addAndMakeVisible (layer);
     layer.toBack();
@@ -47,42 +47,6 @@ void VecOsc_XyPanel::resized()
     point.setBounds (geometry.handleBounds (point.getPosFactor()));
     updateDrawable();
     updateXyModPos();
-}
-
-void VecOsc_XyPanel::pointPressed (XyControlPoint& p, const juce::MouseEvent& e)
-{
-    selectedPoint = &p;
-    mouseDown (e);
-}
-
-void VecOsc_XyPanel::mouseDown (const juce::MouseEvent& e)
-{
-    if (selectedPoint != nullptr)
-        dragger.startDraggingComponent (selectedPoint, e);
-}
-
-void VecOsc_XyPanel::mouseDrag (const juce::MouseEvent& e)
-{
-    if (selectedPoint == nullptr)
-        return;
-
-    dragger.dragComponent (selectedPoint, e, &selectedPoint->constrainer);
-    updateControlPointAtLocation();
-}
-
-void VecOsc_XyPanel::mouseUp (const juce::MouseEvent&)
-{
-    updateControlPointAtLocation();
-    selectedPoint = nullptr;
-}
-
-void VecOsc_XyPanel::updateControlPointAtLocation()
-{
-    if (selectedPoint == nullptr)
-        return;
-
-    selectedPoint->setPosFactor (geometry.factorAt (selectedPoint->getRect().getCentre()));
-    startTimer (writeTimer, writeDelayMs);
 }
 
 void VecOsc_XyPanel::setXyFactor (juce::Point<float> f)

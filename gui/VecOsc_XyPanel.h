@@ -1,9 +1,7 @@
 #pragma once
 
 #include "gui/ShownInPanelWatcher.h"
-#include "gui/VecPadGeometry.h"
-#include "gui/XyControlPoint.h"
-#include "gui/ZuGuiBase.h"
+#include "gui/VecPadPanel.h"
 
 #include <utility>
 #include <vector>
@@ -16,36 +14,25 @@ class OscData;
     writes the centre panel's X and Y boxes once the pointer has rested for `writeDelayMs` (and
     after release). The discs come from the engine's published position list, polled every
     `pollMs` while the pad is shown. */
-class VecOsc_XyPanel : public ZuGuiBase,
-                       public XyControlPoint::Pad
+class VecOsc_XyPanel : public VecPadPanel
 {
 public:
     explicit VecOsc_XyPanel (OscData&);
     ~VecOsc_XyPanel() override;
 
-    void mouseDown (const juce::MouseEvent&) override;
-    void mouseDrag (const juce::MouseEvent&) override;
-    void mouseUp (const juce::MouseEvent&) override;
     void resized() override;
     void timerCallback (int timerID) override;
     void colorMapping() override;
-    void pointPressed (XyControlPoint&, const juce::MouseEvent& inPad) override;
 
     /** Places the handle at factors 0..1; ignored while the handle is dragged. */
     void setXyFactor (juce::Point<float> f);
-    /** The dragged handle's centre as factors; nothing without a dragged handle. */
-    void updateControlPointAtLocation();
     /** Rebuilds the discs from `positions`. */
     void updateXyModPos();
     void updateDrawable();
 
-    enum TimerIds { redrawTimer = 0, writeTimer = 1, pollTimer = 2 };
     static constexpr int writeDelayMs = 9, pollMs = 40;
     static constexpr float radiusShare = 0.064f;
 
-    VecPadGeometry geometry;
-    XyControlPoint* selectedPoint = nullptr;
-    juce::ComponentDragger dragger;
     juce::DrawableComposite layer;
     juce::DrawablePath crossShape;
     std::vector<std::pair<float, float>> positions;

@@ -1,33 +1,35 @@
 #include "gui/fx/ModFxLayout.h"
+#include "gui/fx/RackFxBodyLayout.h"
 
 namespace ModFxLayout
 {
 namespace
 {
 constexpr float rowInset = 0.05f, rowGapShare = 0.05f, columnGapShare = 0.25f;
-}
-
-juce::Rectangle<int> inner (juce::Rectangle<int> body, float fx, float fy)
-{
-    const int W = body.getWidth(), H = body.getHeight();
-    const int mx = juce::jlimit (2, 10, (int) (fx * (float) W));
-    const int my = juce::jlimit (2, 10, (int) (fy * (float) H));
-    const int spare = W - 2 * mx > 0 ? 1 : 0;
-    return { body.getX() + mx + spare, body.getY() + my, juce::jmax (W - 2 * mx, 0) - spare, juce::jmax (H - 2 * my, 0) };
-}
 
 juce::Rectangle<int> controlArea (juce::Rectangle<int> r, float share)
 {
     const int kh = juce::jmin ((int) (share * (float) r.getHeight()), r.getHeight());
     return { r.getX(), r.getBottom() - kh, r.getWidth(), kh };
 }
+}
 
-juce::Path controlCard (juce::Rectangle<int> a)
+Body body (juce::Rectangle<int> unitArea, float fx, float fy, float controlShare, juce::Path& card)
 {
-    juce::Path p;
-    p.addRoundedRectangle ((float) (a.getX() + 1), (float) (a.getY() + 1), (float) juce::jmax (a.getWidth() - 2, 0),
-                           (float) juce::jmax (a.getHeight() - 2, 0), 2.0f);
-    return p;
+    const auto in = RackFxBodyLayout::inner (unitArea, fx, fy);
+    const auto controls = controlArea (in, controlShare);
+    RackFxBodyLayout::addControlBox (card, controls);
+    return { in, controls };
+}
+
+MeterBand meterBand (const Body& b, float meterShare, float meterInset, float pictureGapShare)
+{
+    const auto& in = b.inner;
+    const int band = b.above().getHeight();
+    const int strip = juce::jmin ((int) (meterShare * (float) band), band), inset = (int) (meterInset * (float) strip);
+    return { { in.getX() + 1, in.getY() + band - strip + inset, juce::jmax (in.getWidth() - 2, 0),
+               juce::jmax (strip - 2 * inset, 0) },
+             lessGap (in.withHeight (band - strip), pictureGapShare) };
 }
 
 juce::Rectangle<int> lessGap (juce::Rectangle<int> band, float gapShare)
@@ -39,6 +41,7 @@ juce::Rectangle<int> lessGap (juce::Rectangle<int> band, float gapShare)
 Grid grid (juce::Rectangle<int> area, int columns, float widthShare)
 {
     Grid g;
+    g.columns = columns;
     const int kh = area.getHeight(), Wi = area.getWidth(), top = area.getY();
     const int a = (int) (rowInset * (float) kh);
     const int rows = juce::jmax (kh - 2 * a, 0);

@@ -1,4 +1,5 @@
 #include "gui/fx/RackFxShifterLayout.h"
+#include "gui/fx/RackFxBodyLayout.h"
 
 namespace
 {
@@ -9,12 +10,8 @@ constexpr float padXShare = 0.031f, padYShare = 0.022f, lowerShare = 0.7f, gapSh
 RackFxShifterLayout RackFxShifterLayout::make (juce::Rectangle<int> content)
 {
     RackFxShifterLayout l;
-    const int X = content.getX(), Y = content.getY(), W = content.getWidth(), H = content.getHeight();
-    const int mx = juce::jlimit (2, 10, (int) (padXShare * (float) W));
-    const int my = juce::jlimit (2, 10, (int) (padYShare * (float) H));
-    const int e0 = W - 2 * mx > 0 ? 1 : 0;
-    const int x0 = X + mx + e0, Wi = juce::jmax (0, W - 2 * mx) - e0, y0 = Y + my, Hi = juce::jmax (0, H - 2 * my);
-    l.inner = { x0, y0, Wi, Hi };
+    l.inner = RackFxBodyLayout::inner (content, padXShare, padYShare);
+    const int x0 = l.inner.getX(), Wi = l.inner.getWidth(), y0 = l.inner.getY(), Hi = l.inner.getHeight();
 
     const int lower = juce::jmin (Hi, (int) (lowerShare * (float) Hi)), upper = Hi - lower;
     l.headerImage = juce::Rectangle<int> (x0 + juce::jmin (Wi, 1), y0, Wi - juce::jmin (Wi, 1),

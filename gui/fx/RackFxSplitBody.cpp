@@ -7,15 +7,6 @@ namespace
 constexpr float lowerShare = 0.67f, lowerGap = 0.027f, lowerTrim = 0.005f, rowInset = 0.05f, rowGap = 0.05f;
 }
 
-juce::Rectangle<int> innerArea (juce::Rectangle<int> content, float fx, float fy)
-{
-    const int W = content.getWidth(), H = content.getHeight();
-    const int mx = juce::jlimit (2, 10, (int) (fx * (float) W));
-    const int my = juce::jlimit (2, 10, (int) (fy * (float) H));
-    const int e = W - 2 * mx > 0 ? 1 : 0;
-    return { content.getX() + mx + e, content.getY() + my, juce::jmax (W - 2 * mx, 0) - e, juce::jmax (H - 2 * my, 0) };
-}
-
 Split split (juce::Rectangle<int> inner)
 {
     const int y0 = inner.getY(), w = inner.getWidth(), h = inner.getHeight();

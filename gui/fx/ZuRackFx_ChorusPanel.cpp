@@ -69,15 +69,9 @@ void ZuRackFx_ChorusPanel::calcGuiBaseStuff()
     if (isMinimised())
         return;
 
-    const auto inner = ModFxLayout::inner (unitArea, padXShare, padYShare);
-    const auto area = ModFxLayout::controlArea (inner, ctrlShare);
-    ctrlAreaPath = ModFxLayout::controlCard (area);
-    dispArea = ModFxLayout::lessGap (inner.withBottom (area.getY()), imgGapShare).toFloat();
-
-    const auto grid = ModFxLayout::grid (area, 2, colShare);
-    auto b = boxes();
-    for (int i = 0; i < 4; ++i)
-        b[(size_t) i]->setBounds (grid.cell (i / 2, i % 2));
+    const auto body = ModFxLayout::body (unitArea, padXShare, padYShare, ctrlShare, ctrlAreaPath);
+    dispArea = ModFxLayout::lessGap (body.above(), imgGapShare).toFloat();
+    ModFxLayout::grid (body.controls, 2, colShare).place (boxes());
 }
 
 void ZuRackFx_ChorusPanel::paint (juce::Graphics& g)

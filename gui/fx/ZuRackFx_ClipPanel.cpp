@@ -1,6 +1,7 @@
 #include "gui/fx/ZuRackFx_ClipPanel.h"
 #include "gui/fx/RackFxDistortionTexts.h"
 #include "gui/fx/RackFxPanelSetup.h"
+#include "gui/fx/RackFxBodyLayout.h"
 #include "gui/fx/RackFxSplitBody.h"
 #include "gui/fx/RackFxValueTexts.h"
 #include "fx/FxClipData.h"
@@ -100,7 +101,7 @@ void ZuRackFx_ClipPanel::calcGuiBaseStuff()
     if (isMinimised())
         return;
 
-    const auto inner = RackFxSplitBody::innerArea (unitArea, padXShare, padYShare);
+    const auto inner = RackFxBodyLayout::inner (unitArea, padXShare, padYShare);
     const int x0 = inner.getX(), y0 = inner.getY(), w = inner.getWidth();
     const auto body = RackFxSplitBody::split (inner);
 

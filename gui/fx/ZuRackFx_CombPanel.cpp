@@ -124,7 +124,7 @@ void ZuRackFx_CombPanel::calcGuiBaseStuff()
         return;
 
     const auto in = RackFxBodyLayout::inner (unitArea, padXShare, padYShare);
-    const int x0 = in.x, Wi = in.width, y0 = in.y, Hi = in.height;
+    const int x0 = in.getX(), Wi = in.getWidth(), y0 = in.getY(), Hi = in.getHeight();
 
     const int hc = juce::jmin ((int) (ctrlShare * (float) Hi), Hi), hu = Hi - hc;
     const int d = juce::jmin ((int) (meterGapShare * (float) hu), hu), hh = hu - d;
@@ -137,7 +137,7 @@ void ZuRackFx_CombPanel::calcGuiBaseStuff()
     RackFxBodyLayout::addControlBox (ctrlAreaPath, x0, y0 + hu, Wi, hc);
 
     const int py = (int) (rowMargin * (float) hc), ih = juce::jmax (hc - 2 * py, 0), ry = y0 + hu + py;
-    const auto columns = RackFxBodyLayout::threeColumns (x0, Wi, colShare, colGapShare);
+    const auto columns = RackFxBodyLayout::threeSpans (x0, Wi, colShare, colGapShare);
     const int h1 = juce::jmin ((int) (0.5f * (float) ih), ih), h2 = ih - h1;
     const int g = juce::jmax ((int) (boxGapShare * (float) h2), 1);
     const int bh = h2 - juce::jmin (g, h2);
@@ -146,8 +146,8 @@ void ZuRackFx_CombPanel::calcGuiBaseStuff()
     auto b = boxes();
     for (size_t i = 0; i < 3; ++i)
     {
-        b[i]->setBounds (columns.x[i], ry, columns.width, bh);
-        b[i + 3]->setBounds (columns.x[i], y2, columns.width, bh);
+        b[i]->setBounds (columns.start[i], ry, columns.size, bh);
+        b[i + 3]->setBounds (columns.start[i], y2, columns.size, bh);
     }
 }
 

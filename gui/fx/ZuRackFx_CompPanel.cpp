@@ -1,5 +1,7 @@
 #include "gui/fx/ZuRackFx_CompPanel.h"
 #include "gui/fx/DynamicsValueTexts.h"
+#include "gui/fx/RackFxBodyLayout.h"
+#include "gui/fx/RackFxDynamicsLayout.h"
 #include "gui/fx/RackFxPanelSetup.h"
 #include "gui/fx/RackFxValueTexts.h"
 #include "fx/FxCompData.h"
@@ -15,8 +17,7 @@ constexpr int timeCurvePoints = 128;
 // Layout shares of the content rectangle.
 constexpr float sideShare = 0.78f, bandShare = 0.28f, bandTrim = 0.07f, displayInset = 0.031f, marginShare = 0.12f,
                 boxShare = 0.3f, rowGapShare = 0.03f, rowDrop = 0.035f, makeupGap = 0.15f, makeupShare = 0.12f,
-                pairShare = 0.438f, pairGapShare = 0.21f, pairInset = 0.105f, columnInsetX = 0.05f, columnInsetY = 0.028f;
-constexpr float corner = 2.0f;
+                pairShare = 0.438f, pairGapShare = 0.21f, pairInset = 0.105f;
 
 constexpr float thresholdDefault = 0.8728f, ratioDefault = 0.552f, attackDefault = 0.15f, releaseDefault = 0.43f,
                 gainDefault = 0.5f, mixDefault = 1.0f;
@@ -132,22 +133,12 @@ void ZuRackFx_CompPanel::calcGuiBaseStuff()
     // Dry/wet mirrors the gain box: as far above the bottom edge as that lies below the top.
     mixBox.setBounds (X1 + A + N, getHeight() - y1 - Hb, Lw, Hb);
 
-    const int Wd = juce::jmax (A - S - 2 * N, 0);
-    const int Wa = juce::jmax (share (pairShare, Wd), 0);
-    const int g = share (pairGapShare, Wa);
-    const int R = share (pairInset, Bt);
-    const int pairTop = Y + H - B + R + 1, pairH = juce::jmax (Bt - 2 * R, 0);
-    attackBox.setBounds (X1 + S + N + (Wd - 2 * Wa - g) / 2, pairTop, Wa, pairH);
-    releaseBox.setBounds (attackBox.getRight() + g, pairTop, Wa, pairH);
+    RackFxDynamicsLayout::placePair (attackBox, releaseBox, X1 + S + N, juce::jmax (A - S - 2 * N, 0), Y + H - B, Bt,
+                                     pairShare, pairGapShare, pairInset);
 
-    const float f = juce::jmax (columnInsetY * (float) H, 2.0f);
-    const float e = juce::jmax (columnInsetX * (float) S, 2.0f), e3 = juce::jmax (columnInsetX * (float) W3, 2.0f);
-    ctrlAreaPath.addRoundedRectangle ((float) X1 + e, (float) Y + f, juce::jmax ((float) S - 2.0f * e, 0.0f),
-                                      juce::jmax ((float) H - 2.0f * f, 0.0f), corner);
-    ctrlAreaPath.addRoundedRectangle ((float) (X1 + A) + e3, (float) Y + f, juce::jmax ((float) W3 - 2.0f * e3, 0.0f),
-                                      juce::jmax ((float) H - 2.0f * f, 0.0f), corner);
-    ctrlAreaPath.addRoundedRectangle ((float) (X1 + S + 1), (float) (Y + H - B + 1), (float) juce::jmax (A - S - 2, 0),
-                                      (float) juce::jmax (Bt - 2, 0), corner);
+    RackFxDynamicsLayout::addColumnBox (ctrlAreaPath, X1, Y, S, H);
+    RackFxDynamicsLayout::addColumnBox (ctrlAreaPath, X1 + A, Y, W3, H);
+    RackFxBodyLayout::addControlBox (ctrlAreaPath, X1 + S, Y + H - B, A - S, Bt);
 }
 
 void ZuRackFx_CompPanel::paint (juce::Graphics& g)

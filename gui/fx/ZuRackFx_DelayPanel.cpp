@@ -180,16 +180,16 @@ ZuRackFx_DelayPanel::BodyRows ZuRackFx_DelayPanel::layOutBody (const BodyShares&
 {
     BodyRows r;
     const auto in = RackFxBodyLayout::inner (unitArea, s.padX, s.padY);
-    r.x0 = in.x;
-    r.w0 = in.width;
-    r.right = in.x + in.width;
-    const int iH = in.height;
+    r.x0 = in.getX();
+    r.w0 = in.getWidth();
+    r.right = in.getRight();
+    const int iH = in.getHeight();
 
     const int lowH = juce::jmin (iH, (int) (s.low * (float) iH));
-    dispArea = juce::Rectangle<int> (r.x0, in.y, r.w0, iH - lowH).toFloat();
+    dispArea = juce::Rectangle<int> (r.x0, in.getY(), r.w0, iH - lowH).toFloat();
 
     const int gap = juce::jmin (lowH, juce::jlimit (2, 8, (int) (s.gap * (float) lowH)));
-    r.top = in.y + iH - lowH + gap;
+    r.top = in.getY() + iH - lowH + gap;
     r.kH = lowH - gap;
 
     const int m = (int) (s.rowMargin * (float) r.kH);
@@ -212,8 +212,8 @@ void ZuRackFx_DelayPanel::addControlBox (const BodyRows& r, int x, int width)
 
 int ZuRackFx_DelayPanel::placeDelayColumns (const BodyRows& r, const BodyShares& s, int x, int width)
 {
-    const auto columns = RackFxBodyLayout::threeColumns (x, width, s.col, s.colGap);
-    const int kw = columns.width, c1 = columns.x[0], c2 = columns.x[1], c3 = columns.x[2];
+    const auto columns = RackFxBodyLayout::threeSpans (x, width, s.col, s.colGap);
+    const int kw = columns.size, c1 = columns.start[0], c2 = columns.start[1], c3 = columns.start[2];
     timeBox.setBounds (c1, r.y1, kw, r.knobH);
     offsetBox.setBounds (c2, r.y1, kw, r.knobH);
     fbBox.setBounds (c3, r.y1, kw, r.knobH);

@@ -149,7 +149,7 @@ void ZuRackFx_DualCombPanel::calcGuiBaseStuff()
         return;
 
     const auto in = RackFxBodyLayout::inner (unitArea, padXShare, padYShare);
-    const int x0 = in.x, Wi = in.width, y0 = in.y, Hi = in.height;
+    const int x0 = in.getX(), Wi = in.getWidth(), y0 = in.getY(), Hi = in.getHeight();
 
     const int kh = juce::jmin ((int) (lowShare * (float) Hi), Hi);
     dispArea = juce::Rectangle<int> (x0, y0, Wi, Hi - kh).toFloat();
@@ -162,8 +162,8 @@ void ZuRackFx_DualCombPanel::calcGuiBaseStuff()
     const int BR = juce::jmin ((int) (toggleShare * (float) B), B), R = B - BR;
     const int HH = juce::jmin ((int) (0.5f * (float) R), R), q = juce::jmax (HH - 2, 0);
 
-    const auto columns = RackFxBodyLayout::threeColumns (x0, Wi, colShare, colGapShare);
-    const int p = columns.width, c0 = columns.x[0], c1 = columns.x[1], c2 = columns.x[2];
+    const auto columns = RackFxBodyLayout::threeSpans (x0, Wi, colShare, colGapShare);
+    const int p = columns.size, c0 = columns.start[0], c1 = columns.start[1], c2 = columns.start[2];
 
     const int y1 = IT + BR + 1;
     delay1Box.setBounds (c0, y1, p, q);

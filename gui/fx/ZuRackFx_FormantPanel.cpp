@@ -109,7 +109,7 @@ void ZuRackFx_FormantPanel::calcGuiBaseStuff()
         return;
 
     const auto in = RackFxBodyLayout::inner (unitArea, padXShare, padYShare);
-    const int x0 = in.x, Wi = in.width, y0 = in.y, Hi = in.height;
+    const int x0 = in.getX(), Wi = in.getWidth(), y0 = in.getY(), Hi = in.getHeight();
 
     const int Hl = juce::jmin ((int) (lowShare * (float) Hi), Hi);
     const int upH = (Hi - Hl) - juce::jmin (Hi - Hl, 1);

@@ -1,6 +1,5 @@
 #include "gui/fx/ZuRackFx_FreqShifterPanel.h"
 #include "gui/fx/RackFxPanelSetup.h"
-#include "gui/fx/RackFxShifterLayout.h"
 #include "gui/fx/RackFxValueTexts.h"
 #include "fx/FxFshiftData.h"
 
@@ -11,19 +10,12 @@ using namespace RackFxPanelSetup;
 namespace
 {
 constexpr double widthFactor = 0.768889;
-constexpr int changeMs = 10, shownMs = 20, colourMs = 30, resizeMs = 100;
+constexpr int resizeMs = 100;
 constexpr double boxFontSize = 0.65;
 constexpr float colShare = 0.435f, colGapShare = 0.5f;
 
 // The shift runs exponentially from 0 to about 1000 Hz over |v| 0..1.
 constexpr double ln64 = 4.1588830833596715, hertzPerStep = 15.885714285714284, hundredHzAt = 7.294964028776978;
-
-float primaryDisplayScale()
-{
-    if (auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
-        return (float) display->scale;
-    return 1.0f;
-}
 
 juce::String gainText (double v) { return RackFxValueTexts::number (std::floor (120.0 * v) * 0.1) + " dB"; }
 }
@@ -44,17 +36,8 @@ juce::String ZuRackFx_FreqShifterPanel::shiftText (double v)
 }
 
 ZuRackFx_FreqShifterPanel::ZuRackFx_FreqShifterPanel (FxFshiftData& model)
-    : fxData (model),
-      shownWatcher (*this, [this] (bool shown)
-                    {
-                        if (shown && headerPending)
-                            startTimer (headerTimerId, changeMs);
-                    })
+    : RackFxShifterPanel ("FREQ SHIFTER", "Freq Shifter", widthFactor), fxData (model)
 {
-    canDeleteFromRack = true;
-    titleLabel.setText ("Freq Shifter", juce::dontSendNotification);
-    widthRatio = widthFactor;
-
     setUpNumberBox (*this, freqBox, "Sets the frequency", false);
     freqBox.valueBox.getProperties().set ("bipolar", 1);
     setUpNumberBox (*this, nsbBox, "Sets the mix level of the negative sideband signal", false);
@@ -65,10 +48,7 @@ ZuRackFx_FreqShifterPanel::ZuRackFx_FreqShifterPanel (FxFshiftData& model)
         box->valueBox.getProperties().set ("fontsize", boxFontSize);
 }
 
-ZuRackFx_FreqShifterPanel::~ZuRackFx_FreqShifterPanel()
-{
-    stopTimer (headerTimerId);
-}
+ZuRackFx_FreqShifterPanel::~ZuRackFx_FreqShifterPanel() = default;
 
 void ZuRackFx_FreqShifterPanel::setAttachments (juce::AudioProcessorValueTreeState& state)
 {
@@ -92,34 +72,9 @@ void ZuRackFx_FreqShifterPanel::onoffButtonStateChange (bool on)
     requestHeader (changeMs);
 }
 
-void ZuRackFx_FreqShifterPanel::requestHeader (int delayMs)
+juce::String ZuRackFx_FreqShifterPanel::headerValueText()
 {
-    startTimer (headerTimerId, delayMs);
-}
-
-void ZuRackFx_FreqShifterPanel::parentHierarchyChanged()
-{
-    // A panel just added to the rack draws its header with the current shift.
-    if (getParentComponent() != nullptr && ShownInPanelWatcher::isShownInPanel (*this) && isEnabled())
-        requestHeader (shownMs);
-}
-
-void ZuRackFx_FreqShifterPanel::timerCallback (int timerId)
-{
-    if (timerId != headerTimerId)
-        return;
-    stopTimer (headerTimerId);
-    // Drawing for a hidden panel is wasted work; the watcher restarts the timer once it shows.
-    headerPending = getParentComponent() == nullptr || ! ShownInPanelWatcher::isShownInPanel (*this);
-    if (headerPending)
-        return;
-    createDispImg (freqBox.valueBox.getTextFromValue (freqBox.valueBox.getValue()));
-    repaint();
-}
-
-void ZuRackFx_FreqShifterPanel::createDispImg (juce::String text)
-{
-    header.render (*this, *baseLook, dispArea, dispScale, powerButton.getToggleState(), text);
+    return freqBox.valueBox.getTextFromValue (freqBox.valueBox.getValue());
 }
 
 void ZuRackFx_FreqShifterPanel::resized()
@@ -131,14 +86,10 @@ void ZuRackFx_FreqShifterPanel::resized()
 
 void ZuRackFx_FreqShifterPanel::calcGuiBaseStuff()
 {
-    ctrlAreaPath.clear();
-    dispScale = primaryDisplayScale();
-    if (isMinimised())
+    const auto body = layOutBody();
+    if (! body)
         return;
-
-    const auto l = RackFxShifterLayout::make (unitArea);
-    dispArea = l.headerImage;
-    ctrlAreaPath.addRoundedRectangle (l.controlBox.toFloat(), 2.0f);
+    const auto& l = *body;
 
     const int Wi = l.inner.getWidth();
     const int b = juce::jmax ((int) (colShare * (float) Wi), 0);
@@ -148,15 +99,6 @@ void ZuRackFx_FreqShifterPanel::calcGuiBaseStuff()
     nsbBox.setBounds (right, l.firstRowY, b, l.boxHeight);
     gainBox.setBounds (left, l.secondRowY, b, l.boxHeight);
     mixBox.setBounds (right, l.secondRowY, b, l.boxHeight);
-}
-
-void ZuRackFx_FreqShifterPanel::paint (juce::Graphics& g)
-{
-    paintGlobalStuff (g);
-    fillControlArea (g, ctrlAreaPath, themeColour (ctrlBox));
-    if (! isMinimised())
-        header.paint (g, dispArea, isEnabled(), themeColour (displayBody));
-    dDFocusPaint (g);
 }
 
 void ZuRackFx_FreqShifterPanel::colorMapping()

@@ -1,5 +1,7 @@
 #include "gui/fx/ZuRackFx_GatePanel.h"
 #include "gui/fx/DynamicsValueTexts.h"
+#include "gui/fx/RackFxBodyLayout.h"
+#include "gui/fx/RackFxDynamicsLayout.h"
 #include "gui/fx/RackFxPanelSetup.h"
 #include "gui/fx/RackFxValueTexts.h"
 #include "fx/FxGateData.h"
@@ -15,8 +17,7 @@ constexpr int timeCurvePoints = 128;
 // Layout shares of the content rectangle.
 constexpr float displayShare = 0.73f, rightGapShare = 0.011f, bandShare = 0.28f, bandTrim = 0.07f,
                 displayInset = 0.031f, marginShare = 0.12f, boxShare = 0.295f, rowGapShare = 0.02f, pairShare = 0.435f,
-                pairGapShare = 0.18f, pairInset = 0.105f, columnInsetX = 0.05f, columnInsetY = 0.028f;
-constexpr float corner = 2.0f;
+                pairGapShare = 0.18f, pairInset = 0.105f;
 
 constexpr float thresholdDefault = 0.5f, ratioDefault = 0.5f, attackDefault = 0.03f, releaseDefault = 0.5f;
 }
@@ -106,19 +107,11 @@ void ZuRackFx_GatePanel::calcGuiBaseStuff()
     thresholdBox.setBounds (X1 + N, y1, Lw, Hb);
     ratioBox.setBounds (X1 + N, y1 + Hb + G + 1, Lw, Hb);
 
-    const int Wd = juce::jmax (A - Sx - 2 * N, 0);
-    const int Wa = juce::jmax (share (pairShare, Wd), 0);
-    const int g = share (pairGapShare, Wa);
-    const int R = share (pairInset, Bt);
-    const int pairTop = Y + H - B + R + 1, pairH = juce::jmax (Bt - 2 * R, 0);
-    attackBox.setBounds (X1 + S + N + (Wd - 2 * Wa - g) / 2, pairTop, Wa, pairH);
-    releaseBox.setBounds (attackBox.getRight() + g, pairTop, Wa, pairH);
+    RackFxDynamicsLayout::placePair (attackBox, releaseBox, X1 + S + N, juce::jmax (A - Sx - 2 * N, 0), Y + H - B, Bt,
+                                     pairShare, pairGapShare, pairInset);
 
-    const float e = juce::jmax (columnInsetX * (float) S, 2.0f), f = juce::jmax (columnInsetY * (float) H, 2.0f);
-    ctrlAreaPath.addRoundedRectangle ((float) X1 + e, (float) Y + f, juce::jmax ((float) S - 2.0f * e, 0.0f),
-                                      juce::jmax ((float) H - 2.0f * f, 0.0f), corner);
-    ctrlAreaPath.addRoundedRectangle ((float) (X1 + S + 1), (float) (Y + H - B + 1), (float) juce::jmax (A - Sx - 2, 0),
-                                      (float) juce::jmax (Bt - 2, 0), corner);
+    RackFxDynamicsLayout::addColumnBox (ctrlAreaPath, X1, Y, S, H);
+    RackFxBodyLayout::addControlBox (ctrlAreaPath, X1 + S, Y + H - B, A - Sx, Bt);
 }
 
 void ZuRackFx_GatePanel::paint (juce::Graphics& g)

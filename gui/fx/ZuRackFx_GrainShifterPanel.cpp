@@ -1,6 +1,6 @@
 #include "gui/fx/ZuRackFx_GrainShifterPanel.h"
 #include "gui/fx/RackFxPanelSetup.h"
-#include "gui/fx/RackFxShifterLayout.h"
+#include "gui/fx/RackFxBodyLayout.h"
 #include "gui/fx/RackFxValueTexts.h"
 #include "fx/FxGshiftData.h"
 
@@ -11,16 +11,9 @@ using namespace RackFxPanelSetup;
 namespace
 {
 constexpr double widthFactor = 1.02667;
-constexpr int changeMs = 10, shownMs = 20, colourMs = 30, firstMs = 100;
+constexpr int firstMs = 100;
 constexpr double boxFontSize = 0.65, tuneMaxVal = 12.0;
 constexpr float colShare = 0.29f, colGapShare = 0.25f;
-
-float primaryDisplayScale()
-{
-    if (auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
-        return (float) display->scale;
-    return 1.0f;
-}
 
 juce::String tuneText (double v)
 {
@@ -39,17 +32,8 @@ juce::String ZuRackFx_GrainShifterPanel::totalShiftText (double tune, double fin
 }
 
 ZuRackFx_GrainShifterPanel::ZuRackFx_GrainShifterPanel (FxGshiftData& model)
-    : fxData (model),
-      shownWatcher (*this, [this] (bool shown)
-                    {
-                        if (shown && headerPending)
-                            startTimer (headerTimerId, changeMs);
-                    })
+    : RackFxShifterPanel ("PITCH SHIFTER", "Pitch Shifter", widthFactor), fxData (model)
 {
-    canDeleteFromRack = true;
-    titleLabel.setText ("Pitch Shifter", juce::dontSendNotification);
-    widthRatio = widthFactor;
-
     setUpNumberBox (*this, tuneBox, "Sets the pitch shift value, -12 to +12 semitones", false);
     tuneBox.valueBox.getProperties().set ("bipolar", 1);
     tuneBox.valueBox.getProperties().set ("maxval", tuneMaxVal);
@@ -60,23 +44,20 @@ ZuRackFx_GrainShifterPanel::ZuRackFx_GrainShifterPanel (FxGshiftData& model)
     setUpNumberBox (*this, mixBox, "Sets the dry/wet balance", true);
     for (auto* box : boxes())
         box->valueBox.getProperties().set ("fontsize", boxFontSize);
-    startTimer (headerTimerId, firstMs);
+    requestHeader (firstMs);
 }
 
-ZuRackFx_GrainShifterPanel::~ZuRackFx_GrainShifterPanel()
-{
-    stopTimer (headerTimerId);
-}
+ZuRackFx_GrainShifterPanel::~ZuRackFx_GrainShifterPanel() = default;
 
 void ZuRackFx_GrainShifterPanel::setAttachments (juce::AudioProcessorValueTreeState& state)
 {
     setPowerButtonAttach (state, "fx_grainshift_onoff");
     tuneBox.setAttachments (state, "fx_grainshift_tune");
     tuneBox.valueBox.textFromValueFunction = [] (double v) { return tuneText (v); };
-    tuneBox.valueBox.onValueChange = [this] { startTimer (headerTimerId, changeMs); };
+    tuneBox.valueBox.onValueChange = [this] { requestHeader (changeMs); };
     fineBox.setAttachments (state, "fx_grainshift_fine");
     fineBox.valueBox.textFromValueFunction = [] (double v) { return fineText (v); };
-    fineBox.valueBox.onValueChange = [this] { startTimer (headerTimerId, changeMs); };
+    fineBox.valueBox.onValueChange = [this] { requestHeader (changeMs); };
     randomBox.setAttachments (state, "fx_grainshift_prnd");
     randomBox.valueBox.textFromValueFunction = [] (double v) { return RackFxValueTexts::flooredPercent (v); };
     grainBox.setAttachments (state, "fx_grainshift_grain");
@@ -90,32 +71,12 @@ void ZuRackFx_GrainShifterPanel::onoffButtonStateChange (bool on)
 {
     for (auto* box : boxes())
         box->setEnabled (on);
-    startTimer (headerTimerId, changeMs);
+    requestHeader (changeMs);
 }
 
-void ZuRackFx_GrainShifterPanel::parentHierarchyChanged()
+juce::String ZuRackFx_GrainShifterPanel::headerValueText()
 {
-    // A panel just added to the rack draws its header with the current shift.
-    if (getParentComponent() != nullptr && ShownInPanelWatcher::isShownInPanel (*this) && isEnabled())
-        startTimer (headerTimerId, shownMs);
-}
-
-void ZuRackFx_GrainShifterPanel::timerCallback (int timerId)
-{
-    if (timerId != headerTimerId)
-        return;
-    stopTimer (headerTimerId);
-    // Drawing for a hidden panel is wasted work; the watcher restarts the timer once it shows.
-    headerPending = getParentComponent() == nullptr || ! ShownInPanelWatcher::isShownInPanel (*this);
-    if (headerPending)
-        return;
-    createDispImg (totalShiftText (tuneBox.valueBox.getValue(), fineBox.valueBox.getValue()));
-    repaint();
-}
-
-void ZuRackFx_GrainShifterPanel::createDispImg (juce::String text)
-{
-    header.render (*this, *baseLook, dispArea, dispScale, powerButton.getToggleState(), text);
+    return totalShiftText (tuneBox.valueBox.getValue(), fineBox.valueBox.getValue());
 }
 
 void ZuRackFx_GrainShifterPanel::resized()
@@ -126,20 +87,13 @@ void ZuRackFx_GrainShifterPanel::resized()
 
 void ZuRackFx_GrainShifterPanel::calcGuiBaseStuff()
 {
-    ctrlAreaPath.clear();
-    dispScale = primaryDisplayScale();
-    if (isMinimised())
+    const auto body = layOutBody();
+    if (! body)
         return;
+    const auto& l = *body;
 
-    const auto l = RackFxShifterLayout::make (unitArea);
-    dispArea = l.headerImage;
-    ctrlAreaPath.addRoundedRectangle (l.controlBox.toFloat(), 2.0f);
-
-    const int Wi = l.inner.getWidth();
-    const int b = juce::jmax ((int) (colShare * (float) Wi), 0);
-    const int c = (int) (colGapShare * (float) (Wi - 3 * b));
-    const int left = l.inner.getX() + (int) (0.5f * (float) (Wi - 3 * b - 2 * c));
-    const int middle = left + b + c, right = middle + b + c;
+    const auto columns = RackFxBodyLayout::threeSpans (l.inner.getX(), l.inner.getWidth(), colShare, colGapShare);
+    const int b = columns.size, left = columns.start[0], middle = columns.start[1], right = columns.start[2];
     tuneBox.setBounds (left, l.firstRowY, b, l.boxHeight);
     fineBox.setBounds (middle, l.firstRowY, b, l.boxHeight);
     randomBox.setBounds (right, l.firstRowY, b, l.boxHeight);
@@ -147,21 +101,12 @@ void ZuRackFx_GrainShifterPanel::calcGuiBaseStuff()
     mixBox.setBounds (right, l.secondRowY, b, l.boxHeight);
 }
 
-void ZuRackFx_GrainShifterPanel::paint (juce::Graphics& g)
-{
-    paintGlobalStuff (g);
-    fillControlArea (g, ctrlAreaPath, themeColour (ctrlBox));
-    if (! isMinimised())
-        header.paint (g, dispArea, isEnabled(), themeColour (displayBody));
-    dDFocusPaint (g);
-}
-
 void ZuRackFx_GrainShifterPanel::colorMapping()
 {
     for (auto* box : boxes())
         box->handleKnobColorMap (skinMode);
     colorMappingGlobalStuff();
-    startTimer (headerTimerId, colourMs);
+    requestHeader (colourMs);
 }
 
 void ZuRackFx_GrainShifterPanel::initialize()

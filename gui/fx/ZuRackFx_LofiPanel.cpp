@@ -1,6 +1,7 @@
 #include "gui/fx/ZuRackFx_LofiPanel.h"
 #include "gui/fx/RackFxDistortionTexts.h"
 #include "gui/fx/RackFxPanelSetup.h"
+#include "gui/fx/RackFxBodyLayout.h"
 #include "gui/fx/RackFxSplitBody.h"
 #include "gui/fx/RackFxValueTexts.h"
 #include "fx/FxLofiData.h"
@@ -89,7 +90,7 @@ void ZuRackFx_LofiPanel::calcGuiBaseStuff()
     if (isMinimised())
         return;
 
-    const auto inner = RackFxSplitBody::innerArea (unitArea, padXShare, padYShare);
+    const auto inner = RackFxBodyLayout::inner (unitArea, padXShare, padYShare);
     const int x0 = inner.getX(), y0 = inner.getY(), w = inner.getWidth();
     const auto body = RackFxSplitBody::split (inner);
 
@@ -99,15 +100,13 @@ void ZuRackFx_LofiPanel::calcGuiBaseStuff()
 
     ctrlAreaPath.addRoundedRectangle (body.lowerBox.toFloat(), 2.0f);
 
-    const int bw = juce::jmax ((int) (boxShare * (float) w), 0);
-    const int G = (int) (gapShare * (float) (w - 3 * bw));
-    const int left = x0 + (int) (0.5f * (float) (w - 3 * bw - 2 * G));
+    const auto columns = RackFxBodyLayout::threeSpans (x0, w, boxShare, gapShare);
     const std::array<std::array<ZuModulatableNumbBox2*, 3>, 2> rows { { { &rateBox, &bitBox, &qualityBox },
                                                                         { &highPassBox, &lowPassBox, &mixBox } } };
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 3; ++c)
-            rows[(size_t) r][(size_t) c]->setBounds (left + c * (bw + G), r == 0 ? body.row1Y : body.row2Y, bw,
-                                                     body.rowHeight);
+            rows[(size_t) r][(size_t) c]->setBounds (columns.start[(size_t) c], r == 0 ? body.row1Y : body.row2Y,
+                                                     columns.size, body.rowHeight);
 }
 
 void ZuRackFx_LofiPanel::paint (juce::Graphics& g)

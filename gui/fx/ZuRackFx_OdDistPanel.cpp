@@ -1,7 +1,7 @@
 #include "gui/fx/ZuRackFx_OdDistPanel.h"
 #include "gui/fx/RackFxDistortionTexts.h"
 #include "gui/fx/RackFxPanelSetup.h"
-#include "gui/fx/RackFxSplitBody.h"
+#include "gui/fx/RackFxBodyLayout.h"
 #include "gui/fx/RackFxValueTexts.h"
 #include "fx/FxOdDistData.h"
 
@@ -71,28 +71,26 @@ void ZuRackFx_OdDistPanel::calcGuiBaseStuff()
     if (isMinimised())
         return;
 
-    const auto inner = RackFxSplitBody::innerArea (unitArea, padXShare, padYShare);
+    const auto inner = RackFxBodyLayout::inner (unitArea, padXShare, padYShare);
     const int x0 = inner.getX(), y0 = inner.getY(), Wi = inner.getWidth(), Hi = inner.getHeight();
-    ctrlAreaPath.addRoundedRectangle ((float) (x0 + 1), (float) (y0 + 1), (float) juce::jmax (Wi - 2, 0),
-                                      (float) juce::jmax (Hi - 2, 0), 2.0f);
+    RackFxBodyLayout::addControlBox (ctrlAreaPath, inner);
 
     const int a = (int) (sideShare * (float) Wi), b = (int) (endShare * (float) Hi);
-    const int e = juce::jmax (Wi - 2 * a, 0), h = juce::jmax (Hi - 2 * b, 0);
+    const int e = juce::jmax (Wi - 2 * a, 0);
     const int L = x0 + a;
-    const int r = juce::jmax ((int) (rowShare * (float) h), 0);
-    const int g = (int) (gapShare * (float) (h - 3 * r));
-    const int t = y0 + b + (int) (0.5f * (float) (h - 3 * r - 2 * g));
+    const auto rows = RackFxBodyLayout::threeSpans (y0 + b, Hi - 2 * b, rowShare, gapShare);
+    const int r = rows.size;
     const int D = juce::jmin (e, (int) (columnShare * (float) e));
     const int rightW = juce::jmin (D, e - D);
     const int rightX = L + e - rightW;
 
     const int sx = (int) (selectorSide * (float) D), sy = (int) (selectorEnd * (float) r);
-    modeSelector.setBounds (L + sx, t + sy, juce::jmax (D - 2 * sx, 0), juce::jmax (r - 2 * sy, 0));
-    preFilterBox.setBounds (L, t + (r + g), D, r);
-    gainBox.setBounds (L, t + 2 * (r + g), D, r);
-    driveBox.setBounds (rightX, t, rightW, r);
-    postFilterBox.setBounds (rightX, t + (r + g), rightW, r);
-    mixBox.setBounds (rightX, t + 2 * (r + g), rightW, r);
+    modeSelector.setBounds (L + sx, rows.start[0] + sy, juce::jmax (D - 2 * sx, 0), juce::jmax (r - 2 * sy, 0));
+    preFilterBox.setBounds (L, rows.start[1], D, r);
+    gainBox.setBounds (L, rows.start[2], D, r);
+    driveBox.setBounds (rightX, rows.start[0], rightW, r);
+    postFilterBox.setBounds (rightX, rows.start[1], rightW, r);
+    mixBox.setBounds (rightX, rows.start[2], rightW, r);
 }
 
 void ZuRackFx_OdDistPanel::paint (juce::Graphics& g)

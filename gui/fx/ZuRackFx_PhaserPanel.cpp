@@ -83,20 +83,12 @@ void ZuRackFx_PhaserPanel::calcGuiBaseStuff()
     if (isMinimised())
         return;
 
-    const auto inner = ModFxLayout::inner (unitArea, padXShare, padYShare);
-    const auto area = ModFxLayout::controlArea (inner, ctrlShare);
-    ctrlAreaPath = ModFxLayout::controlCard (area);
-
-    const int A = area.getY() - inner.getY();
-    const int b = juce::jmin ((int) (meterShare * (float) A), A), l = (int) (meterInset * (float) b);
-    meterArea = { inner.getX() + 1, inner.getY() + A - b + l, juce::jmax (inner.getWidth() - 2, 0), juce::jmax (b - 2 * l, 0) };
+    const auto body = ModFxLayout::body (unitArea, padXShare, padYShare, ctrlShare, ctrlAreaPath);
+    const auto band = ModFxLayout::meterBand (body, meterShare, meterInset, imgGapShare);
+    meterArea = band.meter;
     meter.setBounds (meterArea);
-    dispArea = ModFxLayout::lessGap (inner.withHeight (A - b), imgGapShare).toFloat();
-
-    const auto grid = ModFxLayout::grid (area, 3, colShare);
-    auto bx = boxes();
-    for (int i = 0; i < 6; ++i)
-        bx[(size_t) i]->setBounds (grid.cell (i / 3, i % 3));
+    dispArea = band.picture.toFloat();
+    ModFxLayout::grid (body.controls, 3, colShare).place (boxes());
 }
 
 void ZuRackFx_PhaserPanel::paint (juce::Graphics& g)

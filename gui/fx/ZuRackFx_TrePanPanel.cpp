@@ -124,13 +124,11 @@ void ZuRackFx_TrePanPanel::calcGuiBaseStuff()
     if (isMinimised())
         return;
 
-    const auto inner = ModFxLayout::inner (unitArea, padXShare, padYShare);
-    const auto area = ModFxLayout::controlArea (inner, ctrlShare);
-    ctrlAreaPath = ModFxLayout::controlCard (area);
-    const auto band = ModFxLayout::lessGap (inner.withBottom (area.getY()), displayGapShare);
+    const auto body = ModFxLayout::body (unitArea, padXShare, padYShare, ctrlShare, ctrlAreaPath);
+    const auto band = ModFxLayout::lessGap (body.above(), displayGapShare);
     waveDisplay.setBounds (band.withHeight (juce::jmax (band.getHeight() - 1, 0)));
 
-    const auto grid = ModFxLayout::grid (area, 3, colShare);
+    const auto grid = ModFxLayout::grid (body.controls, 3, colShare);
     rateBox.setBounds (grid.cell (0, 1));
     depthBox.setBounds (grid.cell (0, 2));
     startBox.setBounds (grid.cell (1, 0));

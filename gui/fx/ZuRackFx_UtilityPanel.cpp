@@ -8,22 +8,12 @@ using namespace RackFxPanelSetup;
 namespace
 {
 constexpr double widthFactor = 0.484444;
-constexpr float padXShare = 0.035f, padYShare = 0.022f, colInset = 0.11f, rowMargin = 0.05f, rowShare = 0.32f,
-                gapShare = 0.75f;
-constexpr double boxFontSize = 0.65;
 }
 
-ZuRackFx_UtilityPanel::ZuRackFx_UtilityPanel (FxUtilData& model) : fxData (model)
+ZuRackFx_UtilityPanel::ZuRackFx_UtilityPanel (FxUtilData& model) : RackFxColumnPanel ("Utility", widthFactor, model)
 {
-    canDeleteFromRack = true;
-    titleLabel.setText ("Utility", juce::dontSendNotification);
-    widthRatio = widthFactor;
-
-    setUpNumberBox (*this, gainBox, "Sets the gain level", true);
-    setUpNumberBox (*this, panBox, "Controls the stereo panpositions", true);
-    setUpNumberBox (*this, widthBox, "Controls the stereo width 0 to 200%, 0% = mono", true);
-    for (auto* box : boxes())
-        box->valueBox.getProperties().set ("fontsize", boxFontSize);
+    setUpBoxes ({ "Sets the gain level", "Controls the stereo panpositions",
+                  "Controls the stereo width 0 to 200%, 0% = mono" });
 }
 
 ZuRackFx_UtilityPanel::~ZuRackFx_UtilityPanel() = default;
@@ -40,71 +30,12 @@ void ZuRackFx_UtilityPanel::setAttachments (juce::AudioProcessorValueTreeState& 
     onoffButtonStateChange (powerButton.getToggleState());
 }
 
-void ZuRackFx_UtilityPanel::onoffButtonStateChange (bool on)
-{
-    for (auto* box : boxes())
-        box->setEnabled (on);
-}
-
-void ZuRackFx_UtilityPanel::resized()
-{
-    resizeGlobalStuff();
-    calcGuiBaseStuff();
-}
-
-void ZuRackFx_UtilityPanel::calcGuiBaseStuff()
-{
-    ctrlAreaPath.clear();
-    if (isMinimised())
-        return;
-
-    const int X = unitArea.getX(), Y = unitArea.getY(), W = unitArea.getWidth(), H = unitArea.getHeight();
-    const int mx = juce::jlimit (2, 10, (int) (padXShare * (float) W));
-    const int my = juce::jlimit (2, 10, (int) (padYShare * (float) H));
-    const int inner = juce::jmax (0, W - 2 * mx);
-    const int e = W - 2 * mx > 0 ? 1 : 0;
-    const int x0 = X + mx + e, Wi = inner - e, y0 = Y + my, Hi = juce::jmax (0, H - 2 * my);
-    ctrlAreaPath.addRoundedRectangle ((float) (x0 + 1), (float) (y0 + 1), (float) juce::jmax (0, Wi - 2),
-                                      (float) juce::jmax (0, Hi - 2), 2.0f);
-
-    const int a = (int) (colInset * (float) Wi);
-    const int boxX = x0 + a, boxW = juce::jmax (0, Wi - 2 * a);
-    const int c = (int) (rowMargin * (float) Hi);
-    const int U = juce::jmax (0, Hi - 2 * c);
-    const int h = juce::jmax (0, (int) (rowShare * (float) U));
-    const int g = (int) (gapShare * (float) (U - 3 * h));
-    const int gainY = y0 + c + (int) (0.5f * (float) (U - 3 * h - 2 * g));
-    gainBox.setBounds (boxX, gainY, boxW, h);
-    panBox.setBounds (boxX, gainY + h + g, boxW, h);
-    widthBox.setBounds (boxX, gainY + 2 * (h + g), boxW, h);
-}
-
-void ZuRackFx_UtilityPanel::paint (juce::Graphics& g)
-{
-    paintGlobalStuff (g);
-    fillControlArea (g, ctrlAreaPath, themeColour (ctrlBox));
-    dDFocusPaint (g);
-}
-
-void ZuRackFx_UtilityPanel::colorMapping()
-{
-    for (auto* box : boxes())
-        box->handleKnobColorMap (skinMode);
-    colorMappingGlobalStuff();
-    repaint();
-}
-
 void ZuRackFx_UtilityPanel::initialize()
 {
     minimizeButton.setToggleState (false, juce::sendNotificationSync);
     powerButton.setToggleState (true, juce::sendNotificationSync);
     for (auto* box : boxes())
         box->initKnobUnit (0.5f);
-}
-
-void ZuRackFx_UtilityPanel::addLocalVtToParentVt (juce::ValueTree& parent)
-{
-    appendModelState (*this, fxData, parent);
 }
 
 void ZuRackFx_UtilityPanel::updateFxStateFromVt (const juce::ValueTree& tree)
@@ -115,9 +46,4 @@ void ZuRackFx_UtilityPanel::updateFxStateFromVt (const juce::ValueTree& tree)
     loadModNumbBoxFromVt (tree, "fx_utility_gain", gainBox);
     loadModNumbBoxFromVt (tree, "fx_utility_pan", panBox);
     loadModNumbBoxFromVt (tree, "fx_utility_wid", widthBox);
-}
-
-juce::XmlElement ZuRackFx_UtilityPanel::getXmlStateForSaveingPreset (const juce::String&)
-{
-    return juce::XmlElement (juce::Identifier());
 }
