@@ -118,10 +118,11 @@ void Vantor_Synth_VecOscEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
     gainStash = allocateBlock (gainStashMemory, 2 * numUnits, maxBlock);
     rotationBlock = allocateBlock (rotationMemory, 1, 2 * maxBlock);
 
-    // One allocation for the oversampled LFO (1 channel) and the phasors' scratch (2 channels).
-    auto osAll = allocateBlock (osMemory, 3, 2 * maxBlock);
+    // One allocation for the oversampled LFO (1 channel) and the phasors' scratch (2 channels
+    // a unit: every unit's increments wait there until the phases advance together).
+    auto osAll = allocateBlock (osMemory, 1 + 2 * numUnits, 2 * maxBlock);
     osLfo = osAll.getSingleChannelBlock (0);
-    osShared = osAll.getSubsetChannelBlock (1, 2);
+    osShared = osAll.getSubsetChannelBlock (1, 2 * numUnits);
 
     gainPair.allocate (maxBlock);
 
@@ -621,13 +622,15 @@ void Vantor_Synth_VecOscEngine::processOsc (std::array<WaveTableOsc, numUnits>& 
 
     // An LFO not rendered this block is not handed on (see Vibrator::mayReadLfo).
     auto lfo = lfoWanted ? osLfo.getSubBlock (0, (size_t) osN) : juce::dsp::AudioBlock<float>();
-    auto shared = osShared.getSubBlock (0, (size_t) osN);
 
     // Every unit renders into its lane of the upsampled buffer; then all sounding lanes come
     // down in one pass, and each unit's level and pan curves are applied.
     auto osAll = oversampler.getUpsampledBlock (n);
     unsigned sounding = 0;
     float* downOut[numUnits] {};
+    std::array<juce::dsp::AudioBlock<float>, numUnits> shared;
+    std::array<ZuOscPhasor::PhaseLane, numUnits> lanes;
+    int numLanes = 0;
 
     for (int u = 0; u < numUnits; ++u)
     {
@@ -647,12 +650,22 @@ void Vantor_Synth_VecOscEngine::processOsc (std::array<WaveTableOsc, numUnits>& 
 
         // The oversampler's own buffer carries the phases, then the samples, at twice the rate;
         // nothing goes up, so the upward filter stays as silent as a silent input leaves it.
-        auto osPhases = osAll.getSingleChannelBlock (uu);
-        auto& phasor = phasors[uu];
-        phasor.processBlock4 (osPhases, modA, modB, shared, lfo, lanePhases[uu], laneIncs[uu], oscData, g,
-                              glideAmount, overSampRatio, 0, osN, u);
+        // The phases of all units advance side by side once every unit has its increments.
+        shared[uu] = osShared.getSubsetChannelBlock (2 * uu, 2).getSubBlock (0, (size_t) osN);
+        const int advanced = phasors[uu].increments4 (modA, modB, shared[uu], lfo, laneIncs[uu], oscData, g, glideAmount,
+                                                      overSampRatio, juce::jmin (osN, (int) osAll.getNumSamples()), u);
+        if (advanced > 0)
+            lanes[(size_t) numLanes++] = { osAll.getChannelPointer (uu), shared[uu].getChannelPointer (0),
+                                           lanePhases[uu].data(), advanced };
+    }
 
-        const float increment = shared.getSample (0, 0);
+    ZuOscPhasor::accumulateLanes (lanes.data(), numLanes);
+
+    for (int u = 0; u < numUnits; ++u)
+    {
+        const auto uu = (size_t) u;
+        auto osPhases = osAll.getSingleChannelBlock (uu);
+        const float increment = shared[uu].getSample (0, 0);
 
         if (! (laneIncs[uu][0] != 0.0f) || ! (increment > 0.0f))
         {

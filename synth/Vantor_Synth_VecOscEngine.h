@@ -199,7 +199,7 @@ private:
     juce::HeapBlock<char> workMemory, osMemory;
     juce::dsp::AudioBlock<float> work;              // 8 x max block: unit pairs in 0..7
     juce::dsp::AudioBlock<float> osLfo;             // 1 x 2 max block: oversampled vibrato sine
-    juce::dsp::AudioBlock<float> osShared;          // 2 x 2 max block: the phasors' increment scratch
+    juce::dsp::AudioBlock<float> osShared;          // 2 per unit x 2 max block: the phasors' increment scratch
     vantor::oscedges::GainPair gainPair;   // stereo level and pan curves of the block
     // One lane per unit; the units render straight into the upsampled buffer, so only the way
     // down filters, all sounding units in one pass.

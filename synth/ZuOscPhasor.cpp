@@ -654,32 +654,55 @@ void ZuOscPhasor::processBlock3 (Block& phaseBlock, Block& a, Block& b, Block& s
                                  float glideAmount, float scale, int, int numSamples, int index, bool sub,
                                  bool compact) noexcept
 {
-    const int S = juce::jmin (numSamples, (int) shared.getNumSamples(), (int) phaseBlock.getNumSamples());
-    if (S <= 0 || shared.getNumChannels() < 2 || phaseBlock.getNumChannels() < 1)
+    if (phaseBlock.getNumChannels() < 1)
         return;
+
+    const int S = increments3 (a, b, shared, lfo, laneIncs, oscData, g, glideAmount, scale,
+                               juce::jmin (numSamples, (int) phaseBlock.getNumSamples()), index, sub, compact);
+    if (S > 0)
+        accumulateSingle (phaseBlock.getChannelPointer (0), shared.getChannelPointer (0), lanePhases[0], S);
+}
+
+int ZuOscPhasor::increments3 (Block& a, Block& b, Block& shared, Block& lfo, LaneArray& laneIncs, OscData& oscData,
+                              SynthGlobalData& g, float glideAmount, float scale, int numSamples, int index,
+                              bool sub, bool compact) noexcept
+{
+    const int S = juce::jmin (numSamples, (int) shared.getNumSamples());
+    if (S <= 0 || shared.getNumChannels() < 2)
+        return 0;
 
     calcDelta (a, b, shared, oscData, g, laneIncs, glideAmount, 1, S, index, sub, compact || shared.getNumChannels() < 8, false);
 
     if (! sub)
         runLaneVibrato (0, shared, 1, lfo, a, b, g, index, S);
 
-    auto* inc = shared.getChannelPointer (0);
-    juce::FloatVectorOperations::multiply (inc, safeClamp (scale, 0.0f, 1.0f, 1.0f), S);
-    accumulateSingle (phaseBlock.getChannelPointer (0), inc, lanePhases[0], S);
+    juce::FloatVectorOperations::multiply (shared.getChannelPointer (0), safeClamp (scale, 0.0f, 1.0f, 1.0f), S);
+    return S;
 }
 
 void ZuOscPhasor::processBlock4 (Block& phaseBlock, Block& a, Block& b, Block& shared, Block& lfo,
                                  LaneArray& lanePhases, LaneArray& laneIncs, OscData& oscData, SynthGlobalData& g,
                                  float glideAmount, float scale, int, int numSamples, int index) noexcept
 {
-    const int S = juce::jmin (numSamples, (int) shared.getNumSamples(), (int) phaseBlock.getNumSamples());
-    if (S <= 0 || shared.getNumChannels() < 2 || phaseBlock.getNumChannels() < 1)
+    if (phaseBlock.getNumChannels() < 1)
         return;
+
+    const int S = increments4 (a, b, shared, lfo, laneIncs, oscData, g, glideAmount, scale,
+                               juce::jmin (numSamples, (int) phaseBlock.getNumSamples()), index);
+    if (S > 0)
+        accumulateSingle (phaseBlock.getChannelPointer (0), shared.getChannelPointer (0), lanePhases[0], S);
+}
+
+int ZuOscPhasor::increments4 (Block& a, Block& b, Block& shared, Block& lfo, LaneArray& laneIncs, OscData& oscData,
+                              SynthGlobalData& g, float glideAmount, float scale, int numSamples, int index) noexcept
+{
+    const int S = juce::jmin (numSamples, (int) shared.getNumSamples());
+    if (S <= 0 || shared.getNumChannels() < 2)
+        return 0;
 
     calcDelta (a, b, shared, oscData, g, laneIncs, glideAmount, 1, S, index, false, false, true);
     runLaneVibrato (0, shared, 1, lfo, a, b, g, index, S);
 
-    auto* inc = shared.getChannelPointer (0);
-    juce::FloatVectorOperations::multiply (inc, safeClamp (scale, 0.0f, 1.0f, 1.0f), S);
-    accumulateSingle (phaseBlock.getChannelPointer (0), inc, lanePhases[0], S);
+    juce::FloatVectorOperations::multiply (shared.getChannelPointer (0), safeClamp (scale, 0.0f, 1.0f, 1.0f), S);
+    return S;
 }

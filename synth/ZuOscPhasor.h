@@ -93,6 +93,18 @@ public:
                         OscData& oscData, SynthGlobalData& globalData, float glideAmount,
                         float scale, int startSample, int numSamples, int index) noexcept;
 
+    /** processBlock3 and processBlock4 without the phases: the scaled increments are left in
+        shared channel 0 for accumulateSingle or accumulateLanes, so that an engine can advance
+        several oscillators' phases side by side. Return how many were written (0: none). */
+    int increments3 (juce::dsp::AudioBlock<float>& modBlockA, juce::dsp::AudioBlock<float>& modBlockB,
+                     juce::dsp::AudioBlock<float>& sharedBlock, juce::dsp::AudioBlock<float>& lfoBlock,
+                     LaneArray& laneIncs, OscData& oscData, SynthGlobalData& globalData, float glideAmount,
+                     float scale, int numSamples, int index, bool sub, bool compact) noexcept;
+    int increments4 (juce::dsp::AudioBlock<float>& modBlockA, juce::dsp::AudioBlock<float>& modBlockB,
+                     juce::dsp::AudioBlock<float>& sharedBlock, juce::dsp::AudioBlock<float>& lfoBlock,
+                     LaneArray& laneIncs, OscData& oscData, SynthGlobalData& globalData, float glideAmount,
+                     float scale, int numSamples, int index) noexcept;
+
     /** Whether the vibrato of one of the first `lanes` lanes may read the vibrato LFO in the
         next block (see Vibrator::mayReadLfo); `slot` is the depth slot the lanes run with. */
     bool mayReadVibratoLfo (const SynthGlobalData& globalData, int slot, int lanes) const noexcept

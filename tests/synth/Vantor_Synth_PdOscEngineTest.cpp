@@ -2,8 +2,11 @@
 #include "tests/synth/OscEngineTestRig.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -410,4 +413,62 @@ TEST (Vantor_Synth_PdOscEngine, ExtremeSettingsAndRandomAutomationStayFiniteAndB
                 for (const float v : *ch)
                     ASSERT_TRUE (std::isfinite (v) && std::abs (v) <= 0.6f) << round << " " << k << " " << v;
     }
+}
+
+namespace
+{
+/** FNV-1a over the bits of every sample: a render that changes by one bit changes the print. */
+uint64_t fingerprint (const std::vector<float>& x, uint64_t h = 14695981039346656037ull)
+{
+    for (const float v : x)
+    {
+        uint32_t b;
+        std::memcpy (&b, &v, sizeof (b));
+        for (int k = 0; k < 4; ++k)
+            h = (h ^ ((b >> (8 * k)) & 0xffu)) * 1099511628211ull;
+    }
+    return h;
+}
+} // namespace
+
+TEST (Vantor_Synth_PdOscEngine, RenderKeepsItsBitsWhenBothPhasesRunTogether)
+{
+    // Both oscillators with vibrato, a glide and moving break points, in blocks of uneven
+    // length; then PD 1 off and on again. The prints are of the build that advanced each
+    // oscillator's phase on its own.
+    PdSection s;
+    for (size_t k = 0; k < 2; ++k)
+        s.engine->phasors[k].seedRandom (5 + (juce::int64) k);     // the same drift every run
+    s.engine->prepare (s.spec (s.rate));
+    for (int k = 0; k < 2; ++k)
+    {
+        s.osc.oscUnits[(size_t) k].synth_oscN_onoff = true;
+        s.g.synth_mixer_osc[(size_t) k].value = 0.8f;
+        s.setBreakPoint (k, 0.2f + 0.4f * (float) k, 0.7f, 2.5f);
+    }
+    s.g.vibRateHz = 5.0f;
+    s.g.synth_vib_osc1dep.value = 0.3f;
+    s.g.synth_vib_osc2dep.value = 0.6f;
+    s.glide = 0.4f;
+    s.startNote (45.0f);
+    s.startNote (64.0f, 45.0f);
+
+    uint64_t h = 14695981039346656037ull;
+    for (const int block : { 256, 37, 200 })
+    {
+        s.render (2400, block);
+        for (size_t k = 0; k < 2; ++k)
+            h = fingerprint (s.right[k], fingerprint (s.left[k], h));
+        s.setBreakPoint (0, 0.1f * (float) block / 37.0f, 0.4f, 1.5f);
+    }
+    for (const auto& x : s.left)
+        EXPECT_GT (*std::max_element (x.begin(), x.end()), 0.05f);     // both sound
+    s.osc.oscUnits[0].synth_oscN_onoff = false;
+    s.render (1000, 128);
+    h = fingerprint (s.left[1], fingerprint (s.left[0], h));
+    s.osc.oscUnits[0].synth_oscN_onoff = true;
+    s.render (1000, 128);
+    h = fingerprint (s.left[1], fingerprint (s.left[0], h));
+
+    EXPECT_EQ (h, 0x72b085620711beb5ull) << std::hex << h;
 }
