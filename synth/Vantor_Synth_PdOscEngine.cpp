@@ -105,8 +105,10 @@ void Vantor_Synth_PdOscEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
 
     work = juce::dsp::AudioBlock<float> (workMemory, 2, maxUp, 16);
     work.clear();
-    incScratch = juce::dsp::AudioBlock<float> (incMemory, 2, maxUp, 16);
+    incScratch = juce::dsp::AudioBlock<float> (incMemory, 2 * numOscs, maxUp, 16);
     incScratch.clear();
+    gainStash = juce::dsp::AudioBlock<float> (gainMemory, 2 * numOscs, maxBlock, 16);
+    gainStash.clear();
 
     gainPair.allocate (maxBlock);
 
@@ -268,19 +270,43 @@ void Vantor_Synth_PdOscEngine::processOsc12 (juce::dsp::AudioBlock<float>& out1,
         lfoUp = lfoOversampler[(size_t) st].processSamplesUp (&lower, n << st);
     }
 
+    // Every sounding oscillator gets its gain curves and increments first; then their phases
+    // advance side by side, each lane exactly as it would alone, and each is shaped and
+    // brought down in turn.
+    std::array<bool, numOscs> sounding {};
+    std::array<ZuOscPhasor::PhaseLane, numOscs> lanes;
+    int numLanes = 0;
+
     for (int k = 0; k < numOscs; ++k)
     {
         auto& o = outs[(size_t) k];
         auto dest = o.getSubBlock (0, (size_t) juce::jmin (juce::jmax (0, numSamples), (int) o.getNumSamples()));
         const bool on = oscData.oscUnits[(size_t) k].synth_oscN_onoff;
+        auto gains = gainStash.getSubsetChannelBlock (2 * (size_t) k, 2);
 
-        if (! on || ! prepareVolPan (modA, gainPair.level, gainPair.pan, modB, globalData, n, k))
+        if (! on || ! prepareVolPan (modA, gains, gainPair.pan, modB, globalData, n, k))
         {
             dest.clear();
             continue;
         }
 
-        renderOsc (k, o, phase, modA, modB, lfoUp, globalData, glideAmount, n);
+        phase.getSingleChannelBlock (0).getSubBlock (0, (size_t) n).clear();
+        sounding[(size_t) k] = true;
+        const auto lane = prepareIncrements (k, modA, modB, lfoUp, globalData, glideAmount, n);
+        if (lane.numSamples > 0)
+            lanes[(size_t) numLanes++] = lane;
+    }
+
+    ZuOscPhasor::accumulateLanes (lanes.data(), numLanes);
+
+    for (int k = 0; k < numOscs; ++k)
+    {
+        if (! sounding[(size_t) k])
+            continue;
+
+        auto& o = outs[(size_t) k];
+        auto dest = o.getSubBlock (0, (size_t) juce::jmin (juce::jmax (0, numSamples), (int) o.getNumSamples()));
+        renderOsc (k, o, modA, modB, globalData, n);
 
         if (n < (int) dest.getNumSamples())
             dest.getSubBlock ((size_t) n).clear();
@@ -289,32 +315,41 @@ void Vantor_Synth_PdOscEngine::processOsc12 (juce::dsp::AudioBlock<float>& out1,
     newNote = false;
 }
 
-void Vantor_Synth_PdOscEngine::renderOsc (int k, juce::dsp::AudioBlock<float>& out, juce::dsp::AudioBlock<float>& phase,
-                                          juce::dsp::AudioBlock<float>& modA, juce::dsp::AudioBlock<float>& modB,
-                                          juce::dsp::AudioBlock<float>& lfoUp, SynthGlobalData& globalData,
-                                          float glideAmount, int n) noexcept
+ZuOscPhasor::PhaseLane Vantor_Synth_PdOscEngine::prepareIncrements (int k, juce::dsp::AudioBlock<float>& modA,
+                                                                   juce::dsp::AudioBlock<float>& modB,
+                                                                   juce::dsp::AudioBlock<float>& lfoUp,
+                                                                   SynthGlobalData& globalData, float glideAmount,
+                                                                   int n) noexcept
 {
-    auto& chain = oversamplers[(size_t) k];
-    const int up = n * factor;
-    phase.getSingleChannelBlock (0).getSubBlock (0, (size_t) n).clear();
-
     // The top stage's buffer is the oversampled work block: the phases are written there and
     // only the way down filters (nothing goes up, so the upward states stay silent as they
     // would with a silent input).
+    const int up = n * factor;
+    auto upBlock = oversamplers[(size_t) k][(size_t) (numStages - 1)].getUpsampledBlock (n << (numStages - 1));
+    if ((int) upBlock.getNumSamples() < up)
+        return {};
+
+    auto shared = incScratch.getSubsetChannelBlock (2 * (size_t) k, 2).getSubBlock (0, (size_t) up);
+    auto lfoView = lfoUp.getSubBlock (0, (size_t) juce::jmin (up, (int) lfoUp.getNumSamples()));
+
+    auto& p = phasors[(size_t) k];
+    p.setTuningRatio (tuningRatio);
+    const int count = p.increments3 (modA, modB, shared, lfoView, laneIncs[(size_t) k], oscData, globalData,
+                                     glideAmount, invFactor, up, k, false, true);
+    return { upBlock.getChannelPointer (0), shared.getChannelPointer (0), lanePhases[(size_t) k].data(), count };
+}
+
+void Vantor_Synth_PdOscEngine::renderOsc (int k, juce::dsp::AudioBlock<float>& out, juce::dsp::AudioBlock<float>& modA,
+                                          juce::dsp::AudioBlock<float>& modB, SynthGlobalData& globalData, int n) noexcept
+{
+    auto& chain = oversamplers[(size_t) k];
+    const int up = n * factor;
     auto upBlock = chain[(size_t) (numStages - 1)].getUpsampledBlock (n << (numStages - 1));
     if ((int) upBlock.getNumSamples() < up)
     {
         out.getSubBlock (0, (size_t) n).clear();
         return;
     }
-
-    auto shared = incScratch.getSubBlock (0, (size_t) up);
-    auto lfoView = lfoUp.getSubBlock (0, (size_t) juce::jmin (up, (int) lfoUp.getNumSamples()));
-
-    auto& p = phasors[(size_t) k];
-    p.setTuningRatio (tuningRatio);
-    p.processBlock3 (upBlock, modA, modB, shared, lfoView, lanePhases[(size_t) k], laneIncs[(size_t) k], oscData,
-                     globalData, glideAmount, invFactor, 0, up, k, false, true);
 
     prepareXY (modA, modB, globalData, n, k);
     float* xs = work.getChannelPointer (0);
@@ -337,8 +372,8 @@ void Vantor_Synth_PdOscEngine::renderOsc (int k, juce::dsp::AudioBlock<float>& o
     chain[0].processSamplesDown (leftBlock);
 
     juce::FloatVectorOperations::copy (right, left, n);
-    juce::FloatVectorOperations::multiply (left, gainPair.level.getChannelPointer (0), n);
-    juce::FloatVectorOperations::multiply (right, gainPair.level.getChannelPointer (1), n);
+    juce::FloatVectorOperations::multiply (left, gainStash.getChannelPointer (2 * (size_t) k), n);
+    juce::FloatVectorOperations::multiply (right, gainStash.getChannelPointer (2 * (size_t) k + 1), n);
     juce::FloatVectorOperations::multiply (left, outputGain, n);
     juce::FloatVectorOperations::multiply (right, outputGain, n);
 }

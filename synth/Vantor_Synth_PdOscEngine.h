@@ -118,10 +118,14 @@ private:
     using OversamplerChain = std::array<HalfBandOversampler, maxStages>;
     using Linear = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
 
-    void renderOsc (int k, juce::dsp::AudioBlock<float>& out, juce::dsp::AudioBlock<float>& phase,
-                    juce::dsp::AudioBlock<float>& modA, juce::dsp::AudioBlock<float>& modB,
-                    juce::dsp::AudioBlock<float>& lfoUp, SynthGlobalData& globalData, float glideAmount,
-                    int n) noexcept;
+    /** Oscillator k's oversampled increments into its pair of incScratch; the phase lane to
+        advance, or one with no samples when the top stage's buffer is too short. */
+    ZuOscPhasor::PhaseLane prepareIncrements (int k, juce::dsp::AudioBlock<float>& modA,
+                                              juce::dsp::AudioBlock<float>& modB, juce::dsp::AudioBlock<float>& lfoUp,
+                                              SynthGlobalData& globalData, float glideAmount, int n) noexcept;
+    /** Oscillator k from its advanced phases: break points, shaping, the way down and its gains. */
+    void renderOsc (int k, juce::dsp::AudioBlock<float>& out, juce::dsp::AudioBlock<float>& modA,
+                    juce::dsp::AudioBlock<float>& modB, SynthGlobalData& globalData, int n) noexcept;
 
     juce::SharedResourcePointer<VantorTables> tables;
     juce::SharedResourcePointer<Scurve> scurve;
@@ -145,9 +149,12 @@ private:
     std::array<OversamplerChain, numOscs> oversamplers;   // one channel each: result down
     OversamplerChain lfoOversampler;                // one channel: the vibrato LFO brought up
 
-    juce::HeapBlock<char> workMemory, incMemory;
+    juce::HeapBlock<char> workMemory, incMemory, gainMemory;
     juce::dsp::AudioBlock<float> work;              // 2 channels x factor x max block: x curve, y curve
-    juce::dsp::AudioBlock<float> incScratch;        // 2 channels x factor x max block: increments, vibrato ratio
+    // 2 channels an oscillator x factor x max block: increments, vibrato ratio. Both
+    // oscillators' increments are ready before their phases advance side by side.
+    juce::dsp::AudioBlock<float> incScratch;
+    juce::dsp::AudioBlock<float> gainStash;         // 2 channels an oscillator x max block: its level curves
     vantor::oscedges::GainPair gainPair;   // stereo level and pan curves of the block
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Vantor_Synth_PdOscEngine)
