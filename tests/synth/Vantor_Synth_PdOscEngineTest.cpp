@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <vector>
+#include "MathsLibraryPrint.h"
 
 namespace
 {
@@ -433,6 +434,9 @@ uint64_t fingerprint (const std::vector<float>& x, uint64_t h = 1469598103934665
 
 TEST (Vantor_Synth_PdOscEngine, RenderKeepsItsBitsWhenBothPhasesRunTogether)
 {
+    if (mathsLibraryPrint() != recordedMathsLibraryPrint)
+        GTEST_SKIP() << "this machine's maths library answers differently from the one the print was recorded with";
+
     // Both oscillators with vibrato, a glide and moving break points, in blocks of uneven
     // length; then PD 1 off and on again. The prints are of the build that advanced each
     // oscillator's phase on its own.

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <vector>
+#include "MathsLibraryPrint.h"
 
 namespace
 {
@@ -721,6 +722,9 @@ TEST (VecOscRender, UnrenderedVibratoLfoChangesNothing)
 
 TEST (VecOscRender, RenderKeepsItsBitsWhenThePhasesRunTogether)
 {
+    if (mathsLibraryPrint() != recordedMathsLibraryPrint)
+        GTEST_SKIP() << "this machine's maths library answers differently from the one the print was recorded with";
+
     // Four units at different pitches and start phases, vibrato on two of them, the path
     // moving the mix, in blocks of uneven length; one unit silenced for a while. The print is
     // of the build that advanced each unit's phase on its own.
