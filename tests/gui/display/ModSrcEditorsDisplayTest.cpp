@@ -83,12 +83,18 @@ protected:
     {
         const auto before = displaytest::openMenus (*f->editor).size();
         const auto opened = [&] { return displaytest::openMenus (*f->editor).size() > before; };
-        mouse (c, centre (c), noButton, 700);
-        mouse (c, centre (c), leftDown);
-        if (opensOnPress)
-            EditorFixture::pumpUntil (opened);
-        mouse (c, centre (c), noButton, 300);
-        EditorFixture::pumpUntil (opened);
+        // A menu the window manager takes focus from right after it opens closes again at
+        // once; on a loaded machine that happens now and then, so the click is given three
+        // tries (the menus' items, not the first click, are what these tests are about).
+        for (int attempt = 0; attempt < 3 && ! opened(); ++attempt)
+        {
+            mouse (c, centre (c), noButton, 700);
+            mouse (c, centre (c), leftDown);
+            if (opensOnPress)
+                EditorFixture::pumpUntil (opened);
+            mouse (c, centre (c), noButton, 300);
+            EditorFixture::pumpUntil (opened, 1500);
+        }
         return opened() ? displaytest::openMenus (*f->editor).back() : nullptr;
     }
 
