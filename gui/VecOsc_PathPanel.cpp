@@ -1,6 +1,5 @@
 #include "gui/VecOsc_PathPanel.h"
 
-#include "model/OscData.h"
 #include "model/SynthGlobalData.h"
 
 namespace
@@ -17,15 +16,8 @@ const std::array<juce::Point<float>, VecOsc_PathPanel::numPoints> VecOsc_PathPan
 };
 
 VecOsc_PathPanel::VecOsc_PathPanel (SynthGlobalData& synth, OscData& osc)
-    : VecPadPanel (writeDelayMs), synthData (synth), oscData (osc), shownWatcher (*this, [this] (bool shown) { updatePolling (shown); })
+    : VecPadPanel (writeDelayMs, osc, markAlpha), synthData (synth)
 {
-    addAndMakeVisible (layer);
-    layer.toBack();
-    layer.setInterceptsMouseClicks (false, false);
-    addAndMakeVisible (markShape);
-    markShape.setInterceptsMouseClicks (false, false);
-    markShape.setFill (themeColour (Theme::accent).withAlpha (markAlpha));
-
     for (int i = 0; i < numPoints; ++i)
     {
         auto& p = points[(size_t) i];
@@ -42,21 +34,6 @@ VecOsc_PathPanel::VecOsc_PathPanel (SynthGlobalData& synth, OscData& osc)
         if (safe != nullptr && ! safe->pointsTouched)
             safe->updateControlPointsFromData();
     });
-}
-
-VecOsc_PathPanel::~VecOsc_PathPanel()
-{
-    for (int id : { (int) redrawTimer, (int) writeTimer, (int) pollTimer })
-        stopTimer (id);
-    layer.removeAllChildren();
-}
-
-void VecOsc_PathPanel::updatePolling (bool shown)
-{
-    if (shown)
-        startTimer (pollTimer, pollMs);
-    else
-        stopTimer (pollTimer);
 }
 
 void VecOsc_PathPanel::updateControlPointsFromData()
@@ -112,29 +89,6 @@ void VecOsc_PathPanel::pointPressed (XyControlPoint& p, const juce::MouseEvent& 
     VecPadPanel::pointPressed (p, e);
 }
 
-void VecOsc_PathPanel::timerCallback (int timerID)
-{
-    if (timerID == pollTimer)
-    {
-        if (oscData.takeVecTrace (received))
-        {
-            std::swap (positions, received);
-            updateXyModPos();
-        }
-        return;
-    }
-
-    stopTimer (timerID);
-    if (timerID == writeTimer)
-        writePointsToData();
-    else if (timerID == redrawTimer)
-        updateDrawable();
-}
-
-void VecOsc_PathPanel::updateXyModPos()
-{
-    markShape.setPath (geometry.discs (positions));
-}
 
 void VecOsc_PathPanel::updateDrawable()
 {
@@ -172,6 +126,6 @@ void VecOsc_PathPanel::colorMapping()
         p.outlineColour = p.fillColour.darker (pointLabelDarken);
         p.repaint();
     }
-    markShape.setFill (themeColour (Theme::accent).withAlpha (markAlpha));
+    colourMarks();
     updateDrawable();
 }

@@ -1,12 +1,9 @@
 #pragma once
 
-#include "gui/ShownInPanelWatcher.h"
 #include "gui/VecPadPanel.h"
 #include "gui/VecPathPoint.h"
 
 #include <array>
-#include <utility>
-#include <vector>
 
 class OscData;
 class SynthGlobalData;
@@ -21,10 +18,8 @@ class VecOsc_PathPanel : public VecPadPanel
 {
 public:
     VecOsc_PathPanel (SynthGlobalData&, OscData&);
-    ~VecOsc_PathPanel() override;
 
     void resized() override;
-    void timerCallback (int timerID) override;
     void colorMapping() override;
     void pointPressed (XyControlPoint&, const juce::MouseEvent& inPad) override;
 
@@ -35,32 +30,26 @@ public:
     /** Stores the path mode (0 once, 1 loop, 2 back and forth) and redraws the path. */
     void setPathMode (int mode);
     int getPathMode() const noexcept { return pathMode; }
-    void updateXyModPos();
     void updateDrawable();
     void setXyFactor (juce::Point<float>) {}
 
     static constexpr int numPoints = 5;
     static const std::array<juce::Point<float>, numPoints> defaultPoints;
-    static constexpr int writeDelayMs = 10, pollMs = 40, firstReadDelayMs = 300;
+    static constexpr int writeDelayMs = 10, firstReadDelayMs = 300;
     static constexpr float radiusShare = 0.063f;
 
     int pathMode = 0;
-    juce::DrawableComposite layer;
     juce::DrawablePath crossShape, pathShape;
-    juce::DrawablePath markShape;
     std::array<VecPathPoint, numPoints> points;
-    std::vector<std::pair<float, float>> positions;
 
 private:
     void handleDragged() override { updateDrawable(); }
+    void writeRested() override { writePointsToData(); }
+    void redrawDue() override { updateDrawable(); }
     void writePointsToData();
-    void updatePolling (bool shown);
 
     SynthGlobalData& synthData;
-    OscData& oscData;
     bool pointsTouched = false;   // a point was pressed since construction
-    std::vector<std::pair<float, float>> received;
-    ShownInPanelWatcher shownWatcher;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VecOsc_PathPanel)
 };

@@ -1,5 +1,64 @@
 #include "gui/VecPadPanel.h"
 
+#include "model/OscData.h"
+
+VecPadPanel::VecPadPanel (int writeDelayMs, OscData& osc, float discAlphaToUse)
+    : writeDelay (writeDelayMs), discAlpha (discAlphaToUse), oscData (osc),
+      shownWatcher (*this, [this] (bool shown) { updatePolling (shown); })
+{
+    addAndMakeVisible (layer);
+    layer.toBack();
+    layer.setInterceptsMouseClicks (false, false);
+    addAndMakeVisible (markShape);
+    markShape.setInterceptsMouseClicks (false, false);
+    colourMarks();
+}
+
+VecPadPanel::~VecPadPanel()
+{
+    for (int id : { (int) redrawTimer, (int) writeTimer, (int) pollTimer })
+        stopTimer (id);
+    layer.removeAllChildren();
+}
+
+void VecPadPanel::updatePolling (bool shown)
+{
+    // The discs follow the engine only while someone can see them.
+    if (shown)
+        startTimer (pollTimer, pollMs);
+    else
+        stopTimer (pollTimer);
+}
+
+void VecPadPanel::timerCallback (int timerID)
+{
+    if (timerID == pollTimer)
+    {
+        if (oscData.takeVecTrace (received))
+        {
+            std::swap (positions, received);
+            updateXyModPos();
+        }
+        return;
+    }
+
+    stopTimer (timerID);
+    if (timerID == writeTimer)
+        writeRested();
+    else if (timerID == redrawTimer)
+        redrawDue();
+}
+
+void VecPadPanel::updateXyModPos()
+{
+    markShape.setPath (geometry.discs (positions));
+}
+
+void VecPadPanel::colourMarks()
+{
+    markShape.setFill (themeColour (Vantor_ColorTheme::accent).withAlpha (discAlpha));
+}
+
 void VecPadPanel::pointPressed (XyControlPoint& p, const juce::MouseEvent& e)
 {
     selectedPoint = &p;

@@ -8,8 +8,8 @@ namespace
 {
 constexpr float riseShare = 0.1f, keepShare = 0.9f;
 constexpr float barTopShare = 0.12f, minReduction = 1e-5f, spanDb = 66.0f, floorDb = -60.0f;
-constexpr float dashShare = 0.0149f, gapShare = 0.026f, cardInset = 3.0f, cardCorner = 3.0f;
-constexpr juce::uint32 cardColour = 0xff161616, gridColour = 0xff333333, plotFrameColour = 0xff383838,
+constexpr float dashShare = 0.0149f, gapShare = 0.026f, cardInset = 3.0f;
+constexpr juce::uint32 gridColour = 0xff333333, plotFrameColour = 0xff383838,
                        dotColour = 0xffb5b5b5, barLineColour = 0xff3f3f3f;
 }
 
@@ -40,18 +40,7 @@ void CompDispPanel::drawBackground (juce::Graphics& g)
     const float Wp = (float) getWidth() * scale, Hp = (float) getHeight() * scale;
     const juce::Rectangle<float> card (cardInset, cardInset, juce::jmax (juce::jmax (Wp - 2.0f, 0.0f) - 4.0f, 0.0f),
                                        juce::jmax (juce::jmax (Hp - 2.0f, 0.0f) - 4.0f, 0.0f));
-    g.setColour (juce::Colour (cardColour));
-    g.fillRoundedRectangle (card, cardCorner);
-    g.drawRoundedRectangle (card, cardCorner, 0.5f);
-
-    g.setColour (juce::Colour (gridColour));
-    for (int k = 1; k <= 7; ++k)
-    {
-        const float x = plot.getX() + (float) k * plot.getWidth() / 8.0f;
-        const float y = plot.getY() + (float) k * plot.getHeight() / 8.0f;
-        g.drawLine (x, plot.getY(), x, plot.getBottom(), 0.5f * scale);
-        g.drawLine (plot.getX(), y, plot.getRight(), y, 0.5f * scale);
-    }
+    drawCardAndGrid (g, card, juce::Colour (gridColour));
     g.setColour (juce::Colour (plotFrameColour));
     g.drawRect (plot, 1.0f);
 }

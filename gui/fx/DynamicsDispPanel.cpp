@@ -14,7 +14,8 @@ namespace
 {
 constexpr double ln20 = 2.995732273553991, ratioSpan = 0.47368421052631576;    // 9 / 19
 constexpr float marginShare = 0.07f, barColumnShare = 0.1f, dotShare = 0.05f, barGapShare = 0.25f;
-constexpr juce::uint32 crosshairColour = 0xffb5b5b5;
+constexpr float cardCorner = 3.0f;
+constexpr juce::uint32 crosshairColour = 0xffb5b5b5, cardColour = 0xff161616;
 std::atomic<int> displaysAlive { 0 };
 }
 
@@ -221,4 +222,20 @@ void DynamicsDispPanel::drawCrosshair (juce::Graphics& g, float dash, float gap)
     g.setColour (juce::Colour (crosshairColour));
     g.drawDashedLine ({ knee.x, plot.getY(), knee.x, plot.getBottom() }, dashes, 2, 0.5f * scale);
     g.drawDashedLine ({ plot.getX(), knee.y, plot.getRight(), knee.y }, dashes, 2, 0.5f * scale);
+}
+
+void DynamicsDispPanel::drawCardAndGrid (juce::Graphics& g, juce::Rectangle<float> card, juce::Colour gridColour)
+{
+    g.setColour (juce::Colour (cardColour));
+    g.fillRoundedRectangle (card, cardCorner);
+    g.drawRoundedRectangle (card, cardCorner, 0.5f);
+
+    g.setColour (gridColour);
+    for (int k = 1; k <= 7; ++k)
+    {
+        const float x = plot.getX() + (float) k * plot.getWidth() / 8.0f;
+        const float y = plot.getY() + (float) k * plot.getHeight() / 8.0f;
+        g.drawLine (x, plot.getY(), x, plot.getBottom(), 0.5f * scale);
+        g.drawLine (plot.getX(), y, plot.getRight(), y, 0.5f * scale);
+    }
 }

@@ -75,6 +75,9 @@ protected:
     virtual float kneePosition() const noexcept = 0;
 
     void drawCrosshair (juce::Graphics&, float dash, float gap);
+    /** The dark rounded card, then the plot's grid of eighths in `gridColour`, which stays the
+        current colour for the frames drawn after it. */
+    void drawCardAndGrid (juce::Graphics&, juce::Rectangle<float> card, juce::Colour gridColour);
 
     juce::SharedResourcePointer<Vantor_ColorTheme> theme;
     juce::Colour firstColour, accentColour;

@@ -7,8 +7,8 @@
 namespace
 {
 constexpr float levelLift = 1.01f, minReduction = 1e-5f, spanDb = 60.0f, floorDb = -60.0f;
-constexpr float dashShare = 0.0144f, gapShare = 0.0245f, cardCorner = 3.0f;
-constexpr juce::uint32 cardColour = 0xff161616, gridColour = 0xff3f3f3f;
+constexpr float dashShare = 0.0144f, gapShare = 0.0245f;
+constexpr juce::uint32 gridColour = 0xff3f3f3f;
 }
 
 GateDispPanel::GateDispPanel (ZuRackFx_GatePanel& owner, FxGateData& model, juce::Colour first, juce::Colour accent)
@@ -36,18 +36,7 @@ void GateDispPanel::drawBackground (juce::Graphics& g)
     const float Wp = (float) getWidth() * scale, Hp = (float) getHeight() * scale;
     const juce::Rectangle<float> card (1.0f + 2.0f * scale, 3.0f, juce::jmax (juce::jmax (Wp - 2.0f, 0.0f) - 4.0f * scale, 0.0f),
                                        juce::jmax (juce::jmax (Hp - 2.0f, 0.0f) - 4.0f, 0.0f));
-    g.setColour (juce::Colour (cardColour));
-    g.fillRoundedRectangle (card, cardCorner);
-    g.drawRoundedRectangle (card, cardCorner, 0.5f);
-
-    g.setColour (juce::Colour (gridColour));
-    for (int k = 1; k <= 7; ++k)
-    {
-        const float x = plot.getX() + (float) k * plot.getWidth() / 8.0f;
-        const float y = plot.getY() + (float) k * plot.getHeight() / 8.0f;
-        g.drawLine (x, plot.getY(), x, plot.getBottom(), 0.5f * scale);
-        g.drawLine (plot.getX(), y, plot.getRight(), y, 0.5f * scale);
-    }
+    drawCardAndGrid (g, card, juce::Colour (gridColour));
     g.drawRect (barFrame, scale);
     g.drawRect (plot, scale);
 }

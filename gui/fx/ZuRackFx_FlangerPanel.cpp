@@ -1,8 +1,6 @@
 #include "gui/fx/ZuRackFx_FlangerPanel.h"
-#include "gui/fx/ModFxLayout.h"
 #include "gui/fx/ModFxValueTexts.h"
 #include "gui/fx/RackFxPanelSetup.h"
-#include "gui/fx/RackFxResponseGrid.h"
 #include "gui/fx/RackFxValueTexts.h"
 #include "fx/FxFlangerData.h"
 
@@ -11,13 +9,12 @@ using namespace RackFxPanelSetup;
 namespace
 {
 constexpr double widthFactor = 1.02667;
-constexpr int rateChangeMs = 10, powerChangeMs = 10, colourChangeMs = 30, shownMs = 100;
-constexpr float padXShare = 0.029f, padYShare = 0.022f, ctrlShare = 0.67f, meterShare = 0.2f, meterInset = 0.23f,
-                imgGapShare = 0.05f, colShare = 0.29f;
+constexpr int rateChangeMs = 10, shownMs = 100;
+constexpr RackFxSpreadPanel::Shares unitShares { 0.029f, 0.022f, 0.67f, 0.2f, 0.23f, 0.05f, 0.29f };
 }
 
 ZuRackFx_FlangerPanel::ZuRackFx_FlangerPanel (FxFlangerData& model)
-    : RackFxModHeaderPanel ("FLANGER", "Flanger", widthFactor), fxData (model)
+    : RackFxSpreadPanel ("FLANGER", "Flanger", widthFactor, unitShares), fxData (model)
 {
     setUpNumberBox (*this, rateBox, "Sets the modulation frequency", false);
     setUpNumberBox (*this, depthBox, "Sets the modulation depth", false);
@@ -46,9 +43,7 @@ void ZuRackFx_FlangerPanel::setAttachments (juce::AudioProcessorValueTreeState& 
     fbBox.valueBox.textFromValueFunction = [] (double v) { return ModFxValueTexts::flangerFeedback (v); };
     stereoBox.setAttachments (state, "fx_flanger_stereo");
     stereoBox.valueBox.textFromValueFunction = [] (double v) { return RackFxValueTexts::percent (v); };
-    // Every change of the spread reaches the meter, whether from a drag, the host or a preset.
-    stereoBox.valueBox.onValueChange = [this] { meter.setStereoVal ((float) stereoBox.valueBox.getValue()); };
-    meter.setStereoVal ((float) stereoBox.valueBox.getValue());
+    showSpreadOf (stereoBox);
     mixBox.setAttachments (state, "fx_flanger_mix");
     mixBox.valueBox.textFromValueFunction = [] (double v) { return RackFxValueTexts::percent (v); };
     onoffButtonStateChange (powerButton.getToggleState());
@@ -57,14 +52,6 @@ void ZuRackFx_FlangerPanel::setAttachments (juce::AudioProcessorValueTreeState& 
 juce::String ZuRackFx_FlangerPanel::headerValueText()
 {
     return ModFxValueTexts::flangerHeaderRate (rateBox.valueBox.getValue());
-}
-
-void ZuRackFx_FlangerPanel::onoffButtonStateChange (bool on)
-{
-    for (auto* box : boxes())
-        box->setEnabled (on);
-    meter.setEnabled (on);
-    requestHeader (powerChangeMs);
 }
 
 void ZuRackFx_FlangerPanel::visibilityChanged()
@@ -78,38 +65,6 @@ void ZuRackFx_FlangerPanel::resized()
     resizeGlobalStuff();
     calcGuiBaseStuff();
     createDispImg ("--");
-}
-
-void ZuRackFx_FlangerPanel::calcGuiBaseStuff()
-{
-    ctrlAreaPath.clear();
-    displayScale = RackFxResponseGrid::displayScale();
-    if (isMinimised())
-        return;
-
-    const auto body = ModFxLayout::body (unitArea, padXShare, padYShare, ctrlShare, ctrlAreaPath);
-    const auto band = ModFxLayout::meterBand (body, meterShare, meterInset, imgGapShare);
-    meterArea = band.meter;
-    meter.setBounds (meterArea);
-    dispArea = band.picture.toFloat();
-    ModFxLayout::grid (body.controls, 3, colShare).place (boxes());
-}
-
-void ZuRackFx_FlangerPanel::paint (juce::Graphics& g)
-{
-    paintGlobalStuff (g);
-    fillControlArea (g, ctrlAreaPath, themeColour (ctrlBox));
-    paintHeader (g);
-    dDFocusPaint (g);
-}
-
-void ZuRackFx_FlangerPanel::colorMapping()
-{
-    for (auto* box : boxes())
-        box->handleKnobColorMap (skinMode);
-    meter.setColorMode (skinMode);
-    colorMappingGlobalStuff();
-    requestHeader (colourChangeMs);
 }
 
 void ZuRackFx_FlangerPanel::initialize()

@@ -1,42 +1,32 @@
 #pragma once
 
-#include "gui/StereoMeter.h"
-#include "gui/ZuModulatableNumbBox2.h"
-#include "gui/fx/RackFxModHeaderPanel.h"
+#include "gui/fx/RackFxSpreadPanel.h"
 
 class FxFlangerData;
 
 /** The flanger's unit panel (type 21): the LFO rate in a header image with the stereo spread as a
     bar under it, over two rows of three boxes. A resize redraws the image at once with a
     placeholder; the rate returns with the next rate, power, colour or visibility change. */
-class ZuRackFx_FlangerPanel : public RackFxModHeaderPanel
+class ZuRackFx_FlangerPanel : public RackFxSpreadPanel
 {
 public:
     explicit ZuRackFx_FlangerPanel (FxFlangerData& model);
     ~ZuRackFx_FlangerPanel() override;
 
     void setAttachments (juce::AudioProcessorValueTreeState& state);
-    void calcGuiBaseStuff();
-
-    void paint (juce::Graphics&) override;
     void resized() override;
     void visibilityChanged() override;
-    void colorMapping() override;
     void initialize() override;
     void addLocalVtToParentVt (juce::ValueTree& parent) override;
     void updateFxStateFromVt (const juce::ValueTree& tree) override;
-    void onoffButtonStateChange (bool on) override;
 
-    juce::Rectangle<int> meterArea;
     ZuModulatableNumbBox2 rateBox { "Mod Rate", true, 0.25f }, depthBox { "Mod Depth", true, 0.25f },
                           offsetBox { "Mod Offset", true, 0.25f }, fbBox { "FB", true, 0.25f },
                           stereoBox { "Stereo", true, 0.25f }, mixBox { "Mix", true, 0.25f };
-    juce::Path ctrlAreaPath;
-    StereoMeter meter;
 
 private:
     juce::String headerValueText() override;
-    std::array<ZuModulatableNumbBox2*, 6> boxes()
+    std::array<ZuModulatableNumbBox2*, 6> boxes() override
     {
         return { &rateBox, &depthBox, &offsetBox, &fbBox, &stereoBox, &mixBox };
     }

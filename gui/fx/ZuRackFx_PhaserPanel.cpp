@@ -1,8 +1,6 @@
 #include "gui/fx/ZuRackFx_PhaserPanel.h"
-#include "gui/fx/ModFxLayout.h"
 #include "gui/fx/ModFxValueTexts.h"
 #include "gui/fx/RackFxPanelSetup.h"
-#include "gui/fx/RackFxResponseGrid.h"
 #include "gui/fx/RackFxValueTexts.h"
 #include "fx/FxPhaserData.h"
 
@@ -11,16 +9,15 @@ using namespace RackFxPanelSetup;
 namespace
 {
 constexpr double widthFactor = 1.02667;
-constexpr int builtMs = 40, rateChangeMs = 10, powerChangeMs = 10, colourChangeMs = 30, resizeMs = 100;
-constexpr float padXShare = 0.023f, padYShare = 0.022f, ctrlShare = 0.665f, meterShare = 0.2f, meterInset = 0.23f,
-                imgGapShare = 0.05f, colShare = 0.29f;
+constexpr int builtMs = 40, rateChangeMs = 10, resizeMs = 100;
+constexpr RackFxSpreadPanel::Shares unitShares { 0.023f, 0.022f, 0.665f, 0.2f, 0.23f, 0.05f, 0.29f };
 
 juce::String rateText (double v)   { return RackFxValueTexts::frequency (ModFxValueTexts::lfoRateHz (v)); }
 juce::String centreText (double v) { return RackFxValueTexts::frequency (ModFxValueTexts::phaserCentreHz (v)); }
 }
 
 ZuRackFx_PhaserPanel::ZuRackFx_PhaserPanel (FxPhaserData& model)
-    : RackFxModHeaderPanel ("PHASER", "Phaser", widthFactor), fxData (model)
+    : RackFxSpreadPanel ("PHASER", "Phaser", widthFactor, unitShares), fxData (model)
 {
     setUpNumberBox (*this, rateBox, "Sets the modulation frequency", false);
     setUpNumberBox (*this, centerBox, "Sets the centre frequency of the sweep", false);
@@ -48,9 +45,7 @@ void ZuRackFx_PhaserPanel::setAttachments (juce::AudioProcessorValueTreeState& s
     fbBox.valueBox.textFromValueFunction = [] (double v) { return ModFxValueTexts::plainHundred (v); };
     stereoBox.setAttachments (state, "fx_phaser_wid");
     stereoBox.valueBox.textFromValueFunction = [] (double v) { return RackFxValueTexts::percent (v); };
-    // Every change of the spread reaches the meter, whether from a drag, the host or a preset.
-    stereoBox.valueBox.onValueChange = [this] { meter.setStereoVal ((float) stereoBox.valueBox.getValue()); };
-    meter.setStereoVal ((float) stereoBox.valueBox.getValue());
+    showSpreadOf (stereoBox);
     mixBox.setAttachments (state, "fx_phaser_mix");
     mixBox.valueBox.textFromValueFunction = [] (double v) { return RackFxValueTexts::percent (v); };
     onoffButtonStateChange (powerButton.getToggleState());
@@ -61,51 +56,11 @@ juce::String ZuRackFx_PhaserPanel::headerValueText()
     return rateText (rateBox.valueBox.getValue());
 }
 
-void ZuRackFx_PhaserPanel::onoffButtonStateChange (bool on)
-{
-    for (auto* box : boxes())
-        box->setEnabled (on);
-    meter.setEnabled (on);
-    requestHeader (powerChangeMs);
-}
-
 void ZuRackFx_PhaserPanel::resized()
 {
     resizeGlobalStuff();
     calcGuiBaseStuff();
     requestHeader (resizeMs);
-}
-
-void ZuRackFx_PhaserPanel::calcGuiBaseStuff()
-{
-    ctrlAreaPath.clear();
-    displayScale = RackFxResponseGrid::displayScale();
-    if (isMinimised())
-        return;
-
-    const auto body = ModFxLayout::body (unitArea, padXShare, padYShare, ctrlShare, ctrlAreaPath);
-    const auto band = ModFxLayout::meterBand (body, meterShare, meterInset, imgGapShare);
-    meterArea = band.meter;
-    meter.setBounds (meterArea);
-    dispArea = band.picture.toFloat();
-    ModFxLayout::grid (body.controls, 3, colShare).place (boxes());
-}
-
-void ZuRackFx_PhaserPanel::paint (juce::Graphics& g)
-{
-    paintGlobalStuff (g);
-    fillControlArea (g, ctrlAreaPath, themeColour (ctrlBox));
-    paintHeader (g);
-    dDFocusPaint (g);
-}
-
-void ZuRackFx_PhaserPanel::colorMapping()
-{
-    for (auto* box : { &rateBox, &depthBox, &centerBox, &fbBox, &stereoBox, &mixBox })
-        box->handleKnobColorMap (skinMode);
-    meter.setColorMode (skinMode);
-    colorMappingGlobalStuff();
-    requestHeader (colourChangeMs);
 }
 
 void ZuRackFx_PhaserPanel::initialize()

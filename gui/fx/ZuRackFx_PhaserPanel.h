@@ -1,41 +1,31 @@
 #pragma once
 
-#include "gui/StereoMeter.h"
-#include "gui/ZuModulatableNumbBox2.h"
-#include "gui/fx/RackFxModHeaderPanel.h"
+#include "gui/fx/RackFxSpreadPanel.h"
 
 class FxPhaserData;
 
 /** The phaser's unit panel (type 22): the LFO rate in a header image with the stereo spread as a
     bar under it, over two rows of three boxes. The phaser's waveform has no control here and keeps
     its value. */
-class ZuRackFx_PhaserPanel : public RackFxModHeaderPanel
+class ZuRackFx_PhaserPanel : public RackFxSpreadPanel
 {
 public:
     explicit ZuRackFx_PhaserPanel (FxPhaserData& model);
     ~ZuRackFx_PhaserPanel() override;
 
     void setAttachments (juce::AudioProcessorValueTreeState& state);
-    void calcGuiBaseStuff();
-
-    void paint (juce::Graphics&) override;
     void resized() override;
-    void colorMapping() override;
     void initialize() override;
     void addLocalVtToParentVt (juce::ValueTree& parent) override;
     void updateFxStateFromVt (const juce::ValueTree& tree) override;
-    void onoffButtonStateChange (bool on) override;
 
-    juce::Rectangle<int> meterArea;
     ZuModulatableNumbBox2 rateBox { "Rate", true, 0.25f }, centerBox { "Center", true, 0.25f },
                           depthBox { "ModDep", true, 0.25f }, fbBox { "Feedback", true, 0.25f },
                           stereoBox { "Stereo", true, 0.25f }, mixBox { "Mix", true, 0.25f };
-    juce::Path ctrlAreaPath;
-    StereoMeter meter;
 
 private:
     juce::String headerValueText() override;
-    std::array<ZuModulatableNumbBox2*, 6> boxes()
+    std::array<ZuModulatableNumbBox2*, 6> boxes() override
     {
         return { &rateBox, &centerBox, &depthBox, &fbBox, &stereoBox, &mixBox };
     }
