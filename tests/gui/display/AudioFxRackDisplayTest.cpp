@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <thread>
+#include "tools/common/RunWithTemporaryHome.h"
 
 using namespace widgettest;
 using namespace displaytest;
@@ -35,7 +36,7 @@ protected:
         if (std::getenv ("DISPLAY") == nullptr)
             GTEST_SKIP() << "no X display: run through tests/gui/run-with-display.sh";
 
-        folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("afx-presets", "");
+        folder = createTemporaryHome ("afx-presets");   // unique per process: display suites may run side by side
         ASSERT_TRUE (folder.createDirectory());
         f = std::make_unique<EditorFixture> ([this] (VantorAudioProcessor& p) { p.audioFxPresetFolder = folder.getFullPathName(); });
         showEditor();

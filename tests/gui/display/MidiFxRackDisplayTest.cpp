@@ -8,6 +8,7 @@
 #include "TemporaryHomeEnvironment.h"
 
 #include <cstdlib>
+#include "tools/common/RunWithTemporaryHome.h"
 
 using namespace displaytest;
 
@@ -30,7 +31,7 @@ protected:
         if (std::getenv ("DISPLAY") == nullptr)
             GTEST_SKIP() << "no X display: run through tests/gui/run-with-display.sh";
 
-        folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("mfx-presets", "");
+        folder = createTemporaryHome ("mfx-presets");   // unique per process: display suites may run side by side
         ASSERT_TRUE (folder.createDirectory());
         f = std::make_unique<EditorFixture> ([this] (VantorAudioProcessor& p) { p.midiFxPresetFolder = folder.getFullPathName(); });
         showActive (*f);

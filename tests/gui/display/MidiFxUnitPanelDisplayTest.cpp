@@ -8,6 +8,7 @@
 #include "TemporaryHomeEnvironment.h"
 
 #include <cstdlib>
+#include "tools/common/RunWithTemporaryHome.h"
 
 namespace
 {
@@ -116,7 +117,9 @@ TEST_F (MidiFxUnitPanelDisplay, ARightClickOnAUnitKnobOpensTheLearnCallOut)
 
 TEST_F (MidiFxUnitPanelDisplay, SaveAsWritesTheScalerPresetToTheChosenFile)
 {
-    const auto target = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("Major", ".midifxscale");
+    // In a folder of this process's own: display suites may run side by side.
+    const auto folder = createTemporaryHome ("vantor-scale-save");
+    const auto target = folder.getChildFile ("Major.midifxscale");
     auto dialogs = std::make_unique<InjectedDialogs> (target);
     auto* injected = dialogs.get();
     scaler->setPresetDialogs (std::move (dialogs));
@@ -136,5 +139,5 @@ TEST_F (MidiFxUnitPanelDisplay, SaveAsWritesTheScalerPresetToTheChosenFile)
     EXPECT_EQ (xml->getTagName(), "MidiFX_Scale");
     EXPECT_EQ (xml->getStringAttribute ("presetname"), target.getFileNameWithoutExtension());
     EXPECT_TRUE (xml->getStringAttribute ("fx_scale_table").startsWith ("SCALE:"));
-    target.deleteFile();
+    folder.deleteRecursively();
 }
