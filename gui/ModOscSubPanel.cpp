@@ -46,10 +46,13 @@ ModOscSubPanel::~ModOscSubPanel()
 void ModOscSubPanel::setAttachment (juce::AudioProcessorValueTreeState& state)
 {
     attachments.clear();
-    attachments.push_back (std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (state, "synth_sub_wave", waveButton));
-    waveButton.paramID = "synth_sub_wave";
-    octaveRow.setAttachment (state, "synth_sub_oct");
-    masterRow.setAttachment (state, "synth_sub_master");
+    attachments.emplace_back();
+    OscStripStyle::bindSub (state, subControls(), attachments.back());
+}
+
+OscStripStyle::SubControls ModOscSubPanel::subControls()
+{
+    return { waveButton, octaveRow, masterRow, subLabel, octaveLabel, masterLabel };
 }
 
 void ModOscSubPanel::initialize()
@@ -62,17 +65,7 @@ void ModOscSubPanel::initialize()
 void ModOscSubPanel::colorMapping()
 {
     baseColor = themeColour (2);
-    for (auto* row : { &octaveRow, &masterRow })
-    {
-        row->skinMode = skinMode;
-        row->colorMapping();
-    }
-    for (auto* label : { &subLabel, &octaveLabel, &masterLabel })
-    {
-        label->setColour (juce::Label::backgroundColourId, themeColour (3));
-        label->setColour (juce::Label::textColourId, label == &subLabel ? themeColour (24) : themeColour (24).darker (0.39f));
-    }
-    OscStripStyle::subWaveButtonColours (waveButton, [this] (int r) { return themeColour (r); });
+    OscStripStyle::subColours (subControls(), skinMode, [this] (int r) { return themeColour (r); });
     updateDrawable();
     repaint();
 }

@@ -2,6 +2,7 @@
 
 #include "gui/MappableButton.h"
 #include "gui/OscOctButton2.h"
+#include "gui/OscStripStyle.h"
 #include "gui/ZuGuiBase.h"
 #include "gui/lookandfeel/ZuCLAF_ChoiseButton.h"
 #include "gui/lookandfeel/ZuCLAF_Label.h"
@@ -34,6 +35,7 @@ public:
 
 private:
     juce::DrawablePath boxFill, boxOutline;
+    OscStripStyle::SubControls subControls();
     std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>> attachments;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModOscSubPanel)

@@ -136,3 +136,27 @@ void OscStripStyle::subWaveButtonColours (juce::Button& button, const Role& role
     button.setColour (juce::TextButton::textColourOffId, role (3).brighter (0.5f));
     button.setColour (juce::TextButton::textColourOnId, role (24).brighter (0.1f));
 }
+
+void OscStripStyle::bindSub (juce::AudioProcessorValueTreeState& state, const SubControls& controls,
+                             std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>& waveAttachment)
+{
+    waveAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (state, "synth_sub_wave", controls.wave);
+    controls.wave.paramID = "synth_sub_wave";
+    controls.octave.setAttachment (state, "synth_sub_oct");
+    controls.master.setAttachment (state, "synth_sub_master");
+}
+
+void OscStripStyle::subColours (const SubControls& controls, int skinMode, const Role& role)
+{
+    for (auto* row : { &controls.octave, &controls.master })
+    {
+        row->skinMode = skinMode;
+        row->colorMapping();
+    }
+    for (auto* label : { &controls.sub, &controls.octaveCaption, &controls.masterCaption })
+    {
+        label->setColour (juce::Label::backgroundColourId, role (3));
+        label->setColour (juce::Label::textColourId, label == &controls.sub ? role (24) : role (24).darker (0.39f));
+    }
+    subWaveButtonColours (controls.wave, role);
+}

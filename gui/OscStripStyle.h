@@ -1,9 +1,12 @@
 #pragma once
 
 #include "gui/FxKnob.h"
+#include "gui/MappableButton.h"
+#include "gui/OscOctButton2.h"
 #include "gui/ZuModulatableKnob.h"
 #include "gui/Vantor_ColorTheme.h"
 
+#include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** The set-up the oscillator strips share: their captions, read-outs, power toggles and phase
@@ -48,4 +51,22 @@ struct OscStripStyle
 
     /** The sub oscillator's triangle/square choice on the role 3 box. */
     static void subWaveButtonColours (juce::Button& button, const Role& role);
+
+    /** The sub oscillator's controls, which the 2OSC + SUB and the Mod OSC pages both show. */
+    struct SubControls
+    {
+        MappableButton& wave;
+        OscOctButton2& octave;
+        OscOctButton2& master;
+        juce::Label& sub;
+        juce::Label& octaveCaption;
+        juce::Label& masterCaption;
+    };
+
+    /** Binds the wave choice, octave and master rows to the sub oscillator's parameters. */
+    static void bindSub (juce::AudioProcessorValueTreeState& state, const SubControls& controls,
+                         std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>& waveAttachment);
+
+    /** The rows in the panel's skin mode, the captions on role 3, and the wave choice. */
+    static void subColours (const SubControls& controls, int skinMode, const Role& role);
 };

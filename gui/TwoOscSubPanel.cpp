@@ -43,10 +43,13 @@ TwoOscSubPanel::~TwoOscSubPanel()
 void TwoOscSubPanel::setAttachment (juce::AudioProcessorValueTreeState& state)
 {
     attachments.clear();
-    attachments.push_back (std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (state, "synth_sub_wave", waveButton));
-    waveButton.paramID = "synth_sub_wave";
-    octaveRow.setAttachment (state, "synth_sub_oct");
-    masterRow.setAttachment (state, "synth_sub_master");
+    attachments.emplace_back();
+    OscStripStyle::bindSub (state, subControls(), attachments.back());
+}
+
+OscStripStyle::SubControls TwoOscSubPanel::subControls()
+{
+    return { waveButton, octaveRow, masterRow, subLabel, octaveLabel, masterLabel };
 }
 
 void TwoOscSubPanel::initialize()
@@ -59,17 +62,7 @@ void TwoOscSubPanel::initialize()
 void TwoOscSubPanel::colorMapping()
 {
     baseColor = themeColour (2);
-    for (auto* row : { &octaveRow, &masterRow })
-    {
-        row->skinMode = skinMode;
-        row->colorMapping();
-    }
-    for (auto* label : { &subLabel, &octaveLabel, &masterLabel })
-    {
-        label->setColour (juce::Label::backgroundColourId, themeColour (3));
-        label->setColour (juce::Label::textColourId, label == &subLabel ? themeColour (24) : themeColour (24).darker (0.39f));
-    }
-    OscStripStyle::subWaveButtonColours (waveButton, [this] (int r) { return themeColour (r); });
+    OscStripStyle::subColours (subControls(), skinMode, [this] (int r) { return themeColour (r); });
     updateDrawable();
     repaint();
 }
