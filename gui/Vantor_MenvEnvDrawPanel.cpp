@@ -241,8 +241,14 @@ void Vantor_MenvEnvDrawPanel::handleAsyncUpdate()
 
 void Vantor_MenvEnvDrawPanel::sortControlPoints()
 {
-    std::stable_sort (points.begin(), points.end(),
-                      [] (const EnvControlPoint* a, const EnvControlPoint* b) { return a->orderX() < b->orderX(); });
+    // Two points that share a pixel column at this size keep the order of their stored
+    // positions, so the list (and the shape stored from it) is the same at every size.
+    std::stable_sort (points.begin(), points.end(), [] (const EnvControlPoint* a, const EnvControlPoint* b)
+    {
+        if (a->orderX() != b->orderX())
+            return a->orderX() < b->orderX();
+        return a->state.xfactor < b->state.xfactor;
+    });
 
     const auto firstOfType = [this] (int type)
     {
@@ -468,8 +474,10 @@ void Vantor_MenvEnvDrawPanel::timerCallback (int timerID)
         renderTable();
         startTimer (treeTimer, treeWriteDelayMs);
     }
-    else if (timerID == treeTimer)
+    else if (timerID == treeTimer && unsavedEdit)
     {
+        // Only an edit of this editor's own is written back: the unit's other editor may have
+        // stored a shape since this one last read the tree, and its reload is still on its way.
         updateValueTreeState();
     }
 }

@@ -155,10 +155,7 @@ TEST_F (ModEditorsOnDisplay, UnitMenusOpenOnAClickAndWriteTheChosenItem)
     }
 }
 
-// Disabled: in whole-suite runs on a loaded machine the shape loaded from the "Preset" submenu
-// now and then did not match the saved one (it passes alone, repeatedly); the cause is not
-// found yet, and a test that fails at random would hide real faults in the rest of the suite.
-TEST_F (ModEditorsOnDisplay, DISABLED_ShapeMenuSavesThroughTheChooserAndLoadsFromItsPresetTree)
+TEST_F (ModEditorsOnDisplay, ShapeMenuSavesThroughTheChooserAndLoadsFromItsPresetTree)
 {
     juce::TemporaryFile tempDir;
     const auto folder = tempDir.getFile();

@@ -230,6 +230,54 @@ TEST_F (EnvEditor, AShapeMovesBetweenUnitsUnchanged)
         ASSERT_FLOAT_EQ (other.getEnvTable()[j], first[j]) << j;
 }
 
+TEST_F (EnvEditor, PointsInOnePixelColumnKeepTheOrderOfTheirPositionsAtEverySize)
+{
+    // A random shape comes out unordered; at 400 px these two share column 152, at 4000 px
+    // they do not. The stored order must not depend on the size the editor had when it sorted.
+    load ({ MpenvPointState::defaultStart(), { 0.3818f, 0.6f, true, MpenvPointState::middlePoint },
+            { 0.3811f, 0.3f, true, MpenvPointState::middlePoint }, MpenvPointState::defaultEnd() });
+    const auto storedOrder = [this]
+    {
+        panel->updateValueTreeState();
+        std::vector<float> xs;
+        for (const auto& p : MpenvPointState::readUnit (master.getChild (0)))
+            xs.push_back (p.xfactor);
+        return xs;
+    };
+    const auto small = storedOrder();
+    ASSERT_EQ (small.size(), 4u);
+    EXPECT_LT (small[1], small[2]) << "ordered by position within the shared column";
+
+    panel->setBounds (0, 0, 10 * W, 10 * H);
+    EXPECT_EQ (storedOrder(), small);
+}
+
+TEST_F (EnvEditor, TheDelayedTreeWriteStoresOnlyAnEditOfItsOwnEditor)
+{
+    // The bottom page and the floating window each hold an editor of unit 1. The floating one
+    // has read shape A; the bottom one then stores a random shape, and the floating editor's
+    // delayed tree write comes due before it has read the new shape.
+    const auto unitText = [this] { return master.getChild (0).createXml()->toString(); };
+    load (flatLine (100.0f));
+    Vantor_MenvEnvDrawPanel floating (data, master, 0);
+    floating.setBounds (0, 0, W, H);
+    auto& floatingTimers = static_cast<juce::MultiTimer&> (floating);
+
+    panel->trigRndRst (0);
+    const auto randomShape = unitText();
+    floatingTimers.timerCallback (Vantor_MenvEnvDrawPanel::treeTimer);
+    EXPECT_EQ (unitText(), randomShape) << "an editor without an edit of its own leaves the other's shape alone";
+
+    // An edit of its own is what the delayed write is for.
+    floating.loadStateFromXML (MpenvPointState::writeUnit ("mpenv_unit1", flatLine (100.0f)).createXml().get());
+    const int before = floating.getNumPoints();
+    floating.mouseDown (widgettest::mouseEvent (floating, { 200.0f, 60.0f }, rightButton));
+    floating.mouseUp (widgettest::mouseEvent (floating, {}, {}));
+    ASSERT_EQ (floating.getNumPoints(), before + 1);
+    floatingTimers.timerCallback (Vantor_MenvEnvDrawPanel::treeTimer);
+    EXPECT_EQ ((int) MpenvPointState::readUnit (master.getChild (0)).size(), before + 1);
+}
+
 TEST_F (EnvEditor, HandsNoTableToTheEngineWhileHidden)
 {
     load (flatLine ((float) areaTop));
