@@ -12,7 +12,6 @@
 #include <cmath>
 #include <cstring>
 #include <vector>
-#include "MathsLibraryPrint.h"
 
 namespace
 {
@@ -718,54 +717,4 @@ TEST (VecOscRender, UnrenderedVibratoLfoChangesNothing)
         EXPECT_EQ (bitsOf (pa), bitsOf (pb)) << part;
     }
     EXPECT_FALSE (gated.engine.vibratoLfoWanted);   // the last part rests at depth 0 again
-}
-
-TEST (VecOscRender, RenderKeepsItsBitsWhenThePhasesRunTogether)
-{
-    if (mathsLibraryPrint() != recordedMathsLibraryPrint)
-        GTEST_SKIP() << "this machine's maths library answers differently from the one the print was recorded with";
-
-    // Four units at different pitches and start phases, vibrato on two of them, the path
-    // moving the mix, in blocks of uneven length; one unit silenced for a while. The print is
-    // of the build that advanced each unit's phase on its own.
-    VecRig rig;
-    rig.engine.seedRandom (11);
-    rig.engine.prepare ({ rate, (juce::uint32) maxBlock, 2 });
-    for (int u = 0; u < 4; ++u)
-    {
-        rig.g.vec_osc[u].ph = 1 + 80 * u;
-        rig.g.vec_osc[u].tune.value = 3.0f * (float) u - 4.0f;
-        rig.g.vec_osc[u].fine.value = 0.1f * (float) u;
-    }
-    rig.g.vec_osc[3].oct = 1.0f;
-    rig.g.vec_osc_ctrlmode = 1;
-    rig.g.vibRateHz = 6.0f;
-    rig.g.synth_vib_osc2dep.value = 0.5f;
-    rig.g.synth_vib_osc4dep.value = 0.9f;
-    rig.start (50.0f);
-
-    uint64_t h = 14695981039346656037ull;
-    const auto print = [&h] (const std::vector<std::vector<float>>& out)
-    {
-        for (const auto& c : out)
-            for (const float v : c)
-            {
-                uint32_t b;
-                std::memcpy (&b, &v, sizeof (b));
-                for (int k = 0; k < 4; ++k)
-                    h = (h ^ ((b >> (8 * k)) & 0xffu)) * 1099511628211ull;
-            }
-    };
-
-    const auto first = rig.render (4800, 256);
-    for (size_t c = 0; c < 8; ++c)
-        EXPECT_GT (*std::max_element (first[c].begin(), first[c].end()), 0.01f) << c;   // every unit sounds
-    print (first);
-    print (rig.render (2000, 77));
-    rig.g.vec_osc[2].vol.value = 0.0f;
-    print (rig.render (3000, 512));
-    rig.g.vec_osc[2].vol.value = 1.0f;
-    print (rig.render (3000, 130));
-
-    EXPECT_EQ (h, 0x58dae86f1e0ab5bdull) << std::hex << h;
 }

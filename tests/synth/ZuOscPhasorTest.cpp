@@ -4,7 +4,10 @@
 #include "model/SynthGlobalData.h"
 
 #include <gtest/gtest.h>
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 namespace
@@ -461,4 +464,121 @@ TEST (ZuOscPhasor, ExtremeSettingsAndRandomAutomationStayFiniteAndWrapped)
 
     for (const float p : rig.lanePhases)
         EXPECT_TRUE (p >= 0.0f && p < 1.0f);
+}
+
+// The vector section advances its four units' phases side by side; each unit must end up with
+// the phases it gets when it advances alone, to the bit, whatever machine runs it: tunes apart,
+// vibrato on two units, blocks of uneven length, glide.
+TEST (ZuOscPhasor, VectorUnitsSideBySideMatchEachUnitAlone)
+{
+    constexpr int units = 4;
+    constexpr float scale = 0.5f;   // the section runs its phases at twice the rate
+    std::array<std::unique_ptr<PhasorRig>, units> alone, together;
+    for (int u = 0; u < units; ++u)
+        for (auto* rigs : { &alone, &together })
+        {
+            auto& r = (*rigs)[(size_t) u];
+            r = std::make_unique<PhasorRig>();
+            r->g.vec_osc[u].tune.value = 3.0f * (float) u - 4.0f;
+            r->g.vec_osc[u].fine.value = 0.1f * (float) u;
+            r->g.vibRateHz = 6.0f;
+            r->g.synth_vib_osc2dep.value = 0.5f;
+            r->g.synth_vib_osc4dep.value = 0.9f;
+            for (int i = 0; i < PhasorRig::maxBlock; ++i)
+                r->lfo.setSample (0, i, std::sin (0.01f * (float) i));
+            r->phasor.seedRandom (5 + u);
+            r->start (50.0f + (float) u, 45.0f);
+            r->lanePhases[0] = 0.2f * (float) u;
+        }
+
+    const auto bitsOf = [] (float v) { uint32_t b; std::memcpy (&b, &v, sizeof (b)); return b; };
+    for (const int n : { 256, 77, 512, 130, 1, 333 })
+    {
+        std::array<ZuOscPhasor::PhaseLane, units> lanes {};
+        int count = 0;
+        for (int u = 0; u < units; ++u)
+        {
+            auto& a = *alone[(size_t) u];
+            auto ph = a.phase.getSubBlock (0, (size_t) n);
+            auto sh = a.shared.getSubBlock (0, (size_t) n);
+            auto lf = a.lfo.getSubBlock (0, (size_t) n);
+            auto ma = a.modA.getSubBlock (0, (size_t) n);
+            a.phasor.processBlock4 (ph, ma, a.modB, sh, lf, a.lanePhases, a.laneIncs, a.osc, a.g, 0.3f, scale, 0, n, u);
+
+            auto& t = *together[(size_t) u];
+            auto tsh = t.shared.getSubBlock (0, (size_t) n);
+            auto tlf = t.lfo.getSubBlock (0, (size_t) n);
+            auto tma = t.modA.getSubBlock (0, (size_t) n);
+            const int advanced = t.phasor.increments4 (tma, t.modB, tsh, tlf, t.laneIncs, t.osc, t.g, 0.3f, scale, n, u);
+            ASSERT_EQ (advanced, n) << "unit " << u;
+            lanes[(size_t) count++] = { t.phase.getChannelPointer (0), tsh.getChannelPointer (0), &t.lanePhases[0], advanced };
+        }
+        ZuOscPhasor::accumulateLanes (lanes.data(), count);
+
+        for (int u = 0; u < units; ++u)
+        {
+            const auto& a = *alone[(size_t) u];
+            const auto& t = *together[(size_t) u];
+            for (int i = 0; i < n; ++i)
+                ASSERT_EQ (bitsOf (a.phase.getSample (0, i)), bitsOf (t.phase.getSample (0, i))) << "block " << n << " unit " << u << " sample " << i;
+            EXPECT_EQ (bitsOf (a.lanePhases[0]), bitsOf (t.lanePhases[0])) << "block " << n << " unit " << u;
+        }
+    }
+}
+
+// Likewise the phase-distortion section's two oscillators, which run compact two-channel
+// shared blocks at four times the rate.
+TEST (ZuOscPhasor, PdOscillatorsSideBySideMatchEachAlone)
+{
+    constexpr int oscs = 2;
+    constexpr float scale = 0.25f;
+    std::array<std::unique_ptr<PhasorRig>, oscs> alone, together;
+    for (int k = 0; k < oscs; ++k)
+        for (auto* rigs : { &alone, &together })
+        {
+            auto& r = (*rigs)[(size_t) k];
+            r = std::make_unique<PhasorRig>();
+            r->osc.oscUnits[(size_t) k].synth_oscN_tune.value = 5.0f * (float) k;
+            r->g.vibRateHz = 5.0f;
+            r->g.synth_vib_osc1dep.value = 0.3f;
+            r->g.synth_vib_osc2dep.value = 0.6f;
+            for (int i = 0; i < PhasorRig::maxBlock; ++i)
+                r->lfo.setSample (0, i, std::sin (0.013f * (float) i));
+            r->phasor.seedRandom (5 + k);
+            r->start (64.0f, 45.0f, k);
+        }
+
+    const auto bitsOf = [] (float v) { uint32_t b; std::memcpy (&b, &v, sizeof (b)); return b; };
+    for (const int n : { 256, 37, 200, 512, 3 })
+    {
+        std::array<ZuOscPhasor::PhaseLane, oscs> lanes {};
+        int count = 0;
+        for (int k = 0; k < oscs; ++k)
+        {
+            auto& a = *alone[(size_t) k];
+            auto ph = a.phase.getSubBlock (0, (size_t) n);
+            auto sh = a.shared.getSubsetChannelBlock (0, 2).getSubBlock (0, (size_t) n);
+            auto lf = a.lfo.getSubBlock (0, (size_t) n);
+            auto ma = a.modA.getSubBlock (0, (size_t) n);
+            a.phasor.processBlock3 (ph, ma, a.modB, sh, lf, a.lanePhases, a.laneIncs, a.osc, a.g, 0.4f, scale, 0, n, k, false, true);
+
+            auto& t = *together[(size_t) k];
+            auto tsh = t.shared.getSubsetChannelBlock (0, 2).getSubBlock (0, (size_t) n);
+            auto tlf = t.lfo.getSubBlock (0, (size_t) n);
+            auto tma = t.modA.getSubBlock (0, (size_t) n);
+            const int advanced = t.phasor.increments3 (tma, t.modB, tsh, tlf, t.laneIncs, t.osc, t.g, 0.4f, scale, n, k, false, true);
+            ASSERT_EQ (advanced, n) << "oscillator " << k;
+            lanes[(size_t) count++] = { t.phase.getChannelPointer (0), tsh.getChannelPointer (0), &t.lanePhases[0], advanced };
+        }
+        ZuOscPhasor::accumulateLanes (lanes.data(), count);
+
+        for (int k = 0; k < oscs; ++k)
+        {
+            const auto& a = *alone[(size_t) k];
+            const auto& t = *together[(size_t) k];
+            for (int i = 0; i < n; ++i)
+                ASSERT_EQ (bitsOf (a.phase.getSample (0, i)), bitsOf (t.phase.getSample (0, i))) << "block " << n << " oscillator " << k << " sample " << i;
+            EXPECT_EQ (bitsOf (a.lanePhases[0]), bitsOf (t.lanePhases[0])) << "block " << n << " oscillator " << k;
+        }
+    }
 }
