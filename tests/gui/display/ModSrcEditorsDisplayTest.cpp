@@ -8,6 +8,7 @@
 #include "gui/Vantor_ModSrcPanel.h"
 #include "gui/Vantor_StepSeqUnitPanel.h"
 #include "gui/display/DisplayTestKit.h"
+#include "gui/display/RealInput.h"
 #include "gui/display/RenderThread.h"
 #include "TemporaryHomeEnvironment.h"
 
@@ -230,11 +231,33 @@ TEST_F (ModEditorsOnDisplay, ShapeMenuSavesThroughTheChooserAndLoadsFromItsPrese
     folder.deleteRecursively();
 }
 
-// Disabled: on a loaded machine the S&H button's click after a hand-picked tab now and then
-// left the window open (seen once in a whole-suite run); the cause is not found yet, and a
-// test that fails at random would hide real faults in the rest of the display suite.
-TEST_F (ModEditorsOnDisplay, DISABLED_FloatingWindowOpensSwitchesAndClosesByTheUnitButtonsAndItsTabs)
+TEST_F (ModEditorsOnDisplay, FloatingWindowOpensSwitchesAndClosesByTheUnitButtonsAndItsTabs)
 {
+    // The framework asks the server where the pointer is whenever it checks whether the mouse is
+    // over a button, and a button pressed by posted events while the real pointer rests in the
+    // far corner can fall back to "not down" before its release comes: so the real pointer is
+    // brought over each button first, as a hand would bring it.
+    RealInput input;
+    if (! input.isAvailable())
+        GTEST_SKIP() << "no XTest extension on the display (or built without libxtst-dev)";
+    const auto click = [&] (juce::Component& c)
+    {
+        const auto onScreen = input.screenPointOf (c, c.getLocalBounds().getCentre());
+        ASSERT_TRUE (onScreen.has_value());
+        // Right after a window maps, the window manager may still hold the pointer and a move
+        // then goes nowhere: move again, a pixel aside, until the button sees the pointer.
+        bool over = false;
+        for (int attempt = 0; attempt < 6 && ! over; ++attempt)
+        {
+            input.moveTo (*onScreen + juce::Point<int> (attempt % 2, 0));
+            mouse (c, centre (c), noButton, 700);
+            over = EditorFixture::pumpUntil ([&] { return c.isMouseOver (true); }, 500);
+        }
+        ASSERT_TRUE (over) << "the pointer never reached the button";
+        mouse (c, centre (c), leftDown);
+        mouse (c, centre (c), noButton);
+    };
+
     f->processor->modPanelPosition = 1;   // the unit buttons open the floating window
     auto& content = strip().floatContent;
     auto& tabs = content.getTabs();
