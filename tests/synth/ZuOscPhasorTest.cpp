@@ -466,119 +466,117 @@ TEST (ZuOscPhasor, ExtremeSettingsAndRandomAutomationStayFiniteAndWrapped)
         EXPECT_TRUE (p >= 0.0f && p < 1.0f);
 }
 
-// The vector section advances its four units' phases side by side; each unit must end up with
-// the phases it gets when it advances alone, to the bit, whatever machine runs it: tunes apart,
-// vibrato on two units, blocks of uneven length, glide.
-TEST (ZuOscPhasor, VectorUnitsSideBySideMatchEachUnitAlone)
+namespace
 {
-    constexpr int units = 4;
-    constexpr float scale = 0.5f;   // the section runs its phases at twice the rate
-    std::array<std::unique_ptr<PhasorRig>, units> alone, together;
-    for (int u = 0; u < units; ++u)
-        for (auto* rigs : { &alone, &together })
+/** Runs `count` oscillators two ways over blocks of the given lengths: each advancing its own
+    phase (`alone`), and through the increments-only call with the phases side by side
+    (`increments`, then accumulateLanes); every phase must match to the bit. */
+template <typename Setup, typename Alone, typename Increments>
+void expectSideBySideMatchesAlone (int count, std::initializer_list<int> blocks, Setup&& setup, Alone&& alone,
+                                   Increments&& increments)
+{
+    std::vector<std::unique_ptr<PhasorRig>> one, together;
+    for (int k = 0; k < count; ++k)
+        for (auto* rigs : { &one, &together })
         {
-            auto& r = (*rigs)[(size_t) u];
-            r = std::make_unique<PhasorRig>();
-            r->g.vec_osc[u].tune.value = 3.0f * (float) u - 4.0f;
-            r->g.vec_osc[u].fine.value = 0.1f * (float) u;
-            r->g.vibRateHz = 6.0f;
-            r->g.synth_vib_osc2dep.value = 0.5f;
-            r->g.synth_vib_osc4dep.value = 0.9f;
-            for (int i = 0; i < PhasorRig::maxBlock; ++i)
-                r->lfo.setSample (0, i, std::sin (0.01f * (float) i));
-            r->phasor.seedRandom (5 + u);
-            r->start (50.0f + (float) u, 45.0f);
-            r->lanePhases[0] = 0.2f * (float) u;
+            rigs->push_back (std::make_unique<PhasorRig>());
+            setup (*rigs->back(), k);
         }
 
     const auto bitsOf = [] (float v) { uint32_t b; std::memcpy (&b, &v, sizeof (b)); return b; };
-    for (const int n : { 256, 77, 512, 130, 1, 333 })
+    for (const int n : blocks)
     {
-        std::array<ZuOscPhasor::PhaseLane, units> lanes {};
-        int count = 0;
-        for (int u = 0; u < units; ++u)
+        std::array<ZuOscPhasor::PhaseLane, 4> lanes {};
+        int used = 0;
+        for (int k = 0; k < count; ++k)
         {
-            auto& a = *alone[(size_t) u];
-            auto ph = a.phase.getSubBlock (0, (size_t) n);
-            auto sh = a.shared.getSubBlock (0, (size_t) n);
-            auto lf = a.lfo.getSubBlock (0, (size_t) n);
-            auto ma = a.modA.getSubBlock (0, (size_t) n);
-            a.phasor.processBlock4 (ph, ma, a.modB, sh, lf, a.lanePhases, a.laneIncs, a.osc, a.g, 0.3f, scale, 0, n, u);
-
-            auto& t = *together[(size_t) u];
-            auto tsh = t.shared.getSubBlock (0, (size_t) n);
-            auto tlf = t.lfo.getSubBlock (0, (size_t) n);
-            auto tma = t.modA.getSubBlock (0, (size_t) n);
-            const int advanced = t.phasor.increments4 (tma, t.modB, tsh, tlf, t.laneIncs, t.osc, t.g, 0.3f, scale, n, u);
-            ASSERT_EQ (advanced, n) << "unit " << u;
-            lanes[(size_t) count++] = { t.phase.getChannelPointer (0), tsh.getChannelPointer (0), &t.lanePhases[0], advanced };
-        }
-        ZuOscPhasor::accumulateLanes (lanes.data(), count);
-
-        for (int u = 0; u < units; ++u)
-        {
-            const auto& a = *alone[(size_t) u];
-            const auto& t = *together[(size_t) u];
-            for (int i = 0; i < n; ++i)
-                ASSERT_EQ (bitsOf (a.phase.getSample (0, i)), bitsOf (t.phase.getSample (0, i))) << "block " << n << " unit " << u << " sample " << i;
-            EXPECT_EQ (bitsOf (a.lanePhases[0]), bitsOf (t.lanePhases[0])) << "block " << n << " unit " << u;
-        }
-    }
-}
-
-// Likewise the phase-distortion section's two oscillators, which run compact two-channel
-// shared blocks at four times the rate.
-TEST (ZuOscPhasor, PdOscillatorsSideBySideMatchEachAlone)
-{
-    constexpr int oscs = 2;
-    constexpr float scale = 0.25f;
-    std::array<std::unique_ptr<PhasorRig>, oscs> alone, together;
-    for (int k = 0; k < oscs; ++k)
-        for (auto* rigs : { &alone, &together })
-        {
-            auto& r = (*rigs)[(size_t) k];
-            r = std::make_unique<PhasorRig>();
-            r->osc.oscUnits[(size_t) k].synth_oscN_tune.value = 5.0f * (float) k;
-            r->g.vibRateHz = 5.0f;
-            r->g.synth_vib_osc1dep.value = 0.3f;
-            r->g.synth_vib_osc2dep.value = 0.6f;
-            for (int i = 0; i < PhasorRig::maxBlock; ++i)
-                r->lfo.setSample (0, i, std::sin (0.013f * (float) i));
-            r->phasor.seedRandom (5 + k);
-            r->start (64.0f, 45.0f, k);
-        }
-
-    const auto bitsOf = [] (float v) { uint32_t b; std::memcpy (&b, &v, sizeof (b)); return b; };
-    for (const int n : { 256, 37, 200, 512, 3 })
-    {
-        std::array<ZuOscPhasor::PhaseLane, oscs> lanes {};
-        int count = 0;
-        for (int k = 0; k < oscs; ++k)
-        {
-            auto& a = *alone[(size_t) k];
-            auto ph = a.phase.getSubBlock (0, (size_t) n);
-            auto sh = a.shared.getSubsetChannelBlock (0, 2).getSubBlock (0, (size_t) n);
-            auto lf = a.lfo.getSubBlock (0, (size_t) n);
-            auto ma = a.modA.getSubBlock (0, (size_t) n);
-            a.phasor.processBlock3 (ph, ma, a.modB, sh, lf, a.lanePhases, a.laneIncs, a.osc, a.g, 0.4f, scale, 0, n, k, false, true);
-
+            alone (*one[(size_t) k], k, n);
             auto& t = *together[(size_t) k];
-            auto tsh = t.shared.getSubsetChannelBlock (0, 2).getSubBlock (0, (size_t) n);
-            auto tlf = t.lfo.getSubBlock (0, (size_t) n);
-            auto tma = t.modA.getSubBlock (0, (size_t) n);
-            const int advanced = t.phasor.increments3 (tma, t.modB, tsh, tlf, t.laneIncs, t.osc, t.g, 0.4f, scale, n, k, false, true);
+            const int advanced = increments (t, k, n);
             ASSERT_EQ (advanced, n) << "oscillator " << k;
-            lanes[(size_t) count++] = { t.phase.getChannelPointer (0), tsh.getChannelPointer (0), &t.lanePhases[0], advanced };
+            lanes[(size_t) used++] = { t.phase.getChannelPointer (0), t.shared.getChannelPointer (0), &t.lanePhases[0], advanced };
         }
-        ZuOscPhasor::accumulateLanes (lanes.data(), count);
+        ZuOscPhasor::accumulateLanes (lanes.data(), used);
 
-        for (int k = 0; k < oscs; ++k)
+        for (int k = 0; k < count; ++k)
         {
-            const auto& a = *alone[(size_t) k];
+            const auto& a = *one[(size_t) k];
             const auto& t = *together[(size_t) k];
             for (int i = 0; i < n; ++i)
                 ASSERT_EQ (bitsOf (a.phase.getSample (0, i)), bitsOf (t.phase.getSample (0, i))) << "block " << n << " oscillator " << k << " sample " << i;
             EXPECT_EQ (bitsOf (a.lanePhases[0]), bitsOf (t.lanePhases[0])) << "block " << n << " oscillator " << k;
         }
     }
+}
+} // namespace
+
+// The vector section advances its four units' phases side by side; each unit must end up with
+// the phases it gets when it advances alone, to the bit, whatever machine runs it: tunes apart,
+// vibrato on two units, blocks of uneven length, glide.
+TEST (ZuOscPhasor, VectorUnitsSideBySideMatchEachUnitAlone)
+{
+    constexpr float scale = 0.5f;   // the section runs its phases at twice the rate
+    expectSideBySideMatchesAlone (4, { 256, 77, 512, 130, 1, 333 },
+        [] (PhasorRig& r, int u)
+        {
+            r.g.vec_osc[u].tune.value = 3.0f * (float) u - 4.0f;
+            r.g.vec_osc[u].fine.value = 0.1f * (float) u;
+            r.g.vibRateHz = 6.0f;
+            r.g.synth_vib_osc2dep.value = 0.5f;
+            r.g.synth_vib_osc4dep.value = 0.9f;
+            for (int i = 0; i < PhasorRig::maxBlock; ++i)
+                r.lfo.setSample (0, i, std::sin (0.01f * (float) i));
+            r.phasor.seedRandom (5 + u);
+            r.start (50.0f + (float) u, 45.0f);
+            r.lanePhases[0] = 0.2f * (float) u;
+        },
+        [] (PhasorRig& r, int u, int n)
+        {
+            auto ph = r.phase.getSubBlock (0, (size_t) n);
+            auto sh = r.shared.getSubBlock (0, (size_t) n);
+            auto lf = r.lfo.getSubBlock (0, (size_t) n);
+            auto ma = r.modA.getSubBlock (0, (size_t) n);
+            r.phasor.processBlock4 (ph, ma, r.modB, sh, lf, r.lanePhases, r.laneIncs, r.osc, r.g, 0.3f, scale, 0, n, u);
+        },
+        [] (PhasorRig& r, int u, int n)
+        {
+            auto sh = r.shared.getSubBlock (0, (size_t) n);
+            auto lf = r.lfo.getSubBlock (0, (size_t) n);
+            auto ma = r.modA.getSubBlock (0, (size_t) n);
+            return r.phasor.increments4 (ma, r.modB, sh, lf, r.laneIncs, r.osc, r.g, 0.3f, scale, n, u);
+        });
+}
+
+// Likewise the phase-distortion section's two oscillators, which run compact two-channel
+// shared blocks at four times the rate.
+TEST (ZuOscPhasor, PdOscillatorsSideBySideMatchEachAlone)
+{
+    constexpr float scale = 0.25f;
+    expectSideBySideMatchesAlone (2, { 256, 37, 200, 512, 3 },
+        [] (PhasorRig& r, int k)
+        {
+            r.osc.oscUnits[(size_t) k].synth_oscN_tune.value = 5.0f * (float) k;
+            r.g.vibRateHz = 5.0f;
+            r.g.synth_vib_osc1dep.value = 0.3f;
+            r.g.synth_vib_osc2dep.value = 0.6f;
+            for (int i = 0; i < PhasorRig::maxBlock; ++i)
+                r.lfo.setSample (0, i, std::sin (0.013f * (float) i));
+            r.phasor.seedRandom (5 + k);
+            r.start (64.0f, 45.0f, k);
+        },
+        [] (PhasorRig& r, int k, int n)
+        {
+            auto ph = r.phase.getSubBlock (0, (size_t) n);
+            auto sh = r.shared.getSubsetChannelBlock (0, 2).getSubBlock (0, (size_t) n);
+            auto lf = r.lfo.getSubBlock (0, (size_t) n);
+            auto ma = r.modA.getSubBlock (0, (size_t) n);
+            r.phasor.processBlock3 (ph, ma, r.modB, sh, lf, r.lanePhases, r.laneIncs, r.osc, r.g, 0.4f, scale, 0, n, k, false, true);
+        },
+        [] (PhasorRig& r, int k, int n)
+        {
+            auto sh = r.shared.getSubsetChannelBlock (0, 2).getSubBlock (0, (size_t) n);
+            auto lf = r.lfo.getSubBlock (0, (size_t) n);
+            auto ma = r.modA.getSubBlock (0, (size_t) n);
+            return r.phasor.increments3 (ma, r.modB, sh, lf, r.laneIncs, r.osc, r.g, 0.4f, scale, n, k, false, true);
+        });
 }
