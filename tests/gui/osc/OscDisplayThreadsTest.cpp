@@ -1,0 +1,86 @@
+// The PD curve display and the Mod OSC wave graphs take what the audio thread publishes while it
+// plays, with no lock between them. Run it in the ThreadSanitizer build as well (see the
+// top-level CMakeLists.txt): its worth there is that the sanitizer watches those reads.
+#include "gui/EditorFixture.h"
+#include "gui/Vantor_UpperPanel.h"
+#include "gui/WaveGraphComp.h"
+#include "model/OscData.h"
+
+#include <atomic>
+#include <cmath>
+#include <functional>
+#include <thread>
+
+namespace
+{
+    void setPlain (EditorFixture& f, const juce::String& id, float plain) { f.setAsHost (id, f.parameter (id).convertTo0to1 (plain)); }
+}
+
+TEST (OscDisplayThreads, PdAndModOscDisplaysFollowTheEngineWhileItRenders)
+{
+    EditorFixture f;
+    auto& p = *f.processor;
+    auto& section = f.editor->getMainPanel()->getUpperPanel().getOscillatorPanel();
+    auto& pdDisplay = section.pdOscPage.displayPanel.display;
+    auto& graph = section.modOscPage.strip1.waveGraph;
+    constexpr int block = 256;
+    p.prepareToPlay (48000.0, block);
+
+    std::atomic<int> blocksDone { 0 };
+    std::atomic<bool> stop { false }, finite { true };
+    std::thread audio ([&]
+    {
+        juce::AudioBuffer<float> buffer (2, block);
+        for (int b = 0; ! stop; ++b)
+        {
+            // A chord that changes now and then, so voices start, steal and end throughout.
+            juce::MidiBuffer midi;
+            if (b % 48 == 0)
+                for (int note : { 48, 55, 60, 64 })
+                    midi.addEvent (juce::MidiMessage::noteOn (1, note + (b / 48) % 12, (juce::uint8) 100), 0);
+            if (b % 48 == 40)
+                midi.addEvent (juce::MidiMessage::allNotesOff (1), 0);
+            buffer.clear();
+            p.processBlock (buffer, midi);
+            for (int c = 0; c < 2; ++c)
+                for (int i = 0; i < block; ++i)
+                    if (! std::isfinite (buffer.getSample (c, i)))
+                        finite = false;
+            ++blocksDone;
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        }
+    });
+
+    // About a second of audio per page, while the message thread moves the shapes the displays
+    // draw. The PD display polls only on a window; off screen it is polled here instead.
+    const auto playASecond = [&] (const std::function<void (int)>& move, const std::function<void()>& poll)
+    {
+        const int end = blocksDone + 48000 / block;
+        for (int step = 0; blocksDone < end; ++step)
+        {
+            move (step);
+            const int target = blocksDone + 4;
+            EXPECT_TRUE (EditorFixture::pumpUntil ([&] { poll(); return blocksDone >= target; }, 10000));
+        }
+    };
+
+    setPlain (f, "oscmode", 3.0f);
+    ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return section.pdOscPage.isVisible() && ! section.isTimerRunning (Vantor_OscillatorMainPanel::updateTimer); }));
+    playASecond ([&] (int step) { setPlain (f, "synth_pdosc_x1", 0.1f + 0.02f * (float) (step % 30)); },
+                 [&] { pdDisplay.pollEngine(); });
+    setPlain (f, "synth_pdosc_x1", 0.3f);
+    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { pdDisplay.pollEngine(); return std::abs (pdDisplay.getBreakpoint (0).x - 0.3f) < 1e-4f; }, 5000))
+        << "the display shows the last breakpoint the engine played";
+
+    setPlain (f, "oscmode", 2.0f);
+    ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return graph.isPolling(); }, 5000));
+    playASecond ([&] (int step) { setPlain (f, "synth_osc1_edge", (float) (step % 11) / 10.0f); }, [] {});
+    setPlain (f, "synth_osc1_edge", 1.0f);
+    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return graph.edge == 1.0f && ! graph.newData; }, 5000))
+        << "the graph shows the last edge the engine played";
+
+    stop = true;
+    audio.join();
+    EXPECT_TRUE (finite);
+    p.releaseResources();
+}
