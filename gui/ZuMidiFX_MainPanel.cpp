@@ -110,7 +110,28 @@ void ZuMidiFX_MainPanel::loadViewPos()
 
 void ZuMidiFX_MainPanel::scrollBarMoved (juce::ScrollBar*, double)
 {
-    startTimer (viewPosTimerId, viewPosDelayMs);
+    scheduleViewPosStore();
+}
+
+void ZuMidiFX_MainPanel::scheduleViewPosStore()
+{
+    if (shownWatcher.isShown())
+        startTimer (viewPosTimerId, viewPosDelayMs);
+    else
+        updateViewPosFactor();
+}
+
+void ZuMidiFX_MainPanel::shownChanged (bool shown)
+{
+    if (shown)
+        return;
+    // A store still waiting happens now, as nothing moves the view of a hidden page.
+    if (isTimerRunning (viewPosTimerId))
+    {
+        stopTimer (viewPosTimerId);
+        updateViewPosFactor();
+    }
+    stopTimer (dragScrollTimerId);
 }
 
 void ZuMidiFX_MainPanel::mouseWheelMove (const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel)
@@ -121,7 +142,7 @@ void ZuMidiFX_MainPanel::mouseWheelMove (const juce::MouseEvent& event, const ju
     if (! bar.getLocalBounds().contains (event.getEventRelativeTo (&bar).getPosition()))
         return;
     viewport.useMouseWheelMoveIfNeeded (event.getEventRelativeTo (&viewport), wheel);
-    startTimer (viewPosTimerId, viewPosDelayMs);
+    scheduleViewPosStore();
 }
 
 void ZuMidiFX_MainPanel::timerCallback (int timerId)

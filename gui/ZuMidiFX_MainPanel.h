@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/RackCommon.h"
+#include "gui/ShownInPanelWatcher.h"
 #include "gui/UnitPresetDialogs.h"
 #include "gui/ZuGuiBase.h"
 #include "gui/lookandfeel/ZuCLAF_LockButton2.h"
@@ -17,7 +18,9 @@ class ZuMidiFX_RackContentPanel;
     main preset loads and initialising, "midifx_lock") and Bypass (byp_midifx). It remembers the
     scroll position in the rack tree ("viewposfactorx"), scrolls while a unit is dragged near its
     edges, and keeps ".vantormfx" rack presets in the folder of the "presetLocation_midifx"
-    setting. Message thread only. */
+    setting. The scroll position is stored a moment after the view last moved (timer 0), or at
+    once while the page is hidden; neither that timer nor the drag scroll (timer 1) runs while
+    the page is hidden. Message thread only. */
 class ZuMidiFX_MainPanel : public ZuGuiBase,
                            public juce::DragAndDropTarget,
                            public juce::ScrollBar::Listener,
@@ -102,9 +105,12 @@ public:
 private:
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> bypassAttachment;
     std::unique_ptr<UnitPresetDialogs> presetDialogs;
+    ShownInPanelWatcher shownWatcher { *this, [this] (bool shown) { shownChanged (shown); } };
 
     void applyButtonColours();
     void refreshLockButton();
+    void scheduleViewPosStore();
+    void shownChanged (bool shown);
     /** The folder setting of the enclosing editor's processor (empty without an editor). */
     juce::String settingFolder();
     void showPermissionDenied();

@@ -4,6 +4,8 @@
 #include "gui/midifx/arp/ArpUnitPanel.h"
 #include "midifx/MidiFxArpData.h"
 
+#include <utility>
+
 namespace
 {
 constexpr int roleBody = 32;
@@ -30,7 +32,7 @@ ZuMidiFX_ArpSeq::ZuMidiFX_ArpSeq (MidiFxArpData& model, juce::ValueTree gridTree
 
 ZuMidiFX_ArpSeq::~ZuMidiFX_ArpSeq()
 {
-    stopTimer (0);
+    stopTimer (layerFollowTimer);
     tabs.clearTabs();
 }
 
@@ -40,7 +42,7 @@ void ZuMidiFX_ArpSeq::setAttachments (juce::AudioProcessorValueTreeState& state)
     page1->setAttachments (state);
     page2->setAttachments (state);
     onoffButtonStateChange (powerButton.getToggleState());
-    startTimer (0, layerFollowMs);
+    layerButtonClicked();
 }
 
 void ZuMidiFX_ArpSeq::presetChanged()
@@ -51,14 +53,31 @@ void ZuMidiFX_ArpSeq::presetChanged()
 
 void ZuMidiFX_ArpSeq::layerButtonClicked()
 {
-    startTimer (0, layerFollowMs);
+    if (shownWatcher.isShown())
+        startTimer (layerFollowTimer, layerFollowMs);
+    else
+        followPending = true;
+}
+
+void ZuMidiFX_ArpSeq::shownChanged (bool shown)
+{
+    if (shown)
+    {
+        if (std::exchange (followPending, false))
+            startTimer (layerFollowTimer, layerFollowMs);
+    }
+    else if (isTimerRunning (layerFollowTimer))
+    {
+        stopTimer (layerFollowTimer);
+        followPending = true;
+    }
 }
 
 void ZuMidiFX_ArpSeq::timerCallback (int id)
 {
-    if (id != 0)
+    if (id != layerFollowTimer)
         return ZuMidiFxPanelBase::timerCallback (id);
-    stopTimer (0);
+    stopTimer (layerFollowTimer);
     const auto index = page1->getCurActiveLayer();
     tabs.setCurrentTabIndex (index, true);
     tabs.resized();

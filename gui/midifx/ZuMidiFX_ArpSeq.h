@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/ShownInPanelWatcher.h"
 #include "gui/ZuMidiFxPanelBase.h"
 
 #include <memory>
@@ -8,18 +9,21 @@ class ArpUnitPanel;
 class MidiFxArpData;
 
 /** The arpeggiator's rack unit: two layer pages, one per arpeggiator layer, of which the one
-    chosen by "fx_arp_layer" is shown; copying one layer onto the other; ".midifxarp" presets. */
+    chosen by "fx_arp_layer" is shown; copying one layer onto the other; ".midifxarp" presets.
+    The page follows the choice a moment after it changes (timer 0); while the unit is hidden
+    the follow waits until it is shown again. */
 class ZuMidiFX_ArpSeq : public ZuMidiFxPanelBase
 {
 public:
     static constexpr double widthFactor = 4.852;
-    static constexpr int layerFollowMs = 100;
+    static constexpr int layerFollowTimer = 0, layerFollowMs = 100;
 
     ZuMidiFX_ArpSeq (MidiFxArpData& data, juce::ValueTree gridTree, juce::UndoManager& undo);
     ~ZuMidiFX_ArpSeq() override;
 
     void setAttachments (juce::AudioProcessorValueTreeState& state);
     void presetChanged();
+    /** Shows the chosen layer's page a moment later, or once the unit is shown again. */
     void layerButtonClicked();
     void calcGuiBaseStuff();
     ArpUnitPanel& page (int index) { return index == 0 ? *page1 : *page2; }
@@ -38,9 +42,13 @@ public:
     void minimizedButtonClicked() override;
 
 private:
+    void shownChanged (bool shown);
+
     juce::TabbedComponent tabs { juce::TabbedButtonBar::TabsAtTop };
     std::unique_ptr<ArpUnitPanel> page1, page2;
     MidiFxArpData& data;
+    bool followPending = false;
+    ShownInPanelWatcher shownWatcher { *this, [this] (bool shown) { shownChanged (shown); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZuMidiFX_ArpSeq)
 };

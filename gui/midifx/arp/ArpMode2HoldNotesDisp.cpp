@@ -12,33 +12,46 @@ ArpMode2HoldNotesDisp::ArpMode2HoldNotesDisp (ZuMidiFX_ArpSeq*, int unit, MidiFx
     : unitIndex (juce::jlimit (0, MidiFxArpData::numLayers - 1, unit)), data (model)
 {
     setInterceptsMouseClicks (false, false);
-    startTimer (2, housekeepingMs);
 }
 
 ArpMode2HoldNotesDisp::~ArpMode2HoldNotesDisp()
 {
-    for (int id : { 0, 1, 2 })
+    for (int id : { takeOverTimer, repaintTimer, housekeepingTimer })
         stopTimer (id);
+}
+
+void ArpMode2HoldNotesDisp::shownChanged (bool shown)
+{
+    if (shown)
+        startTimer (housekeepingTimer, housekeepingMs);
+    else
+        stopTimer (housekeepingTimer);
+    checkPolling();
+}
+
+void ArpMode2HoldNotesDisp::checkPolling()
+{
+    if (shownWatcher.isShown() && isEnabled())
+    {
+        for (int t : { takeOverTimer, repaintTimer })
+            if (! isTimerRunning (t))
+                startTimer (t, pollMs);
+    }
+    else
+    {
+        stopTimer (takeOverTimer);
+        stopTimer (repaintTimer);
+    }
 }
 
 void ArpMode2HoldNotesDisp::timerCallback (int id)
 {
-    if (id == 2)
+    if (id == housekeepingTimer)
     {
-        if (isShowing() && isEnabled())
-        {
-            for (int t : { 0, 1 })
-                if (! isTimerRunning (t))
-                    startTimer (t, pollMs);
-        }
-        else
-        {
-            stopTimer (0);
-            stopTimer (1);
-        }
+        checkPolling();
         return;
     }
-    if (id == 0)
+    if (id == takeOverTimer)
     {
         auto& layer = data.layers[(size_t) unitIndex];
         if (! layer.displayChanged.exchange (false))
@@ -51,7 +64,7 @@ void ArpMode2HoldNotesDisp::timerCallback (int id)
         newNotes = true;
         return;
     }
-    if (id == 1 && newNotes)
+    if (id == repaintTimer && newNotes)
     {
         newNotes = false;
         drawNames = true;
@@ -67,6 +80,7 @@ void ArpMode2HoldNotesDisp::setColorMode (int mode)
 
 void ArpMode2HoldNotesDisp::enablementChanged()
 {
+    checkPolling();
     repaint();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/ShownInPanelWatcher.h"
 #include "gui/Vantor_ColorTheme.h"
 #include "gui/midifx/arp/MidiNoteTable.h"
 
@@ -11,11 +12,14 @@ class MidiFxArpData;
 class ZuMidiFX_ArpSeq;
 
 /** The names of the (up to four) lowest notes an arpeggiator layer holds, the lowest at the
-    bottom, in the rows of the note grid beside it. Polls the engine only while showing. */
+    bottom, in the rows of the note grid beside it. Polls the engine (timers 0 and 1) only while
+    it is shown in the editor and enabled; a housekeeping timer (2), itself running only while
+    shown, checks that condition again. */
 class ArpMode2HoldNotesDisp : public juce::Component,
                               public juce::MultiTimer
 {
 public:
+    static constexpr int takeOverTimer = 0, repaintTimer = 1, housekeepingTimer = 2;
     static constexpr int pollMs = 60, housekeepingMs = 1000;
 
     ArpMode2HoldNotesDisp (ZuMidiFX_ArpSeq* owner, int unitIndex, MidiFxArpData& data);
@@ -33,6 +37,9 @@ public:
     juce::String getNoteName (int note) const { return table->name (note); }
 
 private:
+    void shownChanged (bool shown);
+    void checkPolling();
+
     juce::SharedResourcePointer<MidiNoteTable> table;
     juce::SharedResourcePointer<Vantor_ColorTheme> theme;
     bool newNotes = false, drawNames = true;
@@ -41,6 +48,7 @@ private:
     juce::Array<juce::Rectangle<float>> cells;
     MidiFxArpData& data;
     std::vector<int> notes;
+    ShownInPanelWatcher shownWatcher { *this, [this] (bool shown) { shownChanged (shown); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ArpMode2HoldNotesDisp)
 };

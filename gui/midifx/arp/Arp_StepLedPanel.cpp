@@ -13,13 +13,37 @@ Arp_StepLedPanel::Arp_StepLedPanel (ZuMidiFX_ArpSeq*, MidiFxArpData& model, int 
     addAndMakeVisible (marker);
     marker.setInterceptsMouseClicks (false, false);
     setInterceptsMouseClicks (false, false);
-    startTimer (2, housekeepingMs);
 }
 
 Arp_StepLedPanel::~Arp_StepLedPanel()
 {
-    stopTimer (0);
-    stopTimer (2);
+    stopTimer (pollTimer);
+    stopTimer (housekeepingTimer);
+}
+
+void Arp_StepLedPanel::shownChanged (bool shown)
+{
+    if (shown)
+        startTimer (housekeepingTimer, housekeepingMs);
+    else
+        stopTimer (housekeepingTimer);
+    checkPolling();
+}
+
+void Arp_StepLedPanel::checkPolling()
+{
+    if (shownWatcher.isShown() && isEnabled())
+    {
+        if (! isTimerRunning (pollTimer))
+            startTimer (pollTimer, pollMs);
+    }
+    else
+        stopTimer (pollTimer);
+}
+
+void Arp_StepLedPanel::enablementChanged()
+{
+    checkPolling();
 }
 
 void Arp_StepLedPanel::setBaseBoundsList (const juce::RectangleList<int>& list)
@@ -85,17 +109,8 @@ void Arp_StepLedPanel::resized()
 
 void Arp_StepLedPanel::timerCallback (int id)
 {
-    if (id == 2)
-    {
-        if (isShowing() && isEnabled())
-        {
-            if (! isTimerRunning (0))
-                startTimer (0, pollMs);
-        }
-        else
-            stopTimer (0);
-        return;
-    }
-    if (id == 0)
+    if (id == housekeepingTimer)
+        checkPolling();
+    else if (id == pollTimer)
         updatePos();
 }

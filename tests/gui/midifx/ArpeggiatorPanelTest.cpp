@@ -120,6 +120,44 @@ TEST (ArpLanes, DoubleClickResetsAndADragSetsEveryCrossedStep)
     EXPECT_NEAR (vel.step (6).getValue(), 0.9, 1e-3);
 }
 
+// Lanes that store a signed amount around a middle value: the top of a step gives the most,
+// a double click gives none, and the engine reads both that way.
+TEST (ArpLanes, OffsetLanesGiveTheirMostAtTheTopAndNoneOnADoubleClick)
+{
+    using Layer = MidiFxArpData::ArpLayerSettings;
+    struct Case
+    {
+        const char* id;
+        ArpStepSliderRow& (*lane) (ArpUnitPanel&);
+        float top, none;                        // parameter values in their own range
+        float (*engine) (const Layer&);
+        float engineTop;
+    };
+    const Case cases[] = {
+        { "fx_arpunit1_pitch3", [] (ArpUnitPanel& p) -> ArpStepSliderRow& { return p.pitchLane; },
+          24.0f, 12.0f, [] (const Layer& l) { return (float) l.pitch[2]; }, 12.0f },
+        { "fx_arpunit1_stepoct3", [] (ArpUnitPanel& p) -> ArpStepSliderRow& { return *p.valueLanes[2]; },
+          4.0f, 2.0f, [] (const Layer& l) { return (float) l.stepoct[2]; }, 2.0f },
+    };
+    for (const auto& c : cases)
+    {
+        ArpPanel f;
+        auto& lane = c.lane (f.page1());
+        const auto& layer = f.processor->midiFxArpData.layers[0];
+        EditorFixture::moveControl (lane.step (2), c.none - 1.0);
+        const auto cell = lane.getStepRects().getRectangle (2);
+
+        lane.mouseDown (event (lane, { (float) cell.getCentreX(), (float) cell.getY() }));
+        lane.mouseUp (event (lane, { (float) cell.getCentreX(), (float) cell.getY() }));
+        EXPECT_FLOAT_EQ (f.plain (c.id), c.top) << c.id;
+        EXPECT_FLOAT_EQ (c.engine (layer), c.engineTop) << c.id;
+
+        lane.mouseDoubleClick (event (lane, cell.getCentre().toFloat()));
+        EXPECT_FLOAT_EQ (f.plain (c.id), c.none) << c.id;
+        EXPECT_FLOAT_EQ (c.engine (layer), 0.0f) << c.id;
+    }
+}
+
 TEST (ArpLiveDisplays, StepLightFollowsTheEngineAndHeldNotesShowTheLowestFour)
 {
     ArpPanel f;

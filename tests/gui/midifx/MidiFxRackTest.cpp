@@ -4,6 +4,8 @@
 #include "gui/ZuMidiFX_MainPanel.h"
 #include "gui/ZuMidiFX_RackContentPanel.h"
 #include "gui/ZuMessageWindow.h"
+#include "gui/midifx/ZuMidiFX_ArpSeq.h"
+#include "gui/midifx/arp/ArpUnitPanel.h"
 
 #include <vector>
 
@@ -98,6 +100,19 @@ struct MidiRackFixture : EditorFixture
 };
 
 constexpr int oct = 0, transp = 1, harm = 2, scaler = 3, velo = 4, chance = 5, echo = 6, arp = 7;
+
+/** Names and ids of the running timers of a component and everything under it. */
+void collectRunningTimers (juce::Component& c, juce::StringArray& running)
+{
+    if (auto* m = dynamic_cast<juce::MultiTimer*> (&c))
+        for (int id = 0; id < 128; ++id)
+            if (m->isTimerRunning (id))
+                running.add (juce::String (typeid (c).name()) + " #" + juce::String (id));
+    if (auto* t = dynamic_cast<juce::Timer*> (&c); t != nullptr && t->isTimerRunning())
+        running.add (typeid (c).name());
+    for (auto* child : c.getChildren())
+        collectRunningTimers (*child, running);
+}
 }
 
 TEST (MidiFxRack, ChainStringIsReadTolerantlyAndWrittenBackInNormalForm)
@@ -253,6 +268,57 @@ TEST (MidiFxRack, ViewPositionSurvivesAnAddAndReopening)
     f.header().setSize (600, 223);
     EXPECT_EQ (f.placed().size(), 8u);
     EXPECT_NEAR ((double) f.header().viewport.getViewPositionX() / f.rack().getWidth(), factor, 0.01);
+}
+
+// The arpeggiator's live displays, its page follow and the rack's view store run only while
+// the MIDI page is in front; what waited when it went behind happens then or on its return.
+TEST (MidiFxRack, ArpeggiatorAndViewTimersRunOnlyWhileThePageIsShown)
+{
+    MidiRackFixture f;
+    f.header().setSize (600, 223);
+    f.recall ("MIDIFX:10 20 30 40 50 60 80");
+    auto& unit = f.rack().arpPanel;
+    // Both layers on and showing the note grid, with the held notes beside it.
+    for (auto* id : { "fx_arpunit2_onoff", "fx_arpunit1_arpmode", "fx_arpunit2_arpmode" })
+        f.setAsHost (id, 1.0f);
+    const auto displaysPoll = [&]
+    {
+        auto& p = unit.page (unit.getShownLayer());
+        return p.ledRow.isTimerRunning (Arp_StepLedPanel::pollTimer) && p.ledRow.isTimerRunning (Arp_StepLedPanel::housekeepingTimer)
+               && p.heldNotes.isTimerRunning (ArpMode2HoldNotesDisp::takeOverTimer) && p.heldNotes.isTimerRunning (ArpMode2HoldNotesDisp::housekeepingTimer);
+    };
+    const auto running = [&]
+    {
+        juce::StringArray names;
+        collectRunningTimers (f.header(), names);
+        return names;
+    };
+    ASSERT_TRUE (EditorFixture::pumpUntil (displaysPoll));
+
+    // A scroll and a layer choice, each still waiting when another page comes to the front.
+    auto& vp = f.header().viewport;
+    f.rackTree().setProperty ("viewposfactorx", 0.0, nullptr);
+    vp.setViewPosition (f.rack().getWidth() / 2, 0);
+    f.header().scrollBarMoved (&vp.getHorizontalScrollBar(), 0.0);
+    unit.layerButtonClicked();
+    ASSERT_TRUE (f.header().isTimerRunning (ZuMidiFX_MainPanel::viewPosTimerId));
+    ASSERT_TRUE (unit.isTimerRunning (ZuMidiFX_ArpSeq::layerFollowTimer));
+
+    f.setAsHost ("bottomwndw_sel", 0.0f);
+    EXPECT_FALSE (f.header().isTimerRunning (ZuMidiFX_MainPanel::viewPosTimerId));
+    EXPECT_FALSE (unit.isTimerRunning (ZuMidiFX_ArpSeq::layerFollowTimer));
+    EXPECT_FALSE (displaysPoll());
+    EXPECT_NEAR ((double) f.rackTree()["viewposfactorx"], (double) vp.getViewPositionX() / f.rack().getWidth(), 1e-9)
+        << "the waiting store happened at once";
+    EXPECT_GT ((double) f.rackTree()["viewposfactorx"], 0.1);
+    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return running().isEmpty(); })) << running().joinIntoString (", ");
+
+    // Behind, a new layer choice starts nothing; in front again, the page follows it.
+    f.setAsHost ("fx_arp_layer", 1.0f);
+    EXPECT_FALSE (unit.isTimerRunning (ZuMidiFX_ArpSeq::layerFollowTimer));
+    EXPECT_EQ (unit.getShownLayer(), 0);
+    f.setAsHost ("bottomwndw_sel", 1.0f / 3.0f);
+    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return unit.getShownLayer() == 1 && displaysPoll(); }));
 }
 
 TEST (MidiFxRack, RackPresetsSaveLoadAndFailSafely)
