@@ -73,6 +73,13 @@ void ZuRackFx_MainPanel::resized()
 {
     if (contentPanel == nullptr)
         return;
+    // A scroll still waiting for the scroll bar's delay is stored first, or the layout below
+    // would put the view back where it was before that scroll.
+    if (isTimerRunning (viewPosTimerId))
+    {
+        stopTimer (viewPosTimerId);
+        updateViewPosFactor();
+    }
     const auto frame = RackCommon::rackFrame ((float) getWidth(), (float) getHeight());
     const int contentWidth = contentPanel->calcChildBounds (frame.content);
     viewRect = frame.view;

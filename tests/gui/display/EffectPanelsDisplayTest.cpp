@@ -156,11 +156,24 @@ TEST_F (EffectPanelsDisplay, MinimisedPanelsStopPollingAndResumeWhenOpened)
     runAudio();
     for (auto* unit : std::initializer_list<ZuMidiFxPanelBase*> { &r.svfPanel, &r.eqPanel, &r.formantPanel })
         setMinimised (*unit, false);
-    EXPECT_TRUE (EditorFixture::pumpUntil ([&]
+    // Each curve's first change, counted from the restore.
+    const double restoredAt = juce::Time::getMillisecondCounterHiRes();
+    double svfAfter = -1.0, eqAfter = -1.0;
+    EditorFixture::pumpUntil ([&]
     {
         runAudio();
-        return svf.getCurve().toString() != svfCurve && eq.getCurve().toString() != eqCurve;
-    }));
+        const double now = juce::Time::getMillisecondCounterHiRes() - restoredAt;
+        if (svfAfter < 0.0 && svf.getCurve().toString() != svfCurve)
+            svfAfter = now;
+        if (eqAfter < 0.0 && eq.getCurve().toString() != eqCurve)
+            eqAfter = now;
+        return svfAfter >= 0.0 && eqAfter >= 0.0;
+    });
+    // Updates resume within 600 ms (filter) and 800 ms (EQ); 200 ms more allows for a loaded machine.
+    EXPECT_GE (svfAfter, 0.0) << "the filter curve never followed";
+    EXPECT_GE (eqAfter, 0.0) << "the EQ curve never followed";
+    EXPECT_LE (svfAfter, 600.0 + 200.0);
+    EXPECT_LE (eqAfter, 800.0 + 200.0);
     EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return svf.isPolling() && eq.isPolling() && formant.isPolling(); }))
         << svf.isPolling() << eq.isPolling() << formant.isPolling();
 

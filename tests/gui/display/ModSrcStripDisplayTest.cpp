@@ -212,3 +212,24 @@ TEST_F (StripOnDisplay, ARightButtonDragOnPressureOrWheelOpensTheSourceMenu)
         EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return findMenuWindow (*f->editor) == nullptr; }));
     }
 }
+
+TEST_F (StripOnDisplay, MacroAndMathHandlesStartTheirDragOnTheFirstMove)
+{
+    auto& macros = strip().macroPanel;
+    auto& maths = strip().mathPanel;
+    for (auto* handle : { &macros.getKnobUnit (0).handle, &macros.getButtonUnit (1).handle, &maths.getUnit (0).handle,
+                          &maths.getUnit (1).handle })
+    {
+        SCOPED_TRACE (handle->sourceId);
+        ASSERT_TRUE (handle->isShowing());
+        // Apart from the last handle's release by more than a double-click time.
+        mouse (*handle, centre (*handle), leftDown, 600);
+        mouse (*handle, centre (*handle) + juce::Point<float> (3.0f, 0.0f), leftDown, 1);
+        EXPECT_TRUE (handle->isDragAndDropActive()) << "a press moved 1 ms later is already a drag";
+        EXPECT_EQ (handle->getCurrentDragDescription().toString(), handle->sourceId);
+
+        mouse (*handle, centre (*handle), noButton);
+        EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return otherShowingWindows() == 0 && ! handle->isDragAndDropActive(); }));
+    }
+    EXPECT_EQ (source ("synth_port_modsrc1"), 0.0f);
+}

@@ -5,6 +5,7 @@
 #include "DisplayTestKit.h"
 #include "RealInput.h"
 #include "TemporaryHomeEnvironment.h"
+#include "gui/ZuDeletePresetWndw.h"
 #include "gui/ZuPresetEditWndw.h"
 #include "gui/ZuPresetManager2.h"
 #include "gui/ZuSaveAsWndw.h"
@@ -231,4 +232,34 @@ TEST_F (PresetRealInput, KeysReachTheEditFieldsAndEscapeClosesTheFormChangingNot
     EXPECT_TRUE (file.existsAsFile()) << "Escape renames nothing";
     EXPECT_FALSE (file.getSiblingFile ("Pad 2.vantor").exists());
     EXPECT_EQ (f->processor->presetInfo["preset_author"].toString(), "Ann");
+}
+
+TEST_F (PresetRealInput, EscapeOnTheDeleteQuestionKeepsTheFileAndClosesTheQuestion)
+{
+    const auto file = tree.preset ("A/Pad.vantor", { { "presetName", "Pad" } });
+    // A trash to move into, so that only the answer decides whether the file goes.
+    const auto trash = juce::File ("~/.local/share/Trash/files");
+    ASSERT_TRUE (trash.createDirectory());
+    openEditor();
+    auto& browser = showBrowser();
+    clickRow (browser, rowOf (browser, file));
+    ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return browser.getTrashButton().isShowing(); }));
+
+    clickOn (browser.getTrashButton());
+    auto* question = openForm<ZuDeletePresetWndw> (*f->editor);
+    ASSERT_NE (question, nullptr);
+
+    // The pointer moves off Trash onto the question, as a hand does: a call-out box takes a key
+    // (like a click) made over the button that opened it within its first 200 ms as a bounce.
+    const auto onQuestion = input.screenPointOf (*question, question->getMessageArea().getCentre());
+    ASSERT_TRUE (onQuestion.has_value());
+    input.moveTo (*onQuestion);
+    ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return question->isMouseOver (true); }));
+    input.press (RealInput::Key::escapeKey);
+    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return displaytest::callOutWith<ZuDeletePresetWndw> (*f->editor) == nullptr; }))
+        << "Escape closes the question";
+    EditorFixture::pump (100);
+    EXPECT_TRUE (file.existsAsFile()) << "Escape deletes nothing";
+    EXPECT_FALSE (trash.getChildFile ("Pad.vantor").exists());
+    trash.getParentDirectory().deleteRecursively();
 }

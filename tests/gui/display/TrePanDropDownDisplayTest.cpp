@@ -1,5 +1,6 @@
-// The tremolo/panner's drop-downs inside a real editor window: a left click opens the item menu,
-// a right click opens the MIDI-learn call-out and leaves the choice alone.
+// The tremolo/panner's and the clipper's drop-downs inside a real editor window: a left click
+// opens the item menu and a chosen item writes the parameter, a right click opens the MIDI-learn
+// call-out and leaves the choice alone.
 #include "gui/EditorFixture.h"
 #include "gui/ZuMidiLearnWndw.h"
 #include "gui/ZuRackFX_RackContentPanel.h"
@@ -39,7 +40,9 @@ protected:
         f->setAsHost ("bottomwndw_sel", f->parameter ("bottomwndw_sel").convertTo0to1 (2.0f));
         auto& rack = *f->editor->getMainPanel()->getAudioFxRack()->getContentPanel();
         rack.addMidiFxItem (fxTrePan, 0);
+        rack.addMidiFxItem (fxClip, 1);
         panel = &rack.trePanPanel;
+        clipPanel = &rack.clipPanel;
         EditorFixture::pump (100);
     }
 
@@ -54,6 +57,7 @@ protected:
 
     std::unique_ptr<EditorFixture> f;
     ZuRackFx_TrePanPanel* panel = nullptr;
+    ZuRackFx_ClipPanel* clipPanel = nullptr;
 };
 } // namespace
 
@@ -84,4 +88,33 @@ TEST_F (TrePanDropDownDisplay, ARightClickOpensLearnAndALeftClickTheMenu)
         juce::PopupMenu::dismissAllActiveMenus();
         EditorFixture::pumpUntil ([&] { return findMenuWindow (*f->editor) == nullptr; });
     }
+}
+
+TEST_F (TrePanDropDownDisplay, AClickOnTheClipperCurveOpensItsMenuAndTheChosenItemIsWritten)
+{
+    auto& combo = clipPanel->modeMenu;
+    ASSERT_TRUE (combo.isShowing());
+    f->setAsHost ("fx_clip_mode", 0.0f);
+    ASSERT_EQ (combo.getText(), "Hard");
+
+    // A left click as the window system delivers it, through the editor window's peer.
+    auto* peer = f->editor->getPeer();
+    ASSERT_NE (peer, nullptr);
+    const auto at = f->editor->getLocalPoint (&combo, combo.getLocalBounds().getCentre()).toFloat();
+    auto time = juce::Time::currentTimeMillis();
+    for (const auto mods : { juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), juce::ModifierKeys() })
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, mods,
+                                juce::MouseInputSource::defaultPressure, 0.0f, time += 30);
+    ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return findMenuWindow (*f->editor) != nullptr; })) << "the click opens the menu";
+
+    // Nothing is highlighted at first: three steps down is the third item.
+    auto* menu = findMenuWindow (*f->editor);
+    for (int i = 0; i < 3; ++i)
+        menu->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
+    menu->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    auto& mode = f->parameter ("fx_clip_mode");
+    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return mode.convertFrom0to1 (mode.getValue()) == 2.0f; }))
+        << "written: " << mode.convertFrom0to1 (mode.getValue());
+    EXPECT_EQ (combo.getText(), "Cubic");
+    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return findMenuWindow (*f->editor) == nullptr; }));
 }

@@ -2,6 +2,7 @@
 // through the real processor and editor.
 #include "gui/EditorFixture.h"
 #include "gui/ZuRackFX_RackContentPanel.h"
+#include "gui/ZuMidiFX_MainPanel.h"
 #include "gui/ZuRackFx_MainPanel.h"
 #include "gui/fx/RackFxValueTexts.h"
 #include "gui/fx/TriggeredScope.h"
@@ -368,4 +369,140 @@ TEST (AudioFxRack, DelayPanelLayout)
     rack.calcChildBounds ({ 0, 0, 1000, 200 });
     for (const auto& [control, want] : bounds)
         EXPECT_EQ (control->getBounds(), want);
+}
+
+TEST (AudioFxRack, UtilityPanelLayout)
+{
+    RackFixture f;
+    auto& rack = f.rack();
+    auto& u = rack.utilityPanel;
+    rack.addMidiFxItem (fxUtil, 0);
+    rack.calcChildBounds ({ 0, 0, 1000, 200 });
+    ASSERT_EQ (u.getBounds(), juce::Rectangle<int> (21, 6, 96, 188));
+
+    // Worked by hand. In the rack (body 76 x 188): pads 2 and 4, so the inner area is
+    // (23, 4, 71, 180); columns inset 7; rows 9 from the edges, boxes 51 high with gaps of 6,
+    // which leaves the column 1 px above the row margin. Alone at 455 x 500 (body 400 x 500)
+    // both pads reach their 10 px limit: inner (66, 10, 379, 480), boxes 138 high, gaps 13.
+    struct Case
+    {
+        juce::Rectangle<int> panel, body;
+        juce::Rectangle<float> box;
+        juce::Rectangle<int> gain, pan, width;
+    };
+    const std::vector<Case> cases {
+        { {}, { 20, 0, 76, 188 }, { 24, 5, 69, 178 }, { 30, 12, 57, 51 }, { 30, 69, 57, 51 }, { 30, 126, 57, 51 } },
+        { { 0, 0, 455, 500 }, { 55, 0, 400, 500 }, { 67, 11, 377, 478 }, { 107, 30, 297, 138 }, { 107, 181, 297, 138 },
+          { 107, 332, 297, 138 } },
+    };
+    for (const auto& c : cases)
+    {
+        if (! c.panel.isEmpty())
+            u.setBounds (c.panel);
+        ASSERT_EQ (u.unitArea, c.body) << c.panel.toString();
+        EXPECT_EQ (u.ctrlAreaPath.getBounds(), c.box) << c.panel.toString();
+        EXPECT_EQ (u.gainBox.getBounds(), c.gain) << c.panel.toString();
+        EXPECT_EQ (u.panBox.getBounds(), c.pan) << c.panel.toString();
+        EXPECT_EQ (u.widthBox.getBounds(), c.width) << c.panel.toString();
+    }
+}
+
+TEST (AudioFxRack, ViewPositionSurvivesAnAddAndReopening)
+{
+    RackFixture f;
+    f.header().setSize (600, 223);
+    f.recall ("FxChain:100 110 120 130 150 170 290");
+    auto relativeView = [&] { return (double) f.header().viewport.getViewPositionX() / f.rack().getWidth(); };
+
+    // A scroll is stored once the scroll bar settles.
+    auto& vp = f.header().viewport;
+    ASSERT_GT (f.rack().getWidth(), 2 * vp.getWidth());
+    vp.setViewPosition (f.rack().getWidth() / 2 - vp.getWidth() / 2, 0);
+    ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return (double) f.rackTree()["viewposfactorx"] > 0.1; }));
+    const double factor = f.rackTree()["viewposfactorx"];
+    EXPECT_NEAR (relativeView(), factor, 0.01);
+
+    f.rack().addMidiFxItem (fxReverb, 7);
+    EXPECT_NEAR (relativeView(), factor, 0.01) << "an added unit keeps the relative place";
+
+    // Scrolled again and closed before the scroll bar's delay has stored it: the close keeps it.
+    vp.setViewPosition (vp.getViewPositionX() + 150, 0);
+    EditorFixture::pump (20);
+    const double closedAt = relativeView();
+    f.openEditor();
+    f.header().setEnabled (true);
+    f.header().setSize (600, 223);
+    EXPECT_EQ (f.placedTypes().size(), 8u);
+    EXPECT_NEAR (relativeView(), closedAt, 0.01);
+    EXPECT_GT (closedAt, factor + 0.05);
+}
+
+TEST (RackPresetMenus, SubFoldersAreSubMenusAndTheCurrentPresetIsTicked)
+{
+    // Both racks list their preset folder the same way; each builds its menu with its own function.
+    struct Rack
+    {
+        const char* extension;
+        std::function<juce::PopupMenu (EditorFixture&, const juce::File&)> menu;
+        std::function<void (EditorFixture&, const juce::String&)> setCurrent;
+    };
+    const std::vector<Rack> racks {
+        { ".vantorafx",
+          [] (EditorFixture& f, const juce::File& folder)
+          {
+              auto& h = *f.editor->getMainPanel()->getAudioFxRack();
+              h.presetFolder = folder.getFullPathName();     // as opening the menu copies the setting
+              return h.getMyMidiFxMenu();
+          },
+          [] (EditorFixture& f, const juce::String& path) { f.editor->getMainPanel()->getAudioFxRack()->currentPresetPath = path; } },
+        { ".vantormfx",
+          [] (EditorFixture& f, const juce::File& folder)
+          {
+              f.processor->midiFxPresetFolder = folder.getFullPathName();
+              f.setAsHost ("bottomwndw_sel", 1.0f / 3.0f);    // the MIDI page: the rack finds the setting
+              return f.editor->getMainPanel()->getMidiFxRack()->getMyMidiFxMenu();
+          },
+          [] (EditorFixture& f, const juce::String& path) { f.editor->getMainPanel()->getMidiFxRack()->currentPresetPath = path; } },
+    };
+
+    // The "Preset" entry as one line: items "text*" when ticked, sub-menus "name{...}".
+    std::function<juce::String (const juce::PopupMenu&)> describe = [&] (const juce::PopupMenu& menu)
+    {
+        juce::StringArray parts;
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        {
+            const auto& item = it.getItem();
+            if (item.subMenu != nullptr)
+                parts.add (item.text + "{" + describe (*item.subMenu) + "}");
+            else if (! item.isSeparator)
+                parts.add (item.text + (item.isTicked ? "*" : ""));
+        }
+        return parts.joinIntoString (" ");
+    };
+    auto presetEntry = [&] (const juce::PopupMenu& menu)
+    {
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+            if (it.getItem().text == "Preset" && it.getItem().subMenu != nullptr)
+                return describe (*it.getItem().subMenu);
+        return juce::String ("(no Preset entry)");
+    };
+
+    RackFixture f;
+    for (const auto& rack : racks)
+    {
+        SCOPED_TRACE (rack.extension);
+        juce::TemporaryFile folderFile;
+        const auto folder = folderFile.getFile();
+        ASSERT_TRUE (folder.createDirectory());
+        const auto ext = juce::String (rack.extension);
+        for (const auto* name : { "A/a1", "A/B/deep", "b/low", "top", "Another" })
+            ASSERT_TRUE (folder.getChildFile (juce::String (name) + ext).create());
+        ASSERT_TRUE (folder.getChildFile ("empty").createDirectory());
+
+        rack.setCurrent (f, folder.getChildFile ("A/B/deep" + ext).getFullPathName());
+        EXPECT_EQ (presetEntry (rack.menu (f, folder)), "A{a1} B{deep*} b{low} empty{} Another top");
+        rack.setCurrent (f, folder.getChildFile ("top" + ext).getFullPathName());
+        EXPECT_EQ (presetEntry (rack.menu (f, folder)), "A{a1} B{deep} b{low} empty{} Another top*");
+        folder.deleteRecursively();
+    }
 }
