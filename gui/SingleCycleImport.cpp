@@ -14,6 +14,39 @@ void zeroNonFinite (float* d, int n)
         if (! std::isfinite (d[i]))
             d[i] = 0.0f;
 }
+
+/** Passes a file's bytes through and notes when a read comes back short: the file ended
+    before what was asked of it. */
+class EndWatchStream final : public juce::InputStream
+{
+public:
+    explicit EndWatchStream (std::unique_ptr<juce::InputStream> s) : source (std::move (s)) {}
+
+    juce::int64 getTotalLength() override        { return source->getTotalLength(); }
+    bool isExhausted() override                  { return source->isExhausted(); }
+    juce::int64 getPosition() override           { return source->getPosition(); }
+    bool setPosition (juce::int64 pos) override  { return source->setPosition (pos); }
+
+    int read (void* dest, int numBytes) override
+    {
+        const int got = source->read (dest, numBytes);
+        endReached = endReached || got < numBytes;
+        return got;
+    }
+
+    bool endReached = false;
+
+private:
+    std::unique_ptr<juce::InputStream> source;
+};
+
+/** Formats whose readers take exactly the bytes of the frames asked for, so a short read means
+    missing frames. Compressed formats read ahead in blocks and run into the end normally. */
+bool holdsPlainFrames (const juce::AudioFormat& format)
+{
+    return dynamic_cast<const juce::WavAudioFormat*> (&format) != nullptr
+        || dynamic_cast<const juce::AiffAudioFormat*> (&format) != nullptr;
+}
 } // namespace
 
 bool SingleCycleImport::extensionAccepted (const juce::File& file, const juce::AudioFormatManager& formats)
@@ -33,7 +66,7 @@ bool SingleCycleImport::read (juce::AudioFormatReader& reader, Result& result)
     input.clear();
     // Only the first channel is used: a one-channel buffer takes just that from the reader.
     if (! reader.read (&input, 0, numFrames, 0, true, true))
-        input.clear();
+        return false;
     zeroNonFinite (input.getWritePointer (0), numFrames);
 
     juce::AudioBuffer<float> converted;
@@ -78,6 +111,35 @@ bool SingleCycleImport::read (juce::AudioFormatReader& reader, Result& result)
     result.samples.setSize (1, n);
     result.samples.copyFrom (0, 0, converted, 0, 0, n);
     return true;
+}
+
+bool SingleCycleImport::readFile (const juce::File& file, juce::AudioFormatManager& formats, Result& result)
+{
+    for (auto* format : formats)
+    {
+        if (! format->canHandleFile (file))
+            continue;
+
+        auto source = file.createInputStream();
+        if (source == nullptr)
+            continue;
+
+        auto watch = std::make_unique<EndWatchStream> (std::move (source));
+        auto* watched = watch.get();
+        // The format takes the stream: the reader owns it, or it is deleted when opening fails.
+        std::unique_ptr<juce::AudioFormatReader> reader (format->createReaderFor (watch.release(), true));
+        if (reader == nullptr)
+            continue;
+
+        watched->endReached = false;   // looking through the chunks may run into the end
+        Result candidate;
+        if (! read (*reader, candidate) || (holdsPlainFrames (*format) && watched->endReached))
+            return false;
+
+        result = std::move (candidate);
+        return true;
+    }
+    return false;
 }
 
 juce::Path SingleCycleImport::wavePath (const float* samples, int n)

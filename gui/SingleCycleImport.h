@@ -25,9 +25,15 @@ struct SingleCycleImport
     static bool extensionAccepted (const juce::File& file, const juce::AudioFormatManager& formats);
 
     /** Reads the reader's first channel into result. False, leaving result untouched, for
-        fewer than 64 or more than 2,048 frames, a rate not above 0, or a rate so high that not
-        one sample would be left at 44.1 kHz. */
+        fewer than 64 or more than 2,048 frames, a rate not above 0, a rate so high that not
+        one sample would be left at 44.1 kHz, or a reader that fails to read. */
     static bool read (juce::AudioFormatReader& reader, Result& result);
+
+    /** Reads the file as read() does, through the first of the formats that handles its
+        extension and can open it. False, leaving result untouched, also when no format opens
+        it and when a WAV or AIFF file ends before the frames its header counts: their readers
+        would quietly fill the missing frames with silence. */
+    static bool readFile (const juce::File& file, juce::AudioFormatManager& formats, Result& result);
 
     /** The display path of n samples: x 0..1 left to right, +1 at the top (0), -1 at the
         bottom (1). */

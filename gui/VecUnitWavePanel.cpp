@@ -102,12 +102,8 @@ void VecUnitWavePanel::loadSample (const juce::File& file)
         settingsTree.setProperty ("lastdir", folder.getFullPathName(), nullptr);
     currentFile = file;
 
-    std::unique_ptr<juce::AudioFormatReader> reader (formatManager.createReaderFor (file));
-    if (reader == nullptr)
-        return;
-
     SingleCycleImport::Result result;
-    if (! SingleCycleImport::read (*reader, result))
+    if (! SingleCycleImport::readFile (file, formatManager, result))
         return;
 
     table = result.table;

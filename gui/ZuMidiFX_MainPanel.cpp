@@ -390,10 +390,19 @@ void ZuMidiFX_MainPanel::presetLoadHandler (int index)
     const juce::File file (presetPaths[index]);
     if (! file.existsAsFile())
         return;
+
+    // A file that makes no tree changes nothing, quietly, not even which preset counts as loaded:
+    // otherwise the menu would tick it and "Save" would offer to overwrite it.
+    const auto xml = vantor::parseXmlFileFromOutside (file);
+    if (xml == nullptr)
+        return;
+    const auto tree = juce::ValueTree::fromXml (*xml);
+    if (! tree.isValid())
+        return;
+
     currentPresetPath = file.getFullPathName();
-    // Anything that is not XML changes nothing, quietly.
-    if (auto xml = vantor::parseXmlFileFromOutside (file); xml != nullptr && contentPanel != nullptr)
-        contentPanel->loadFxRackStateFromVt (juce::ValueTree::fromXml (*xml));
+    if (contentPanel != nullptr)
+        contentPanel->loadFxRackStateFromVt (tree);
 }
 
 void ZuMidiFX_MainPanel::showPermissionDenied()

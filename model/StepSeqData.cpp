@@ -56,12 +56,13 @@ bool holdsWholeTable (const juce::String& text)
     return digits * 6 >= declaredBytes * 8;
 }
 
-/** Limits a restored table value to 1e-8..1; NaN counts as above the range. */
+/** Limits a restored table value to 1e-8..1. A NaN says nothing about the shape, so it reads as
+    the bottom, like any value below the range, rather than as a full-scale spike. */
 float limitTableValue (float v) noexcept
 {
-    if (! (v <= 1.0f))
+    if (v > 1.0f)
         return 1.0f;
-    return v < StepSeqData::minTableValue ? StepSeqData::minTableValue : v;
+    return v >= StepSeqData::minTableValue ? v : StepSeqData::minTableValue;
 }
 } // namespace
 

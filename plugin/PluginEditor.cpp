@@ -583,8 +583,9 @@ void VantorAudioProcessorEditor::callOutFromSaveWndw (int result)
 
         fileChooser = std::make_unique<juce::FileChooser> ("Save preset as...", proposed, "*" + presetExtension,
                                                            false, false, this);
-        fileChooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
-                                      | juce::FileBrowserComponent::warnAboutOverwriting,
+        // No overwrite warning from the chooser: saveAsChosen asks its own question about an
+        // existing target, also for a name that only exists once the extension is added.
+        fileChooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles,
                                   [safe = juce::Component::SafePointer<VantorAudioProcessorEditor> (this)]
                                   (const juce::FileChooser& chooser)
                                   {

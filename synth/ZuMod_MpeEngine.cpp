@@ -95,8 +95,8 @@ void ZuMod_MpeEngine::updateEnvTable() noexcept
     for (size_t i = 0; i < envCopy.size(); ++i)
     {
         const float v = u.envTable[i];
-        envCopy[i] = v <= 1.0f ? (v >= StepSeqData::minTableValue ? v : StepSeqData::minTableValue)
-                               : 1.0f;     // NaN reads as the top
+        envCopy[i] = v > 1.0f ? 1.0f
+                              : (v >= StepSeqData::minTableValue ? v : StepSeqData::minTableValue);   // NaN reads as the bottom
     }
 
     envLookup.setTableFromArray (envCopy.data(), tableSize);

@@ -241,7 +241,7 @@ TEST_F (StepSeqDataTest, RestoredValuesAreLimitedToTheTableRange)
     Table shape = rampTable (0.5f);
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
-    const std::pair<float, float> limits[] = { { 0.0f, 1.0e-8f }, { 2.0f, 1.0f }, { nan, 1.0f }, { inf, 1.0f },
+    const std::pair<float, float> limits[] = { { 0.0f, 1.0e-8f }, { 2.0f, 1.0f }, { nan, 1.0e-8f }, { inf, 1.0f },
                                                { -inf, 1.0e-8f }, { -0.5f, 1.0e-8f }, { 1.0e-9f, 1.0e-8f } };
     for (size_t k = 0; k < std::size (limits); ++k)
         shape[k] = limits[k].first;

@@ -329,3 +329,17 @@ TEST (ZuMod_MpeEngine, SyncedFreeRunningUnitFollowsTheSongPositionOncePerHostBlo
     f.global.hostPpqPosition = 3.0f;
     EXPECT_LT (f.render (64)[0], 0.01f);
 }
+
+TEST (ZuMod_MpeEngine, TableEntriesOutsideTheRangeReadAsTheNearestEnd)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const std::pair<float, float> cases[] = { { nan, 0.0f }, { -inf, 0.0f }, { -0.5f, 0.0f }, { inf, 1.0f }, { 2.0f, 1.0f } };
+    for (const auto& [stored, expected] : cases)
+    {
+        MpeFixture f;
+        f.storeConstant (stored);
+        f.start();
+        const auto out = f.render (256);
+        EXPECT_NEAR (out.back(), expected, 1.0e-6f) << "stored " << stored;
+    }
+}

@@ -252,6 +252,52 @@ TEST (AudioFxRack, RackPresetRoundTripAndBadFiles)
     folder.deleteRecursively();
 }
 
+TEST (AudioFxRack, APresetFileThatDoesNotParseNeitherLoadsNorBecomesTheCurrentOne)
+{
+    RackFixture f;
+    juce::TemporaryFile folderFile;
+    const auto folder = folderFile.getFile();
+    ASSERT_TRUE (folder.createDirectory());
+    auto& h = f.header();
+    f.rack().addMidiFxItem (fxDelay, 0);
+    const auto good = folder.getChildFile ("Good.vantorafx");
+    ASSERT_TRUE (h.writePresetFile (good));
+    const auto bad = folder.getChildFile ("Bad.vantorafx");
+
+    const auto ticked = [&]
+    {
+        juce::PopupMenu menu;
+        h.addFilesToMenu (menu, folder.getFullPathName());
+        juce::StringArray names;
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+            if (it.getItem().isTicked)
+                names.add (it.getItem().text);
+        return names.joinIntoString (",");
+    };
+
+    for (const char* text : { "not xml", "<AudioFxRack fx_order=\"FxChain:340\"><", "" })
+    {
+        SCOPED_TRACE (text);
+        ASSERT_TRUE (bad.replaceWithText (text));
+        h.midiFxMenuHandler (ZuRackFx_MainPanel::deleteAllId);
+        EXPECT_EQ (ticked(), "");
+        ASSERT_EQ (h.presetPaths, juce::StringArray (bad.getFullPathName(), good.getFullPathName()));
+
+        h.presetLoadHandler (0);
+        EXPECT_TRUE (f.placedTypes().empty());
+        EXPECT_TRUE (h.currentPresetPath.isEmpty()) << "\"Save\" would offer to overwrite it";
+        EXPECT_EQ (ticked(), "");
+
+        h.presetLoadHandler (1);
+        ASSERT_EQ (f.placedTypes(), std::vector<int> { 10 });
+        h.presetLoadHandler (0);
+        EXPECT_EQ (f.placedTypes(), std::vector<int> { 10 });
+        EXPECT_EQ (h.currentPresetPath, good.getFullPathName());
+        EXPECT_EQ (ticked(), "Good");
+    }
+    folder.deleteRecursively();
+}
+
 TEST (AudioFxRack, LockKeepsTheRackThroughInitialising)
 {
     RackFixture f;

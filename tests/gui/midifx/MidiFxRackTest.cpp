@@ -389,6 +389,59 @@ TEST (MidiFxRack, RackPresetsSaveLoadAndFailSafely)
     folder.deleteRecursively();
 }
 
+TEST (MidiFxRack, APresetFileThatDoesNotParseNeitherLoadsNorBecomesTheCurrentOne)
+{
+    MidiRackFixture f;
+    juce::TemporaryFile folderFile;
+    const auto folder = folderFile.getFile();
+    ASSERT_TRUE (folder.createDirectory());
+    f.processor->midiFxPresetFolder = folder.getFullPathName();
+    auto& h = f.header();
+    f.recall ("MIDIFX:20");
+    const auto good = folder.getChildFile ("Good.vantormfx");
+    ASSERT_TRUE (h.writePresetFile (good));
+    const auto bad = folder.getChildFile ("Bad.vantormfx");
+
+    const auto ticked = [&]
+    {
+        juce::PopupMenu menu;
+        h.addFilesToMenu (menu, folder.getFullPathName());
+        juce::StringArray names;
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+            if (it.getItem().isTicked)
+                names.add (it.getItem().text);
+        return names.joinIntoString (",");
+    };
+
+    for (const char* text : { "not xml", "<MidiFxRack midifx_order=\"MIDIFX:81\"><MidiFX_Arp", "" })
+    {
+        SCOPED_TRACE (text);
+        ASSERT_TRUE (bad.replaceWithText (text));
+        h.midiFxMenuHandler (ZuMidiFX_MainPanel::deleteAllId);
+        EXPECT_EQ (ticked(), "");
+        ASSERT_EQ (h.presetPaths, juce::StringArray (bad.getFullPathName(), good.getFullPathName()));
+
+        // Nothing current yet: the broken file stays that way, and "Save" asks for a file.
+        h.midiFxMenuHandler (ZuMidiFX_MainPanel::firstPresetId + 0);
+        EXPECT_TRUE (f.placed().empty());
+        EXPECT_EQ (ticked(), "");
+        const int asks = f.dialogs->saveAsks;
+        f.dialogs->saveAnswer = juce::File();   // cancelled
+        h.midiFxMenuHandler (ZuMidiFX_MainPanel::saveId);
+        EXPECT_EQ (f.dialogs->saveAsks, asks + 1);
+        EXPECT_EQ (bad.loadFileAsString(), text);
+
+        // A loaded preset stays the current one, with its units.
+        h.midiFxMenuHandler (ZuMidiFX_MainPanel::firstPresetId + 1);
+        ASSERT_EQ (f.placed(), std::vector<int> { transp });
+        h.midiFxMenuHandler (ZuMidiFX_MainPanel::firstPresetId + 0);
+        EXPECT_EQ (f.placed(), std::vector<int> { transp });
+        EXPECT_EQ (h.currentPresetPath, good.getFullPathName());
+        EXPECT_EQ (ticked(), "Good");
+    }
+    folder.deleteRecursively();
+}
+
 TEST (MidiFxRack, LockKeepsTheRackThroughAPresetLoadAndInitialising)
 {
     MidiRackFixture f;

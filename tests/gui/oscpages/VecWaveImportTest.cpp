@@ -162,6 +162,63 @@ TEST (VecWaveImport, RejectedFilesChangeNothingButTheLastFolder)
     EXPECT_EQ (d.currentFile, first);
 }
 
+TEST (VecWaveImport, AFileCutShortChangesNothing)
+{
+    EditorFixture f;
+    ImportRig rig (f);
+    auto& d = rig.display();
+    const auto previous = rig.files.write ("previous.wav", 1000, 44100.0, [] (int, int) { return -0.25f; });
+    d.loadSample (previous);
+    const auto before = rig.table();
+    const auto pathBefore = d.wavePath.toString();
+    ASSERT_EQ (d.sampleBuffer.getNumSamples(), 1000);
+
+    // The header still counts 2,048 frames; the file ends earlier. WAV frames here are 4 bytes,
+    // AIFF frames 3.
+    struct Case { const char* name; int bytesCut; };
+    const Case cases[] = { { "half.wav", 4096 }, { "lastframe.wav", 4 }, { "half.aif", 3072 }, { "lastframe.aif", 1 } };
+    for (const auto& c : cases)
+    {
+        auto file = rig.files.write (c.name, 2048, 44100.0, [] (int, int) { return 0.5f; });
+        juce::MemoryBlock bytes;
+        ASSERT_TRUE (file.loadFileAsData (bytes));
+        bytes.setSize (bytes.getSize() - (size_t) c.bytesCut);
+        ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
+
+        d.loadSample (file);
+        EXPECT_EQ (rig.table(), before) << c.name;
+        EXPECT_EQ (d.sampleBuffer.getNumSamples(), 1000) << c.name;
+        EXPECT_EQ (d.wavePath.toString(), pathBefore) << c.name;
+    }
+
+    // The whole file still imports.
+    d.loadSample (rig.files.write ("whole.aif", 2048, 44100.0, [] (int, int) { return 0.5f; }));
+    EXPECT_NEAR (rig.table()[2047], 0.5, 1e-6);
+}
+
+TEST (VecWaveImport, AReaderThatFailsLeavesTheResultUntouched)
+{
+    struct FailingReader : juce::AudioFormatReader
+    {
+        FailingReader() : juce::AudioFormatReader (nullptr, "failing")
+        {
+            sampleRate = 44100.0;
+            lengthInSamples = 2048;
+            numChannels = 1;
+            bitsPerSample = 32;
+            usesFloatingPointData = true;
+        }
+        bool readSamples (int* const*, int, int, juce::int64, int) override { return false; }
+    };
+
+    FailingReader reader;
+    SingleCycleImport::Result result;
+    result.table.fill (0.25);
+    EXPECT_FALSE (SingleCycleImport::read (reader, result));
+    EXPECT_TRUE (std::all_of (result.table.begin(), result.table.end(), [] (double v) { return v == 0.25; }));
+    EXPECT_EQ (result.samples.getNumSamples(), 0);
+}
+
 TEST (VecWaveImport, StepButtonsWrapThroughTheLastFolder)
 {
     EditorFixture f;

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <thread>
 #include "tools/common/RunWithTemporaryHome.h"
 
@@ -295,6 +296,55 @@ TEST (PresetSave, AnExistingTargetAsksAndTheAnswerDecides)
     f.editor->calloutBoxButtonIsClicked (0);    // "Overwrite"
     EXPECT_EQ (presetNameIn (existing), "Taken");
     EXPECT_EQ (p.curPresetPath, existing.getFullPathName());
+}
+
+TEST (PresetSave, ChoosingAnExistingFileInTheChooserAsksOnlyTheEditorsQuestion)
+{
+    TempFolder temp;
+    EditorFixture f;
+    auto& p = *f.processor;
+    const auto existing = temp / "Taken.vantor";
+    ASSERT_TRUE (existing.replaceWithText ("keep me"));
+    p.curPresetFolder = temp.folder.getFullPathName();
+
+    f.editor->callOutFromSaveWndw (0);   // "Save" on the save-as form opens the chooser over the editor
+    juce::FileChooserDialogBox* chooser = nullptr;
+    for (auto* child : f.editor->getChildren())
+        if (auto* box = dynamic_cast<juce::FileChooserDialogBox*> (child))
+            chooser = box;
+    ASSERT_NE (chooser, nullptr);
+
+    juce::FileBrowserComponent* browser = nullptr;
+    juce::Button* saveButton = nullptr;
+    std::function<void (juce::Component&)> search = [&] (juce::Component& c)
+    {
+        for (auto* child : c.getChildren())
+        {
+            if (auto* b = dynamic_cast<juce::FileBrowserComponent*> (child))
+                browser = b;
+            if (auto* b = dynamic_cast<juce::TextButton*> (child); b != nullptr && b->getButtonText() == "Save")
+                saveButton = b;
+            search (*child);
+        }
+    };
+    search (*chooser);
+    ASSERT_NE (browser, nullptr);
+    ASSERT_NE (saveButton, nullptr);
+
+    browser->setFileName (existing.getFileName());
+    ASSERT_EQ (browser->getSelectedFile (0), existing);
+    saveButton->triggerClick();
+
+    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return openCallOut<ZuOverWritePresetWndw2> (*f.editor) != nullptr; }))
+        << "the editor's question follows the chooser at once";
+    auto& modal = *juce::ModalComponentManager::getInstance();
+    for (int i = 0; i < modal.getNumModalComponents(); ++i)
+        EXPECT_EQ (dynamic_cast<juce::AlertWindow*> (modal.getModalComponent (i)), nullptr) << "asked a second time";
+    EXPECT_EQ (existing.loadFileAsString(), "keep me");
+    EXPECT_EQ (f.editor->getPendingOverwritePath(), existing.getFullPathName());
+
+    modal.cancelAllModalComponents();
+    EditorFixture::pumpUntil ([&] { return modal.getNumModalComponents() == 0; });
 }
 
 TEST (PresetSave, AFolderThatCannotBeWrittenShowsTheMessageAndChangesNothing)
