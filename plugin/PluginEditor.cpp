@@ -258,6 +258,11 @@ bool VantorAudioProcessorEditor::keyPressed (const juce::KeyPress&)
     return false;
 }
 
+void VantorAudioProcessorEditor::focusOfChildComponentChanged (FocusChangeType)
+{
+    clickFocusKeeper.focusOfChildChanged();
+}
+
 void VantorAudioProcessorEditor::setScaleFactor (float)
 {
     repaint();

@@ -6,6 +6,7 @@
 #include "gui/ZuBgComp.h"
 #include "gui/ZuCLAF_Base.h"
 #include "gui/ZuMainMenuHandler.h"
+#include "plugin/ClickFocusKeeper.h"
 
 class VantorAudioProcessor;
 class OscData; class FilterData; class LfoData; class StepSeqData; class SahData; class MathData;
@@ -88,6 +89,7 @@ public:
     /** No key is consumed by the editor itself, so keys no child takes reach the host. */
     bool keyPressed (const juce::KeyPress&) override;
     void handleCommandMessage (int commandId) override;
+    void focusOfChildComponentChanged (FocusChangeType) override;
 
     /** The window's size follows the stored scale factor alone: a display scale passed by the
         host is not multiplied into it (the host already sizes its windows for the display). */
@@ -220,6 +222,7 @@ private:
     juce::ValueTree mpenvTree, fxRack, arpTree, uiState, presetNamePath, bookmarks;
     juce::Value defaultAuthorValue;
     std::unique_ptr<DeferredSettingsSave> settingsSave;
+    ClickFocusKeeper clickFocusKeeper { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VantorAudioProcessorEditor)
 };

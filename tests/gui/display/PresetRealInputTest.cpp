@@ -1,8 +1,12 @@
 // The preset browser and the preset forms driven by real input: clicks and keys go through the
-// X server (XTest) into the editor's own window, placed and decorated by the window manager,
-// as a user's mouse and keyboard would reach them.
+// X server (XTest) as a user's mouse and keyboard would reach them. The forms' fields are typed
+// into both with the editor in its own window, placed and decorated by the window manager, and
+// with the editor embedded in a host's window: there the window manager gives the input focus
+// to the host's window at every click, and the editor's window inside it has to take it back
+// for the keys to reach the clicked field.
 
 #include "DisplayTestKit.h"
+#include "HostWindow.h"
 #include "RealInput.h"
 #include "TemporaryHomeEnvironment.h"
 #include "gui/ZuDeletePresetWndw.h"
@@ -12,11 +16,23 @@
 #include "gui/presets/PresetTreeFixture.h"
 
 #include <cstdlib>
+#include <ostream>
+#include <string>
 
 [[maybe_unused]] auto* const presetRealInputTestHome = ::testing::AddGlobalTestEnvironment (new TemporaryHomeEnvironment ("vantor-preset-input-home"));
 
 namespace
 {
+/** Where the editor is on the screen. */
+enum class Placement
+{
+    ownWindow,   // a window of its own on the desktop
+    hostWindow   // inside a window that a host made and handed to the plug-in
+};
+
+const char* nameOf (Placement placement) { return placement == Placement::ownWindow ? "OwnWindow" : "InHostWindow"; }
+void PrintTo (Placement placement, std::ostream* out) { *out << nameOf (placement); }
+
 class PresetRealInput : public ::testing::Test
 {
 protected:
@@ -28,13 +44,34 @@ protected:
             GTEST_SKIP() << "no XTest extension on the display (or built without libxtst-dev)";
     }
 
-    void TearDown() override { f.reset(); }
+    // The editor leaves the host's window before the window goes, as a host closes the
+    // editor before it destroys the window it lent.
+    void TearDown() override
+    {
+        f.reset();
+        host.reset();
+    }
 
-    /** The editor, on the screen as the active window, with its preset folder at the tree. */
+    /** The editor on the screen with its preset folder at the tree: as the active window, or
+        in a host's window that has the focus. */
     void openEditor()
     {
         f = std::make_unique<EditorFixture> ([this] (VantorAudioProcessor& p) { p.setPresetFolderPath (tree.root.getFullPathName()); });
-        displaytest::showActive (*f);
+        if (placement == Placement::ownWindow)
+        {
+            displaytest::showActive (*f);
+            return;
+        }
+
+        // As the plug-in wrapper attaches the editor to the window the host hands it.
+        host = std::make_unique<HostWindow> (f->editor->getWidth(), f->editor->getHeight());
+        ASSERT_TRUE (host->isOpen());
+        f->editor->setVisible (false);
+        f->editor->setTopLeftPosition (0, 0);
+        f->editor->addToDesktop (0, host->handle());
+        f->editor->setVisible (true);
+        ASSERT_TRUE (EditorFixture::pumpUntil ([this] { return f->editor->isShowing() && host->hasFocus(); }))
+            << "the window manager never focused the host's window";
     }
 
     /** The browser as the top bar's toggle shows it, in the place the main panel gives it. */
@@ -134,8 +171,21 @@ protected:
 
     RealInput input;
     PresetTree tree;
+    Placement placement = Placement::ownWindow;
+    std::unique_ptr<HostWindow> host;
     std::unique_ptr<EditorFixture> f;
 };
+
+/** The keyboard tests, once for each placement of the editor. */
+class PresetKeys : public PresetRealInput,
+                   public ::testing::WithParamInterface<Placement>
+{
+protected:
+    PresetKeys() { placement = GetParam(); }
+};
+
+INSTANTIATE_TEST_SUITE_P (Placements, PresetKeys, ::testing::Values (Placement::ownWindow, Placement::hostWindow),
+                          [] (const auto& test) { return std::string (nameOf (test.param)); });
 } // namespace
 
 TEST_F (PresetRealInput, AClickOnAPresetRowLoadsExactlyThatRowsFile)
@@ -165,9 +215,9 @@ TEST_F (PresetRealInput, AClickOnAPresetRowLoadsExactlyThatRowsFile)
     EXPECT_TRUE (browser.getEditButton().isVisible());
 }
 
-TEST_F (PresetRealInput, KeysReachTheSaveAsFieldsAndEscapeClosesTheFormWritingNothing)
+TEST_P (PresetKeys, KeysReachTheSaveAsFieldsAndEscapeClosesTheFormWritingNothing)
 {
-    openEditor();
+    ASSERT_NO_FATAL_FAILURE (openEditor());
     auto info = f->processor->presetInfo;
     info.setProperty ("preset_name", "--------", nullptr);
     info.setProperty ("preset_author", "", nullptr);
@@ -202,10 +252,10 @@ TEST_F (PresetRealInput, KeysReachTheSaveAsFieldsAndEscapeClosesTheFormWritingNo
     EXPECT_EQ (info["preset_author"].toString(), "");
 }
 
-TEST_F (PresetRealInput, KeysReachTheEditFieldsAndEscapeClosesTheFormChangingNothing)
+TEST_P (PresetKeys, KeysReachTheEditFieldsAndEscapeClosesTheFormChangingNothing)
 {
     const auto file = tree.preset ("A/Pad.vantor", { { "presetName", "Pad" }, { "preset_author", "Ann" } });
-    openEditor();
+    ASSERT_NO_FATAL_FAILURE (openEditor());
     auto& browser = showBrowser();
     clickRow (browser, rowOf (browser, file));
     ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return browser.getEditButton().isShowing(); }));

@@ -1,0 +1,80 @@
+#include "HostWindow.h"
+
+#if VANTOR_HAVE_XTEST
+ // After the framework's headers: the X headers define macros that clash with its names.
+ #include <X11/Xlib.h>
+ #include <X11/Xutil.h>
+
+namespace
+{
+Display* asDisplay (void* d) { return static_cast<Display*> (d); }
+}
+
+HostWindow::HostWindow (int width, int height)
+{
+    if (std::getenv ("DISPLAY") == nullptr || (display = XOpenDisplay (nullptr)) == nullptr)
+        return;
+
+    auto* d = asDisplay (display);
+    const auto screen = DefaultScreen (d);
+    window = XCreateSimpleWindow (d, RootWindow (d, screen), 0, 0, (unsigned) juce::jmax (1, width), (unsigned) juce::jmax (1, height),
+                                  0, BlackPixel (d, screen), BlackPixel (d, screen));
+    XStoreName (d, window, "Vantor Test Host");
+    XSelectInput (d, window, StructureNotifyMask | ExposureMask);
+    XMapWindow (d, window);
+    XSync (d, False);
+}
+
+HostWindow::~HostWindow()
+{
+    if (display == nullptr)
+        return;
+
+    auto* d = asDisplay (display);
+    if (window != 0)
+        XDestroyWindow (d, window);
+    XCloseDisplay (d);
+}
+
+bool HostWindow::hasFocus() const
+{
+    if (window == 0)
+        return false;
+
+    auto* d = asDisplay (display);
+    while (XPending (d) > 0)
+    {
+        XEvent event;
+        XNextEvent (d, &event);
+    }
+
+    ::Window focus = 0;
+    int revert = 0;
+    XGetInputFocus (d, &focus, &revert);
+
+    // PointerRoot and None are no windows: walking up from them finds nothing.
+    for (auto w = focus; w != 0 && w != PointerRoot;)
+    {
+        if (w == window)
+            return true;
+
+        ::Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (! XQueryTree (d, w, &root, &parent, &children, &count))
+            return false;
+        if (children != nullptr)
+            XFree (children);
+        if (w == root)
+            return false;
+        w = parent;
+    }
+    return false;
+}
+
+#else
+
+HostWindow::HostWindow (int, int) {}
+HostWindow::~HostWindow() = default;
+bool HostWindow::hasFocus() const { return false; }
+
+#endif

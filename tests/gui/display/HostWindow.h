@@ -1,0 +1,31 @@
+#pragma once
+// A host's window for the editor, made the way a plain X11 host makes one: the host opens its
+// own connection to the server, creates a simple window on the root, maps it and hands it to
+// the plug-in, whose editor is then added to the desktop as a child of that window. The window
+// manager frames and focuses the host's window; the editor's own window inside it is not
+// managed and must take the input focus itself.
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class HostWindow
+{
+public:
+    /** Opens the connection, creates the window at this size and maps it. */
+    HostWindow (int width, int height);
+    ~HostWindow();
+
+    /** False without a display (or when the tests were built without the X libraries). */
+    bool isOpen() const noexcept { return window != 0; }
+
+    /** The window's id, as a host hands it to the plug-in (the parent for addToDesktop). */
+    void* handle() const noexcept { return (void*) (juce::pointer_sized_uint) window; }
+
+    /** True while the input focus lies on the window or on a window inside it. Reads and drops
+        the host's own pending events first, as the host's event loop would. */
+    bool hasFocus() const;
+
+private:
+    void* display = nullptr;   // the host's own connection to the server
+    unsigned long window = 0;
+
+    JUCE_DECLARE_NON_COPYABLE (HostWindow)
+};
