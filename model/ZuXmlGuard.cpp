@@ -4,6 +4,10 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <cctype>
 #include <cstring>
+#include <set>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 namespace vantor
 {
@@ -125,6 +129,66 @@ private:
     size_t n;
 };
 
+/** The character a quoted value holds at `i` as the parser hands it on (a numeric reference
+    decoded, a named one as its own character) and where the next one starts; 0 at the end of
+    the value or at a reference the walk refuses anyway. */
+std::pair<juce::uint32, size_t> valueChar (const XmlWalk& w, size_t i, unsigned char quote) noexcept
+{
+    const auto c = w.at (i);
+    if (c == quote || c == 0)
+        return { 0, i };
+    if (c != '&')
+        return { c, i + 1 };
+
+    const auto next = w.skipEntity (i);
+    if (next == none)
+        return { 0, i };
+    if (w.at (i + 1) != '#')
+        return { '&', next };   // a named reference: no character of a number
+
+    const bool hex = w.at (i + 2) == 'x' || w.at (i + 2) == 'X';
+    juce::uint64 v = 0;
+    for (size_t k = i + (hex ? 3 : 2); k + 1 < next; ++k)
+    {
+        const auto d = w.at (k);
+        const auto digit = d <= '9' ? d - '0' : (d | 0x20) - 'a' + 10;
+        v = v * (hex ? 16u : 10u) + (juce::uint64) digit;
+    }
+    return { (juce::uint32) juce::jmin (v, (juce::uint64) 0x10ffff), next };
+}
+
+/** Whether the quoted value starting at `i` reads as a number whose exponent has ten or more
+    digits. The framework's number reader gathers the exponent in an int, which such text
+    overflows before any check of ours sees the value; the plug-in never writes one. */
+bool hasRunawayExponent (const XmlWalk& w, size_t i, unsigned char quote) noexcept
+{
+    auto [c, next] = valueChar (w, i, quote);
+    const auto advance = [&] { std::tie (c, next) = valueChar (w, next, quote); };
+    while (c == ' ' || (c >= 9 && c <= 13))
+        advance();
+    if (c == '+' || c == '-')
+        advance();
+
+    bool mantissa = false;
+    while ((c >= '0' && c <= '9') || c == '.')
+    {
+        mantissa = true;
+        advance();
+    }
+    if (! mantissa || (c != 'e' && c != 'E'))
+        return false;
+    advance();
+    if (c == '+' || c == '-')
+        advance();
+    while (c == '0')
+        advance();
+
+    for (int digits = 0; c >= '0' && c <= '9'; advance())
+        if (++digits >= 10)
+            return true;
+    return false;
+}
+
 /** Outcome of reading one start tag from just after its '<'. */
 struct TagEnd
 {
@@ -167,6 +231,8 @@ TagEnd readStartTag (const XmlWalk& w, size_t i) noexcept
 
         const auto quote = w.at (i);
         if (quote != '"' && quote != '\'')
+            return { TagEnd::refused, i };
+        if (hasRunawayExponent (w, i + 1, quote))
             return { TagEnd::refused, i };
         for (++i; w.at (i) != quote; )
         {
@@ -263,13 +329,53 @@ bool isXmlWithinNesting (const void* data, size_t numBytes, int maxDepth) noexce
     }
 }
 
+namespace
+{
+/** Keeps the first of each attribute name on every element. The parser keeps a name given
+    twice, element lookups answer with the first, but a value tree built from the element
+    keeps both and writes both back: a damaged second value would outlive every check that
+    read the first. */
+std::unique_ptr<juce::XmlElement> withFirstAttributesOnly (std::unique_ptr<juce::XmlElement> xml)
+{
+    if (xml == nullptr)
+        return xml;
+
+    std::vector<juce::XmlElement*> pending { xml.get() };
+    while (! pending.empty())
+    {
+        auto* e = pending.back();
+        pending.pop_back();
+        for (auto* child : e->getChildIterator())
+            pending.push_back (child);
+
+        const int count = e->getNumAttributes();
+        std::set<juce::String> names;
+        bool repeated = false;
+        for (int k = 0; k < count && ! repeated; ++k)
+            repeated = ! names.insert (e->getAttributeName (k)).second;
+        if (! repeated)
+            continue;
+
+        std::vector<std::pair<juce::String, juce::String>> first;
+        names.clear();
+        for (int k = 0; k < count; ++k)
+            if (names.insert (e->getAttributeName (k)).second)
+                first.emplace_back (e->getAttributeName (k), e->getAttributeValue (k));
+        e->removeAllAttributes();
+        for (const auto& [name, value] : first)
+            e->setAttribute (name, value);
+    }
+    return xml;
+}
+} // namespace
+
 std::unique_ptr<juce::XmlElement> parseXmlFromOutside (const juce::String& text)
 {
     const auto* utf8 = text.toRawUTF8();
     const auto numBytes = text.getNumBytesAsUTF8();
     if (! isValidUtf8 (utf8, numBytes) || ! isXmlWithinNesting (utf8, numBytes))
         return {};
-    return juce::parseXML (text);
+    return withFirstAttributesOnly (juce::parseXML (text));
 }
 
 std::unique_ptr<juce::XmlElement> parseXmlFileFromOutside (const juce::File& file)
@@ -288,7 +394,7 @@ std::unique_ptr<juce::XmlElement> parseXmlFileFromOutside (const juce::File& fil
         || ! isXmlWithinNesting (data, bytes.getSize()))
         return {};
 
-    return juce::parseXML (juce::String::fromUTF8 (data, (int) bytes.getSize()));
+    return withFirstAttributesOnly (juce::parseXML (juce::String::fromUTF8 (data, (int) bytes.getSize())));
 }
 
 bool isChunkTextSafe (const void* data, int sizeInBytes) noexcept
@@ -306,6 +412,6 @@ std::unique_ptr<juce::XmlElement> xmlFromOutsideChunk (const void* data, int siz
 {
     if (data == nullptr || sizeInBytes <= 0 || ! isChunkTextSafe (data, sizeInBytes))
         return {};
-    return juce::AudioProcessor::getXmlFromBinary (data, sizeInBytes);
+    return withFirstAttributesOnly (juce::AudioProcessor::getXmlFromBinary (data, sizeInBytes));
 }
 } // namespace vantor

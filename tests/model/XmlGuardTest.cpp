@@ -129,3 +129,43 @@ TEST (XmlGuard, ParsesOnlyTextThatPassesEveryCheck)
     EXPECT_EQ (vantor::xmlFromOutsideChunk (wholeClaim.getData(), (int) wholeClaim.getSize()), nullptr);
 }
 } // namespace
+
+// A number whose exponent has ten or more digits overflows the framework's number reader, so a
+// document holding one in any attribute is refused; digits written as references count too.
+// Everything short of that, or not read as a number, passes.
+TEST (XmlGuard, RefusesNumbersWithRunawayExponents)
+{
+    struct Case { const char* value; bool passes; };
+    const Case cases[] {
+        { "1e999999999", true },            // nine digits
+        { "1e0000000000009", true },        // leading zeros do not count
+        { "e12345678901", true },           // no number before the exponent
+        { "name 1e12345678901", true },     // the reader stops at the space
+        { "1e12345678901", false },
+        { " -2.5E+99999999999", false },
+        { ".5e-12345678901", false },
+        { "1e&#49;&#50;&#51;&#52;&#53;&#54;&#55;&#56;&#57;&#48;", false },
+        { "1&#101;1234567890", false },     // the exponent's letter as a reference
+    };
+    for (const auto& c : cases)
+    {
+        const auto text = std::string ("<a b=\"") + c.value + "\"/>";
+        EXPECT_EQ (within (text, 8), c.passes) << c.value;
+        EXPECT_EQ (vantor::parseXmlFromOutside (juce::String (text)) != nullptr, c.passes) << c.value;
+    }
+}
+
+// An attribute named twice keeps its first value only, at every level: element lookups read
+// the first, and a value tree made from the element must not carry the second along.
+TEST (XmlGuard, KeepsTheFirstOfAnAttributeGivenTwice)
+{
+    const auto xml = vantor::parseXmlFromOutside ("<a v=\"1\" w=\"2\" v=\"inf\"><b x=\"3\" x=\"nan\"/></a>");
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getNumAttributes(), 2);
+    EXPECT_EQ (xml->getStringAttribute ("v"), "1");
+    EXPECT_EQ (xml->getAttributeName (1), "w");
+    const auto tree = juce::ValueTree::fromXml (*xml);
+    EXPECT_EQ (tree.getNumProperties(), 2);
+    EXPECT_EQ (tree.getChild (0).getNumProperties(), 1);
+    EXPECT_EQ (tree.getChild (0)["x"].toString(), "3");
+}
