@@ -162,7 +162,9 @@ std::pair<juce::uint32, size_t> valueChar (const XmlWalk& w, size_t i, unsigned 
     overflows before any check of ours sees the value; the plug-in never writes one. */
 bool hasRunawayExponent (const XmlWalk& w, size_t i, unsigned char quote) noexcept
 {
-    auto [c, next] = valueChar (w, i, quote);
+    juce::uint32 c = 0;
+    size_t next = i;
+    std::tie (c, next) = valueChar (w, i, quote);
     const auto advance = [&] { std::tie (c, next) = valueChar (w, next, quote); };
     while (c == ' ' || (c >= 9 && c <= 13))
         advance();
