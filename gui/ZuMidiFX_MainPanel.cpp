@@ -393,10 +393,7 @@ void ZuMidiFX_MainPanel::presetLoadHandler (int index)
 
     // A file that makes no tree changes nothing, quietly, not even which preset counts as loaded:
     // otherwise the menu would tick it and "Save" would offer to overwrite it.
-    const auto xml = vantor::parseXmlFileFromOutside (file);
-    if (xml == nullptr)
-        return;
-    const auto tree = juce::ValueTree::fromXml (*xml);
+    const auto tree = vantor::treeFromOutsideFile (file);
     if (! tree.isValid())
         return;
 

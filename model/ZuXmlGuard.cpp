@@ -399,6 +399,12 @@ std::unique_ptr<juce::XmlElement> parseXmlFileFromOutside (const juce::File& fil
     return withFirstAttributesOnly (juce::parseXML (juce::String::fromUTF8 (data, (int) bytes.getSize())));
 }
 
+juce::ValueTree treeFromOutsideFile (const juce::File& file)
+{
+    const auto xml = parseXmlFileFromOutside (file);
+    return xml != nullptr ? juce::ValueTree::fromXml (*xml) : juce::ValueTree();
+}
+
 bool isChunkTextSafe (const void* data, int sizeInBytes) noexcept
 {
     if (data == nullptr || sizeInBytes <= 8)

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <memory>
 #include <juce_core/juce_core.h>
+#include <juce_data_structures/juce_data_structures.h>
 
 namespace vantor
 {
@@ -34,6 +35,10 @@ constexpr juce::int64 maxXmlFileBytes = 64 * 1024 * 1024;
     maxXmlFileBytes, holds a zero byte or is not well-formed UTF-8, nests too deep or does not
     parse. */
 std::unique_ptr<juce::XmlElement> parseXmlFileFromOutside (const juce::File& file);
+
+/** A file from outside read as a value tree (see parseXmlFileFromOutside); an invalid tree when
+    it is no document. */
+juce::ValueTree treeFromOutsideFile (const juce::File& file);
 
 /** The document of a chunk in the framework's binary form (magic number, text length, text),
     with the same checks on its text; nothing when any fails. */
