@@ -1,11 +1,11 @@
 #include "gui/CenterPanelModeButton.h"
 
+#include "gui/VecCenterRowStyle.h"
 #include "gui/VecOsc_CenterPanel.h"
 
 namespace
 {
 using Theme = Vantor_ColorTheme;
-constexpr juce::uint32 rowBg = 0xff262626, offFill = 0xff404040, initialTextOff = 0xff555555;
 constexpr float buttonShare = 0.43f, inset = 2.0f;
 } // namespace
 
@@ -15,13 +15,7 @@ CenterPanelModeButton::CenterPanelModeButton()
     valueSlider.setName ("ClockType");
     for (auto* b : buttons)
     {
-        b->setLookAndFeel (&look.get());
-        b->getProperties().set ("fontsize", 0.9);
-        b->getProperties().set ("bgcolor", juce::Colour (rowBg).toString());
-        b->setColour (juce::TextButton::buttonOnColourId, themeColour (Theme::accent));
-        b->setColour (juce::TextButton::buttonColourId, themeColour (Theme::controlBg));
-        b->setColour (juce::TextButton::textColourOffId, juce::Colour (initialTextOff));
-        b->setColour (juce::TextButton::textColourOnId, themeColour (Theme::accent));
+        VecCenterRowStyle::setUp (*b, look.get(), themeColour (Theme::accent), themeColour (Theme::controlBg));
         b->setTooltip ("Selects the mixing type of the oscillators");
     }
 }
@@ -41,14 +35,9 @@ void CenterPanelModeButton::choiceChanged (int)
 
 void CenterPanelModeButton::colorMapping()
 {
+    const auto accent = themeColour (Theme::accent);
     for (auto* b : buttons)
-    {
-        b->getProperties().set ("bgcolor", juce::Colour (rowBg).toString());
-        b->setColour (juce::TextButton::buttonOnColourId, themeColour (Theme::accent));
-        b->setColour (juce::TextButton::buttonColourId, juce::Colour (offFill));
-        b->setColour (juce::TextButton::textColourOffId, themeColour (Theme::accent).withAlpha (0.7f));
-        b->setColour (juce::TextButton::textColourOnId, juce::Colour (rowBg));
-    }
+        VecCenterRowStyle::recolour (*b, accent, accent.withAlpha (0.7f), VecCenterRowStyle::rowBackground());
     repaint();
 }
 

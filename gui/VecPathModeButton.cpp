@@ -1,11 +1,11 @@
 #include "gui/VecPathModeButton.h"
 
+#include "gui/VecCenterRowStyle.h"
 #include "gui/VecOsc_CenterPanel.h"
 
 namespace
 {
 using Theme = Vantor_ColorTheme;
-constexpr juce::uint32 rowBg = 0xff262626, offFill = 0xff404040, initialTextOff = 0xff555555;
 constexpr float buttonShare = 0.3f;
 const char* const tooltips[] {
     "Once: It will stop at the path position 4",
@@ -21,13 +21,7 @@ VecPathModeButton::VecPathModeButton()
     for (int i = 0; i < buttons.size(); ++i)
     {
         auto* b = buttons[i];
-        b->setLookAndFeel (&look.get());
-        b->getProperties().set ("fontsize", 0.9);
-        b->getProperties().set ("bgcolor", juce::Colour (rowBg).toString());
-        b->setColour (juce::TextButton::buttonOnColourId, themeColour (Theme::accent));
-        b->setColour (juce::TextButton::buttonColourId, themeColour (Theme::controlBg));
-        b->setColour (juce::TextButton::textColourOffId, juce::Colour (initialTextOff));
-        b->setColour (juce::TextButton::textColourOnId, themeColour (Theme::accent));
+        VecCenterRowStyle::setUp (*b, look.get(), themeColour (Theme::accent), themeColour (Theme::controlBg));
         b->setTooltip (tooltips[i]);
     }
 }
@@ -47,14 +41,9 @@ void VecPathModeButton::choiceChanged (int)
 
 void VecPathModeButton::colorMapping()
 {
+    const auto accent = themeColour (Theme::accent);
     for (auto* b : buttons)
-    {
-        b->getProperties().set ("bgcolor", juce::Colour (rowBg).toString());
-        b->setColour (juce::TextButton::buttonOnColourId, themeColour (Theme::accent));
-        b->setColour (juce::TextButton::buttonColourId, juce::Colour (offFill));
-        b->setColour (juce::TextButton::textColourOffId, themeColour (Theme::accent).darker (1.5f));
-        b->setColour (juce::TextButton::textColourOnId, themeColour (Theme::accent).brighter (0.2f));
-    }
+        VecCenterRowStyle::recolour (*b, accent, accent.darker (1.5f), accent.brighter (0.2f));
     repaint();
 }
 
