@@ -4,7 +4,9 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <cctype>
 #include <cstring>
+#include <algorithm>
 #include <set>
+#include <string_view>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -29,6 +31,12 @@ public:
     }
 
     unsigned char at (size_t i) const noexcept { return i < n ? s[i] : 0; }
+
+    /** The bytes from `start` up to `end`, both within the text. */
+    std::string_view view (size_t start, size_t end) const noexcept
+    {
+        return { reinterpret_cast<const char*> (s + start), end - start };
+    }
 
     bool startsWith (size_t i, const char* literal) const noexcept
     {
@@ -200,9 +208,13 @@ struct TagEnd
 
 /** Reads a start tag the way the parser reads it: name, then attributes with quoted values,
     up to "/>" or ">". Anything the parser would stop on with an error is refused here, so the
-    walk never goes on where the parser would read the rest differently. */
-TagEnd readStartTag (const XmlWalk& w, size_t i) noexcept
+    walk never goes on where the parser would read the rest differently. The attribute names
+    are gathered into `names` (cleared first), where given. */
+TagEnd readStartTag (const XmlWalk& w, size_t i, std::vector<std::string_view>* names) noexcept
 {
+    if (names != nullptr)
+        names->clear();
+
     i = w.skipSpace (i);
     if (i == none)
         return { TagEnd::endOfText, i };
@@ -221,9 +233,12 @@ TagEnd readStartTag (const XmlWalk& w, size_t i) noexcept
         if (w.at (i) == '>')
             return { TagEnd::opens, i + 1 };
 
+        const auto nameStart = i;
         i = w.skipName (i);
         if (i == none)
             return { TagEnd::refused, i };
+        if (names != nullptr)
+            names->push_back (w.view (nameStart, i));
         i = w.skipSpace (i);
         if (i == none || w.at (i) != '=')
             return { TagEnd::refused, i };
@@ -249,8 +264,32 @@ TagEnd readStartTag (const XmlWalk& w, size_t i) noexcept
 }
 } // namespace
 
-bool isXmlWithinNesting (const void* data, size_t numBytes, int maxDepth) noexcept
+namespace
 {
+/** Whether a start tag names an attribute twice: names compare byte for byte, as the walk
+    only passes plain ASCII names. */
+bool repeatsAName (std::vector<std::string_view>& names)
+{
+    if (names.size() < 2)
+        return false;
+    std::sort (names.begin(), names.end());
+    return std::adjacent_find (names.begin(), names.end()) != names.end();
+}
+
+/** What one walk over a document from outside found. */
+struct XmlScan
+{
+    bool withinNesting = false;    // see isXmlWithinNesting
+    bool repeatsAttribute = false; // some start tag names an attribute twice
+};
+
+/** The walk of isXmlWithinNesting; with `names` given it also looks for start tags that name
+    an attribute twice, which only those documents need mended after parsing. */
+XmlScan scanXml (const void* data, size_t numBytes, int maxDepth, std::vector<std::string_view>* names)
+{
+    XmlScan scan;
+    const auto within = [&scan] { scan.withinNesting = true; return scan; };
+    const auto refused = [&scan] { scan.withinNesting = false; return scan; };
     const XmlWalk w (data, numBytes);
     int depth = 0;
     size_t i = 0;
@@ -260,13 +299,13 @@ bool isXmlWithinNesting (const void* data, size_t numBytes, int maxDepth) noexce
     {
         const auto c = w.at (i);
         if (c == 0)
-            return true;
+            return within();
 
         if (c == '&')
         {
             i = w.skipEntity (i);
             if (i == none)
-                return false;
+                return refused();
             continue;
         }
         if (c != '<')
@@ -279,7 +318,7 @@ bool isXmlWithinNesting (const void* data, size_t numBytes, int maxDepth) noexce
         {
             // Unterminated: the parser stops reading, so nothing below nests any deeper.
             if (next == none)
-                return true;
+                return within();
             i = next;
             continue;
         }
@@ -288,10 +327,10 @@ bool isXmlWithinNesting (const void* data, size_t numBytes, int maxDepth) noexce
             // Only the prologue may hold processing instructions (the XML declaration): inside
             // an element, one followed by text sends the parser round the same text for ever.
             if (depth > 0)
-                return false;
+                return refused();
             const auto end = w.find (i + 2, "?>");
             if (end == none)
-                return true;
+                return within();
             i = end + 2;
             continue;
         }
@@ -299,36 +338,44 @@ bool isXmlWithinNesting (const void* data, size_t numBytes, int maxDepth) noexce
         {
             const auto end = w.find (i + 9, "]]>");
             if (end == none)
-                return true;
+                return within();
             i = end + 3;
             continue;
         }
         if (w.at (i + 1) == '!')
-            return false;   // a document type declaration
+            return refused();   // a document type declaration
 
         if (w.at (i + 1) == '/')
         {
             const auto end = w.find (i, ">");
             if (end == none)
-                return true;
+                return within();
             depth = juce::jmax (0, depth - 1);
             i = end + 1;
             continue;
         }
 
         if (++depth > maxDepth)
-            return false;
+            return refused();
 
-        const auto tag = readStartTag (w, i + 1);
+        const auto tag = readStartTag (w, i + 1, names);
+        if (names != nullptr && tag.kind != TagEnd::refused && repeatsAName (*names))
+            scan.repeatsAttribute = true;
         switch (tag.kind)
         {
-            case TagEnd::refused:      return false;
-            case TagEnd::endOfText:    return true;
+            case TagEnd::refused:      return refused();
+            case TagEnd::endOfText:    return within();
             case TagEnd::closesItself: --depth; break;
             case TagEnd::opens:        break;
         }
         i = tag.next;
     }
+}
+} // namespace
+
+bool isXmlWithinNesting (const void* data, size_t numBytes, int maxDepth) noexcept
+{
+    return scanXml (data, numBytes, maxDepth, nullptr).withinNesting;
 }
 
 namespace
@@ -369,15 +416,32 @@ std::unique_ptr<juce::XmlElement> withFirstAttributesOnly (std::unique_ptr<juce:
     }
     return xml;
 }
+
+/** The walk over text from outside, once it is known to be well-formed UTF-8; nothing passes
+    otherwise. */
+XmlScan scanTextFromOutside (const char* data, size_t numBytes)
+{
+    if (! isValidUtf8 (data, numBytes))
+        return {};
+    std::vector<std::string_view> names;
+    return scanXml (data, numBytes, maxXmlNesting, &names);
+}
+
+/** A parsed document with the repeated attributes the walk found taken out. Looking for them
+    in the parsed elements costs far more than the walk: an element reaches its n-th attribute
+    only through the n before it, and a state's root holds thousands. */
+std::unique_ptr<juce::XmlElement> mended (std::unique_ptr<juce::XmlElement> xml, const XmlScan& scan)
+{
+    return scan.repeatsAttribute ? withFirstAttributesOnly (std::move (xml)) : std::move (xml);
+}
 } // namespace
 
 std::unique_ptr<juce::XmlElement> parseXmlFromOutside (const juce::String& text)
 {
-    const auto* utf8 = text.toRawUTF8();
-    const auto numBytes = text.getNumBytesAsUTF8();
-    if (! isValidUtf8 (utf8, numBytes) || ! isXmlWithinNesting (utf8, numBytes))
+    const auto scan = scanTextFromOutside (text.toRawUTF8(), text.getNumBytesAsUTF8());
+    if (! scan.withinNesting)
         return {};
-    return withFirstAttributesOnly (juce::parseXML (text));
+    return mended (juce::parseXML (text), scan);
 }
 
 std::unique_ptr<juce::XmlElement> parseXmlFileFromOutside (const juce::File& file)
@@ -392,11 +456,13 @@ std::unique_ptr<juce::XmlElement> parseXmlFileFromOutside (const juce::File& fil
     // Text only: a zero byte or a broken sequence marks a file that is no document, and the
     // framework's text walkers must never see such bytes.
     const auto* data = static_cast<const char*> (bytes.getData());
-    if (std::memchr (data, 0, bytes.getSize()) != nullptr || ! isValidUtf8 (data, bytes.getSize())
-        || ! isXmlWithinNesting (data, bytes.getSize()))
+    if (std::memchr (data, 0, bytes.getSize()) != nullptr)
+        return {};
+    const auto scan = scanTextFromOutside (data, bytes.getSize());
+    if (! scan.withinNesting)
         return {};
 
-    return withFirstAttributesOnly (juce::parseXML (juce::String::fromUTF8 (data, (int) bytes.getSize())));
+    return mended (juce::parseXML (juce::String::fromUTF8 (data, (int) bytes.getSize())), scan);
 }
 
 juce::ValueTree treeFromOutsideFile (const juce::File& file)
@@ -405,21 +471,40 @@ juce::ValueTree treeFromOutsideFile (const juce::File& file)
     return xml != nullptr ? juce::ValueTree::fromXml (*xml) : juce::ValueTree();
 }
 
+namespace
+{
+/** The text of a chunk in the framework's binary form: a four-byte magic number, the text
+    length and the text. */
+std::string_view chunkText (const void* data, int sizeInBytes) noexcept
+{
+    const auto* bytes = static_cast<const char*> (data);
+    const auto textLength = (size_t) juce::jlimit (0, sizeInBytes - 8, (int) juce::ByteOrder::littleEndianInt (bytes + 4));
+    return { bytes + 8, textLength };
+}
+} // namespace
+
 bool isChunkTextSafe (const void* data, int sizeInBytes) noexcept
 {
     if (data == nullptr || sizeInBytes <= 8)
         return true;
 
-    // The framework's binary form: a four-byte magic number, the text length and the text.
-    const auto* bytes = static_cast<const char*> (data);
-    const auto textLength = (size_t) juce::jlimit (0, sizeInBytes - 8, (int) juce::ByteOrder::littleEndianInt (bytes + 4));
-    return isValidUtf8 (bytes + 8, textLength) && isXmlWithinNesting (bytes + 8, textLength);
+    const auto text = chunkText (data, sizeInBytes);
+    return isValidUtf8 (text.data(), text.size()) && isXmlWithinNesting (text.data(), text.size());
 }
 
 std::unique_ptr<juce::XmlElement> xmlFromOutsideChunk (const void* data, int sizeInBytes)
 {
-    if (data == nullptr || sizeInBytes <= 0 || ! isChunkTextSafe (data, sizeInBytes))
+    if (data == nullptr || sizeInBytes <= 0)
         return {};
-    return withFirstAttributesOnly (juce::AudioProcessor::getXmlFromBinary (data, sizeInBytes));
+
+    XmlScan scan { true, false };   // too short to hold text: the framework reads nothing
+    if (sizeInBytes > 8)
+    {
+        const auto text = chunkText (data, sizeInBytes);
+        scan = scanTextFromOutside (text.data(), text.size());
+    }
+    if (! scan.withinNesting)
+        return {};
+    return mended (juce::AudioProcessor::getXmlFromBinary (data, sizeInBytes), scan);
 }
 } // namespace vantor

@@ -169,3 +169,45 @@ TEST (XmlGuard, KeepsTheFirstOfAnAttributeGivenTwice)
     EXPECT_EQ (tree.getChild (0).getNumProperties(), 1);
     EXPECT_EQ (tree.getChild (0)["x"].toString(), "3");
 }
+
+// The repeats are found in the text before parsing, so every way a start tag can be written
+// must be seen: a repeat anywhere leaves each element of the document with distinct names,
+// through each of the three ways in, while names that merely look alike stay.
+TEST (XmlGuard, FindsARepeatedAttributeWhereverTheTextPutsIt)
+{
+    struct Case { const char* name; const char* text; int rootAttributes; int childAttributes; };
+    const Case cases[] = {
+        { "in the root only",               "<a v=\"1\" v=\"2\"><b x=\"3\"/></a>",            1, 1 },
+        { "in a child only",                "<a v=\"1\"><b x=\"3\" x=\"nan\"/></a>",          1, 1 },
+        { "in a later child",               "<a><b/><b x='1'/><b x='2' x='3'/></a>",            0, 1 },
+        { "single quotes and spaces",       "<a v = '1'\n\tv\t=\"2\"/>",                   1, -1 },
+        { "after a comment and text",       "<!-- c --><a>t<b x=\"1\" y=\"2\" x=\"3\"/></a>", 0, 2 },
+        { "names differing in case",        "<a v=\"1\" V=\"2\"/>",                         2, -1 },
+        { "a name inside another",          "<a vv=\"1\" v=\"2\"><b v='1' vv='2'/></a>",    2, 2 },
+        { "same name, different elements",  "<a x=\"1\"><b x=\"2\"/></a>",                  1, 1 },
+        { "markup inside a value",          "<a v=\"x=&quot;1&quot; x=&quot;2&quot;\"/>",     1, -1 },
+    };
+
+    const auto file = juce::File::createTempFile (".xml");
+    for (const auto& c : cases)
+    {
+        const auto text = juce::String (c.text);
+        juce::MemoryBlock chunk;
+        juce::AudioProcessor::copyXmlToBinary (*juce::parseXML (text), chunk);
+        ASSERT_TRUE (file.replaceWithText (text));
+
+        const std::unique_ptr<juce::XmlElement> read[] = { vantor::parseXmlFromOutside (text),
+                                                           vantor::xmlFromOutsideChunk (chunk.getData(), (int) chunk.getSize()),
+                                                           vantor::parseXmlFileFromOutside (file) };
+        for (const auto& xml : read)
+        {
+            ASSERT_NE (xml, nullptr) << c.name;
+            EXPECT_EQ (xml->getNumAttributes(), c.rootAttributes) << c.name;
+            if (c.childAttributes >= 0)
+            {
+                EXPECT_EQ (xml->getChildElement (xml->getNumChildElements() - 1)->getNumAttributes(), c.childAttributes) << c.name;
+            }
+        }
+    }
+    file.deleteFile();
+}
