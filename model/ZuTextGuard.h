@@ -1,7 +1,8 @@
 #pragma once
 
 #include <cstddef>
-#include <limits>
+#include <cstdint>
+#include <cstring>
 #include <juce_core/juce_core.h>
 
 namespace vantor
@@ -24,7 +25,18 @@ inline bool isValidUtf8 (const void* data, size_t numBytes) noexcept
         const unsigned char lead = s[i];
         if (lead < 0x80)
         {
+            // Nearly all of a document is ASCII: eight bytes at a time while none of them is
+            // a zero or above 0x7f.
             ++i;
+            constexpr std::uint64_t ones = 0x0101010101010101ull, highBits = 0x8080808080808080ull;
+            while (numBytes - i >= 8)
+            {
+                std::uint64_t word;
+                std::memcpy (&word, s + i, 8);
+                if (((word | ((word - ones) & ~word)) & highBits) != 0)
+                    break;
+                i += 8;
+            }
             continue;
         }
 
@@ -55,6 +67,7 @@ inline bool isValidUtf8 (const void* data, size_t numBytes) noexcept
 
 inline bool isValidUtf8 (const juce::String& text) noexcept
 {
-    return isValidUtf8 (text.toRawUTF8(), std::numeric_limits<size_t>::max());
+    const auto* raw = text.toRawUTF8();
+    return isValidUtf8 (raw, std::strlen (raw));
 }
 } // namespace vantor

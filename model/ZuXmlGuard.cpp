@@ -32,6 +32,20 @@ public:
 
     unsigned char at (size_t i) const noexcept { return i < n ? s[i] : 0; }
 
+    /** Where the first of the bytes `a` or `b` lies at or after `from`, or `none`. Long runs
+        of value text hold neither, so they are passed over by the C library's scan. */
+    size_t findEither (size_t from, unsigned char a, unsigned char b) const noexcept
+    {
+        if (from >= n)
+            return none;
+        const auto* start = s + from;
+        const auto* atA = static_cast<const unsigned char*> (std::memchr (start, a, n - from));
+        const auto searchB = (size_t) ((atA != nullptr ? atA : s + n) - start);
+        const auto* atB = static_cast<const unsigned char*> (std::memchr (start, b, searchB));
+        const auto* first = atB != nullptr ? atB : atA;
+        return first != nullptr ? (size_t) (first - s) : none;
+    }
+
     /** The bytes from `start` up to `end`, both within the text. */
     std::string_view view (size_t start, size_t end) const noexcept
     {
@@ -251,11 +265,14 @@ TagEnd readStartTag (const XmlWalk& w, size_t i, std::vector<std::string_view>* 
             return { TagEnd::refused, i };
         if (hasRunawayExponent (w, i + 1, quote))
             return { TagEnd::refused, i };
-        for (++i; w.at (i) != quote; )
+        for (++i;;)
         {
-            if (w.at (i) == 0)
-                return { TagEnd::refused, i };
-            i = w.at (i) == '&' ? w.skipEntity (i) : i + 1;
+            i = w.findEither (i, quote, '&');
+            if (i == none)
+                return { TagEnd::refused, i };   // the value runs to the end
+            if (w.at (i) == quote)
+                break;
+            i = w.skipEntity (i);
             if (i == none)
                 return { TagEnd::refused, i };
         }
@@ -297,20 +314,15 @@ XmlScan scanXml (const void* data, size_t numBytes, int maxDepth, std::vector<st
     // Prologue, elements and text share one walk: outside tags only '<' and '&' matter.
     for (;;)
     {
-        const auto c = w.at (i);
-        if (c == 0)
+        i = w.findEither (i, '<', '&');
+        if (i == none)
             return within();
 
-        if (c == '&')
+        if (w.at (i) == '&')
         {
             i = w.skipEntity (i);
             if (i == none)
                 return refused();
-            continue;
-        }
-        if (c != '<')
-        {
-            ++i;
             continue;
         }
 

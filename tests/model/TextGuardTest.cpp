@@ -38,6 +38,18 @@ TEST (TextGuard, AcceptsWellFormedUtf8AndRefusesEverythingElse)
         EXPECT_EQ (vantor::isValidUtf8 (juce::String::fromUTF8 (c.bytes.data(), (int) c.bytes.size())), c.valid) << c.name;
     }
 
+    // Runs of ASCII are passed over several bytes at a time: a stray byte or a zero at any
+    // position inside or after such a run is seen where it lies.
+    for (size_t at = 0; at < 24; ++at)
+    {
+        std::string stray (24, 'a'), zero (24, 'a');
+        stray[at] = '\x80';
+        zero[at] = '\0';
+        zero[(at + 1) % 24] = '\xff';
+        EXPECT_FALSE (vantor::isValidUtf8 (stray.data(), stray.size())) << "stray byte at " << at;
+        EXPECT_EQ (vantor::isValidUtf8 (zero.data(), zero.size()), at != 23) << "zero at " << at;
+    }
+
     // The byte count limits the check: a sequence cut by it is truncated.
     EXPECT_FALSE (vantor::isValidUtf8 ("\xe2\x82\xac", 2));
     EXPECT_TRUE (vantor::isValidUtf8 (nullptr, 0));
