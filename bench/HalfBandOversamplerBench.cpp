@@ -6,7 +6,7 @@
 
 // Two voice filters' oversamplers over one 256-sample block: a stereo pair whose channels are
 // alike and the cutoff signal up, the stereo pair down; one after the other ("Apart") and side
-// by side ("Pair").
+// by side ("Pair"). "Unlike" is the upward pass of pairs whose left and right differ.
 
 namespace
 {
@@ -20,7 +20,7 @@ struct Rig
     std::vector<float> down[2][2];
     float* downPtrs[2][2] {};
 
-    Rig()
+    explicit Rig (bool alike = true)
     {
         for (int u = 0; u < 2; ++u)
         {
@@ -29,7 +29,8 @@ struct Rig
             {
                 audio[u][c].resize (blockSize);
                 for (int i = 0; i < blockSize; ++i)
-                    audio[u][c][(size_t) i] = c == 2 ? 0.5f : 0.3f * std::sin (0.05f * (float) (i * (u + 1)));   // left = right
+                    audio[u][c][(size_t) i] = c == 2 ? 0.5f
+                                                     : 0.3f * std::sin (0.05f * (float) (i * (u + 1)) + (alike ? 0.0f : 0.7f * (float) c));
                 inputs[u][c] = audio[u][c].data();
             }
             for (int c = 0; c < 2; ++c)
@@ -54,6 +55,24 @@ void BM_HalfBandUp_Apart (benchmark::State& state)
 void BM_HalfBandUp_Pair (benchmark::State& state)
 {
     Rig rig;
+    for (auto _ : state)
+    {
+        HalfBandOversampler::processSamplesUpPair (rig.units[0], rig.inputs[0], rig.units[1], rig.inputs[1], blockSize);
+        benchmark::DoNotOptimize (rig.units[0].getUpsampledBlock (blockSize).getChannelPointer (0));
+    }
+}
+
+void BM_HalfBandUp_UnlikeApart (benchmark::State& state)
+{
+    Rig rig (false);
+    for (auto _ : state)
+        for (int u = 0; u < 2; ++u)
+            benchmark::DoNotOptimize (rig.units[u].processSamplesUp (rig.inputs[u], blockSize).getChannelPointer (0));
+}
+
+void BM_HalfBandUp_UnlikePair (benchmark::State& state)
+{
+    Rig rig (false);
     for (auto _ : state)
     {
         HalfBandOversampler::processSamplesUpPair (rig.units[0], rig.inputs[0], rig.units[1], rig.inputs[1], blockSize);
@@ -91,5 +110,7 @@ void BM_HalfBandDown_Pair (benchmark::State& state)
 
 BENCHMARK (BM_HalfBandUp_Apart);
 BENCHMARK (BM_HalfBandUp_Pair);
+BENCHMARK (BM_HalfBandUp_UnlikeApart);
+BENCHMARK (BM_HalfBandUp_UnlikePair);
 BENCHMARK (BM_HalfBandDown_Apart);
 BENCHMARK (BM_HalfBandDown_Pair);

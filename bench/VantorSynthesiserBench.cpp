@@ -7,11 +7,12 @@
 
 // The whole synthesiser render (shared units, sixteen held voices, effect rack, master
 // section) for 10 s at 48 kHz in 256-sample blocks. "cpu_per_voice_second" is the CPU time
-// one voice costs per second of audio, overheads included.
+// one voice costs per second of audio, overheads included. "Panned" puts oscillator 1 left of
+// the centre, so every voice's left and right channels differ.
 
 namespace
 {
-void BM_VantorSynthesiser_16Held10s (benchmark::State& state)
+void renderHeldVoices (benchmark::State& state, float osc1Pan)
 {
     constexpr double rate = 48000.0;
     constexpr int blockSize = 256;
@@ -27,6 +28,7 @@ void BM_VantorSynthesiser_16Held10s (benchmark::State& state)
     synth.voiceCount = 20;                  // synth_voicenumb 14: sixteen sounding voices
     synth.setVoiceMode (0);
     processor->envData.envelopes[0].sus = 0.8f;
+    processor->synthGlobalData.synth_mixer_oscpan[0].value = osc1Pan;
 
     juce::AudioBuffer<float> out (2, blockSize);
     juce::MidiBuffer notes, none;
@@ -55,6 +57,10 @@ void BM_VantorSynthesiser_16Held10s (benchmark::State& state)
         benchmark::Counter ((double) state.iterations() * numVoices * seconds,
                             benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
+
+void BM_VantorSynthesiser_16Held10s (benchmark::State& state)        { renderHeldVoices (state, 0.5f); }
+void BM_VantorSynthesiser_16Held10sPanned (benchmark::State& state)  { renderHeldVoices (state, 0.2f); }
 }
 
 BENCHMARK (BM_VantorSynthesiser_16Held10s)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_VantorSynthesiser_16Held10sPanned)->Unit (benchmark::kMillisecond);

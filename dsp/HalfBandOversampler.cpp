@@ -492,6 +492,158 @@ UpKernel findUpKernel (int numStages) noexcept
     }
 }
 
+/** The states of a chain of Stages allpass stages as nested members rather than an array, so
+    that the compiler keeps each in a register through a loop (an array of them was written
+    back to the stack every sample); the coefficients come from memory, four lanes a stage. */
+template <int Stages>
+struct StateChain
+{
+    __m128 state;
+    StateChain<Stages - 1> rest;
+
+    void load (const __m128* states) noexcept          { state = states[0]; rest.load (states + 1); }
+    void save (__m128* states) const noexcept           { states[0] = state; rest.save (states + 1); }
+    __m128 run (__m128 x, const float (*alpha)[4]) noexcept
+    {
+        return rest.run (allpass (x, _mm_load_ps (alpha[0]), state), alpha + 1);
+    }
+};
+
+template <>
+struct StateChain<0>
+{
+    void load (const __m128*) noexcept {}
+    void save (__m128*) const noexcept {}
+    __m128 run (__m128 x, const float (*)[4]) noexcept { return x; }
+};
+
+/** The upward pass of two three-channel units (stereo pair and cutoff) whose pairs need not
+    be alike, in two registers instead of one per unit: both stereo pairs, [A left, A right,
+    B left, B right], go through both paths, and both cutoff channels go through both paths in
+    one register, [A direct, B direct, A delayed, B delayed], as the packed downward pass does.
+    Where the direct path has one stage more, the delayed lanes pass that stage with a zero
+    coefficient and their result is taken from before it. One unit's pass is bound by each
+    stage's serial chain, not by arithmetic, so the two units' chains overlap, and the pair
+    takes fewer stages of arithmetic (eight for ten with the usual five stages). Every lane
+    does the arithmetic its channel does in upFixed, in the same order, so the outputs and the
+    states of channels 0 to 2 are the same bit for bit. Lane 3 of each unit's states, which
+    no output reads and which in upFixed follows channel 0's input, is given channel 0's
+    state, so that a pair that turns alike again finds its lanes alike. */
+template <int Direct, int Delayed>
+void upUnlikePair (const float* const* const* in, float* const* const* out, int numSamples,
+                   const float* coefficients, __m128* const* states) noexcept
+{
+    static_assert (Direct == Delayed || Direct == Delayed + 1);
+    constexpr int numStages = Direct + Delayed;
+
+    // The coefficients are read from memory as operands, which leaves the registers to the
+    // chains' states.
+    alignas (16) float alphaAudio[numStages][4], alphaCutoff[Direct][4];
+    __m128 audio[numStages], cutoff[Direct];
+    StateChain<Direct> direct;
+    StateChain<Delayed> delayed;
+    StateChain<Delayed> cutoffBoth;
+    StateChain<Direct - Delayed> cutoffDirect;
+    for (int s = 0; s < numStages; ++s)
+    {
+        _mm_store_ps (alphaAudio[s], _mm_set1_ps (coefficients[s]));
+        audio[s] = _mm_movelh_ps (states[0][s], states[1][s]);
+    }
+
+    for (int s = 0; s < Direct; ++s)
+    {
+        const float delayedAlpha = s < Delayed ? coefficients[Direct + s] : 0.0f;
+        _mm_store_ps (alphaCutoff[s], _mm_setr_ps (coefficients[s], coefficients[s], delayedAlpha, delayedAlpha));
+        alignas (16) float a[4], b[4], da[4] {}, db[4] {};
+        _mm_store_ps (a, states[0][s]);
+        _mm_store_ps (b, states[1][s]);
+        if (s < Delayed)
+        {
+            _mm_store_ps (da, states[0][Direct + s]);
+            _mm_store_ps (db, states[1][Direct + s]);
+        }
+        cutoff[s] = _mm_setr_ps (a[2], b[2], da[2], db[2]);
+    }
+
+    direct.load (audio);
+    delayed.load (audio + Direct);
+    cutoffBoth.load (cutoff);
+    cutoffDirect.load (cutoff + Delayed);
+
+    const float* aL = in[0][0];
+    const float* aR = in[0][1];
+    const float* aC = in[0][2];
+    const float* bL = in[1][0];
+    const float* bR = in[1][1];
+    const float* bC = in[1][2];
+    float* oaL = out[0][0];
+    float* oaR = out[0][1];
+    float* oaC = out[0][2];
+    float* obL = out[1][0];
+    float* obR = out[1][1];
+    float* obC = out[1][2];
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const __m128 x = _mm_movelh_ps (_mm_unpacklo_ps (_mm_load_ss (aL + i), _mm_load_ss (aR + i)),
+                                        _mm_unpacklo_ps (_mm_load_ss (bL + i), _mm_load_ss (bR + i)));
+        const __m128 cAB = _mm_unpacklo_ps (_mm_load_ss (aC + i), _mm_load_ss (bC + i));
+
+        const __m128 d = direct.run (x, alphaAudio);
+        const __m128 e = delayed.run (x, alphaAudio + Direct);
+
+        __m128 c = cutoffBoth.run (_mm_movelh_ps (cAB, cAB), alphaCutoff);
+        if constexpr (Direct > Delayed)
+            c = _mm_shuffle_ps (cutoffDirect.run (c, alphaCutoff + Delayed), c, _MM_SHUFFLE (3, 2, 1, 0));
+
+        // Sample 2i of a channel is its direct output, 2i + 1 its delayed one.
+        const __m128 lo = _mm_unpacklo_ps (d, e), hi = _mm_unpackhi_ps (d, e);
+        const __m128 cutoffs = _mm_shuffle_ps (c, c, _MM_SHUFFLE (3, 1, 2, 0));
+        _mm_storel_pi (reinterpret_cast<__m64*> (oaL + 2 * i), lo);
+        _mm_storeh_pi (reinterpret_cast<__m64*> (oaR + 2 * i), lo);
+        _mm_storel_pi (reinterpret_cast<__m64*> (obL + 2 * i), hi);
+        _mm_storeh_pi (reinterpret_cast<__m64*> (obR + 2 * i), hi);
+        _mm_storel_pi (reinterpret_cast<__m64*> (oaC + 2 * i), cutoffs);
+        _mm_storeh_pi (reinterpret_cast<__m64*> (obC + 2 * i), cutoffs);
+    }
+
+    // Back into each unit's lanes: channels 0, 1 from the stereo register, channel 2 from the
+    // cutoff register, lane 3 a copy of channel 0.
+    direct.save (audio);
+    delayed.save (audio + Direct);
+    cutoffBoth.save (cutoff);
+    cutoffDirect.save (cutoff + Delayed);
+    alignas (16) float p[numStages][4], c[Direct][4];
+    for (int s = 0; s < numStages; ++s)
+        _mm_store_ps (p[s], audio[s]);
+    for (int s = 0; s < Direct; ++s)
+        _mm_store_ps (c[s], cutoff[s]);
+    for (int s = 0; s < numStages; ++s)
+    {
+        const float* cutoffLanes = s < Direct ? c[s] + 0 : c[s - Direct] + 2;
+        states[0][s] = _mm_setr_ps (p[s][0], p[s][1], cutoffLanes[0], p[s][0]);
+        states[1][s] = _mm_setr_ps (p[s][2], p[s][3], cutoffLanes[1], p[s][2]);
+    }
+}
+
+using UpPairKernel = void (*) (const float* const* const*, float* const* const*, int, const float*, __m128* const*) noexcept;
+
+/** upUnlikePair for the usual totals; null for others. */
+UpPairKernel findUpUnlikePairKernel (int numStages) noexcept
+{
+    switch (numStages)
+    {
+        case 2: return upUnlikePair<1, 1>;
+        case 3: return upUnlikePair<2, 1>;
+        case 4: return upUnlikePair<2, 2>;
+        case 5: return upUnlikePair<3, 2>;
+        case 6: return upUnlikePair<3, 3>;
+        case 7: return upUnlikePair<4, 3>;
+        case 8: return upUnlikePair<4, 4>;
+        default: return nullptr;
+    }
+}
+
 /** upTransposed alone (four channels, any length), for the usual totals; null for others. */
 UpKernel findUpTransposedKernel (int numStages) noexcept
 {
@@ -709,18 +861,35 @@ void HalfBandOversampler::processSamplesUpPair (HalfBandOversampler& a, const fl
 {
     const int n = juce::jlimit (0, juce::jmin (a.buffer.getNumSamples(), b.buffer.getNumSamples()) / 2, numSamples);
     auto* kernel = findUpTransposedKernel (a.up.numStages);
+    auto* unlikeKernel = findUpUnlikePairKernel (a.up.numStages);
     const auto alike = [n] (const HalfBandOversampler& u, const float* const* input)
     {
         return u.numChannels == 3 && lanesAlike (u.stateUp.data(), u.up.numStages)
             && std::memcmp (input[0], input[1], sizeof (float) * (size_t) n) == 0;
     };
 
-    if (&a == &b || kernel == nullptr || n != numSamples || n == 0
+    if (&a == &b || kernel == nullptr || unlikeKernel == nullptr || n != numSamples || n == 0
         || a.up.directStages != a.up.numStages - a.up.numStages / 2 || a.up.coefficients != b.up.coefficients
-        || ! alike (a, inputA) || ! alike (b, inputB))
+        || a.numChannels != 3 || b.numChannels != 3)
     {
         a.processSamplesUp (inputA, numSamples);
         b.processSamplesUp (inputB, numSamples);
+        return;
+    }
+
+    if (! alike (a, inputA) || ! alike (b, inputB))
+    {
+        // Both units' channels in two registers.
+        const float* const* in[] { inputA, inputB };
+        float* outA[] { a.buffer.getWritePointer (0), a.buffer.getWritePointer (1), a.buffer.getWritePointer (2) };
+        float* outB[] { b.buffer.getWritePointer (0), b.buffer.getWritePointer (1), b.buffer.getWritePointer (2) };
+        float* const* out[] { outA, outB };
+        __m128* states[] { a.stateUp.data(), b.stateUp.data() };
+        unlikeKernel (in, out, n, a.up.coefficients.data(), states);
+
+        for (auto* unit : { &a, &b })
+            for (auto& st : unit->stateUp)
+                st = snapToZero (st);
         return;
     }
 

@@ -47,11 +47,13 @@ public:
     void processSamplesDown (float* const* outputs, int numSamples, unsigned activeLanes) noexcept;
 
     /** processSamplesUp of two three-channel oversamplers (a stereo pair and one more channel
-        each) in one pass when each one's pair is alike: the same input samples in channels 0
-        and 1 and the same states in their lanes. Channels 0 and 2 of both then share one
-        register and channel 1 is copied from channel 0. Outputs (each one's
-        getUpsampledBlock (numSamples)) and states are bit for bit what two calls of
-        processSamplesUp leave; anything else simply takes those two calls. */
+        each) in one pass. When each one's pair is alike (the same input samples in channels 0
+        and 1 and the same states in their lanes), channels 0 and 2 of both share one register
+        and channel 1 is copied from channel 0; otherwise both stereo pairs share one register
+        and both third channels another. Outputs (each one's getUpsampledBlock (numSamples))
+        and the states of channels 0 to 2 are bit for bit what two calls of processSamplesUp
+        leave; oversamplers of different designs or channel counts simply take those two
+        calls. */
     static void processSamplesUpPair (HalfBandOversampler& a, const float* const* inputA,
                                       HalfBandOversampler& b, const float* const* inputB, int numSamples) noexcept;
 

@@ -320,50 +320,83 @@ TEST (HalfBandOversampler, PairDownsamplesAsTwoCallsDo)
 }
 
 // Two three-channel oversamplers taken up in one pass must give, block after block, the
-// outputs that two separate calls give, bit for bit: with both pairs alike (channels 0 and 1
-// equal), with one pair not alike, and with alike samples arriving while the lanes' states
-// still differ from an earlier block that was not alike; over odd lengths and single samples.
+// outputs that two separate calls give, bit for bit, and leave the states that a later
+// separate call continues from: with both pairs alike (channels 0 and 1 equal), with one or
+// neither pair alike, with alike samples arriving while the lanes' states still differ from an
+// earlier block that was not alike or from a reset of the stereo lanes, near the states' flush
+// level; over odd lengths and single samples, for designs with an extra direct stage and
+// without one.
 TEST (HalfBandOversampler, PairUpsamplesAsTwoCallsDo)
 {
     constexpr int maxBlock = 256;
-    HalfBandOversampler pair[2], apart[2];
-    for (auto* os : { &pair[0], &pair[1], &apart[0], &apart[1] })
-        os->prepare (3, maxBlock);
 
-    std::mt19937 rng (17);
-    std::uniform_real_distribution<float> dist (-1.0f, 1.0f);
-    std::vector<float> input[2][3];
-    for (auto& unit : input)
-        for (auto& channel : unit)
-            channel.resize (maxBlock);
+    // Per block: length, whether channel 1 repeats channel 0 in each unit, the input's scale,
+    // whether unit A's stereo lanes are reset first, and whether the pair goes up together.
+    struct Block { int length; bool alikeA, alikeB; float scale; bool resetA, together; };
+    const Block blocks[] {
+        { 256, true, true, 1.0f, false, true },   { 13, true, true, 1.0f, false, true },
+        { 1, true, true, 1.0f, false, true },     { 64, true, false, 1.0f, false, true },
+        { 97, true, true, 1.0f, false, true },    { 3, true, true, 1.0f, false, true },
+        { 256, false, true, 1.0f, false, true },  { 255, false, false, 1.0f, false, true },
+        { 1, false, false, 1.0f, false, true },   { 2, false, true, 1.0f, false, true },
+        { 5, false, false, 1.0f, true, true },    { 31, true, true, 1.0f, false, true },
+        { 77, false, false, 1.0e-9f, false, true }, { 40, false, false, 1.0e-9f, false, true },
+        { 19, true, false, 1.0f, true, true },    { 200, false, false, 1.0f, false, false },
+        { 256, true, true, 1.0f, false, true },   { 9, true, true, 1.0f, false, false },
+    };
 
-    // Per block: length and, per unit, whether channel 1 repeats channel 0.
-    struct Block { int length; bool alikeA, alikeB; };
-    const Block blocks[] { { 256, true, true }, { 13, true, true }, { 1, true, true }, { 64, true, false },
-                           { 97, true, true }, { 3, true, true }, { 256, false, true }, { 256, true, true } };
-
-    for (size_t b = 0; b < std::size (blocks); ++b)
+    for (int stage = 0; stage < 3; ++stage)
     {
-        const int n = blocks[b].length;
-        const bool alike[] { blocks[b].alikeA, blocks[b].alikeB };
-        const float* inputs[2][3];
-        for (int u = 0; u < 2; ++u)
-        {
-            for (int c = 0; c < 3; ++c)
-                for (int i = 0; i < n; ++i)
-                    input[u][c][(size_t) i] = c == 1 && alike[u] ? input[u][0][(size_t) i] : dist (rng);
-            for (int c = 0; c < 3; ++c)
-                inputs[u][c] = input[u][c].data();
-        }
+        HalfBandOversampler pair[2], apart[2];
+        for (auto* os : { &pair[0], &pair[1], &apart[0], &apart[1] })
+            os->prepare (3, maxBlock, stage);
 
-        HalfBandOversampler::processSamplesUpPair (pair[0], inputs[0], pair[1], inputs[1], n);
-        for (int u = 0; u < 2; ++u)
+        std::mt19937 rng (17);
+        std::uniform_real_distribution<float> dist (-1.0f, 1.0f);
+        std::vector<float> input[2][3];
+        for (auto& unit : input)
+            for (auto& channel : unit)
+                channel.resize (maxBlock);
+
+        for (size_t b = 0; b < std::size (blocks); ++b)
         {
-            const auto twin = apart[u].processSamplesUp (inputs[u], n);
-            const auto mine = pair[u].getUpsampledBlock (n);
-            for (size_t c = 0; c < 3; ++c)
-                ASSERT_EQ (std::memcmp (mine.getChannelPointer (c), twin.getChannelPointer (c), sizeof (float) * 2 * (size_t) n), 0)
-                    << "block " << b << ", unit " << u << ", channel " << c;
+            const auto& block = blocks[b];
+            const int n = block.length;
+            const bool alike[] { block.alikeA, block.alikeB };
+            const float* inputs[2][3];
+            for (int u = 0; u < 2; ++u)
+            {
+                for (int c = 0; c < 3; ++c)
+                    for (int i = 0; i < n; ++i)
+                        input[u][c][(size_t) i] = c == 1 && alike[u] ? input[u][0][(size_t) i] : block.scale * dist (rng);
+                for (int c = 0; c < 3; ++c)
+                    inputs[u][c] = input[u][c].data();
+            }
+
+            if (block.resetA)
+            {
+                pair[0].reset (0, 2);
+                apart[0].reset (0, 2);
+            }
+
+            if (block.together)
+            {
+                HalfBandOversampler::processSamplesUpPair (pair[0], inputs[0], pair[1], inputs[1], n);
+            }
+            else
+            {
+                pair[0].processSamplesUp (inputs[0], n);
+                pair[1].processSamplesUp (inputs[1], n);
+            }
+
+            for (int u = 0; u < 2; ++u)
+            {
+                const auto twin = apart[u].processSamplesUp (inputs[u], n);
+                const auto mine = pair[u].getUpsampledBlock (n);
+                for (size_t c = 0; c < 3; ++c)
+                    ASSERT_EQ (std::memcmp (mine.getChannelPointer (c), twin.getChannelPointer (c), sizeof (float) * 2 * (size_t) n), 0)
+                        << "stage " << stage << ", block " << b << ", unit " << u << ", channel " << c;
+            }
         }
     }
 }

@@ -16,6 +16,7 @@ struct FilterCase
     int route;
     float reso1, envAmount1, reso2;
     int type2;
+    float osc1Pan = 0.5f;    // off the centre, each voice's left and right differ
 };
 
 void applyCase (VantorAudioProcessor& p, const FilterCase& c)
@@ -31,17 +32,21 @@ void applyCase (VantorAudioProcessor& p, const FilterCase& c)
     f.filter[1].synth_filterN_type = c.type2;
     f.filter[1].synth_filterN_cf = 0.3f;
     f.filter[1].synth_filterN_reso = c.reso2;
+    p.synthGlobalData.synth_mixer_oscpan[0].value = c.osc1Pan;
 }
 } // namespace
 
 TEST (ProcessorVoicesSideBySide, SoundAsEachVoiceAlone)
 {
     // Settings that make the voices differ (key tracking, an envelope sweeping one cutoff,
-    // resonance at 0 beside resonance above it) in both routings.
+    // resonance at 0 beside resonance above it) in both routings, with each voice's channels
+    // alike and, oscillator 1 panned, unlike.
     const FilterCase cases[] = {
         { "serial, filter 1 sweeping", 0, 0.3f, 0.6f, 0.0f, 3 },
         { "serial, still cutoffs", 0, 0.3f, 0.0f, 0.0f, 0 },
         { "parallel", 1, 0.0f, 0.4f, 0.7f, 2 },
+        { "serial, oscillator 1 panned", 0, 0.3f, 0.6f, 0.0f, 3, 0.15f },
+        { "parallel, oscillator 1 panned", 1, 0.0f, 0.4f, 0.7f, 2, 0.8f },
     };
     const int blockSizes[] = { 256, 97, 512, 1, 300 };
     float largest = 0.0f;
