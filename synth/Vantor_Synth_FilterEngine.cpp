@@ -80,6 +80,7 @@ void Vantor_Synth_FilterEngine::smoothCutoff (float* x, int n, float& state, flo
 void Vantor_Synth_FilterEngine::smoothCutoffLanes (float* const* x, const int* n, float* const* state, const float* coef,
                                                    int count) noexcept
 {
+    count = juce::jmin (count, maxSmootherLanes);
     if (count <= 0)
         return;
 
@@ -89,47 +90,66 @@ void Vantor_Synth_FilterEngine::smoothCutoffLanes (float* const* x, const int* n
         return;
     }
 
-    // Lanes beyond count repeat the first smoother: same input, state and coefficient, so they
-    // store the same values over its own, and their states are not written back.
-    count = juce::jmin (count, maxSmootherLanes);
-    std::array<float*, 4> ch {};
-    alignas (16) std::array<float, 4> s {}, g {};
+    // One register holds four smoothers; a second one, when there are more than four, runs its
+    // chain beside the first one's (each chain waits on its own arithmetic, not on the other).
+    // Lanes beyond count repeat their register's first smoother: same input, state and
+    // coefficient, so they store the same values over its own, and their states are not
+    // written back.
+    const int registers = count > 4 ? 2 : 1;
+    std::array<float*, 8> ch {};
+    alignas (16) std::array<float, 8> s {}, g {};
     int common = n[0];
 
-    for (int k = 0; k < 4; ++k)
+    for (int k = 0; k < 4 * registers; ++k)
     {
-        const int from = k < count ? k : 0;
+        const int from = k < count ? k : k & ~3;
         ch[(size_t) k] = x[from];
         s[(size_t) k] = *state[from];
         g[(size_t) k] = coef[from];
         common = juce::jmin (common, juce::jmax (0, n[from]));
     }
 
-    __m128 sv = _mm_load_ps (s.data());
-    const __m128 gv = _mm_load_ps (g.data());
+    std::array<__m128, 2> sv { _mm_load_ps (s.data()), _mm_load_ps (s.data() + 4) };
+    const std::array<__m128, 2> gv { _mm_load_ps (g.data()), _mm_load_ps (g.data() + 4) };
     int i = 0;
 
     // Four values of each smoother are loaded and turned so that one register holds one value
-    // of every smoother, run through smoothCutoff's steps and turned back.
-    for (; i + 4 <= common; i += 4)
+    // of four smoothers, run through smoothCutoff's steps and turned back.
+    const auto fourSteps = [&] (size_t r) noexcept
     {
-        __m128 x0 = _mm_loadu_ps (ch[0] + i), x1 = _mm_loadu_ps (ch[1] + i);
-        __m128 x2 = _mm_loadu_ps (ch[2] + i), x3 = _mm_loadu_ps (ch[3] + i);
+        float* const* c = ch.data() + 4 * r;
+        __m128 x0 = _mm_loadu_ps (c[0] + i), x1 = _mm_loadu_ps (c[1] + i);
+        __m128 x2 = _mm_loadu_ps (c[2] + i), x3 = _mm_loadu_ps (c[3] + i);
         _MM_TRANSPOSE4_PS (x0, x1, x2, x3);
 
-        x0 = smootherStep (x0, sv, gv);
-        x1 = smootherStep (x1, sv, gv);
-        x2 = smootherStep (x2, sv, gv);
-        x3 = smootherStep (x3, sv, gv);
+        x0 = smootherStep (x0, sv[r], gv[r]);
+        x1 = smootherStep (x1, sv[r], gv[r]);
+        x2 = smootherStep (x2, sv[r], gv[r]);
+        x3 = smootherStep (x3, sv[r], gv[r]);
 
         _MM_TRANSPOSE4_PS (x0, x1, x2, x3);
-        _mm_storeu_ps (ch[0] + i, x0);
-        _mm_storeu_ps (ch[1] + i, x1);
-        _mm_storeu_ps (ch[2] + i, x2);
-        _mm_storeu_ps (ch[3] + i, x3);
+        _mm_storeu_ps (c[0] + i, x0);
+        _mm_storeu_ps (c[1] + i, x1);
+        _mm_storeu_ps (c[2] + i, x2);
+        _mm_storeu_ps (c[3] + i, x3);
+    };
+
+    if (registers == 2)
+    {
+        for (; i + 4 <= common; i += 4)
+        {
+            fourSteps (0);
+            fourSteps (1);
+        }
+    }
+    else
+    {
+        for (; i + 4 <= common; i += 4)
+            fourSteps (0);
     }
 
-    _mm_store_ps (s.data(), sv);
+    _mm_store_ps (s.data(), sv[0]);
+    _mm_store_ps (s.data() + 4, sv[1]);
 
     // The rest of each block (up to three values, more where the blocks differ in length)
     // goes on alone from where its lane stopped.
@@ -622,7 +642,7 @@ void Vantor_Synth_FilterEngine::takeUpsampledBlock() noexcept
 void Vantor_Synth_FilterEngine::smoothCutoffs (Vantor_Synth_FilterEngine* const* engines, int count) noexcept
 {
     // Only a moving cutoff reads the smoothed values; a still one needs the state alone and
-    // keeps its shortcut. Moving ones share passes, one smoother to a lane.
+    // keeps its shortcut. Moving ones share passes, up to eight (two registers) at a time.
     std::array<float*, maxSmootherLanes> x {};
     std::array<int, maxSmootherLanes> n {};
     std::array<float*, maxSmootherLanes> state {};

@@ -98,11 +98,11 @@ public:
         upsampled values of x in place, from and back into state. */
     static void smoothCutoff (float* x, int n, float& state, float coef) noexcept;
 
-    /** smoothCutoff for up to four smoothers at once, one in each lane of an SSE register:
+    /** smoothCutoff for up to eight smoothers at once, one in each lane of two SSE registers:
         smoother k runs over n[k] values of x[k] in place, from and back into *state[k], with
         coefficient coef[k]. Each lane does smoothCutoff's arithmetic in its order, so every
         smoother's values and state end bit for bit as its own call leaves them. */
-    static constexpr int maxSmootherLanes = 4;
+    static constexpr int maxSmootherLanes = 8;
     static void smoothCutoffLanes (float* const* x, const int* n, float* const* state, const float* coef, int count) noexcept;
 
     /** The smoother's state after n values of x when their smoothed values are not wanted.
@@ -196,8 +196,8 @@ private:
     void publishDisplay (float lastCutoff) noexcept;
     /** The upsampled block is in: takes it and the block's cutoff range, ahead of the smoother. */
     void takeUpsampledBlock() noexcept;
-    /** The cutoff smoothers of the engines given (their blocks taken): moving cutoffs four to a
-        pass, still ones through their shortcut; then each state's flush. */
+    /** The cutoff smoothers of the engines given (their blocks taken): moving cutoffs up to
+        eight to a pass, still ones through their shortcut; then each state's flush. */
     static void smoothCutoffs (Vantor_Synth_FilterEngine* const* engines, int count) noexcept;
     void finishBlock() noexcept;
 

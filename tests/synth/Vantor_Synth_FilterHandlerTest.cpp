@@ -490,7 +490,7 @@ TEST (Vantor_Synth_FilterEngine, SmootherRecallLeavesThePlainPathsState)
     }
 }
 
-// Up to four smoothers run in the lanes of one register; each must end bit for bit as its own
+// Up to eight smoothers run in the lanes of two registers; each must end bit for bit as its own
 // loop leaves it, values and state: every count of lanes, blocks of one length and of different
 // lengths (odd, shorter than a group of four, empty), coefficients that differ, start states
 // around the flush level, below the normal range and at -0, inputs that move, step or sit on
@@ -524,6 +524,12 @@ TEST (Vantor_Synth_FilterEngine, SmootherLanesLeaveEachSmoothersOwnLoop)
         { { 4, 0.2f, g, step }, { 5, 0.2f, g, step }, { 6, 0.2f, g, step }, { 7, 0.2f, g, step } },
         { { 300, 0.99e-8f, g, onFloor } },
         { { 130, 0.6f, g, sweep }, { 131, 0.6f, 2.0f * g, sweep }, { 129, 0.6f, 0.5f * g, sweep } },
+        // Two registers: full, with one lane in the second, and with lengths that differ.
+        { { 512, 0.5f, g, sweep }, { 512, 0.1f, g, step }, { 512, 0.02f, g, downToFloor }, { 512, 1.0e-8f, g, onFloor },
+          { 512, 0.9f, 0.5f * g, sweep }, { 512, -0.0f, g, tiny }, { 512, 1.01e-8f, g, downToFloor }, { 512, 0.3f, 2.0f * g, step } },
+        { { 64, 0.4f, g, sweep }, { 64, 0.2f, g, step }, { 64, 0.99e-8f, g, onFloor }, { 64, 0.1f, g, sweep }, { 64, 0.7f, 0.5f * g, sweep } },
+        { { 33, 0.4f, g, sweep }, { 200, 0.2f, g, step }, { 37, 1.0e-8f, g, onFloor }, { 35, 1.0e-39f, g, tiny },
+          { 34, 0.6f, g, downToFloor }, { 36, 0.5f, 0.25f * g, sweep } },
     };
 
     for (const bool flushDenormals : { false, true })
