@@ -98,11 +98,11 @@ public:
         upsampled values of x in place, from and back into state. */
     static void smoothCutoff (float* x, int n, float& state, float coef) noexcept;
 
+    static constexpr int maxSmootherLanes = 8;   // smoothers smoothCutoffLanes takes at once
     /** smoothCutoff for up to eight smoothers at once, one in each lane of two SSE registers:
         smoother k runs over n[k] values of x[k] in place, from and back into *state[k], with
         coefficient coef[k]. Each lane does smoothCutoff's arithmetic in its order, so every
         smoother's values and state end bit for bit as its own call leaves them. */
-    static constexpr int maxSmootherLanes = 8;
     static void smoothCutoffLanes (float* const* x, const int* n, float* const* state, const float* coef, int count) noexcept;
 
     /** The smoother's state after n values of x when their smoothed values are not wanted.
