@@ -3,6 +3,8 @@
 #include "synth/Vantor_Synth_FilterHandler.h"
 
 #include <benchmark/benchmark.h>
+#include <array>
+#include <cmath>
 #include <vector>
 
 // One voice's dual filter over one second at 48 kHz in 256-sample blocks, both filters 24 dB
@@ -60,6 +62,89 @@ void BM_FilterHandler_OneSecond (benchmark::State& state)
     state.counters["cpu_per_voice_second"] = benchmark::Counter (1.0, benchmark::Counter::kIsIterationInvariantRate
                                                                           | benchmark::Counter::kInvert);
 }
+
+// The cutoff smoothers of four voices over one 256-sample block at twice 48 kHz (512 values
+// each, moving): argument 0 one smoother after another, 1 the four in the lanes of one register.
+void BM_CutoffSmoother_FourVoices (benchmark::State& state)
+{
+    constexpr int length = 512;
+    const float g = (float) (std::tan (1036.7256 / 48000.0) / (1.0 + std::tan (1036.7256 / 48000.0)));
+    std::array<std::vector<float>, 4> input, x;
+    std::array<float, 4> states {}, coefs { g, g, g, g };
+    std::array<float*, 4> xs {}, ss {};
+    std::array<int, 4> lengths { length, length, length, length };
+
+    for (size_t k = 0; k < 4; ++k)
+    {
+        for (int i = 0; i < length; ++i)
+            input[k].push_back (0.5f + 0.3f * std::sin (0.01f * (float) (i + 100 * (int) k)));
+        x[k] = input[k];
+        xs[k] = x[k].data();
+        ss[k] = &states[k];
+    }
+
+    for (auto _ : state)
+    {
+        for (size_t k = 0; k < 4; ++k)
+            std::copy (input[k].begin(), input[k].end(), x[k].begin());
+
+        if (state.range (0) == 0)
+            for (size_t k = 0; k < 4; ++k)
+                Vantor_Synth_FilterEngine::smoothCutoff (xs[k], length, states[k], g);
+        else
+            Vantor_Synth_FilterEngine::smoothCutoffLanes (xs.data(), lengths.data(), ss.data(), coefs.data(), 4);
+
+        benchmark::DoNotOptimize (x[0].data());
+        benchmark::DoNotOptimize (states.data());
+    }
+}
 } // namespace
 
 BENCHMARK (BM_FilterHandler_OneSecond)->Args ({ 0, 0 })->Args ({ 0, 1 })->Args ({ 1, 0 })->Args ({ 1, 1 })->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_CutoffSmoother_FourVoices)->Arg (0)->Arg (1);
+
+namespace
+{
+// Eight voices' smoothers as above: argument 0 two passes of four lanes, 1 one pass of eight.
+void BM_CutoffSmoother_EightVoices (benchmark::State& state)
+{
+    constexpr int length = 512;
+    const float g = (float) (std::tan (1036.7256 / 48000.0) / (1.0 + std::tan (1036.7256 / 48000.0)));
+    std::array<std::vector<float>, 8> input, x;
+    std::array<float, 8> states {}, coefs {};
+    std::array<float*, 8> xs {}, ss {};
+    std::array<int, 8> lengths {};
+
+    for (size_t k = 0; k < 8; ++k)
+    {
+        for (int i = 0; i < length; ++i)
+            input[k].push_back (0.5f + 0.3f * std::sin (0.01f * (float) (i + 100 * (int) k)));
+        x[k] = input[k];
+        xs[k] = x[k].data();
+        ss[k] = &states[k];
+        coefs[k] = g;
+        lengths[k] = length;
+    }
+
+    for (auto _ : state)
+    {
+        for (size_t k = 0; k < 8; ++k)
+            std::copy (input[k].begin(), input[k].end(), x[k].begin());
+
+        if (state.range (0) == 0)
+        {
+            Vantor_Synth_FilterEngine::smoothCutoffLanes (xs.data(), lengths.data(), ss.data(), coefs.data(), 4);
+            Vantor_Synth_FilterEngine::smoothCutoffLanes (xs.data() + 4, lengths.data() + 4, ss.data() + 4, coefs.data() + 4, 4);
+        }
+        else
+        {
+            Vantor_Synth_FilterEngine::smoothCutoffLanes (xs.data(), lengths.data(), ss.data(), coefs.data(), 8);
+        }
+
+        benchmark::DoNotOptimize (x[0].data());
+        benchmark::DoNotOptimize (states.data());
+    }
+}
+} // namespace
+
+BENCHMARK (BM_CutoffSmoother_EightVoices)->Arg (0)->Arg (1);

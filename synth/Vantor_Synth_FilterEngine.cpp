@@ -24,6 +24,17 @@ void clipBlock (float* x, int n) noexcept
 {
     juce::FloatVectorOperations::clip (x, x, minNormalisedCutoff, 1.0f, n);
 }
+
+/** One smoother step in every lane, as smoothCutoff takes it: v = (x - s) g, s += v gives the
+    output, and s += v again. */
+inline __m128 smootherStep (__m128 in, __m128& s, __m128 g) noexcept
+{
+    const __m128 v = _mm_mul_ps (_mm_sub_ps (in, s), g);
+    s = _mm_add_ps (s, v);
+    const __m128 out = s;
+    s = _mm_add_ps (s, v);
+    return out;
+}
 } // namespace
 
 //==============================================================================
@@ -64,6 +75,90 @@ void Vantor_Synth_FilterEngine::smoothCutoff (float* x, int n, float& state, flo
     }
 
     state = s;
+}
+
+void Vantor_Synth_FilterEngine::smoothCutoffLanes (float* const* x, const int* n, float* const* state, const float* coef,
+                                                   int count) noexcept
+{
+    count = juce::jmin (count, maxSmootherLanes);
+    if (count <= 0)
+        return;
+
+    if (count == 1)
+    {
+        smoothCutoff (x[0], n[0], *state[0], coef[0]);
+        return;
+    }
+
+    // One register holds four smoothers; a second one, when there are more than four, runs its
+    // chain beside the first one's (each chain waits on its own arithmetic, not on the other).
+    // Lanes beyond count repeat their register's first smoother: same input, state and
+    // coefficient, so they store the same values over its own, and their states are not
+    // written back.
+    const int registers = count > 4 ? 2 : 1;
+    std::array<float*, 8> ch {};
+    alignas (16) std::array<float, 8> s {}, g {};
+    int common = n[0];
+
+    for (int k = 0; k < 4 * registers; ++k)
+    {
+        const int from = k < count ? k : k & ~3;
+        ch[(size_t) k] = x[from];
+        s[(size_t) k] = *state[from];
+        g[(size_t) k] = coef[from];
+        common = juce::jmin (common, juce::jmax (0, n[from]));
+    }
+
+    std::array<__m128, 2> sv { _mm_load_ps (s.data()), _mm_load_ps (s.data() + 4) };
+    const std::array<__m128, 2> gv { _mm_load_ps (g.data()), _mm_load_ps (g.data() + 4) };
+    int i = 0;
+
+    // Four values of each smoother are loaded and turned so that one register holds one value
+    // of four smoothers, run through smoothCutoff's steps and turned back.
+    const auto fourSteps = [&] (size_t r) noexcept
+    {
+        float* const* c = ch.data() + 4 * r;
+        __m128 x0 = _mm_loadu_ps (c[0] + i), x1 = _mm_loadu_ps (c[1] + i);
+        __m128 x2 = _mm_loadu_ps (c[2] + i), x3 = _mm_loadu_ps (c[3] + i);
+        _MM_TRANSPOSE4_PS (x0, x1, x2, x3);
+
+        x0 = smootherStep (x0, sv[r], gv[r]);
+        x1 = smootherStep (x1, sv[r], gv[r]);
+        x2 = smootherStep (x2, sv[r], gv[r]);
+        x3 = smootherStep (x3, sv[r], gv[r]);
+
+        _MM_TRANSPOSE4_PS (x0, x1, x2, x3);
+        _mm_storeu_ps (c[0] + i, x0);
+        _mm_storeu_ps (c[1] + i, x1);
+        _mm_storeu_ps (c[2] + i, x2);
+        _mm_storeu_ps (c[3] + i, x3);
+    };
+
+    if (registers == 2)
+    {
+        for (; i + 4 <= common; i += 4)
+        {
+            fourSteps (0);
+            fourSteps (1);
+        }
+    }
+    else
+    {
+        for (; i + 4 <= common; i += 4)
+            fourSteps (0);
+    }
+
+    _mm_store_ps (s.data(), sv[0]);
+    _mm_store_ps (s.data() + 4, sv[1]);
+
+    // The rest of each block (up to three values, more where the blocks differ in length)
+    // goes on alone from where its lane stopped.
+    for (int k = 0; k < count; ++k)
+    {
+        *state[k] = s[(size_t) k];
+        if (n[k] > i)
+            smoothCutoff (x[k] + i, n[k] - i, *state[k], coef[k]);
+    }
 }
 
 bool Vantor_Synth_FilterEngine::advanceCutoffSmoother (float* x, int n, float& state, float coef) noexcept
@@ -465,7 +560,9 @@ bool Vantor_Synth_FilterEngine::beginBlock (juce::dsp::AudioBlock<float>& pair, 
         return false;
 
     oversampler.processSamplesUp (pendingUpInputs.data(), pendingLength);
-    finishBeginBlock();
+    takeUpsampledBlock();
+    Vantor_Synth_FilterEngine* self = this;
+    smoothCutoffs (&self, 1);
     return true;
 }
 
@@ -517,15 +614,17 @@ void Vantor_Synth_FilterEngine::beginBlocks (Vantor_Synth_FilterEngine* const* e
         engines[k]->oversampler.processSamplesUp (engines[k]->pendingUpInputs.data(), engines[k]->pendingLength);
 
     for (int j = 0; j < count; ++j)
-        engines[j]->finishBeginBlock();
+        engines[j]->takeUpsampledBlock();
+
+    smoothCutoffs (engines, count);
 }
 
-void Vantor_Synth_FilterEngine::finishBeginBlock() noexcept
+void Vantor_Synth_FilterEngine::takeUpsampledBlock() noexcept
 {
     const int n = pendingLength;
     const float* cutoff = cutoffSignal.getReadPointer (0);
 
-    // 3. The upsampled block; the cutoff is smoothed.
+    // 3. The upsampled block; the cutoff is smoothed (smoothCutoffs).
     auto upAll = oversampler.getUpsampledBlock (n);
     pendingUpPair = upAll.getSubsetChannelBlock (0, 2);
     auto smoothed = upAll.getSubsetChannelBlock (2, 1);
@@ -537,17 +636,47 @@ void Vantor_Synth_FilterEngine::finishBeginBlock() noexcept
     pendingMoving = range.getLength() > cutoffMoveThreshold || forceUpdate;
     setLadderCutoff (cutoff[0]);
 
-    // Only a moving cutoff reads the smoothed values; a still one needs the state alone.
-    if (pendingMoving)
-        smoothCutoff (cutoffSmoothed, pendingUpLength, cutoffSmoothState[0], cutoffSmoothCoef);
-    else
-        advanceCutoffSmoother (cutoffSmoothed, pendingUpLength, cutoffSmoothState[0], cutoffSmoothCoef, smootherRecall);
-
-    for (auto& state : cutoffSmoothState)
-        if (std::abs (state) <= smootherFlushLevel)
-            state = 0.0f;
-
     pendingDisplayCutoff = cutoff[n - 1];
+}
+
+void Vantor_Synth_FilterEngine::smoothCutoffs (Vantor_Synth_FilterEngine* const* engines, int count) noexcept
+{
+    // Only a moving cutoff reads the smoothed values; a still one needs the state alone and
+    // keeps its shortcut. Moving ones share passes, up to eight (two registers) at a time.
+    std::array<float*, maxSmootherLanes> x {};
+    std::array<int, maxSmootherLanes> n {};
+    std::array<float*, maxSmootherLanes> state {};
+    std::array<float, maxSmootherLanes> coef {};
+    int lanes = 0;
+
+    for (int k = 0; k < count; ++k)
+    {
+        auto& e = *engines[k];
+
+        if (! e.pendingMoving)
+        {
+            advanceCutoffSmoother (e.cutoffSmoothed, e.pendingUpLength, e.cutoffSmoothState[0], e.cutoffSmoothCoef, e.smootherRecall);
+            continue;
+        }
+
+        x[(size_t) lanes] = e.cutoffSmoothed;
+        n[(size_t) lanes] = e.pendingUpLength;
+        state[(size_t) lanes] = &e.cutoffSmoothState[0];
+        coef[(size_t) lanes] = e.cutoffSmoothCoef;
+
+        if (++lanes == maxSmootherLanes)
+        {
+            smoothCutoffLanes (x.data(), n.data(), state.data(), coef.data(), lanes);
+            lanes = 0;
+        }
+    }
+
+    smoothCutoffLanes (x.data(), n.data(), state.data(), coef.data(), lanes);
+
+    for (int k = 0; k < count; ++k)
+        for (auto& s : engines[k]->cutoffSmoothState)
+            if (std::abs (s) <= smootherFlushLevel)
+                s = 0.0f;
 }
 
 void Vantor_Synth_FilterEngine::endBlock() noexcept

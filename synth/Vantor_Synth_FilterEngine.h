@@ -98,6 +98,13 @@ public:
         upsampled values of x in place, from and back into state. */
     static void smoothCutoff (float* x, int n, float& state, float coef) noexcept;
 
+    static constexpr int maxSmootherLanes = 8;   // smoothers smoothCutoffLanes takes at once
+    /** smoothCutoff for up to eight smoothers at once, one in each lane of two SSE registers:
+        smoother k runs over n[k] values of x[k] in place, from and back into *state[k], with
+        coefficient coef[k]. Each lane does smoothCutoff's arithmetic in its order, so every
+        smoother's values and state end bit for bit as its own call leaves them. */
+    static void smoothCutoffLanes (float* const* x, const int* n, float* const* state, const float* coef, int count) noexcept;
+
     /** The smoother's state after n values of x when their smoothed values are not wanted.
         A settled smoother over a still cutoff sits on a fixed point: when no value of x moves
         the state, the state is known without the serial loop (returns true); otherwise the
@@ -134,6 +141,8 @@ public:
     /** The normalised cutoff signal of the last block, host rate (valid up to its length). */
     const float* getCutoffSignal() const noexcept       { return cutoffSignal.getReadPointer (0); }
     const LadderFilterX2<float>& getLadder() const noexcept { return ladder; }
+    /** The cutoff smoother's state after the last block, flush included. */
+    float getCutoffSmootherState() const noexcept       { return cutoffSmoothState[0]; }
     const Ramp& getResonanceRamp() const noexcept       { return resoRamp; }
     const Ramp& getDriveRamp() const noexcept           { return driveRamp; }
     /** Display code of the current type and slope (see FilterData::DisplayState). */
@@ -185,7 +194,11 @@ private:
     bool readyToFilter() noexcept;
     static void filterTogether (Vantor_Synth_FilterEngine* const* engines, int count, int start, int length) noexcept;
     void publishDisplay (float lastCutoff) noexcept;
-    void finishBeginBlock() noexcept;
+    /** The upsampled block is in: takes it and the block's cutoff range, ahead of the smoother. */
+    void takeUpsampledBlock() noexcept;
+    /** The cutoff smoothers of the engines given (their blocks taken): moving cutoffs up to
+        eight to a pass, still ones through their shortcut; then each state's flush. */
+    static void smoothCutoffs (Vantor_Synth_FilterEngine* const* engines, int count) noexcept;
     void finishBlock() noexcept;
 
     JUCE_DECLARE_NON_COPYABLE (Vantor_Synth_FilterEngine)

@@ -17,6 +17,7 @@ struct FilterCase
     float reso1, envAmount1, reso2;
     int type2;
     float osc1Pan = 0.5f;    // off the centre, each voice's left and right differ
+    float lfoDepth1 = 0.0f;   // LFO 1 on filter 1's cutoff: the cutoff moves in every block
 };
 
 void applyCase (VantorAudioProcessor& p, const FilterCase& c)
@@ -33,20 +34,29 @@ void applyCase (VantorAudioProcessor& p, const FilterCase& c)
     f.filter[1].synth_filterN_cf = 0.3f;
     f.filter[1].synth_filterN_reso = c.reso2;
     p.synthGlobalData.synth_mixer_oscpan[0].value = c.osc1Pan;
+
+    if (c.lfoDepth1 != 0.0f)
+    {
+        p.lfoData.setParamVal ("lfo1_rate", 0.6f);
+        f.setParamVal ("synth_filter1_cf_modsrc1", 8.0f);
+        f.setParamVal ("synth_filter1_cf_moddep1", c.lfoDepth1);
+    }
 }
 } // namespace
 
 TEST (ProcessorVoicesSideBySide, SoundAsEachVoiceAlone)
 {
-    // Settings that make the voices differ (key tracking, an envelope sweeping one cutoff,
-    // resonance at 0 beside resonance above it) in both routings, with each voice's channels
-    // alike and, oscillator 1 panned, unlike.
+    // Settings that make the voices differ (key tracking, an envelope sweeping one cutoff, an
+    // LFO sweeping it in every block, resonance at 0 beside resonance above it) in both
+    // routings, with each voice's channels alike and, oscillator 1 panned, unlike.
     const FilterCase cases[] = {
         { "serial, filter 1 sweeping", 0, 0.3f, 0.6f, 0.0f, 3 },
         { "serial, still cutoffs", 0, 0.3f, 0.0f, 0.0f, 0 },
         { "parallel", 1, 0.0f, 0.4f, 0.7f, 2 },
         { "serial, oscillator 1 panned", 0, 0.3f, 0.6f, 0.0f, 3, 0.15f },
         { "parallel, oscillator 1 panned", 1, 0.0f, 0.4f, 0.7f, 2, 0.8f },
+        { "serial, filter 1 swept by LFO 1", 0, 0.3f, 0.0f, 0.0f, 3, 0.5f, 0.5f },
+        { "parallel, filter 1 swept by LFO 1 down to its floor", 1, 0.0f, 0.3f, 0.5f, 1, 0.5f, -0.9f },
     };
     const int blockSizes[] = { 256, 97, 512, 1, 300 };
     float largest = 0.0f;
@@ -78,6 +88,7 @@ TEST (ProcessorVoicesSideBySide, SoundAsEachVoiceAlone)
         int note = 40;
         float peak = 0.0f;
         int mostVoices = 0;
+        int movingBlocks = 0;   // blocks in which a sounding voice's filter-1 cutoff moved
 
         for (int block = 0; block < 80; ++block)
         {
@@ -97,6 +108,16 @@ TEST (ProcessorVoicesSideBySide, SoundAsEachVoiceAlone)
             alone->processBlock (b, midiCopy);
 
             peak = std::max (peak, a.getMagnitude (0, 0, n));
+            for (int i = 0; i < sideBySide->synth.getNumVoices(); ++i)
+            {
+                auto& v = *static_cast<VantorVoice*> (sideBySide->synth.getVoice (i));
+                const auto range = juce::FloatVectorOperations::findMinAndMax (v.filterHandler.getEngine (0).getCutoffSignal(), n);
+                if (v.isVoiceActive() && range.getLength() > 1.0e-4f)
+                {
+                    ++movingBlocks;
+                    break;
+                }
+            }
             mostVoices = std::max (mostVoices, sideBySide->synth.getActiveVoiceNumber());
             for (int ch = 0; ch < 2; ++ch)
                 for (int i = 0; i < n; ++i)
@@ -106,6 +127,8 @@ TEST (ProcessorVoicesSideBySide, SoundAsEachVoiceAlone)
 
         EXPECT_GT (peak, 0.01f) << c.name;
         EXPECT_GE (mostVoices, 6) << c.name;
+        if (c.lfoDepth1 != 0.0f)
+            EXPECT_GE (movingBlocks, 60) << c.name;   // of the 64 blocks longer than one sample
     }
 
     RecordProperty ("largestDifference", juce::String (largest, 12).toStdString());

@@ -5,8 +5,10 @@
 #include "tests/synth/FilterTestHelpers.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace
@@ -485,6 +487,244 @@ TEST (Vantor_Synth_FilterEngine, SmootherRecallLeavesThePlainPathsState)
         Vantor_Synth_FilterEngine::advanceCutoffSmoother (a.data(), (int) a.size(), plain, steps[k].coef);
         Vantor_Synth_FilterEngine::advanceCutoffSmoother (b.data(), (int) b.size(), withRecall, steps[k].coef, recall);
         EXPECT_EQ (bitsOf (withRecall), bitsOf (plain)) << k;
+    }
+}
+
+// Up to eight smoothers run in the lanes of two registers; each must end bit for bit as its own
+// loop leaves it, values and state: every count of lanes, blocks of one length and of different
+// lengths (odd, shorter than a group of four, empty), coefficients that differ, start states
+// around the flush level, below the normal range and at -0, inputs that move, step or sit on
+// the cutoff's floor; with denormals kept and with them flushed.
+TEST (Vantor_Synth_FilterEngine, SmootherLanesLeaveEachSmoothersOwnLoop)
+{
+    const float g = (float) (std::tan (1036.7256 / 48000.0) / (1.0 + std::tan (1036.7256 / 48000.0)));
+    const auto bitsOf = [] (float v) { uint32_t b; std::memcpy (&b, &v, sizeof (b)); return b; };
+
+    enum Input { sweep, downToFloor, onFloor, step, tiny };
+    const auto inputOf = [] (Input kind, int i)
+    {
+        switch (kind)
+        {
+            case sweep:       return 0.5f + 0.4f * std::sin (0.013f * (float) i);
+            case downToFloor: return std::max (1.0e-8f, 0.02f - 0.0004f * (float) i);
+            case onFloor:     return 1.0e-8f;
+            case step:        return i < 5 ? 0.9f : 0.1f;
+            case tiny:        return 1.0e-38f * (float) (i % 3);
+        }
+        return 0.0f;
+    };
+
+    struct Lane { int n; float state; float coef; Input input; };
+    const std::vector<std::vector<Lane>> cases {
+        { { 512, 0.5f, g, sweep }, { 512, 0.1f, g, step }, { 512, 0.02f, g, downToFloor }, { 512, 1.0e-8f, g, onFloor } },
+        { { 7, 1.0e-8f, g, downToFloor }, { 7, -0.0f, g, onFloor }, { 7, 1.01e-8f, 0.5f * g, step }, { 7, 1.0e-39f, g, tiny } },
+        { { 1, 0.99e-8f, g, onFloor }, { 1, -1.0e-8f, 0.9f, sweep } },
+        { { 97, 0.3f, g, sweep }, { 3, 0.7f, g, step }, { 256, 1.0e-39f, 0.25f * g, tiny } },
+        { { 0, 0.4f, g, sweep }, { 64, 0.4f, g, sweep }, { 65, 0.0f, g, downToFloor }, { 66, 1.0e-8f, g, onFloor } },
+        { { 4, 0.2f, g, step }, { 5, 0.2f, g, step }, { 6, 0.2f, g, step }, { 7, 0.2f, g, step } },
+        { { 300, 0.99e-8f, g, onFloor } },
+        { { 130, 0.6f, g, sweep }, { 131, 0.6f, 2.0f * g, sweep }, { 129, 0.6f, 0.5f * g, sweep } },
+        // Two registers: full, with one lane in the second, and with lengths that differ.
+        { { 512, 0.5f, g, sweep }, { 512, 0.1f, g, step }, { 512, 0.02f, g, downToFloor }, { 512, 1.0e-8f, g, onFloor },
+          { 512, 0.9f, 0.5f * g, sweep }, { 512, -0.0f, g, tiny }, { 512, 1.01e-8f, g, downToFloor }, { 512, 0.3f, 2.0f * g, step } },
+        { { 64, 0.4f, g, sweep }, { 64, 0.2f, g, step }, { 64, 0.99e-8f, g, onFloor }, { 64, 0.1f, g, sweep }, { 64, 0.7f, 0.5f * g, sweep } },
+        { { 33, 0.4f, g, sweep }, { 200, 0.2f, g, step }, { 37, 1.0e-8f, g, onFloor }, { 35, 1.0e-39f, g, tiny },
+          { 34, 0.6f, g, downToFloor }, { 36, 0.5f, 0.25f * g, sweep } },
+    };
+
+    for (const bool flushDenormals : { false, true })
+    {
+        std::unique_ptr<juce::ScopedNoDenormals> noDenormals;
+        if (flushDenormals)
+            noDenormals = std::make_unique<juce::ScopedNoDenormals>();
+
+        for (size_t c = 0; c < cases.size(); ++c)
+        {
+            const auto& lanes = cases[c];
+            const int count = (int) lanes.size();
+            std::vector<std::vector<float>> alone ((size_t) count), together ((size_t) count);
+            std::vector<float> aloneState ((size_t) count), togetherState ((size_t) count);
+            std::vector<float*> x ((size_t) count), state ((size_t) count);
+            std::vector<int> n ((size_t) count);
+            std::vector<float> coef ((size_t) count);
+
+            for (size_t k = 0; k < (size_t) count; ++k)
+            {
+                for (int i = 0; i < lanes[k].n; ++i)
+                    alone[k].push_back (inputOf (lanes[k].input, i));
+                together[k] = alone[k];
+                aloneState[k] = togetherState[k] = lanes[k].state;
+                Vantor_Synth_FilterEngine::smoothCutoff (alone[k].data(), lanes[k].n, aloneState[k], lanes[k].coef);
+
+                x[k] = together[k].data();
+                state[k] = &togetherState[k];
+                n[k] = lanes[k].n;
+                coef[k] = lanes[k].coef;
+            }
+
+            Vantor_Synth_FilterEngine::smoothCutoffLanes (x.data(), n.data(), state.data(), coef.data(), count);
+
+            for (size_t k = 0; k < (size_t) count; ++k)
+            {
+                EXPECT_EQ (bitsOf (togetherState[k]), bitsOf (aloneState[k])) << "case " << c << " lane " << k << " ftz " << flushDenormals;
+                for (size_t i = 0; i < alone[k].size(); ++i)
+                    ASSERT_EQ (bitsOf (together[k][i]), bitsOf (alone[k][i]))
+                        << "case " << c << " lane " << k << " value " << i << " ftz " << flushDenormals;
+            }
+        }
+    }
+}
+
+namespace
+{
+/** Voices sharing one set of filter settings, each with its own handler and the blocks its
+    voice hands the handler. */
+struct VoiceRow
+{
+    struct Voice
+    {
+        Voice (FilterData& f, SynthGlobalData& g, int index, int maxBlock)
+            : handler (f, g, index), mem (32 * (size_t) maxBlock), row (7, 0.0f)
+        {
+            for (size_t c = 0; c < 32; ++c)
+                ptrs[c] = mem.data() + c * (size_t) maxBlock;
+            rowPtr[0] = row.data();
+            handler.prepare ({ 48000.0, (juce::uint32) maxBlock, 2 });
+        }
+
+        // Channels: 0-7 sources, 8-11 work, 12-15 envelopes, 16-31 modulation.
+        Vantor_Synth_FilterHandler::Job job (int note, int n)
+        {
+            return { &handler, juce::dsp::AudioBlock<float> (ptrs, 8, (size_t) n), juce::dsp::AudioBlock<float> (ptrs + 8, 4, (size_t) n),
+                     juce::dsp::AudioBlock<float> (ptrs + 12, 4, (size_t) n), juce::dsp::AudioBlock<float> (ptrs + 16, 16, (size_t) n),
+                     juce::dsp::AudioBlock<float> (rowPtr, 1, 7), note, n };
+        }
+
+        Vantor_Synth_FilterHandler handler;
+        std::vector<float> mem, row;
+        float* ptrs[32] {};
+        float* rowPtr[1] {};
+    };
+
+    VoiceRow (int count, int maxBlock)
+    {
+        filterData.createParamMap();
+        for (int v = 0; v < count; ++v)
+            voices.push_back (std::make_unique<Voice> (filterData, globalData, v, maxBlock));
+    }
+
+    void set (const juce::String& id, float value)      { filterData.setParamVal (id, value); }
+
+    FilterData filterData;
+    SynthGlobalData globalData;
+    std::vector<std::unique_ptr<Voice>> voices;
+};
+} // namespace
+
+// Side by side, the voices' cutoff smoothers run in lanes while their cutoffs move; every
+// voice must sound exactly as it does filtered alone, and its smoother end where it does. One to nine voices (full passes and
+// passes with lanes to spare), cutoffs held, swept, and moving only now and then (so a held
+// one starts from a state it has not settled on), sweeps down to the cutoff's floor at the
+// smoother's flush level, block lengths that leave parts of groups and of chunks, and voices
+// restarted (their state cleared) while the others go on.
+TEST (Vantor_Synth_FilterHandler, VoicesSideBySideSoundAsEachAloneWhileCutoffsMove)
+{
+    const int blockLengths[] = { 256, 97, 1, 512, 33, 300, 7 };
+    constexpr int maxBlock = 512;
+
+    for (int count = 1; count <= 9; ++count)
+    {
+        VoiceRow rows[2] { VoiceRow (count, maxBlock), VoiceRow (count, maxBlock) };   // side by side, alone
+        for (auto& row : rows)
+        {
+            row.set ("synth_filter_route", 0.0f);
+            row.set ("synth_filter1_type", 1.0f);
+            row.set ("synth_filter1_pole", 2.0f);
+            row.set ("synth_filter1_cf", 0.55f);
+            row.set ("synth_filter1_reso", 0.3f);
+            row.set ("synth_filter1_modenv", -0.8f);   // a full envelope takes the cutoff to its floor
+            row.set ("synth_filter1_key", 0.5f);
+            row.set ("synth_filter2_type", 3.0f);      // high-pass, from the floor where its envelope is 0
+            row.set ("synth_filter2_cf", 0.0f);
+            row.set ("synth_filter2_modenv", 0.4f);
+            row.set ("synth_filter2_envsrc", 1.0f);
+        }
+
+        size_t time = 0;
+        std::vector<float> peaks ((size_t) count, 0.0f);
+
+        for (int block = 0; block < 60; ++block)
+        {
+            const int n = blockLengths[block % 7];
+            std::vector<Vantor_Synth_FilterHandler::Job> jobs;
+
+            for (int r = 0; r < 2; ++r)
+                for (int v = 0; v < count; ++v)
+                {
+                    auto& voice = *rows[r].voices[(size_t) v];
+                    const int note = 40 + 5 * v;
+                    if (block == 0 || block == 10 + 3 * v)
+                    {
+                        voice.handler.reset();
+                        voice.handler.startNote (rows[r].globalData, note, 1.0f);
+                    }
+
+                    for (int i = 0; i < n; ++i)
+                    {
+                        const auto t = time + (size_t) i;
+                        for (size_t s = 0; s < 4; ++s)
+                        {
+                            voice.ptrs[2 * s][i] = 0.4f * sine (t, 70.0 * (double) (v + 1) * (double) (s + 1), 48000.0);
+                            voice.ptrs[2 * s + 1][i] = voice.ptrs[2 * s][i] + (v % 2 == 0 ? 0.0f : 0.01f * (float) (t % 5));
+                        }
+
+                        // Voice kinds: held, swept to the floor and back, and every fourth block a
+                        // drop to the floor that holds to the block's end, held otherwise. Filter 2 of
+                        // the held kind sits on the floor: after a start its smoother climbs from 0 and
+                        // ends its moving first block below the flush level.
+                        const float sweep = 0.5f + 0.5f * sine (t, 3.0 + (double) v, 48000.0);
+                        const float ramp = block % 4 == 0 ? std::min (1.0f, 0.3f + 0.05f * (float) i) : 0.3f;
+                        voice.ptrs[12][i] = v % 3 == 0 ? 0.2f + 0.05f * (float) v : v % 3 == 1 ? sweep : ramp;
+                        voice.ptrs[13][i] = v % 3 == 0 ? 0.0f : v % 3 == 1 ? sweep : ramp;
+                    }
+
+                    for (size_t c = 8; c < 12; ++c)
+                        std::fill (voice.ptrs[c], voice.ptrs[c] + n, 0.0f);
+                    jobs.push_back (voice.job (note, n));
+                }
+
+            Vantor_Synth_FilterHandler::processVoices (jobs.data(), count);
+            for (int v = 0; v < count; ++v)
+            {
+                auto& j = jobs[(size_t) (count + v)];
+                j.handler->process (j.sources, j.work, j.envelopes, j.modBlock, j.sourceRow, j.note, 0, j.numSamples);
+            }
+
+            for (int v = 0; v < count; ++v)
+                for (int k = 0; k < 2; ++k)
+                {
+                    const float a = rows[0].voices[(size_t) v]->handler.getEngine (k).getCutoffSmootherState();
+                    const float b = rows[1].voices[(size_t) v]->handler.getEngine (k).getCutoffSmootherState();
+                    ASSERT_EQ (std::memcmp (&a, &b, sizeof (float)), 0)
+                        << count << " voices, block " << block << ", voice " << v << ", filter " << k + 1 << ": " << a << " " << b;
+                }
+
+            for (int v = 0; v < count; ++v)
+                for (size_t c = 8; c < 10; ++c)
+                {
+                    const float* a = rows[0].voices[(size_t) v]->ptrs[c];
+                    const float* b = rows[1].voices[(size_t) v]->ptrs[c];
+                    ASSERT_EQ (std::memcmp (a, b, sizeof (float) * (size_t) n), 0)
+                        << count << " voices, block " << block << ", voice " << v << ", channel " << c - 8;
+                    for (int i = 0; i < n; ++i)
+                        peaks[(size_t) v] = std::max (peaks[(size_t) v], std::abs (a[i]));
+                }
+
+            time += (size_t) n;
+        }
+
+        for (int v = 0; v < count; ++v)
+            EXPECT_GT (peaks[(size_t) v], 0.01f) << count << " voices, voice " << v;
     }
 }
 
