@@ -6,12 +6,13 @@
 #include <memory>
 
 // The whole synthesiser render (shared units, sixteen held voices, effect rack, master
-// section) for 10 s at 48 kHz in 256-sample blocks. "cpu_per_voice_second" is the CPU time
-// one voice costs per second of audio, overheads included.
+// section) for 10 s at 48 kHz in 256-sample blocks, in the Init patch and in the Init patch
+// switched to the PD section (PD 1 alone sounds). "cpu_per_voice_second" is the CPU time one
+// voice costs per second of audio, overheads included.
 
 namespace
 {
-void BM_VantorSynthesiser_16Held10s (benchmark::State& state)
+void renderSixteenHeld (benchmark::State& state, int oscSection)
 {
     constexpr double rate = 48000.0;
     constexpr int blockSize = 256;
@@ -27,6 +28,7 @@ void BM_VantorSynthesiser_16Held10s (benchmark::State& state)
     synth.voiceCount = 20;                  // synth_voicenumb 14: sixteen sounding voices
     synth.setVoiceMode (0);
     processor->envData.envelopes[0].sus = 0.8f;
+    processor->synthGlobalData.oscmode = oscSection;
 
     juce::AudioBuffer<float> out (2, blockSize);
     juce::MidiBuffer notes, none;
@@ -55,6 +57,10 @@ void BM_VantorSynthesiser_16Held10s (benchmark::State& state)
         benchmark::Counter ((double) state.iterations() * numVoices * seconds,
                             benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
+
+void BM_VantorSynthesiser_16Held10s (benchmark::State& state)      { renderSixteenHeld (state, 0); }
+void BM_VantorSynthesiser_16HeldPd10s (benchmark::State& state)    { renderSixteenHeld (state, 3); }
 }
 
 BENCHMARK (BM_VantorSynthesiser_16Held10s)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_VantorSynthesiser_16HeldPd10s)->Unit (benchmark::kMillisecond);
