@@ -203,3 +203,40 @@ static void BM_ZuOscPhasor_threeLanes (benchmark::State& state)
     state.SetItemsProcessed ((int64_t) state.iterations() * 256);
 }
 BENCHMARK (BM_ZuOscPhasor_threeLanes)->Arg (0)->Arg (1);
+
+// The phases of sixteen voices in the PD section: PD 1's lane at four times the rate (1024
+// samples) and the sub's at the host rate (256), each lane alone (0) or all handed to the
+// side-by-side helper at once (1).
+static void BM_ZuOscPhasor_sixteenPdVoices (benchmark::State& state)
+{
+    constexpr int voices = 16;
+    std::vector<std::vector<float>> incs, out;
+    std::vector<float> phase (2 * voices, 0.0f);
+    std::vector<ZuOscPhasor::PhaseLane> lanes;
+    for (int k = 0; k < 2 * voices; ++k)
+    {
+        const size_t n = k % 2 == 0 ? 1024 : 256;
+        incs.emplace_back (n);
+        out.emplace_back (n);
+        for (size_t i = 0; i < n; ++i)
+            incs.back()[i] = (0.002f + 0.0005f * (float) k) * (1.0f + 0.01f * (float) (i % 5));
+    }
+    for (int k = 0; k < 2 * voices; ++k)
+        lanes.push_back ({ out[(size_t) k].data(), incs[(size_t) k].data(), &phase[(size_t) k], (int) incs[(size_t) k].size() });
+
+    for (auto _ : state)
+    {
+        if (state.range (0) == 0)
+        {
+            for (auto& l : lanes)
+                ZuOscPhasor::accumulateSingle (l.phaseOut, l.incs, *l.phase, l.numSamples);
+        }
+        else
+        {
+            ZuOscPhasor::accumulateLanes (lanes.data(), (int) lanes.size());
+        }
+        benchmark::DoNotOptimize (out.back().data());
+    }
+    state.SetItemsProcessed ((int64_t) state.iterations() * voices * (1024 + 256));
+}
+BENCHMARK (BM_ZuOscPhasor_sixteenPdVoices)->Arg (0)->Arg (1);

@@ -9,7 +9,8 @@
 // The whole synthesiser render (shared units, held voices, effect rack, master section) for
 // 10 s at 48 kHz in 256-sample blocks. "cpu_per_voice_second" is the CPU time one voice costs
 // per second of audio, overheads included. "Panned" puts oscillator 1 left of the centre, so
-// every voice's left and right channels differ.
+// every voice's left and right channels differ; "Pd" switches the Init patch to the PD section
+// (PD 1 alone sounds).
 
 namespace
 {
@@ -68,6 +69,12 @@ void BM_VantorSynthesiser_16Held10s (benchmark::State& state)
     renderHeld (state, 16, [] (VantorAudioProcessor&) {}, [] (VantorAudioProcessor&) -> const char* { return nullptr; });
 }
 
+void BM_VantorSynthesiser_16HeldPd10s (benchmark::State& state)
+{
+    renderHeld (state, 16, [] (VantorAudioProcessor& p) { p.synthGlobalData.oscmode = 3; },
+                [] (VantorAudioProcessor&) -> const char* { return nullptr; });
+}
+
 void BM_VantorSynthesiser_16Held10sPanned (benchmark::State& state)
 {
     renderHeld (state, 16, [] (VantorAudioProcessor& p) { p.synthGlobalData.synth_mixer_oscpan[0].value = 0.2f; },
@@ -99,5 +106,6 @@ void BM_VantorSynthesiser_MovingCutoffHeld10s (benchmark::State& state)
 } // namespace
 
 BENCHMARK (BM_VantorSynthesiser_16Held10s)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_VantorSynthesiser_16HeldPd10s)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_VantorSynthesiser_16Held10sPanned)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_VantorSynthesiser_MovingCutoffHeld10s)->Arg (8)->Arg (16)->Unit (benchmark::kMillisecond);

@@ -795,20 +795,32 @@ void VantorSynthesiser::renderVoicesSideBySide (juce::AudioBuffer<float>& output
         return;
     }
 
-    // Every voice renders up to its filters, the filters of all run side by side, and then
-    // each voice finishes and adds its output in pool order, as it would alone.
+    // Every voice renders up to its PD oscillators' phases, whose lanes then advance side by
+    // side, four voices' in one register; every voice renders on up to its filters, the
+    // filters of all run side by side, and then each voice finishes and adds its output in
+    // pool order, as it would alone.
     std::array<VantorVoice*, poolSize> filtering {};
     std::array<Vantor_Synth_FilterHandler::Job, poolSize> jobs {};
-    int count = 0;
+    std::array<ZuOscPhasor::PhaseLane, poolSize * VantorVoice::maxPhaseLanes> lanes {};
+    int count = 0, numLanes = 0;
 
     for (auto* v : voices)
     {
         auto* voice = static_cast<VantorVoice*> (v);
-        if (voice->beginChunk (numSamples))
+        int voiceLanes = 0;
+        if (voice->beginChunkToPhases (numSamples, lanes.data() + numLanes, voiceLanes))
         {
-            filtering[(size_t) count] = voice;
-            jobs[(size_t) count++] = voice->filterJob();
+            filtering[(size_t) count++] = voice;
+            numLanes += voiceLanes;
         }
+    }
+
+    ZuOscPhasor::accumulateLanes (lanes.data(), numLanes);
+
+    for (int k = 0; k < count; ++k)
+    {
+        filtering[(size_t) k]->completeChunk();
+        jobs[(size_t) k] = filtering[(size_t) k]->filterJob();
     }
 
     Vantor_Synth_FilterHandler::processVoices (jobs.data(), count);

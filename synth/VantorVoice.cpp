@@ -301,7 +301,22 @@ void VantorVoice::renderChunk (juce::AudioBuffer<float>& buffer, int startSample
 
 bool VantorVoice::beginChunk (int n)
 {
+    std::array<ZuOscPhasor::PhaseLane, maxPhaseLanes> lanes;
+    int numLanes = 0;
+
+    if (! beginChunkToPhases (n, lanes.data(), numLanes))
+        return false;
+
+    ZuOscPhasor::accumulateLanes (lanes.data(), numLanes);
+    completeChunk();
+    return true;
+}
+
+bool VantorVoice::beginChunkToPhases (int n, ZuOscPhasor::PhaseLane* lanes, int& numLanes)
+{
+    numLanes = 0;
     pendingSamples = 0;
+    sourcesPending = 0;
     dcBlocked = false;
 
     const bool active = ! envEngine.isAmpEnvIdle();
@@ -335,8 +350,61 @@ bool VantorVoice::beginChunk (int n)
         latchGlideTime (mod, n);
 
     tuningRatio = retuningRatio (tuning, currentNote);
+    sourcesPending = n;
+
+    if (sectionMode == pdOscMode)
+    {
+        // The PD oscillators stop at their increments; completeChunk goes on from their phases.
+        const auto samples = (size_t) n;
+        auto pd1 = oscBlock.getSubsetChannelBlock (0, 2).getSubBlock (0, samples);
+        auto pd2 = oscBlock.getSubsetChannelBlock (2, 2).getSubBlock (0, samples);
+        auto aux8 = oscBlock.getSingleChannelBlock (8).getSubBlock (0, samples);
+        auto aux9 = oscBlock.getSingleChannelBlock (9).getSubBlock (0, samples);
+        auto laneA = laneBlockA.getSubBlock (0, samples);
+        auto laneB = laneBlockB.getSubBlock (0, samples);
+        auto vibrato = vibratoBlock.getSubBlock (0, samples);
+
+        const float glide = glideSmoother.getTargetValue();
+
+        pdSection.tuningRatio = tuningRatio;
+        numLanes = pdSection.beginOsc12 (pd1, pd2, laneA, aux8, aux9, mod, sourceRow, laneB, vibrato, vibratoPhasor,
+                                         globalData, glide, 0, n, lanes);
+
+        // The sub (no vibrato of its own) hands out its lane beside them.
+        auto subPair = oscBlock.getSubsetChannelBlock (4, 2).getSubBlock (0, samples);
+        sharedSub.tuningRatio = tuningRatio;
+        const auto subLane = sharedSub.beginBlock (subPair, laneA, aux9, mod, sourceRow, laneB, vibrato, vibratoPhasor,
+                                                   globalData, glide, 0, n, 2, false, true, 0, 0);
+        if (subLane.phaseOut != nullptr)
+            lanes[numLanes++] = subLane;
+        return true;
+    }
 
     runSection (mod, n);
+    completeChunk();
+    return true;
+}
+
+void VantorVoice::completeChunk()
+{
+    const int n = sourcesPending;
+    sourcesPending = 0;
+    if (n <= 0)
+        return;
+
+    auto mod = modBlock.getSubBlock (0, (size_t) n);
+
+    if (sectionMode == pdOscMode)
+    {
+        pdSection.finishOsc12 (mod, sourceRow, globalData);
+
+        const auto samples = (size_t) n;
+        auto subPair = oscBlock.getSubsetChannelBlock (4, 2).getSubBlock (0, samples);
+        auto aux9 = oscBlock.getSingleChannelBlock (9).getSubBlock (0, samples);
+        auto laneA = laneBlockA.getSubBlock (0, samples);
+        auto laneB = laneBlockB.getSubBlock (0, samples);
+        sharedSub.finishBlock (subPair, laneA, aux9, mod, sourceRow, laneB, globalData, 0, n, 2, true);
+    }
 
     if (sectionMode != vecOscMode)
     {
@@ -349,10 +417,9 @@ bool VantorVoice::beginChunk (int n)
     // strings decay by themselves.
     if (sectionMode == pluckMode)
         for (size_t c = 4; c < 8; ++c)     // sub pair and noise pair
-            juce::FloatVectorOperations::multiply (oscBlock.getChannelPointer (c), envBlock.getChannelPointer (0), n);
+            juce::FloatVectorOperations::multiply (oscBlock.getChannelPointer (c), modBlock.getChannelPointer (6), n);
 
     pendingSamples = n;
-    return true;
 }
 
 Vantor_Synth_FilterHandler::Job VantorVoice::filterJob() noexcept
@@ -579,16 +646,6 @@ void VantorVoice::runSection (juce::dsp::AudioBlock<float>& mod, int n) noexcept
             }
             break;
         }
-
-        case pdOscMode:
-            pdSection.tuningRatio = tuningRatio;
-            sharedSub.tuningRatio = tuningRatio;
-            // The PD engine renders the vibrato LFO first, every block; the sub then reads it.
-            pdSection.processOsc12 (pairs[0], pairs[1], laneA, aux8, aux9, mod, sourceRow, laneB, vibrato,
-                                    vibratoPhasor, globalData, glide, 0, n);
-            sharedSub.process (pairs[2], laneA, aux8, aux9, mod, sourceRow, laneB, vibrato, vibratoPhasor,
-                               globalData, glide, 0, n, 2, false, true);
-            break;
 
         case vecOscMode:
         {

@@ -77,6 +77,17 @@ public:
         `filterJob` is the filter call the voice would make, and `finishChunk` completes the
         voice's output and adds it into buffer from startSample on. */
     bool beginChunk (int n);
+
+    /** beginChunk in two steps, so that the synthesiser can advance the PD oscillators' phases
+        of several voices side by side: `beginChunkToPhases` stops, in the PD section, once the
+        increments of its oscillators and sub are ready, and writes its phase lanes (at most maxPhaseLanes)
+        to `lanes` and their count to `numLanes`; once they are advanced
+        (ZuOscPhasor::accumulateLanes), `completeChunk` renders the rest up to the filters.
+        Other sections hand out no lanes and are done after the first step; completeChunk is
+        then a no-op. Returns what beginChunk returns. */
+    bool beginChunkToPhases (int n, ZuOscPhasor::PhaseLane* lanes, int& numLanes);
+    void completeChunk();
+    static constexpr int maxPhaseLanes = Vantor_Synth_PdOscEngine::numOscs + 1;   // PD 1, PD 2, the sub
     Vantor_Synth_FilterHandler::Job filterJob() noexcept;
     void finishChunk (juce::AudioBuffer<float>& buffer, int startSample);
 
@@ -158,6 +169,7 @@ private:
     void updateModulationUnits (juce::dsp::AudioBlock<float>& mod, int n);
     void refreshSourceRow() noexcept;
     void latchGlideTime (juce::dsp::AudioBlock<float>& mod, int n) noexcept;
+    /** The oscillator section of every mode but PD, which beginChunkToPhases and completeChunk run. */
     void runSection (juce::dsp::AudioBlock<float>& mod, int n) noexcept;
     void normalStart (int note, float velocity);
     void legatoStart (int note, float velocity);
@@ -166,6 +178,7 @@ private:
     StereoDcBlocker dcBlocker;
     bool dcBlocked = false;   // this chunk's mix has been through the DC blocker already
     int pendingSamples = 0;     // length of the chunk between beginChunk and finishChunk
+    int sourcesPending = 0;     // length of the chunk between beginChunkToPhases and completeChunk
 
     juce::dsp::AudioBlock<float> globalModBlock, noteSourceRow;    // the synthesiser's, not owned
 

@@ -225,16 +225,32 @@ void Vantor_Synth_PdOscEngine::prepareXY (juce::dsp::AudioBlock<float>& modA, ju
 
 //==============================================================================
 void Vantor_Synth_PdOscEngine::processOsc12 (juce::dsp::AudioBlock<float>& out1, juce::dsp::AudioBlock<float>& out2,
-                                             juce::dsp::AudioBlock<float>& phase, juce::dsp::AudioBlock<float>&,
-                                             juce::dsp::AudioBlock<float>&, juce::dsp::AudioBlock<float>& modA,
-                                             juce::dsp::AudioBlock<float>& modB, juce::dsp::AudioBlock<float>&,
+                                             juce::dsp::AudioBlock<float>& phase, juce::dsp::AudioBlock<float>& scratch,
+                                             juce::dsp::AudioBlock<float>& width, juce::dsp::AudioBlock<float>& modA,
+                                             juce::dsp::AudioBlock<float>& modB, juce::dsp::AudioBlock<float>& shared,
                                              juce::dsp::AudioBlock<float>& lfo, ZuSsePhasor<float>& vibratoPhasor,
                                              SynthGlobalData& globalData, float glideAmount, int startSample,
                                              int numSamples) noexcept
 {
+    std::array<ZuOscPhasor::PhaseLane, numOscs> lanes;
+    const int numLanes = beginOsc12 (out1, out2, phase, scratch, width, modA, modB, shared, lfo, vibratoPhasor,
+                                     globalData, glideAmount, startSample, numSamples, lanes.data());
+    ZuOscPhasor::accumulateLanes (lanes.data(), numLanes);
+    finishOsc12 (modA, modB, globalData);
+}
+
+int Vantor_Synth_PdOscEngine::beginOsc12 (juce::dsp::AudioBlock<float>& out1, juce::dsp::AudioBlock<float>& out2,
+                                          juce::dsp::AudioBlock<float>& phase, juce::dsp::AudioBlock<float>&,
+                                          juce::dsp::AudioBlock<float>&, juce::dsp::AudioBlock<float>& modA,
+                                          juce::dsp::AudioBlock<float>& modB, juce::dsp::AudioBlock<float>&,
+                                          juce::dsp::AudioBlock<float>& lfo, ZuSsePhasor<float>& vibratoPhasor,
+                                          SynthGlobalData& globalData, float glideAmount, int startSample,
+                                          int numSamples, ZuOscPhasor::PhaseLane* lanes) noexcept
+{
+    pending = {};
     const auto start = (size_t) juce::jmax (0, startSample);
-    std::array<juce::dsp::AudioBlock<float>, numOscs> outs;
     std::array<juce::dsp::AudioBlock<float>*, numOscs> given { &out1, &out2 };
+    auto& outs = pending.outs;
 
     // Never write past any block the voice handed over, nor past the prepared size.
     int n = std::min ({ numSamples, (int) spec.maximumBlockSize, (int) gainPair.level.getNumSamples(),
@@ -259,7 +275,7 @@ void Vantor_Synth_PdOscEngine::processOsc12 (juce::dsp::AudioBlock<float>& out1,
         for (auto& o : outs)
             if (o.getNumChannels() > 0)
                 o.getSubBlock (0, (size_t) juce::jmin (juce::jmax (0, numSamples), (int) o.getNumSamples())).clear();
-        return;
+        return 0;
     }
 
     const float* lfoIn = lfo.getChannelPointer (0);
@@ -270,11 +286,9 @@ void Vantor_Synth_PdOscEngine::processOsc12 (juce::dsp::AudioBlock<float>& out1,
         lfoUp = lfoOversampler[(size_t) st].processSamplesUp (&lower, n << st);
     }
 
-    // Every sounding oscillator gets its gain curves and increments first; then their phases
-    // advance side by side, each lane exactly as it would alone, and each is shaped and
-    // brought down in turn.
-    std::array<bool, numOscs> sounding {};
-    std::array<ZuOscPhasor::PhaseLane, numOscs> lanes;
+    // Every sounding oscillator gets its gain curves and increments here; the caller advances
+    // their phases (side by side with other lanes, each exactly as it would alone), and
+    // finishOsc12 shapes each and brings it down in turn.
     int numLanes = 0;
 
     for (int k = 0; k < numOscs; ++k)
@@ -291,27 +305,38 @@ void Vantor_Synth_PdOscEngine::processOsc12 (juce::dsp::AudioBlock<float>& out1,
         }
 
         phase.getSingleChannelBlock (0).getSubBlock (0, (size_t) n).clear();
-        sounding[(size_t) k] = true;
+        pending.sounding[(size_t) k] = true;
         const auto lane = prepareIncrements (k, modA, modB, lfoUp, globalData, glideAmount, n);
         if (lane.numSamples > 0)
-            lanes[(size_t) numLanes++] = lane;
+            lanes[numLanes++] = lane;
     }
 
-    ZuOscPhasor::accumulateLanes (lanes.data(), numLanes);
+    pending.n = n;
+    pending.numSamples = numSamples;
+    return numLanes;
+}
+
+void Vantor_Synth_PdOscEngine::finishOsc12 (juce::dsp::AudioBlock<float>& modA, juce::dsp::AudioBlock<float>& modB,
+                                            SynthGlobalData& globalData) noexcept
+{
+    const int n = pending.n;
+    if (n <= 0)
+        return;
 
     for (int k = 0; k < numOscs; ++k)
     {
-        if (! sounding[(size_t) k])
+        if (! pending.sounding[(size_t) k])
             continue;
 
-        auto& o = outs[(size_t) k];
-        auto dest = o.getSubBlock (0, (size_t) juce::jmin (juce::jmax (0, numSamples), (int) o.getNumSamples()));
+        auto& o = pending.outs[(size_t) k];
+        auto dest = o.getSubBlock (0, (size_t) juce::jmin (juce::jmax (0, pending.numSamples), (int) o.getNumSamples()));
         renderOsc (k, o, modA, modB, globalData, n);
 
         if (n < (int) dest.getNumSamples())
             dest.getSubBlock ((size_t) n).clear();
     }
 
+    pending = {};
     newNote = false;
 }
 

@@ -85,6 +85,22 @@ public:
                        juce::dsp::AudioBlock<float>& lfo, ZuSsePhasor<float>& vibratoPhasor,
                        SynthGlobalData& globalData, float glideAmount, int startSample, int numSamples) noexcept;
 
+    /** processOsc12 in two steps, so that a caller can advance the phases of several voices'
+        oscillators side by side: beginOsc12 renders the vibrato LFO, the gain curves and the
+        oversampled increments of every sounding oscillator and writes its phase lanes (at most
+        numOscs) to `lanes`, returning how many; once the caller has advanced them
+        (ZuOscPhasor::accumulateLanes), finishOsc12 shapes the phases and brings them down
+        into the blocks beginOsc12 was given, which must stay as they are in between. */
+    int beginOsc12 (juce::dsp::AudioBlock<float>& out1, juce::dsp::AudioBlock<float>& out2,
+                    juce::dsp::AudioBlock<float>& phase, juce::dsp::AudioBlock<float>& scratch,
+                    juce::dsp::AudioBlock<float>& width, juce::dsp::AudioBlock<float>& modA,
+                    juce::dsp::AudioBlock<float>& modB, juce::dsp::AudioBlock<float>& shared,
+                    juce::dsp::AudioBlock<float>& lfo, ZuSsePhasor<float>& vibratoPhasor,
+                    SynthGlobalData& globalData, float glideAmount, int startSample, int numSamples,
+                    ZuOscPhasor::PhaseLane* lanes) noexcept;
+    void finishOsc12 (juce::dsp::AudioBlock<float>& modA, juce::dsp::AudioBlock<float>& modB,
+                      SynthGlobalData& globalData) noexcept;
+
     /** Updates the break-point targets of oscillator `osc` (0, 1) from its row and modulation,
         and hands them to the display when this voice is shown. */
     void prepareXY (juce::dsp::AudioBlock<float>& modA, juce::dsp::AudioBlock<float>& modB,
@@ -148,6 +164,16 @@ private:
     // Oscillators render straight into the top stage's buffer, so only the way down filters.
     std::array<OversamplerChain, numOscs> oversamplers;   // one channel each: result down
     OversamplerChain lfoOversampler;                // one channel: the vibrato LFO brought up
+
+    /** What beginOsc12 leaves for finishOsc12; n = 0: nothing to finish. */
+    struct PendingBlock
+    {
+        std::array<juce::dsp::AudioBlock<float>, numOscs> outs;
+        std::array<bool, numOscs> sounding {};
+        int n = 0;                                  // samples rendered
+        int numSamples = 0;                         // samples asked for (the rest is cleared)
+    };
+    PendingBlock pending;
 
     juce::HeapBlock<char> workMemory, incMemory, gainMemory;
     juce::dsp::AudioBlock<float> work;              // 2 channels x factor x max block: x curve, y curve

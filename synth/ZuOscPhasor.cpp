@@ -420,7 +420,7 @@ bool incrementsBelowOne (const float* incs, int n) noexcept
     once they reach it. Missing lanes add nothing. The lanes go in and out through register
     shuffles, so nothing waits on a store to reach a load. */
 template <int count>
-void accumulateSideBySide (const ZuOscPhasor::PhaseLane* lanes, int n) noexcept
+void accumulateSideBySide (const ZuOscPhasor::PhaseLane* const* lanes, int n) noexcept
 {
     static_assert (count >= 2 && count <= 4);
 
@@ -429,10 +429,10 @@ void accumulateSideBySide (const ZuOscPhasor::PhaseLane* lanes, int n) noexcept
     float* out[4] {};
     for (int k = 0; k < count; ++k)
     {
-        const float p = *lanes[k].phase;
+        const float p = *lanes[k]->phase;
         start[k] = std::isfinite (p) ? p - std::floor (p) : 0.0f;
-        in[k] = lanes[k].incs;
-        out[k] = lanes[k].phaseOut;
+        in[k] = lanes[k]->incs;
+        out[k] = lanes[k]->phaseOut;
     }
 
     const __m128 one = _mm_set1_ps (1.0f);
@@ -455,7 +455,79 @@ void accumulateSideBySide (const ZuOscPhasor::PhaseLane* lanes, int n) noexcept
 
     _mm_store_ps (start, v);
     for (int k = 0; k < count; ++k)
-        *lanes[k].phase = start[k];
+        *lanes[k]->phase = start[k];
+}
+
+/** `regs` full registers of four lanes each (lanes[4 r] .. lanes[4 r + 3]), all of n samples,
+    with the arithmetic of accumulateSideBySide. Four samples of every lane are loaded at once
+    and turned so that one register holds one sample of four lanes, and turned back for the
+    stores; the registers' chains are independent, so they overlap one another's latency. */
+template <int regs>
+void accumulateFullRegisters (const ZuOscPhasor::PhaseLane* const* lanes, int n) noexcept
+{
+    static_assert (regs >= 1 && regs <= 3);
+    constexpr auto numLanes = (size_t) (4 * regs);
+
+    alignas (16) float start[numLanes] {};
+    for (int k = 0; k < 4 * regs; ++k)
+    {
+        const float p = *lanes[k]->phase;
+        start[k] = std::isfinite (p) ? p - std::floor (p) : 0.0f;
+    }
+
+    const __m128 one = _mm_set1_ps (1.0f);
+    const auto advance = [one] (__m128& v, __m128 step) noexcept
+    {
+        v = _mm_add_ps (v, step);
+        const __m128 below = _mm_cmplt_ps (v, one);
+        v = _mm_or_ps (_mm_and_ps (below, v), _mm_andnot_ps (below, _mm_sub_ps (v, one)));
+        return v;
+    };
+
+    __m128 v[numLanes / 4];
+    for (int r = 0; r < regs; ++r)
+        v[r] = _mm_load_ps (start + 4 * r);
+
+    int i = 0;
+    for (; i + 4 <= n; i += 4)
+    {
+        for (int r = 0; r < regs; ++r)
+        {
+            const auto* const* four = lanes + 4 * r;
+            __m128 s0 = _mm_loadu_ps (four[0]->incs + i), s1 = _mm_loadu_ps (four[1]->incs + i);
+            __m128 s2 = _mm_loadu_ps (four[2]->incs + i), s3 = _mm_loadu_ps (four[3]->incs + i);
+            _MM_TRANSPOSE4_PS (s0, s1, s2, s3);
+
+            __m128 p0 = advance (v[r], s0);
+            __m128 p1 = advance (v[r], s1);
+            __m128 p2 = advance (v[r], s2);
+            __m128 p3 = advance (v[r], s3);
+            _MM_TRANSPOSE4_PS (p0, p1, p2, p3);
+
+            _mm_storeu_ps (four[0]->phaseOut + i, p0);
+            _mm_storeu_ps (four[1]->phaseOut + i, p1);
+            _mm_storeu_ps (four[2]->phaseOut + i, p2);
+            _mm_storeu_ps (four[3]->phaseOut + i, p3);
+        }
+    }
+
+    for (; i < n; ++i)
+    {
+        for (int r = 0; r < regs; ++r)
+        {
+            const auto* const* four = lanes + 4 * r;
+            const __m128 p = advance (v[r], _mm_setr_ps (four[0]->incs[i], four[1]->incs[i], four[2]->incs[i], four[3]->incs[i]));
+            _mm_store_ss (four[0]->phaseOut + i, p);
+            _mm_store_ss (four[1]->phaseOut + i, _mm_shuffle_ps (p, p, _MM_SHUFFLE (1, 1, 1, 1)));
+            _mm_store_ss (four[2]->phaseOut + i, _mm_shuffle_ps (p, p, _MM_SHUFFLE (2, 2, 2, 2)));
+            _mm_store_ss (four[3]->phaseOut + i, _mm_shuffle_ps (p, p, _MM_SHUFFLE (3, 3, 3, 3)));
+        }
+    }
+
+    for (int r = 0; r < regs; ++r)
+        _mm_store_ps (start + 4 * r, v[r]);
+    for (int k = 0; k < 4 * regs; ++k)
+        *lanes[k]->phase = start[k];
 }
 } // namespace
 
@@ -615,25 +687,53 @@ void ZuOscPhasor::processIncrements (Block& a, Block& b, Block& shared, Block& l
 
 void ZuOscPhasor::accumulateLanes (const PhaseLane* lanes, int count) noexcept
 {
-    const auto oneByOne = [lanes, count]() noexcept
+    // Lanes whose increments all lie in [0, 1) go side by side with the other lanes of their
+    // length, as many full registers at a time as run well together; what is left over takes
+    // a register of two or three, or runs alone, as does a lane with any other increment.
+    constexpr int batch = 64;
+    for (int first = 0; first < count; first += batch)
     {
-        for (int k = 0; k < count; ++k)
-            accumulateSingle (lanes[k].phaseOut, lanes[k].incs, *lanes[k].phase, lanes[k].numSamples);
-    };
+        std::array<const PhaseLane*, batch> waiting, sameLength;
+        int numWaiting = 0;
 
-    if (count < 2 || count > 4)
-        return oneByOne();
+        for (int k = first; k < juce::jmin (count, first + batch); ++k)
+        {
+            const auto& lane = lanes[k];
+            if (incrementsBelowOne (lane.incs, lane.numSamples))
+                waiting[(size_t) numWaiting++] = &lane;
+            else
+                accumulateSingle (lane.phaseOut, lane.incs, *lane.phase, lane.numSamples);
+        }
 
-    const int n = lanes[0].numSamples;
-    for (int k = 0; k < count; ++k)
-        if (lanes[k].numSamples != n || ! incrementsBelowOne (lanes[k].incs, n))
-            return oneByOne();
+        while (numWaiting > 0)
+        {
+            const int n = waiting[0]->numSamples;
+            int numSame = 0, numOther = 0;
+            for (int k = 0; k < numWaiting; ++k)
+            {
+                if (waiting[(size_t) k]->numSamples == n)
+                    sameLength[(size_t) numSame++] = waiting[(size_t) k];
+                else
+                    waiting[(size_t) numOther++] = waiting[(size_t) k];
+            }
+            numWaiting = numOther;
 
-    switch (count)
-    {
-        case 2:  accumulateSideBySide<2> (lanes, n); break;
-        case 3:  accumulateSideBySide<3> (lanes, n); break;
-        default: accumulateSideBySide<4> (lanes, n); break;
+            const auto* group = sameLength.data();
+            for (; numSame >= 8; numSame -= 8, group += 8)
+                accumulateFullRegisters<2> (group, n);
+
+            switch (numSame)
+            {
+                case 0:  break;
+                case 1:  accumulateSingle (group[0]->phaseOut, group[0]->incs, *group[0]->phase, n); break;
+                case 2:  accumulateSideBySide<2> (group, n); break;
+                case 3:  accumulateSideBySide<3> (group, n); break;
+                case 4:  accumulateFullRegisters<1> (group, n); break;
+                case 5:  accumulateFullRegisters<1> (group, n); accumulateSingle (group[4]->phaseOut, group[4]->incs, *group[4]->phase, n); break;
+                case 6:  accumulateFullRegisters<1> (group, n); accumulateSideBySide<2> (group + 4, n); break;
+                default: accumulateFullRegisters<1> (group, n); accumulateSideBySide<3> (group + 4, n); break;
+            }
+        }
     }
 }
 

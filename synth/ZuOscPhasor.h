@@ -156,9 +156,11 @@ public:
         int numSamples = 0;
     };
 
-    /** Up to four lanes (of different oscillators) advanced side by side in one register, each
-        to the bit as accumulateSingle advances it alone; any other count, lanes of different
-        lengths or an increment outside [0, 1) take accumulateSingle lane by lane. */
+    /** Lanes of different oscillators (or voices) advanced side by side, four in one register,
+        each to the bit as accumulateSingle advances it alone. Lanes of equal length whose
+        increments lie in [0, 1) share registers, in whatever order they come; a lane with an
+        increment outside that range, or left without a partner, takes accumulateSingle. No
+        lane's output may overlap another lane's increments or running phase. */
     static void accumulateLanes (const PhaseLane* lanes, int count) noexcept;
 
     /** The increments of processBlock for one lane, without the phases: lane-0 increments

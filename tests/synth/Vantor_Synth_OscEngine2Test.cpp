@@ -467,33 +467,35 @@ TEST (Vantor_Synth_OscEngine2Test, SideBySidePhasesRenderWhatOneAfterTheOtherRen
     }
 }
 
-// Lanes side by side advance as each alone does, to the bit; counts, lengths and increments
-// the shared register cannot take go lane by lane.
+// Lanes side by side advance as each alone does, to the bit; lengths and increments the
+// shared register cannot take go lane by lane. Many lanes (those of several voices) fill one
+// register after another, with a short lane or one with a large increment among them.
 TEST (Vantor_Synth_OscEngine2Test, PhaseLanesSideBySideMatchOneLaneAtATime)
 {
     const auto bitsOf = [] (float v) { uint32_t b; std::memcpy (&b, &v, sizeof (b)); return b; };
-    struct Case { int count; int shortLane; float bigIncrement; };
+    struct Case { int count; int shortLane; float bigIncrement; int bigLane = 2; };
     const Case cases[] { { 3, -1, 0.0f }, { 4, -1, 0.0f }, { 2, -1, 0.0f }, { 1, -1, 0.0f }, { 5, -1, 0.0f },
-                         { 3, 1, 0.0f }, { 3, -1, 1.5f } };
+                         { 3, 1, 0.0f }, { 3, -1, 1.5f }, { 16, -1, 0.0f }, { 19, -1, 0.0f }, { 9, 4, 0.0f },
+                         { 13, 6, 1.5f, 9 }, { 32, 31, 1.0f, 0 } };
 
     for (const auto& c : cases)
     {
         std::vector<std::vector<float>> incs, outA, outB;
         std::vector<float> phaseA, phaseB;
-        const float starts[] = { 0.25f, 3.75f, -0.5f, std::numeric_limits<float>::quiet_NaN(), 0.999999f };
+        const float starts[] = { 0.25f, 3.75f, -0.5f, std::numeric_limits<float>::quiet_NaN(), 0.999999f, 1.0f, 0.0f };
         for (int k = 0; k < c.count; ++k)
         {
             const int n = k == c.shortLane ? 200 : 301;
             std::vector<float> x ((size_t) n);
             for (int i = 0; i < n; ++i)
-                x[(size_t) i] = 0.575f * std::abs (std::sin (0.11f * (float) (i + 37 * k)));
-            if (c.bigIncrement > 0.0f && k == 2)
+                x[(size_t) i] = 0.575f * (1.0f - 0.08f * (float) (k % 7)) * std::abs (std::sin (0.11f * (float) (i + 37 * k)));
+            if (c.bigIncrement > 0.0f && k == c.bigLane)
                 x[150] = c.bigIncrement;
             incs.push_back (x);
             outA.emplace_back ((size_t) n);
             outB.emplace_back ((size_t) n);
-            phaseA.push_back (starts[k]);
-            phaseB.push_back (starts[k]);
+            phaseA.push_back (starts[k % 7]);
+            phaseB.push_back (starts[k % 7]);
         }
 
         std::vector<ZuOscPhasor::PhaseLane> lanes;
