@@ -323,6 +323,8 @@ TEST (AudioFxRack, BypassDisablesTheViewBothWays)
 TEST (TriggeredScopeRender, SteadySineCrossesUpwardAtTheMiddleColumn)
 {
     TriggeredScope scope (nullptr);
+    scope.handleDispTimer();   // not showing: its render thread stops, so only this test feeds and draws it
+    ASSERT_FALSE (scope.isActive());
     scope.setSize (200, 100);
     std::vector<float> block (4096);
     double phase = 0.3;
