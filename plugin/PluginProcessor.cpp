@@ -1285,7 +1285,12 @@ void VantorAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     juce::XmlElement root (stateType);
     saveStateToXML (root);
+
+    // A state runs to a few hundred kilobytes, most of it wave tables: room for the last one's
+    // size spares the chunk's stream growing the block a step at a time, a copy each step.
+    destData.ensureSize (lastChunkBytes.load (std::memory_order_relaxed) + chunkSlackBytes);
     copyXmlToBinary (root, destData);
+    lastChunkBytes.store (destData.getSize(), std::memory_order_relaxed);
 }
 
 void VantorAudioProcessor::getStateAsText (juce::String& text)

@@ -333,6 +333,8 @@ private:
 
     ParamRouter paramRouter;
     std::atomic<bool> followUpRequest { false };     // tweak and undo timers wanted
+    std::atomic<size_t> lastChunkBytes { 0 };         // size of the last state chunk saved, to size the next one's block
+    static constexpr size_t chunkSlackBytes = 4096;   // beyond it: the stream grows the block when it reaches its end
     // Timers the block path wants started; the message-thread poll starts them, so the audio
     // thread never touches the timer list.
     std::atomic<bool> wheelDisplayTimerRequest { false }, learnedCcTimerRequest { false }, learnSaveTimerRequest { false };

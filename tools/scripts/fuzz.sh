@@ -67,6 +67,8 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-abort_on_error=1}"
 # input that allocated more than it freed would then re-run nearly every input and scan the
 # whole heap, which costs two to three times the input itself. Leaks are left to the sanitizer
 # build, where the replay of the corpus (ctest -L fuzz) ends with a full leak check.
+# No other process adds to a target's corpus folder during a run, so it is not re-read every
+# second either (-reload=0): a grown state corpus is tens of megabytes.
 fuzz_one ()
 {
     local t="$1"
@@ -77,7 +79,7 @@ fuzz_one ()
 
     local result="ok"
     "$VANTOR_BUILD/tools/vantor-fuzz/vantor-fuzz-$t" -max_total_time="$SECONDS_PER_TARGET" -timeout=60 \
-        -rss_limit_mb=4096 -detect_leaks=0 -print_final_stats=1 -artifact_prefix="$findings/" \
+        -rss_limit_mb=4096 -detect_leaks=0 -reload=0 -print_final_stats=1 -artifact_prefix="$findings/" \
         "$corpus" "$VANTOR_ROOT/tests/fuzz/corpus/$t" >"$log" 2>&1 || result="FOUND SOMETHING (see $log and $findings)"
     local runs
     runs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | awk '{print $2}' | tail -1)
