@@ -1,4 +1,5 @@
 #include "plugin/PluginProcessor.h"
+#include "tests/plugin/ParamThreadStress.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -86,7 +87,41 @@ void BM_ParameterChangedCall (benchmark::State& state)
 
     reportPerChange (state, total, rig.params.size());
 }
+
+/** A host's parameter thread-safety check: 500 blocks of 512 samples at 44.1 kHz rendered
+    behind four held notes while two threads set every parameter to random values until the
+    blocks are done. One iteration is the whole run, on a fresh instance and with the same
+    seeds each time. "sets" is the number of values the two threads set in a run, "sounding"
+    the number of its blocks that were not silent (the random values end notes and change
+    sections, voice counts and effects, so the render's share of the time varies). */
+void BM_TwoThreadAutomationRun (benchmark::State& state)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    juce::AudioBuffer<float> buffer;
+    std::int64_t sets = 0, sounding = 0;
+
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto processor = std::make_unique<VantorAudioProcessor>();
+        param_thread_stress::prepare (*processor, buffer);
+        state.ResumeTiming();
+
+        sets += param_thread_stress::run (*processor, buffer, 500, 0, 1, [&sounding] (const juce::AudioBuffer<float>& b)
+        {
+            sounding += b.getMagnitude (0, b.getNumSamples()) > 0.0f ? 1 : 0;
+        });
+
+        state.PauseTiming();
+        processor.reset();
+        state.ResumeTiming();
+    }
+
+    state.counters["sets"] = benchmark::Counter ((double) sets, benchmark::Counter::kAvgIterations);
+    state.counters["sounding"] = benchmark::Counter ((double) sounding, benchmark::Counter::kAvgIterations);
+}
 } // namespace
 
 BENCHMARK (BM_HostParameterChange)->UseManualTime()->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_ParameterChangedCall)->UseManualTime()->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_TwoThreadAutomationRun)->UseRealTime()->Unit (benchmark::kMillisecond);
