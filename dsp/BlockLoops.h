@@ -2,6 +2,8 @@
 
 #include <juce_dsp/juce_dsp.h>
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace zu::zudsp
 {
@@ -26,6 +28,18 @@ inline void processInPlace (const juce::dsp::AudioBlock<T>& block, size_t maxCha
         for (size_t i = 0; i < numSamples; ++i)
             data[i] = fn (data[i], channel);
     });
+}
+
+/** Limits samples to [-limit, limit] in place; a sample that is not finite, which no path
+    should make, leaves as silence rather than as a full-scale sample at the limit. */
+inline void clipToFinite (float* data, int numSamples, float limit) noexcept
+{
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const float v = data[i];
+        const bool finite = std::abs (v) <= std::numeric_limits<float>::max();
+        data[i] = finite ? std::min (limit, std::max (-limit, v)) : 0.0f;
+    }
 }
 
 } // namespace zu::zudsp

@@ -1,4 +1,5 @@
 #include "plugin/PluginProcessor.h"
+#include "dsp/BlockLoops.h"
 #include "model/ZuTextGuard.h"
 #include "model/ZuXmlGuard.h"
 #include "plugin/PluginEditor.h"
@@ -728,7 +729,7 @@ void VantorAudioProcessor::processChunk (juce::AudioBuffer<float>& audio, juce::
     applyPresetFade (audio, numSamples);
 
     for (int ch = 0; ch < audio.getNumChannels(); ++ch)
-        juce::FloatVectorOperations::clip (audio.getWritePointer (ch), audio.getReadPointer (ch), -30.0f, 30.0f, numSamples);
+        zu::zudsp::clipToFinite (audio.getWritePointer (ch), numSamples, 30.0f);
 
     if (synthGlobalData.midioutonoff)
         hostMidiOut.addEvents (synthMidi, 0, numSamples, chunkStart);

@@ -32,8 +32,9 @@ inline int threadCount()
     return n;
 }
 
-/** The output after the processor's final clip: anything at or below this is "bounded";
-    the clip itself lets NaN through, so finiteness is checked separately. */
+/** The output after the processor's final clip: anything at or below this is "bounded".
+    The clip turns a sample that is not finite into silence, so a fault upstream shows as
+    silence or at this bound; finiteness is still checked separately. */
 constexpr float clipBound = 30.0f;
 
 /** The output limiter's ceiling is -0.4 dB; a little room for its look-ahead settling. */
