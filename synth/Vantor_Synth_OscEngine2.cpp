@@ -351,14 +351,8 @@ void Vantor_Synth_OscEngine2::renderSawPulse (float* out, const float* phases, c
     }
 
     // A settled morph is the same value every sample.
-    const float mix = morphSmoother.getTargetValue();
-    for (; i < n; ++i)
-    {
-        const float inc = juce::jlimit (0.0f, maxEdgeIncrement, incs[i]);
-        local.processSample (phases[i], inc, mix, widths[i], out + i);
-    }
-
     edges = local;
+    edges.processBlock (phases + i, incs + i, morphSmoother.getTargetValue(), widths + i, out + i, n - i, maxEdgeIncrement);
 }
 
 void Vantor_Synth_OscEngine2::renderSub (float* out, const float* phases, int wave, int n) noexcept
