@@ -371,8 +371,5 @@ void Vantor_Synth_OscEngine2::renderSub (float* out, const float* phases, int wa
         return;
     }
 
-    for (; i + 4 <= n; i += 4)
-        _mm_storeu_ps (out + i, triangle.triSSE (_mm_loadu_ps (phases + i), dtv, rdtv));
-    for (; i < n; ++i)
-        triangle.tri (phases[i], dt, out + i);
+    triangle.triBlock (out, phases, dt, rdt, n);
 }

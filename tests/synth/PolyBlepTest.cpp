@@ -215,3 +215,38 @@ TEST (PolyBlep2, TriangleWorkedValuesAndTheFourLaneForm)
         }
     }
 }
+
+// The block form skips the corner terms for four samples away from both corners: it must give
+// triSSE's bits for every group and tri's for the tail, at slow and fast increments, on the
+// corners, on negative zero, past the cycle and on NaN.
+TEST (PolyBlep2, TriangleBlockMatchesTheFourLaneFormBitForBit)
+{
+    const auto bitsOf = [] (float v) { uint32_t b; std::memcpy (&b, &v, sizeof (b)); return b; };
+    PolyBlep2 tri;
+
+    for (const float inc : { 1.0e-7f, 0.0031f, 0.047f, 0.5f })
+    {
+        std::vector<float> phases { -0.0f, 0.1f, 0.6f, 0.4f };     // four away from the corners
+        for (int i = 0; i < 997; ++i)
+            phases.push_back (std::fmod (0.013f * (float) i, 1.0f));
+        for (const float odd : { 0.25f, 0.75f, 0.0f, -0.0f, 0.2499999f, 0.7500001f, 0.9999999f, 1.5f, 3.0e7f,
+                                 std::nanf (""), 0.25f + inc, 0.75f - inc })
+            phases.push_back (odd);
+        phases.push_back (0.1f);         // a tail of two
+        phases.push_back (0.76f);
+
+        const int n = (int) phases.size();
+        const float invInc = 1.0f / inc;
+        std::vector<float> expected ((size_t) n), got ((size_t) n);
+        int i = 0;
+        for (; i + 4 <= n; i += 4)
+            _mm_storeu_ps (expected.data() + i, tri.triSSE (_mm_loadu_ps (phases.data() + i), _mm_set1_ps (inc), _mm_set1_ps (invInc)));
+        for (; i < n; ++i)
+            tri.tri (phases[(size_t) i], inc, expected.data() + i);
+
+        tri.triBlock (got.data(), phases.data(), inc, invInc, n);
+
+        for (int k = 0; k < n; ++k)
+            ASSERT_EQ (bitsOf (got[(size_t) k]), bitsOf (expected[(size_t) k])) << inc << " sample " << k << " phase " << phases[(size_t) k];
+    }
+}
