@@ -106,6 +106,15 @@ TEST (ProcessorRenderPrint, TwoOscSectionKeepsItsBits)
               modulate (g.synth_mixer_noise, 8, 0.5f);
           },
           0xc8598b52d84794c3ull },
+        { "glide, OSC2 on and detuned",
+          [] (VantorAudioProcessor& p)
+          {
+              p.synthGlobalData.synth_port.value = 0.3f;
+              p.oscData.oscUnits[1].synth_oscN_onoff = true;
+              p.oscData.oscUnits[1].synth_oscN_detune.value = 0.9f;
+              p.synthGlobalData.synth_mixer_osc[1].value = 0.6f;
+          },
+          0x6bbaa85aa0228739ull },
     };
 
     for (const auto& c : cases)
