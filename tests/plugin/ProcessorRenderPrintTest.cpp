@@ -36,8 +36,9 @@ void modulate (SynthGlobalData::ModTarget& t, int source, float depth)
 }
 
 /** Renders 120 blocks of uneven lengths with notes starting, ending and taken over inside
-    blocks; returns the print of both output channels and leaves the loudest sample in peak. */
-uint64_t renderPrint (VantorAudioProcessor& p, float& peak)
+    blocks, `eachBlock` (when set) ahead of every block; returns the print of both output
+    channels and leaves the loudest sample in peak. */
+uint64_t renderPrint (VantorAudioProcessor& p, float& peak, const std::function<void (VantorAudioProcessor&, int)>& eachBlock)
 {
     const int blockSizes[] = { 256, 97, 512, 1, 300, 3 };
     juce::Random random (23);
@@ -52,6 +53,9 @@ uint64_t renderPrint (VantorAudioProcessor& p, float& peak)
             midi.addEvent (juce::MidiMessage::noteOn (1, note++, 0.3f + 0.6f * random.nextFloat()), random.nextInt (n));
         if (block % 5 == 4)
             midi.addEvent (juce::MidiMessage::noteOff (1, note - 4), random.nextInt (n));
+
+        if (eachBlock)
+            eachBlock (p, block);
 
         juce::AudioBuffer<float> out (2, n);
         out.clear();
@@ -74,6 +78,7 @@ TEST (ProcessorRenderPrint, TwoOscSectionKeepsItsBits)
         const char* name;
         std::function<void (VantorAudioProcessor&)> set;
         uint64_t print;
+        std::function<void (VantorAudioProcessor&, int)> eachBlock = {};
     };
 
     const Case cases[] = {
@@ -115,6 +120,20 @@ TEST (ProcessorRenderPrint, TwoOscSectionKeepsItsBits)
               p.synthGlobalData.synth_mixer_osc[1].value = 0.6f;
           },
           0x6bbaa85aa0228739ull },
+        { "OSC2 synced to OSC1, sync switched on and off",
+          [] (VantorAudioProcessor& p)
+          {
+              p.oscData.oscUnits[1].synth_oscN_onoff = true;
+              p.oscData.oscUnits[1].synth_oscN_tune.value = 5.0f;
+              p.synthGlobalData.synth_mixer_osc[1].value = 0.8f;
+              p.synthGlobalData.synth_oscsync = true;
+          },
+          0x9e9636d4ebcd6a8dull,
+          [] (VantorAudioProcessor& p, int block)
+          {
+              if (block % 40 == 39)
+                  p.synthGlobalData.synth_oscsync = ! p.synthGlobalData.synth_oscsync;
+          } },
     };
 
     for (const auto& c : cases)
@@ -138,7 +157,7 @@ TEST (ProcessorRenderPrint, TwoOscSectionKeepsItsBits)
             }
 
             float peak = 0.0f;
-            const auto h = renderPrint (*p, peak);
+            const auto h = renderPrint (*p, peak, c.eachBlock);
             EXPECT_GT (peak, 0.05f) << c.name;     // not silence compared with silence
             EXPECT_EQ (h, c.print) << c.name << (sideBySide ? ", side by side" : ", one voice at a time")
                                    << ": 0x" << std::hex << h;
