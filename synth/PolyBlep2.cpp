@@ -108,3 +108,37 @@ __m128 PolyBlep2::triSSE (__m128 phase, __m128 inc, __m128 invInc) const noexcep
 
     return _mm_add_ps (n, _mm_mul_ps (_mm_mul_ps (four, inc), o));
 }
+
+void PolyBlep2::triBlock (float* out, const float* phases, float inc, float invInc, int n) const noexcept
+{
+    const auto quarter = _mm_set1_ps (0.25f), threeQuarters = _mm_set1_ps (0.75f);
+    const __m128 incV = _mm_set1_ps (inc), invIncV = _mm_set1_ps (invInc);
+    const __m128 oneMinusInc = _mm_sub_ps (one, incV);
+    const __m128 noCorner = _mm_mul_ps (_mm_mul_ps (four, incV), zero);   // 4 inc x the corner sum 0
+    int i = 0;
+
+    for (; i + 4 <= n; i += 4)
+    {
+        const __m128 phase = _mm_loadu_ps (phases + i);
+
+        // The same corner tests as triSSE; where none holds in any lane its corner sum is +0.
+        const auto e = fracSSE (_mm_add_ps (phase, quarter), one);
+        const auto h = fracSSE (_mm_add_ps (phase, threeQuarters), one);
+        const auto corners = _mm_or_ps (_mm_or_ps (_mm_cmplt_ps (e, incV), _mm_cmpgt_ps (e, oneMinusInc)),
+                                        _mm_or_ps (_mm_cmplt_ps (h, incV), _mm_cmpgt_ps (h, oneMinusInc)));
+
+        if (_mm_movemask_ps (corners) != 0)
+        {
+            _mm_storeu_ps (out + i, triSSE (phase, incV, invIncV));
+            continue;
+        }
+
+        auto v = _mm_mul_ps (four, phase);
+        v = select (_mm_cmpge_ps (phase, threeQuarters), _mm_sub_ps (v, four),
+                    select (_mm_cmpgt_ps (phase, quarter), _mm_sub_ps (two, v), v));
+        _mm_storeu_ps (out + i, _mm_add_ps (v, noCorner));
+    }
+
+    for (; i < n; ++i)
+        tri (phases[i], inc, out + i);
+}

@@ -16,6 +16,11 @@ public:
     /** Four independent samples; `invInc` is 1 / inc per lane. */
     __m128 triSSE (__m128 phase, __m128 inc, __m128 invInc) const noexcept;
 
+    /** n samples at one increment (invInc = 1 / inc): triSSE four at a time and tri for the
+        tail. Four samples away from both corners skip the corner terms, which are exactly 0
+        there, so every output keeps the bits triSSE gives it. */
+    void triBlock (float* out, const float* phases, float inc, float invInc, int n) const noexcept;
+
 private:
     __m128 zero, one, two, four, minusOne, third;
 };

@@ -48,6 +48,13 @@ public:
         *out = 2.0f * emitted - 1.0f;
     }
 
+    /** processSample over n samples at a settled `mix`, with each increment held within
+        0..`maxInc` as a caller of processSample holds it. Runs of four samples without an edge
+        (no wrap, no crossing of the width) go four at a time with the same arithmetic, so
+        every output and the state at the end keep the bits the sample-by-sample loop gives. */
+    void processBlock (const float* phases, const float* incs, float mix, const float* widths, float* out,
+                       int n, float maxInc) noexcept;
+
     /** Hard-synced form: `slavePhase` is the previous sample's phase on entry and the new one on
         return; `masterPhase` is the master's phase of this sample (already advanced), and a
         master wrap restarts the slave at the sub-sample instant of the wrap. */

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <immintrin.h>
 
 namespace
 {
@@ -35,6 +36,36 @@ constexpr int vecOscMode = 4;
 constexpr int pluckMode = 5;
 
 constexpr float outputScale = 0.8f;     // headroom for twenty voices summed
+
+/** dest = (or +=) x times the envelope (when there is one) times the output scale: the passes
+    the voice's finishing made one after the other (multiply by the envelope, by the scale, add
+    into the host's buffer), fused, each operation with its operands in their former order. */
+template <bool Enveloped, bool Replace>
+void scaleInto (float* dest, const float* x, const float* env, int n) noexcept
+{
+    const __m128 scale = _mm_set1_ps (outputScale);
+    int i = 0;
+
+    for (; i + 4 <= n; i += 4)
+    {
+        __m128 v = _mm_loadu_ps (x + i);
+        if constexpr (Enveloped)
+            v = _mm_mul_ps (v, _mm_loadu_ps (env + i));
+        v = _mm_mul_ps (v, scale);
+        if constexpr (! Replace)
+            v = _mm_add_ps (_mm_loadu_ps (dest + i), v);
+        _mm_storeu_ps (dest + i, v);
+    }
+
+    for (; i < n; ++i)
+    {
+        float v = x[i];
+        if constexpr (Enveloped)
+            v = v * env[i];
+        v = v * outputScale;
+        dest[i] = Replace ? v : dest[i] + v;
+    }
+}
 } // namespace
 
 VantorVoice::VantorVoice (int index, VantorSynthesiser& s, SynthGlobalData& g, OscData& o, FilterData& f,
@@ -454,21 +485,22 @@ void VantorVoice::finishChunk (juce::AudioBuffer<float>& buffer, int startSample
         dcBlocker.process (mix.getChannelPointer (0), mix.getChannelPointer (1), n);
     dcBlocked = false;
 
-    for (size_t c = 0; c < 2; ++c)
-    {
-        auto* x = mix.getChannelPointer (c);
-
-        if (! pluck)
-            juce::FloatVectorOperations::multiply (x, ampEnv, n);
-
-        juce::FloatVectorOperations::multiply (x, outputScale, n);
-    }
-
     const int channels = juce::jmin (buffer.getNumChannels(), 2);
     const int room = juce::jmin (n, buffer.getNumSamples() - startSample);
 
     for (int c = 0; c < channels && room > 0; ++c)
-        buffer.addFrom (c, startSample, mix.getChannelPointer ((size_t) c), room);
+    {
+        // As the buffer's own add does: a buffer still marked clear takes the samples as they
+        // are (a negative zero stays negative), any other is added to.
+        const bool replace = buffer.hasBeenCleared();
+        const auto* x = mix.getChannelPointer ((size_t) c);
+        auto* dest = buffer.getWritePointer (c, startSample);
+
+        if (pluck)
+            replace ? scaleInto<false, true> (dest, x, ampEnv, room) : scaleInto<false, false> (dest, x, ampEnv, room);
+        else
+            replace ? scaleInto<true, true> (dest, x, ampEnv, room) : scaleInto<true, false> (dest, x, ampEnv, room);
+    }
 
     if (tailOff > 0.0 && envEngine.isAmpEnvIdle())
     {

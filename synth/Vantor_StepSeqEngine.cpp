@@ -1,10 +1,12 @@
 #include "synth/Vantor_StepSeqEngine.h"
+
 #include "dsp/ZuSwingCurve.h"
 #include "model/StepSeqData.h"
 #include "model/SynthGlobalData.h"
 
 #include <climits>
 #include <cmath>
+#include <immintrin.h>
 
 namespace
 {
@@ -257,6 +259,34 @@ void Vantor_StepSeqEngine::processBlock (juce::dsp::AudioBlock<float>& block, fl
                      [&] (juce::dsp::AudioBlock<float>& part, int n) { processChunk (part, n, publish); });
 }
 
+int Vantor_StepSeqEngine::nextBarChange (const float* phase, int from, int n, int bar) noexcept
+{
+    const __m128 zero = _mm_setzero_ps(), steps = _mm_set1_ps ((float) barSteps);
+    const __m128i top = _mm_set1_epi32 (barSteps - 1), seen = _mm_set1_epi32 (bar);
+    int i = juce::jmax (0, from);
+
+    for (; i + 4 <= n; i += 4)
+    {
+        // max (0, p) keeps a NaN as max (p, 0.0f) does; the truncation is the scalar one's.
+        __m128i b = _mm_cvttps_epi32 (_mm_mul_ps (_mm_max_ps (zero, _mm_loadu_ps (phase + i)), steps));
+        const __m128i over = _mm_cmpgt_epi32 (b, top);
+        b = _mm_or_si128 (_mm_and_si128 (over, top), _mm_andnot_si128 (over, b));
+        const int same = _mm_movemask_ps (_mm_castsi128_ps (_mm_cmpeq_epi32 (b, seen)));
+        if (same != 0xf)
+        {
+            int k = 0;
+            while ((same >> k) & 1)
+                ++k;
+            return i + k;
+        }
+    }
+
+    for (; i < n; ++i)
+        if (barOf (phase[i]) != bar)
+            return i;
+    return n;
+}
+
 void Vantor_StepSeqEngine::processChunk (juce::dsp::AudioBlock<float>& block, int n, bool publish) noexcept
 {
     const auto& u = data.seqUnits[(size_t) unitSlot (unitIndex)];
@@ -323,11 +353,9 @@ void Vantor_StepSeqEngine::processChunk (juce::dsp::AudioBlock<float>& block, in
     // the block that holds the host's loop end keeps its step.
     if (! globalData.loopEndInBlock)
     {
-        for (int i = 0; i < n; ++i)
+        for (int i = nextBarChange (phase, 0, n, curBarStep); i < n; i = nextBarChange (phase, i + 1, n, curBarStep))
         {
-            const int bar = juce::jmin (barSteps - 1, (int) (juce::jmax (phase[i], 0.0f) * (float) barSteps));
-            if (bar == curBarStep)
-                continue;
+            const int bar = barOf (phase[i]);
 
             juce::FloatVectorOperations::fill (y + written, current, i - written);
             written = i;

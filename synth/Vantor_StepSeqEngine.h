@@ -58,6 +58,12 @@ public:
     void stepProcess (int& step, int dir, int start, int len) noexcept;
     /** True when `step` lies in the window of `len` steps from `start` (wrapping at 32). */
     static bool checkCurStepInRange (int step, int start, int len) noexcept;
+
+    /** Bar position (0..barSteps - 1) of a master phase: min (barSteps - 1, trunc (max (phase, 0) x barSteps)). */
+    static int barOf (float phase) noexcept     { return juce::jmin (barSteps - 1, (int) (juce::jmax (phase, 0.0f) * (float) barSteps)); }
+    /** The first index in from..n - 1 whose barOf differs from `bar`, or n: four phases at a
+        time, with barOf's arithmetic. */
+    static int nextBarChange (const float* phase, int from, int n, int bar) noexcept;
     /** Refills both ordered lists with 0 .. 31. */
     void generateStepTrigList() noexcept;
     /** Refills the random pass list with 0 .. n - 1 in a new random order (n limited to 1..32). */

@@ -106,7 +106,16 @@ void Vantor_Synth_NoiseGen::processBlk (juce::dsp::AudioBlock<float>& noisePair,
     {
         const float value = lp.value;
         const float v = std::isfinite (value) ? juce::jlimit (1.0e-8f, 1.0f, value) : 1.0e-8f;
-        juce::FloatVectorOperations::fill (level, noiseGain * levelCurve (v), n);
+        const float gain = noiseGain * levelCurve (v);
+
+        // One gain for the block: when it is below the silence level, so is the whole curve.
+        if (gain < silenceLevel)
+        {
+            out.clear();
+            return;
+        }
+
+        juce::FloatVectorOperations::fill (level, gain, n);
     }
 
     juce::FloatVectorOperations::copy (levelCopy, level, n);

@@ -194,6 +194,30 @@ inline void fillLevelPan (const juce::dsp::LookupTableTransform<float>& levelCur
     juce::FloatVectorOperations::multiply (l1, p1, n);
 }
 
+/** The two gains fillLevelPan writes into every sample of the level channels when neither the
+    level row nor the pan row is modulated, computed with the same arithmetic; false (and the
+    gains untouched) while either row is modulated. */
+template <typename Row>
+inline bool constantLevelPan (const juce::dsp::LookupTableTransform<float>& levelCurve,
+                              const juce::dsp::LookupTableTransform<float>& panCurve, const Row& lv, const Row& pn,
+                              float sectionGain, float& left, float& right) noexcept
+{
+    if (pn.modActive || lv.modActive)
+        return false;
+
+    const float levelRaw = lv.value;
+    const float panRaw = pn.value;
+    const float levelValue = std::isfinite (levelRaw) ? levelRaw : 0.0f;
+    const float panValue = std::isfinite (panRaw) ? juce::jlimit (1.0e-8f, 1.0f, panRaw) : 0.5f;
+
+    const float g0 = panCurve (1.0f - panValue);
+    const float g1 = panCurve (panValue);
+    const float gain = levelCurve (juce::jlimit (1.0e-8f, 1.0f, levelValue)) * sectionGain;
+    left = gain * g0;
+    right = gain * g1;
+    return true;
+}
+
 /** The level and pan gain curves of one engine: a pair allocated for the maximum block size,
     which the voice may swap for a pair of its own that every engine shares. */
 struct GainPair

@@ -384,6 +384,24 @@ bool Vantor_Synth_OscEngine::fillGainCurves (const VantorTables& tables, const S
                                              float sectionGain) noexcept
 {
     const int n = juce::jmin (numSamples, (int) level.getNumSamples(), (int) pan.getNumSamples());
+    if (! fillGainCurvesOnly (tables, scurve, modA, level, pan, modB, globalData, numSamples, index, sectionGain))
+        return false;
+
+    const float* l0 = level.getChannelPointer (0);
+    const float* l1 = level.getChannelPointer (1);
+
+    const float peak = juce::jmax (juce::FloatVectorOperations::findMaximum (l0, n),
+                                   juce::FloatVectorOperations::findMaximum (l1, n));
+    return peak > 1.0e-6f;
+}
+
+bool Vantor_Synth_OscEngine::fillGainCurvesOnly (const VantorTables& tables, const Scurve& scurve,
+                                                 juce::dsp::AudioBlock<float>& modA, juce::dsp::AudioBlock<float>& level,
+                                                 juce::dsp::AudioBlock<float>& pan, juce::dsp::AudioBlock<float>& modB,
+                                                 SynthGlobalData& globalData, int numSamples, int index,
+                                                 float sectionGain) noexcept
+{
+    const int n = juce::jmin (numSamples, (int) level.getNumSamples(), (int) pan.getNumSamples());
     if (n <= 0 || level.getNumChannels() < 2 || pan.getNumChannels() < 2)
         return false;
 
@@ -402,13 +420,7 @@ bool Vantor_Synth_OscEngine::fillGainCurves (const VantorTables& tables, const S
             addModSig (view, modB, modA, t.modsrc[1], scurve.calcModDep (t.moddep[1]));
     };
     fillLevelPan (levelCurve, panCurve, lv, pn, level, pan, n, sectionGain, addSlots);
-
-    const float* l0 = level.getChannelPointer (0);
-    const float* l1 = level.getChannelPointer (1);
-
-    const float peak = juce::jmax (juce::FloatVectorOperations::findMaximum (l0, n),
-                                   juce::FloatVectorOperations::findMaximum (l1, n));
-    return peak > 1.0e-6f;
+    return true;
 }
 
 void Vantor_Synth_OscEngine::addModSig (juce::dsp::AudioBlock<float>& target, juce::dsp::AudioBlock<float>& modB,

@@ -80,6 +80,13 @@ public:
                                 juce::dsp::AudioBlock<float>& panBlock, juce::dsp::AudioBlock<float>& modB,
                                 SynthGlobalData& globalData, int numSamples, int index, float sectionGain) noexcept;
 
+    /** fillGainCurves without the peak search, for a caller that does not ask whether the
+        curves are audible. False when the blocks cannot take the curves (nothing written). */
+    static bool fillGainCurvesOnly (const VantorTables& tables, const Scurve& scurve,
+                                    juce::dsp::AudioBlock<float>& modA, juce::dsp::AudioBlock<float>& levelBlock,
+                                    juce::dsp::AudioBlock<float>& panBlock, juce::dsp::AudioBlock<float>& modB,
+                                    SynthGlobalData& globalData, int numSamples, int index, float sectionGain) noexcept;
+
     /** Adds one modulation slot to every channel of `target`: a constant source (1..7) as
         depth x its value, an audio-rate source (8..23) sample by sample from channel
         source - 8 + j of modA into channel j. Source 0 or depth 0 adds nothing. */

@@ -216,8 +216,18 @@ void Vantor_Synth_OscEngine2::finishBlock (juce::dsp::AudioBlock<float>& outPair
     auto out = outPair.getSubBlock ((size_t) juce::jmax (0, startSample));
     const int n = plan.n;
 
+    // An unmodulated level and pan are one pair of gains for the whole block: no curves.
+    float gainLeft = 0.0f, gainRight = 0.0f;
+    bool constantGains = false;
     if (n > 0)
-        prepareVolPan (modA, gainPair.level, gainPair.pan, modB, globalData, n, row);
+    {
+        constantGains = constantLevelPan (tables->table[VantorTables::pow165], tables->table[VantorTables::sqrtCurve],
+                                          globalData.synth_mixer_osc[row], globalData.synth_mixer_oscpan[row], 1.0f,
+                                          gainLeft, gainRight);
+        if (! constantGains)
+            Vantor_Synth_OscEngine::fillGainCurvesOnly (*tables, *scurve, modA, gainPair.level, gainPair.pan, modB,
+                                                        globalData, n, row, 1.0f);
+    }
 
     auto dest = out.getSubBlock (0, (size_t) juce::jmax (0, juce::jmin (numSamples, (int) out.getNumSamples())));
 
@@ -245,10 +255,12 @@ void Vantor_Synth_OscEngine2::finishBlock (juce::dsp::AudioBlock<float>& outPair
     float* left = out.getChannelPointer (0);
     float* right = out.getChannelPointer (1);
 
+    const float* wave = left;
+
     if (sub)
     {
         renderSub (right, phases, globalData.synth_sub_wave, n);
-        juce::FloatVectorOperations::copy (left, right, n);
+        wave = right;
     }
     else
     {
@@ -262,16 +274,52 @@ void Vantor_Synth_OscEngine2::finishBlock (juce::dsp::AudioBlock<float>& outPair
         renderSawPulse (left, phases, incs,
                         plan.synced ? shared.getChannelPointer (1) : nullptr,
                         plan.synced ? shared.getChannelPointer (2) : nullptr, widths, n);
-        juce::FloatVectorOperations::copy (right, left, n);
     }
 
-    juce::FloatVectorOperations::multiply (left, gainPair.level.getChannelPointer (0), n);
-    juce::FloatVectorOperations::multiply (right, gainPair.level.getChannelPointer (1), n);
-    juce::FloatVectorOperations::multiply (left, outputGain, n);
-    juce::FloatVectorOperations::multiply (right, outputGain, n);
+    if (constantGains)
+        applyGains (wave, left, right, gainLeft, gainRight, n);
+    else
+        applyGains (wave, left, right, gainPair.level.getChannelPointer (0), gainPair.level.getChannelPointer (1), n);
 
     if (n < (int) dest.getNumSamples())
         dest.getSubBlock ((size_t) n).clear();
+}
+
+namespace
+{
+// One pass: each side is the wave times its gain, then times the output gain, in that order
+// (the order of the separate passes this replaces, so every sample keeps its bits). `wave` may
+// be left or right: each group of samples is read before either side is written.
+inline __m128 gainOf (float g) noexcept                 { return _mm_set1_ps (g); }
+inline __m128 gainOf (const float* g) noexcept          { return _mm_loadu_ps (g); }
+inline float gainAt (float g, int) noexcept             { return g; }
+inline float gainAt (const float* g, int i) noexcept    { return g[i]; }
+inline const float* ahead (const float* g, int i) noexcept { return g + i; }
+inline float ahead (float g, int) noexcept              { return g; }
+} // namespace
+
+template <typename Gain>
+void Vantor_Synth_OscEngine2::applyGains (const float* wave, float* left, float* right, Gain gainLeft, Gain gainRight,
+                                          int n) noexcept
+{
+    const __m128 k = _mm_set1_ps (outputGain);
+    int i = 0;
+
+    for (; i + 4 <= n; i += 4)
+    {
+        const __m128 y = _mm_loadu_ps (wave + i);
+        const __m128 l = _mm_mul_ps (_mm_mul_ps (y, gainOf (ahead (gainLeft, i))), k);
+        const __m128 r = _mm_mul_ps (_mm_mul_ps (y, gainOf (ahead (gainRight, i))), k);
+        _mm_storeu_ps (left + i, l);
+        _mm_storeu_ps (right + i, r);
+    }
+
+    for (; i < n; ++i)
+    {
+        const float y = wave[i];
+        left[i] = (y * gainAt (gainLeft, i)) * outputGain;
+        right[i] = (y * gainAt (gainRight, i)) * outputGain;
+    }
 }
 
 void Vantor_Synth_OscEngine2::renderSawPulse (float* out, const float* phases, const float* incs,
@@ -303,14 +351,8 @@ void Vantor_Synth_OscEngine2::renderSawPulse (float* out, const float* phases, c
     }
 
     // A settled morph is the same value every sample.
-    const float mix = morphSmoother.getTargetValue();
-    for (; i < n; ++i)
-    {
-        const float inc = juce::jlimit (0.0f, maxEdgeIncrement, incs[i]);
-        local.processSample (phases[i], inc, mix, widths[i], out + i);
-    }
-
     edges = local;
+    edges.processBlock (phases + i, incs + i, morphSmoother.getTargetValue(), widths + i, out + i, n - i, maxEdgeIncrement);
 }
 
 void Vantor_Synth_OscEngine2::renderSub (float* out, const float* phases, int wave, int n) noexcept
@@ -329,8 +371,5 @@ void Vantor_Synth_OscEngine2::renderSub (float* out, const float* phases, int wa
         return;
     }
 
-    for (; i + 4 <= n; i += 4)
-        _mm_storeu_ps (out + i, triangle.triSSE (_mm_loadu_ps (phases + i), dtv, rdtv));
-    for (; i < n; ++i)
-        triangle.tri (phases[i], dt, out + i);
+    triangle.triBlock (out, phases, dt, rdt, n);
 }

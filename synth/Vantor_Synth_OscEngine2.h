@@ -105,6 +105,9 @@ private:
     void renderSawPulse (float* out, const float* phases, const float* incs, const float* masterPhases,
                          const float* masterIncs, const float* widths, int n) noexcept;
     void renderSub (float* out, const float* phases, int wave, int n) noexcept;
+    /** left = wave x gainLeft x outputGain, right likewise; a gain is a constant or a curve. */
+    template <typename Gain>
+    static void applyGains (const float* wave, float* left, float* right, Gain gainLeft, Gain gainRight, int n) noexcept;
 
     juce::SharedResourcePointer<VantorTables> tables;
     juce::SharedResourcePointer<Scurve> scurve;

@@ -54,21 +54,21 @@ float ZuADSR_base::calcCoef (float rate, float ratio) noexcept
 void ZuADSR_base::setAttackRate (float r) noexcept
 {
     attackRate = r;
-    attackCoef = calcCoef (r, targetRatioA);
+    attackCoef = attackCoefMemo (r, targetRatioA, calcCoef);
     attackBase = (1.0f + targetRatioA) * (1.0f - attackCoef);
 }
 
 void ZuADSR_base::setDecayRate (float r) noexcept
 {
     decayRate = r;
-    decayCoef = calcCoef (r, targetRatioDR);
+    decayCoef = decayCoefMemo (r, targetRatioDR, calcCoef);
     decayBase = (sustainLevel - targetRatioDR) * (1.0f - decayCoef);
 }
 
 void ZuADSR_base::setReleaseRate (float r) noexcept
 {
     releaseRate = r;
-    releaseCoef = calcCoef (r, targetRatioDR);
+    releaseCoef = releaseCoefMemo (r, targetRatioDR, calcCoef);
     releaseBase = -targetRatioDR * (1.0f - releaseCoef);
 }
 
@@ -169,16 +169,21 @@ void ZuADSR_base::processBlock (juce::dsp::AudioBlock<float>& out, juce::dsp::Au
     setSustainLevel (modulated (r.sus, r.sus_modActive, r.sus_modsrc1, r.sus_moddep1, r.sus_modsrc2,
                                 r.sus_moddep2, curve, modBlock, sourceRow, numSamples));
 
-    releaseSeconds = normalisedToSeconds (modulated (r.rel, r.rel_modActive, r.rel_modsrc1, r.rel_moddep1,
-                                                     r.rel_modsrc2, r.rel_moddep2, curve, modBlock, sourceRow, numSamples));
+    const auto seconds = [] (float x, float) noexcept { return normalisedToSeconds (x); };
+
+    releaseSeconds = releaseTimeMemo (modulated (r.rel, r.rel_modActive, r.rel_modsrc1, r.rel_moddep1,
+                                                 r.rel_modsrc2, r.rel_moddep2, curve, modBlock, sourceRow, numSamples),
+                                      0.0f, seconds);
     setReleaseRate (releaseSeconds * sampleRate);
 
-    setDecayRate (normalisedToSeconds (modulated (r.dec, r.dec_modActive, r.dec_modsrc1, r.dec_moddep1,
-                                                  r.dec_modsrc2, r.dec_moddep2, curve, modBlock, sourceRow, numSamples))
+    setDecayRate (decayTimeMemo (modulated (r.dec, r.dec_modActive, r.dec_modsrc1, r.dec_moddep1,
+                                            r.dec_modsrc2, r.dec_moddep2, curve, modBlock, sourceRow, numSamples),
+                                 0.0f, seconds)
                   * sampleRate);
 
-    setAttackRate (normalisedToSeconds (modulated (r.atk, r.atk_modActive, r.atk_modsrc1, r.atk_moddep1,
-                                                   r.atk_modsrc2, r.atk_moddep2, curve, modBlock, sourceRow, numSamples))
+    setAttackRate (attackTimeMemo (modulated (r.atk, r.atk_modActive, r.atk_modsrc1, r.atk_moddep1,
+                                              r.atk_modsrc2, r.atk_moddep2, curve, modBlock, sourceRow, numSamples),
+                                   0.0f, seconds)
                    * sampleRate);
 
     const int available = (int) out.getNumSamples() - startSample;

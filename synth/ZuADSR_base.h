@@ -2,6 +2,8 @@
 
 #include "dsp/Scurve.h"
 #include <juce_dsp/juce_dsp.h>
+#include <bit>
+#include <cstdint>
 
 class EnvData;
 
@@ -66,5 +68,30 @@ public:
     float attackBase = 1.3f, decayBase = 0.7f, releaseBase = -0.3f;
 
 private:
+    /** The last arguments and result of a pure function: a stage time or coefficient that
+        holds still from block to block is not worked out again (same bits in, same bits out). */
+    struct Memo
+    {
+        bool valid = false;
+        std::uint32_t a = 0, b = 0;
+        float result = 0.0f;
+
+        template <typename Function>
+        float operator() (float x, float y, Function&& f) noexcept
+        {
+            const auto bx = std::bit_cast<std::uint32_t> (x), by = std::bit_cast<std::uint32_t> (y);
+            if (! valid || bx != a || by != b)
+            {
+                result = f (x, y);
+                a = bx;
+                b = by;
+                valid = true;
+            }
+            return result;
+        }
+    };
+
+    Memo attackCoefMemo, decayCoefMemo, releaseCoefMemo;
+    Memo attackTimeMemo, decayTimeMemo, releaseTimeMemo;
     juce::SharedResourcePointer<Scurve> scurve;
 };

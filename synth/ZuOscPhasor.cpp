@@ -254,7 +254,10 @@ void ZuOscPhasor::calcDelta (Block& a, Block& b, Block& shared, OscData& oscData
     const float fTotal = fineSmoother.getNextValue() + 0.01f * (std::isfinite (masterFine) ? masterFine : 0.0f);
 
     detuneSmoother.setTargetValue (safeClamp (detune, 1.0e-8f, 1.0f, 0.5f));
-    const float D = 0.05f + 0.33999997f * std::pow (detuneSmoother.getNextValue(), 2.1f);
+    // The detune spread reaches only lanes 1..6: lane 0's factor is 1 + 0 x D, exactly 1 for
+    // any finite D, so a single lane skips the power (the smoother still moves on).
+    const float detuneNow = detuneSmoother.getNextValue();
+    const float D = lanes > 1 ? 0.05f + 0.33999997f * std::pow (detuneNow, 2.1f) : 0.0f;
 
     // 7. A new note decides whether a glide runs.
     if (newNote)

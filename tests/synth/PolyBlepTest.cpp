@@ -3,7 +3,10 @@
 
 #include <juce_core/juce_core.h>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 TEST (PolyBlepSawPulse, FirstCallEmitsMinusOne)
@@ -52,6 +55,57 @@ TEST (PolyBlepSawPulse, SawCorrectsBothSidesOfEveryWrap)
         EXPECT_NEAR (got[i], 2.0 * v - 1.0, 1e-5) << i;
     }
     EXPECT_GT (wraps, 10);
+}
+
+// The block form takes runs without an edge four at a time: its outputs and end state must
+// be the sample-by-sample loop's to the bit, at every mix, through width sweeps, clamped and
+// odd increments, NaNs, and block lengths that leave a tail.
+TEST (PolyBlepSawPulse, BlockMatchesTheSampleLoopBitForBit)
+{
+    struct Case { const char* name; float mix; float inc; float widthSweep; int length; bool oddValues; };
+    const Case cases[] {
+        { "saw", 0.0f, 0.0071f, 0.0f, 1000, false },
+        { "pulse", 1.0f, 0.013f, 0.0f, 997, false },
+        { "blend, width sweeping", 0.37f, 0.0093f, 0.3f, 1001, false },
+        { "fast, clamped increments", 0.5f, 0.61f, 0.0f, 255, false },
+        { "short block", 0.2f, 0.02f, 0.0f, 3, false },
+        { "NaN, zero and negative increments", 0.6f, 0.011f, 0.1f, 515, true },
+    };
+
+    const auto bitsOf = [] (float v) { uint32_t b; std::memcpy (&b, &v, sizeof (b)); return b; };
+
+    for (const auto& c : cases)
+    {
+        std::vector<float> phases ((size_t) c.length), incs ((size_t) c.length), widths ((size_t) c.length);
+        float phase = 0.83f;
+        for (int i = 0; i < c.length; ++i)
+        {
+            incs[(size_t) i] = c.inc * (1.0f + 0.3f * std::sin (0.01f * (float) i));
+            widths[(size_t) i] = 0.5f + c.widthSweep * std::sin (0.05f * (float) i);
+            if (c.oddValues && i % 97 == 5)
+                incs[(size_t) i] = i % 3 == 0 ? std::nanf ("") : (i % 3 == 1 ? 0.0f : -0.01f);
+            phase += std::max (0.0f, std::isfinite (incs[(size_t) i]) ? incs[(size_t) i] : 0.0f);
+            phase -= std::floor (phase);
+            phases[(size_t) i] = c.oddValues && i % 131 == 7 ? std::nanf ("") : phase;
+        }
+
+        PolyBlepSawPulse loop, block;
+        loop.startAt (0.4f, 0.5f);
+        loop.sawCarry = 0.123f;        // a residual of an earlier edge still owed
+        block = loop;
+
+        std::vector<float> a ((size_t) c.length), b ((size_t) c.length);
+        for (int i = 0; i < c.length; ++i)
+            loop.processSample (phases[(size_t) i], juce::jlimit (0.0f, 0.5f, incs[(size_t) i]), c.mix,
+                                widths[(size_t) i], &a[(size_t) i]);
+        block.processBlock (phases.data(), incs.data(), c.mix, widths.data(), b.data(), c.length, 0.5f);
+
+        for (int i = 0; i < c.length; ++i)
+            ASSERT_EQ (bitsOf (a[(size_t) i]), bitsOf (b[(size_t) i])) << c.name << " sample " << i;
+        EXPECT_EQ (bitsOf (loop.sawCarry), bitsOf (block.sawCarry)) << c.name;
+        EXPECT_EQ (bitsOf (loop.prevWidth), bitsOf (block.prevWidth)) << c.name;
+        EXPECT_EQ (loop.pulseState, block.pulseState) << c.name;
+    }
 }
 
 TEST (PolyBlepSawPulse, PulseMatchesBetweenTheFreeAndSyncedFormsWithoutAMasterWrap)
@@ -159,5 +213,40 @@ TEST (PolyBlep2, TriangleWorkedValuesAndTheFourLaneForm)
             ASSERT_EQ (got[k], expected) << ph[k] << " " << inc[k];
             ASSERT_LT (std::abs (got[k]), 1.5f);
         }
+    }
+}
+
+// The block form skips the corner terms for four samples away from both corners: it must give
+// triSSE's bits for every group and tri's for the tail, at slow and fast increments, on the
+// corners, on negative zero, past the cycle and on NaN.
+TEST (PolyBlep2, TriangleBlockMatchesTheFourLaneFormBitForBit)
+{
+    const auto bitsOf = [] (float v) { uint32_t b; std::memcpy (&b, &v, sizeof (b)); return b; };
+    PolyBlep2 tri;
+
+    for (const float inc : { 1.0e-7f, 0.0031f, 0.047f, 0.5f })
+    {
+        std::vector<float> phases { -0.0f, 0.1f, 0.6f, 0.4f };     // four away from the corners
+        for (int i = 0; i < 997; ++i)
+            phases.push_back (std::fmod (0.013f * (float) i, 1.0f));
+        for (const float odd : { 0.25f, 0.75f, 0.0f, -0.0f, 0.2499999f, 0.7500001f, 0.9999999f, 1.5f, 3.0e7f,
+                                 std::nanf (""), 0.25f + inc, 0.75f - inc })
+            phases.push_back (odd);
+        phases.push_back (0.1f);         // a tail of two
+        phases.push_back (0.76f);
+
+        const int n = (int) phases.size();
+        const float invInc = 1.0f / inc;
+        std::vector<float> expected ((size_t) n), got ((size_t) n);
+        int i = 0;
+        for (; i + 4 <= n; i += 4)
+            _mm_storeu_ps (expected.data() + i, tri.triSSE (_mm_loadu_ps (phases.data() + i), _mm_set1_ps (inc), _mm_set1_ps (invInc)));
+        for (; i < n; ++i)
+            tri.tri (phases[(size_t) i], inc, expected.data() + i);
+
+        tri.triBlock (got.data(), phases.data(), inc, invInc, n);
+
+        for (int k = 0; k < n; ++k)
+            ASSERT_EQ (bitsOf (got[(size_t) k]), bitsOf (expected[(size_t) k])) << inc << " sample " << k << " phase " << phases[(size_t) k];
     }
 }

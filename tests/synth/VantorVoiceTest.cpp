@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -365,4 +367,44 @@ TEST (VantorVoiceWaveTables, PreparingBuildsThePendingSetsBeforeTheFirstBlock)
     for (const auto& store : p->oscData.userWaves)
         EXPECT_GT (store.numTables, 0);
     EXPECT_EQ (p->waveTableBuilder.rebuildChangedTables (p->waveImportBuffer), 0);
+}
+
+// A voice writes into a buffer still marked clear as the buffer's own add would: its samples
+// as they are, a negative zero included; into a buffer of zeros it adds, and 0 + -0 is +0.
+TEST_F (VantorVoiceTest, WritesIntoAClearedBufferAsTheBuffersOwnAddDoes)
+{
+    p->envData.envelopes[0].sus = 0.0f;      // held at 0: every sample is the wave times 0
+    p->oscData.oscUnits[0].synth_oscN_phpos = 0.6f;
+
+    const auto bitsOf = [] (float v) { uint32_t b; std::memcpy (&b, &v, sizeof (b)); return b; };
+    juce::AudioBuffer<float> cleared (2, maxBlock), zeros (2, maxBlock);
+    cleared.clear();
+    for (int c = 0; c < 2; ++c)
+        juce::FloatVectorOperations::clear (zeros.getWritePointer (c), maxBlock);
+    ASSERT_FALSE (zeros.hasBeenCleared());
+
+    for (int k = 0; k < 2; ++k)
+    {
+        auto& v = voice (k);
+        for (size_t e = 0; e < 3; ++e)
+            v.twoOscSection[e].seedRandom (7 + (int) e);
+        v.startNote (57, 1.0f, sound.get(), 8192);
+        v.renderNextBlock (k == 0 ? cleared : zeros, 0, maxBlock);
+    }
+
+    int negativeZeros = 0;
+    for (int c = 0; c < 2; ++c)
+    {
+        for (int i = 0; i < maxBlock; ++i)
+        {
+            const float x = cleared.getSample (c, i), y = zeros.getSample (c, i);
+            ASSERT_EQ (x, y) << c << " " << i;
+            if (bitsOf (x) != bitsOf (y))
+            {
+                ASSERT_TRUE (x == 0.0f && std::signbit (x) && ! std::signbit (y)) << c << " " << i;
+                ++negativeZeros;
+            }
+        }
+    }
+    EXPECT_GT (negativeZeros, 0);
 }

@@ -310,3 +310,32 @@ TEST (Vantor_StepSeqEngine, ExtremeSettingsStayFiniteAndBounded)
         EXPECT_LE (f.data.seqUnits[0].stepTrace.capacity(), (size_t) StepSeqData::traceCapacity);
     }
 }
+
+// The step search reads four phases at a time: it must stop where the sample-by-sample scan
+// stops, from any start, for any bar seen last, with phases on step borders, below 0, past
+// the cycle and not numbers at all.
+TEST (Vantor_StepSeqEngine, StepSearchStopsWhereTheSampleScanStops)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    std::vector<float> phase;
+    for (int i = 0; i < 64; ++i)
+        phase.push_back (0.0625f * (float) (i / 5));             // runs on exact step borders
+    for (const float odd : { -0.0f, -0.3f, 0.9999999f, 1.0f, 3.5f, 1.0e10f, nan, 0.06249999f, 0.0625f })
+        for (int k = 0; k < 3; ++k)
+            phase.push_back (odd);
+    for (int i = 0; i < 41; ++i)
+        phase.push_back (0.5f + 0.001f * (float) i);
+
+    const int n = (int) phase.size();
+    for (int bar = -1; bar <= Vantor_StepSeqEngine::barSteps; ++bar)
+    {
+        for (int from = 0; from <= n; ++from)
+        {
+            int expected = from;
+            while (expected < n && Vantor_StepSeqEngine::barOf (phase[(size_t) expected]) == bar)
+                ++expected;
+            ASSERT_EQ (Vantor_StepSeqEngine::nextBarChange (phase.data(), from, n, bar), expected)
+                << "bar " << bar << " from " << from;
+        }
+    }
+}

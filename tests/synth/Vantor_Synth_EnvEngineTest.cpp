@@ -118,6 +118,59 @@ TEST (ZuADSR_base, BlockStagesMatchOneStepPerSample)
     EXPECT_TRUE (seen[0] && seen[2] && seen[3] && seen[4]);
 }
 
+// Times and coefficients that hold still are not worked out again from block to block; after
+// any run of time, shape and rate changes (and back) each must be what a fresh computation gives.
+TEST (ZuADSR_base, KeptCoefficientsMatchFreshOnes)
+{
+    EnvData envData;
+    auto& r = envData.envelopes[0];
+    ZuADSR_base env (0);
+    env.prepare ({ 48000.0, 512, 2 });
+    std::vector<float> outMemory (64), modMemory (16 * 64), rowMemory (7);
+    float* outPtr[1] { outMemory.data() };
+    float* modPtrs[16] {};
+    for (size_t c = 0; c < 16; ++c)
+        modPtrs[c] = modMemory.data() + c * 64;
+    float* rowPtr[1] { rowMemory.data() };
+    juce::dsp::AudioBlock<float> out (outPtr, 1, 64), mods (modPtrs, 16, 64), row (rowPtr, 1, 7);
+
+    struct Step { float atk, dec, rel, sus, shapeA, shapeDR, rate; };
+    const Step steps[] {
+        { 0.1f, 0.2f, 0.3f, 0.5f, 0.5f, 0.5f, 48000.0f },
+        { 0.1f, 0.2f, 0.3f, 0.5f, 0.5f, 0.5f, 48000.0f },      // nothing moved
+        { 0.7f, 0.2f, 0.9f, 0.5f, 0.5f, 0.5f, 48000.0f },      // two times
+        { 0.7f, 0.2f, 0.9f, 0.5f, 0.9f, 0.1f, 48000.0f },      // both shapes only
+        { 0.1f, 0.2f, 0.3f, 0.8f, 0.9f, 0.1f, 48000.0f },      // back to the first times
+        { 0.1f, 0.2f, 0.3f, 0.8f, 0.9f, 0.1f, 96000.0f },      // the rate only
+        { 0.1f, 0.6f, 0.3f, 0.2f, 0.5f, 0.5f, 44100.0f },
+    };
+
+    int stage = 3;
+    float level = 0.5f;
+    for (size_t k = 0; k < std::size (steps); ++k)
+    {
+        const auto& s = steps[k];
+        r.atk = s.atk;
+        r.dec = s.dec;
+        r.rel = s.rel;
+        r.sus = s.sus;
+        env.setTargetRatioA (ZuADSR_base::shapeToTargetRatio (s.shapeA));
+        env.setTargetRatioDR (ZuADSR_base::shapeToTargetRatio (s.shapeDR));
+        env.processBlock (out, mods, row, envData, level, stage, 0, 64, s.rate);
+
+        EXPECT_EQ (env.releaseSeconds, ZuADSR_base::normalisedToSeconds (s.rel)) << k;
+        EXPECT_EQ (env.attackRate, ZuADSR_base::normalisedToSeconds (s.atk) * s.rate) << k;
+        EXPECT_EQ (env.decayRate, ZuADSR_base::normalisedToSeconds (s.dec) * s.rate) << k;
+        EXPECT_EQ (env.releaseRate, ZuADSR_base::normalisedToSeconds (s.rel) * s.rate) << k;
+        EXPECT_EQ (env.attackCoef, ZuADSR_base::calcCoef (env.attackRate, env.targetRatioA)) << k;
+        EXPECT_EQ (env.decayCoef, ZuADSR_base::calcCoef (env.decayRate, env.targetRatioDR)) << k;
+        EXPECT_EQ (env.releaseCoef, ZuADSR_base::calcCoef (env.releaseRate, env.targetRatioDR)) << k;
+        EXPECT_EQ (env.attackBase, (1.0f + env.targetRatioA) * (1.0f - env.attackCoef)) << k;
+        EXPECT_EQ (env.decayBase, (s.sus - env.targetRatioDR) * (1.0f - env.decayCoef)) << k;
+        EXPECT_EQ (env.releaseBase, -env.targetRatioDR * (1.0f - env.releaseCoef)) << k;
+    }
+}
+
 TEST (Vantor_Synth_EnvEngine, TimeAndShapeCurvesMatchTheirWorkedValues)
 {
     EXPECT_NEAR (ZuADSR_base::normalisedToSeconds (0.0f), 0.0005f, 1e-7f);

@@ -1,9 +1,12 @@
 #include "synth/Vantor_Synth_NoiseGen.h"
 
+#include "dsp/VantorTables.h"
 #include "model/SynthGlobalData.h"
 
 #include <gtest/gtest.h>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace
 {
@@ -63,6 +66,46 @@ TEST (Vantor_Synth_NoiseGen, LevelZeroIsExactSilenceAndDrawsNoRandomNumbers)
     direct.render();
     for (int i = 0; i < NoiseRig::n; ++i)
         ASSERT_EQ (quietFirst.out.getSample (0, i), direct.out.getSample (0, i));
+}
+
+// A steady level decides on silence from its one gain; a level with a slot that adds 0 takes
+// the per-sample curve. Both must give the same bits, also right at the silence level.
+TEST (Vantor_Synth_NoiseGen, SteadyLevelMeetsTheSilenceLevelAsItsCurveDoes)
+{
+    // The lowest level whose gain reaches the silence level (0.001).
+    juce::SharedResourcePointer<VantorTables> tables;
+    const auto gainOf = [&] (float v) { return 0.35f * tables->table[VantorTables::pow165] (v); };
+    float lo = 0.0f, hi = 1.0f;
+    while (std::nextafter (lo, hi) < hi)
+    {
+        const float mid = lo + 0.5f * (hi - lo);
+        (gainOf (mid) >= 0.001f ? hi : lo) = mid;
+    }
+    ASSERT_TRUE (gainOf (hi) >= 0.001f && gainOf (std::nextafter (hi, 0.0f)) < 0.001f);
+
+    const auto bitsOf = [] (float v) { uint32_t b; std::memcpy (&b, &v, sizeof (b)); return b; };
+    for (const float level : { 0.0f, std::nextafter (hi, 0.0f), hi, std::nextafter (hi, 1.0f), 0.5f })
+    {
+        NoiseRig steady, curve;
+        steady.g.synth_mixer_noise.value = level;
+        curve.g.synth_mixer_noise.value = level;
+        auto& slot = curve.g.synth_mixer_noise;
+        slot.modsrc[0] = 4;             // velocity, held at 0 in the rig
+        slot.moddep[0] = 0.7f;
+        slot.modActive = true;
+        slot.modState = 1;
+
+        for (int block = 0; block < 2; ++block)
+        {
+            steady.render();
+            curve.render();
+            for (int c = 0; c < 2; ++c)
+                for (int i = 0; i < NoiseRig::n; ++i)
+                    ASSERT_EQ (bitsOf (steady.out.getSample (c, i)), bitsOf (curve.out.getSample (c, i)))
+                        << level << " block " << block << " channel " << c << " sample " << i;
+        }
+        EXPECT_EQ (steady.peak (0) > 0.0f, level >= hi) << level;
+    }
 }
 
 TEST (Vantor_Synth_NoiseGen, LevelAndPanSetTheGainOfEachSide)
