@@ -42,6 +42,36 @@ void applyCase (VantorAudioProcessor& p, const FilterCase& c)
         f.setParamVal ("synth_filter1_cf_moddep1", c.lfoDepth1);
     }
 }
+
+/** A processor prepared for the case, rendering its voices side by side or each alone; every
+    processor made here starts its oscillators and noise from the same random phases. */
+std::unique_ptr<VantorAudioProcessor> makeProcessor (const FilterCase& c, bool sideBySide)
+{
+    auto p = std::make_unique<VantorAudioProcessor>();
+    p->synth.setVoicesSideBySide (sideBySide);
+    p->setRateAndBufferSizeDetails (48000.0, 512);
+    p->prepareToPlay (48000.0, 512);
+    applyCase (*p, c);
+
+    for (auto& unit : p->oscData.oscUnits)
+        unit.synth_oscN_phpos = 0.25f;   // a start phase of its own, not drawn at random
+    for (int i = 0; i < p->synth.getNumVoices(); ++i)
+    {
+        auto& v = *static_cast<VantorVoice*> (p->synth.getVoice (i));
+        for (size_t k = 0; k < 3; ++k)
+        {
+            v.twoOscSection[k].seedRandom (100 * i + (int) k);
+            v.threeOscSection[k].seedRandom (100 * i + 10 + (int) k);
+            v.modOscSection[k].seedRandom (100 * i + 20 + (int) k);
+        }
+        for (size_t k = 0; k < 2; ++k)
+            v.pdSection.phasors[k].seedRandom (100 * i + 30 + (int) k);
+        v.vecOsc.seedRandom (100 * i + 40);
+        v.sharedSub.seedRandom (100 * i + 50);
+        v.noiseGen.setSeed (100 * i + 60);
+    }
+    return p;
+}
 } // namespace
 
 TEST (ProcessorVoicesSideBySide, SoundAsEachVoiceAlone)
@@ -63,26 +93,8 @@ TEST (ProcessorVoicesSideBySide, SoundAsEachVoiceAlone)
 
     for (const auto& c : cases)
     {
-        auto sideBySide = std::make_unique<VantorAudioProcessor>();
-        auto alone = std::make_unique<VantorAudioProcessor>();
-        alone->synth.setVoicesSideBySide (false);
-
-        for (auto* p : { sideBySide.get(), alone.get() })
-        {
-            p->setRateAndBufferSizeDetails (48000.0, 512);
-            p->prepareToPlay (48000.0, 512);
-            applyCase (*p, c);
-
-            // Both processors start their oscillators and noise from the same random phases.
-            for (int i = 0; i < p->synth.getNumVoices(); ++i)
-            {
-                auto& v = *static_cast<VantorVoice*> (p->synth.getVoice (i));
-                for (size_t k = 0; k < 3; ++k)
-                    v.twoOscSection[k].seedRandom (100 * i + (int) k);
-                v.sharedSub.seedRandom (100 * i + 50);
-                v.noiseGen.setSeed (100 * i + 60);
-            }
-        }
+        auto sideBySide = makeProcessor (c, true);
+        auto alone = makeProcessor (c, false);
 
         juce::Random random (17);
         int note = 40;
@@ -132,4 +144,69 @@ TEST (ProcessorVoicesSideBySide, SoundAsEachVoiceAlone)
     }
 
     RecordProperty ("largestDifference", juce::String (largest, 12).toStdString());
+}
+
+// A host that switches the oscillator section, a filter's type or the voice mode while notes
+// sound: the voices side by side still sound exactly as each voice rendered alone, so the
+// switch makes no click the voices alone would not make.
+TEST (ProcessorVoicesSideBySide, SwitchesWhileNotesSoundAsEachVoiceAlone)
+{
+    const FilterCase start { "serial, filter 1 sweeping", 0, 0.3f, 0.6f, 0.0f, 3 };
+    auto sideBySide = makeProcessor (start, true);
+    auto alone = makeProcessor (start, false);
+
+    // From block 12 on, one switch every 12 blocks, in turn, while earlier notes still sound.
+    const struct { const char* id; float value; } switches[] = {
+        { "oscmode", 3.0f },            // PD
+        { "synth_filter1_type", 2.0f },
+        { "oscmode", 1.0f },            // 3OSC
+        { "synth_voicemode", 1.0f },    // mono
+        { "oscmode", 4.0f },            // vector
+        { "synth_voicemode", 0.0f },    // poly again
+        { "synth_filter1_type", 0.0f },
+        { "oscmode", 0.0f },            // 2OSC + SUB
+    };
+    const int blockSizes[] = { 256, 97, 512, 1, 300 };
+    juce::Random random (23);
+    int note = 45;
+    float peak = 0.0f;
+
+    for (int block = 0; block < 12 * ((int) std::size (switches) + 1); ++block)
+    {
+        if (block > 0 && block % 12 == 0)
+        {
+            const auto& s = switches[(size_t) (block / 12 - 1)];
+            for (auto* p : { sideBySide.get(), alone.get() })
+            {
+                const int index = p->profile.getParamIndexFromString (s.id);
+                ASSERT_GE (index, 0) << s.id;
+                p->setValueToValueTree (index, s.value);
+                float now = -1.0f;
+                p->getValueFromValueTree (now, index);
+                ASSERT_EQ (now, s.value) << s.id;
+            }
+            if (juce::String (s.id) == "oscmode")
+                ASSERT_EQ ((float) sideBySide->synthGlobalData.oscmode, s.value);
+        }
+
+        const int n = blockSizes[block % 5];
+        juce::MidiBuffer midi;
+        if (block % 3 == 0)
+            midi.addEvent (juce::MidiMessage::noteOn (1, note++, 0.3f + 0.6f * random.nextFloat()), random.nextInt (n));
+        if (block % 7 == 6)
+            midi.addEvent (juce::MidiMessage::noteOff (1, note - 3), random.nextInt (n));
+
+        juce::AudioBuffer<float> a (2, n), b (2, n);
+        a.clear();
+        b.clear();
+        auto midiCopy = midi;
+        sideBySide->processBlock (a, midi);
+        alone->processBlock (b, midiCopy);
+        peak = std::max (peak, a.getMagnitude (0, 0, n));
+
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < n; ++i)
+                ASSERT_LE (std::abs (a.getSample (ch, i) - b.getSample (ch, i)), 1.0e-6f) << "block " << block << ", sample " << i;
+    }
+    EXPECT_GT (peak, 0.01f);
 }
