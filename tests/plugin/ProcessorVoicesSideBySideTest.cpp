@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include "plugin/PluginProcessor.h"
 #include "synth/VantorVoice.h"
+#include "tests/plugin/VoicesSideBySideSupport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,6 +42,18 @@ void applyCase (VantorAudioProcessor& p, const FilterCase& c)
         f.setParamVal ("synth_filter1_cf_modsrc1", 8.0f);
         f.setParamVal ("synth_filter1_cf_moddep1", c.lfoDepth1);
     }
+}
+
+/** Block `block` of the test phrase: a note starts every third block and an older one ends
+    every seventh, inside the block; past the polyphony limit older notes are taken over. */
+juce::MidiBuffer phraseBlock (int block, int numSamples, juce::Random& random, int& note)
+{
+    juce::MidiBuffer midi;
+    if (block % 3 == 0)
+        midi.addEvent (juce::MidiMessage::noteOn (1, note++, 0.3f + 0.6f * random.nextFloat()), random.nextInt (numSamples));
+    if (block % 7 == 6)
+        midi.addEvent (juce::MidiMessage::noteOff (1, note - 3), random.nextInt (numSamples));
+    return midi;
 }
 
 /** A processor prepared for the case, rendering its voices side by side or each alone; every
@@ -105,19 +118,7 @@ TEST (ProcessorVoicesSideBySide, SoundAsEachVoiceAlone)
         for (int block = 0; block < 80; ++block)
         {
             const int n = blockSizes[block % 5];
-            juce::MidiBuffer midi;
-            // Notes start and end inside blocks; past the polyphony limit older notes are taken over.
-            if (block % 3 == 0)
-                midi.addEvent (juce::MidiMessage::noteOn (1, note++, 0.3f + 0.6f * random.nextFloat()), random.nextInt (n));
-            if (block % 7 == 6)
-                midi.addEvent (juce::MidiMessage::noteOff (1, note - 3), random.nextInt (n));
-
-            juce::AudioBuffer<float> a (2, n), b (2, n);
-            a.clear();
-            b.clear();
-            auto midiCopy = midi;
-            sideBySide->processBlock (a, midi);
-            alone->processBlock (b, midiCopy);
+            const auto [a, b] = sidebyside::renderBoth (*sideBySide, *alone, phraseBlock (block, n, random, note), n);
 
             peak = std::max (peak, a.getMagnitude (0, 0, n));
             for (int i = 0; i < sideBySide->synth.getNumVoices(); ++i)
@@ -131,9 +132,7 @@ TEST (ProcessorVoicesSideBySide, SoundAsEachVoiceAlone)
                 }
             }
             mostVoices = std::max (mostVoices, sideBySide->synth.getActiveVoiceNumber());
-            for (int ch = 0; ch < 2; ++ch)
-                for (int i = 0; i < n; ++i)
-                    largest = std::max (largest, std::abs (a.getSample (ch, i) - b.getSample (ch, i)));
+            largest = std::max (largest, sidebyside::largestDifference (a, b));
             ASSERT_LE (largest, 1.0e-6f) << c.name << ", block " << block;
         }
 
@@ -190,23 +189,9 @@ TEST (ProcessorVoicesSideBySide, SwitchesWhileNotesSoundAsEachVoiceAlone)
         }
 
         const int n = blockSizes[block % 5];
-        juce::MidiBuffer midi;
-        if (block % 3 == 0)
-            midi.addEvent (juce::MidiMessage::noteOn (1, note++, 0.3f + 0.6f * random.nextFloat()), random.nextInt (n));
-        if (block % 7 == 6)
-            midi.addEvent (juce::MidiMessage::noteOff (1, note - 3), random.nextInt (n));
-
-        juce::AudioBuffer<float> a (2, n), b (2, n);
-        a.clear();
-        b.clear();
-        auto midiCopy = midi;
-        sideBySide->processBlock (a, midi);
-        alone->processBlock (b, midiCopy);
+        const auto [a, b] = sidebyside::renderBoth (*sideBySide, *alone, phraseBlock (block, n, random, note), n);
         peak = std::max (peak, a.getMagnitude (0, 0, n));
-
-        for (int ch = 0; ch < 2; ++ch)
-            for (int i = 0; i < n; ++i)
-                ASSERT_LE (std::abs (a.getSample (ch, i) - b.getSample (ch, i)), 1.0e-6f) << "block " << block << ", sample " << i;
+        ASSERT_LE (sidebyside::largestDifference (a, b), 1.0e-6f) << "block " << block;
     }
     EXPECT_GT (peak, 0.01f);
 }

@@ -7,6 +7,7 @@
 #include "plugin/PluginProcessor.h"
 #include "synth/VantorVoice.h"
 #include "MathsLibraryPrint.h"
+#include "tests/plugin/VoicesSideBySideSupport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -100,12 +101,7 @@ TEST (PdVoicesSideBySide, SoundBitForBitAsEachVoiceAlone)
         if (note > 96)
             note = 36;
 
-        juce::AudioBuffer<float> a (2, n), b (2, n);
-        a.clear();
-        b.clear();
-        auto midiCopy = midi;
-        sideBySide->processBlock (a, midi);
-        alone->processBlock (b, midiCopy);
+        const auto [a, b] = sidebyside::renderBoth (*sideBySide, *alone, midi, n);
 
         int pdVoices = 0, otherVoices = 0;
         for (int i = 0; i < sideBySide->synth.getNumVoices(); ++i)
