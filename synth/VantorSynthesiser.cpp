@@ -795,8 +795,8 @@ void VantorSynthesiser::renderVoicesSideBySide (juce::AudioBuffer<float>& output
         return;
     }
 
-    // Every voice renders up to its PD oscillators' phases, whose lanes then advance side by
-    // side, four voices' in one register; every voice renders on up to its filters, the
+    // Every voice renders up to its oscillators' phases (PD, 2OSC + SUB), whose lanes then
+    // advance side by side, four in one register; every voice renders on up to its filters, the
     // filters of all run side by side, and then each voice finishes and adds its output in
     // pool order, as it would alone.
     std::array<VantorVoice*, poolSize> filtering {};

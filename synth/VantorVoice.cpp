@@ -29,6 +29,7 @@ double retuningRatio (MTSClient* client, int note) noexcept
 
 /** Oscillator sections 0..5; any other value runs no oscillator. */
 constexpr bool sectionSounds (int section) noexcept { return section >= 0 && section <= 5; }
+constexpr int twoOscMode = 0;     // "2OSC + SUB"
 constexpr int threeOscMode = 1;
 constexpr int modOscMode = 2;
 constexpr int pdOscMode = 3;
@@ -411,6 +412,12 @@ bool VantorVoice::beginChunkToPhases (int n, ZuOscPhasor::PhaseLane* lanes, int&
         return true;
     }
 
+    if (sectionMode == twoOscMode)
+    {
+        numLanes = beginTwoOsc (mod, n, lanes);
+        return true;
+    }
+
     runSection (mod, n);
     completeChunk();
     return true;
@@ -436,6 +443,9 @@ void VantorVoice::completeChunk()
         auto laneB = laneBlockB.getSubBlock (0, samples);
         sharedSub.finishBlock (subPair, laneA, aux9, mod, sourceRow, laneB, globalData, 0, n, 2, true);
     }
+
+    if (sectionMode == twoOscMode)
+        finishTwoOsc (mod, n);
 
     if (sectionMode != vecOscMode)
     {
@@ -625,6 +635,53 @@ void VantorVoice::latchGlideTime (juce::dsp::AudioBlock<float>& mod, int n) noex
         glideSmoother.setCurrentAndTargetValue (0.0f);
 }
 
+int VantorVoice::beginTwoOsc (juce::dsp::AudioBlock<float>& mod, int n, ZuOscPhasor::PhaseLane* lanes) noexcept
+{
+    const float glide = glideSmoother.getTargetValue();
+    const auto samples = (size_t) n;
+    auto aux8 = oscBlock.getSingleChannelBlock (8).getSubBlock (0, samples);
+    auto laneA = laneBlockA.getSubBlock (0, samples);
+    auto laneB = laneBlockB.getSubBlock (0, samples);
+    auto vibrato = vibratoBlock.getSubBlock (0, samples);
+    const std::array<bool, 3> synchronised { false, globalData.synth_oscsync, false };
+
+    // With the vibratos of OSC1 and OSC2 (one lane each; the sub has none) at rest on depth 0
+    // the LFO is not rendered, only its phase moves on.
+    const bool lfoWanted = twoOscSection[0].phasor.mayReadVibratoLfo (globalData, 0, 1)
+                        || twoOscSection[1].phasor.mayReadVibratoLfo (globalData, 1, 1);
+
+    // Pitch first, each oscillator's increments in a shared channel of its own (3, 4, 5) and
+    // its phases in phase channel k; the caller advances the lanes, and finishTwoOsc renders
+    // the waveforms (OSC1 publishes its phases in shared 1 and 2 for a synced OSC2).
+    int numLanes = 0;
+    for (int k = 0; k < 3; ++k)
+    {
+        auto& engine = twoOscSection[(size_t) k];
+        auto pair = oscBlock.getSubsetChannelBlock ((size_t) (2 * k), 2).getSubBlock (0, samples);
+        engine.tuningRatio = tuningRatio;
+        engine.vibratoLfoWanted = lfoWanted;
+        const auto lane = engine.beginBlock (pair, laneA, aux8, mod, sourceRow, laneB, vibrato, vibratoPhasor,
+                                             globalData, glide, 0, n, k, synchronised[(size_t) k], k == 2, 3 + k, k);
+        if (lane.phaseOut != nullptr)
+            lanes[numLanes++] = lane;
+    }
+    return numLanes;
+}
+
+void VantorVoice::finishTwoOsc (juce::dsp::AudioBlock<float>& mod, int n) noexcept
+{
+    const auto samples = (size_t) n;
+    auto aux8 = oscBlock.getSingleChannelBlock (8).getSubBlock (0, samples);
+    auto laneA = laneBlockA.getSubBlock (0, samples);
+    auto laneB = laneBlockB.getSubBlock (0, samples);
+
+    for (int k = 0; k < 3; ++k)
+    {
+        auto pair = oscBlock.getSubsetChannelBlock ((size_t) (2 * k), 2).getSubBlock (0, samples);
+        twoOscSection[(size_t) k].finishBlock (pair, laneA, aux8, mod, sourceRow, laneB, globalData, 0, n, k, k == 2);
+    }
+}
+
 void VantorVoice::runSection (juce::dsp::AudioBlock<float>& mod, int n) noexcept
 {
     const float glide = glideSmoother.getTargetValue();
@@ -709,41 +766,6 @@ void VantorVoice::runSection (juce::dsp::AudioBlock<float>& mod, int n) noexcept
             sharedSub.tuningRatio = tuningRatio;
             sharedSub.process (pairs[2], laneA, aux8, aux9, mod, sourceRow, laneB, vibrato, vibratoPhasor,
                                globalData, glide, 0, n, 2, false, true);
-            break;
-        }
-
-        case 0:   // "2OSC + SUB"
-        {
-            const std::array<bool, 3> synchronised { false, globalData.synth_oscsync, false };
-
-            // With the vibratos of OSC1 and OSC2 (one lane each; the sub has none) at rest on
-            // depth 0 the LFO is not rendered, only its phase moves on.
-            const bool lfoWanted = twoOscSection[0].phasor.mayReadVibratoLfo (globalData, 0, 1)
-                                || twoOscSection[1].phasor.mayReadVibratoLfo (globalData, 1, 1);
-
-            // Pitch first, each oscillator's increments in a shared channel of its own (3, 4, 5)
-            // and its phases in phase channel k; then the phases of all three in one register;
-            // then the waveforms (OSC1 publishes its phases in shared 1 and 2 for a synced OSC2).
-            std::array<ZuOscPhasor::PhaseLane, 3> lanes {};
-            int numLanes = 0;
-
-            for (int k = 0; k < 3; ++k)
-            {
-                auto& engine = twoOscSection[(size_t) k];
-                engine.tuningRatio = tuningRatio;
-                engine.vibratoLfoWanted = lfoWanted;
-                const auto lane = engine.beginBlock (pairs[(size_t) k], laneA, aux8, mod, sourceRow, laneB, vibrato,
-                                                     vibratoPhasor, globalData, glide, 0, n, k, synchronised[(size_t) k],
-                                                     k == 2, 3 + k, k);
-                if (lane.phaseOut != nullptr)
-                    lanes[(size_t) numLanes++] = lane;
-            }
-
-            ZuOscPhasor::accumulateLanes (lanes.data(), numLanes);
-
-            for (int k = 0; k < 3; ++k)
-                twoOscSection[(size_t) k].finishBlock (pairs[(size_t) k], laneA, aux8, mod, sourceRow, laneB, globalData,
-                                                       0, n, k, k == 2);
             break;
         }
 

@@ -22,6 +22,7 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
+#include <algorithm>
 #include <array>
 
 class VantorSynthesiser;
@@ -78,16 +79,17 @@ public:
         voice's output and adds it into buffer from startSample on. */
     bool beginChunk (int n);
 
-    /** beginChunk in two steps, so that the synthesiser can advance the PD oscillators' phases
-        of several voices side by side: `beginChunkToPhases` stops, in the PD section, once the
-        increments of its oscillators and sub are ready, and writes its phase lanes (at most maxPhaseLanes)
-        to `lanes` and their count to `numLanes`; once they are advanced
-        (ZuOscPhasor::accumulateLanes), `completeChunk` renders the rest up to the filters.
-        Other sections hand out no lanes and are done after the first step; completeChunk is
-        then a no-op. Returns what beginChunk returns. */
+    /** beginChunk in two steps, so that the synthesiser can advance the oscillators' phases of
+        several voices side by side: `beginChunkToPhases` stops, in the PD and 2OSC + SUB
+        sections, once the increments of their oscillators and sub are ready, and writes their
+        phase lanes (at most maxPhaseLanes) to `lanes` and their count to `numLanes`; once
+        they are advanced (ZuOscPhasor::accumulateLanes), `completeChunk` renders the rest up
+        to the filters. Other sections hand out no lanes and are done after the first step;
+        completeChunk is then a no-op. Returns what beginChunk returns. */
     bool beginChunkToPhases (int n, ZuOscPhasor::PhaseLane* lanes, int& numLanes);
     void completeChunk();
-    static constexpr int maxPhaseLanes = Vantor_Synth_PdOscEngine::numOscs + 1;   // PD 1, PD 2, the sub
+    // PD 1, PD 2 and the sub; OSC1, OSC2 and the sub.
+    static constexpr int maxPhaseLanes = std::max (Vantor_Synth_PdOscEngine::numOscs + 1, 3);
     Vantor_Synth_FilterHandler::Job filterJob() noexcept;
     void finishChunk (juce::AudioBuffer<float>& buffer, int startSample);
 
@@ -169,8 +171,13 @@ private:
     void updateModulationUnits (juce::dsp::AudioBlock<float>& mod, int n);
     void refreshSourceRow() noexcept;
     void latchGlideTime (juce::dsp::AudioBlock<float>& mod, int n) noexcept;
-    /** The oscillator section of every mode but PD, which beginChunkToPhases and completeChunk run. */
+    /** The oscillator section of every mode but PD and 2OSC + SUB, which beginChunkToPhases and
+        completeChunk run. */
     void runSection (juce::dsp::AudioBlock<float>& mod, int n) noexcept;
+    /** 2OSC + SUB up to its phases: writes the lanes of OSC1, OSC2 and the sub that need
+        phases to `lanes` and returns how many; finishTwoOsc renders from the advanced phases. */
+    int beginTwoOsc (juce::dsp::AudioBlock<float>& mod, int n, ZuOscPhasor::PhaseLane* lanes) noexcept;
+    void finishTwoOsc (juce::dsp::AudioBlock<float>& mod, int n) noexcept;
     void normalStart (int note, float velocity);
     void legatoStart (int note, float velocity);
     void endVoice() noexcept;

@@ -1,8 +1,8 @@
-// The synthesiser advances the phases of several voices' PD oscillators and subs in one
-// register: the processor must sound as it does with every voice rendered on its own, and as
-// the build did that advanced each voice's phases within the voice, to the bit, while notes
-// start, end and are taken over inside blocks, oscillators switch on and off, and PD voices
-// share blocks with voices of another section.
+// The synthesiser advances the phases of several voices' oscillators and subs (PD, 2OSC + SUB)
+// in one register: the processor must sound as it does with every voice rendered on its own,
+// and as the build did that advanced each voice's phases within the voice, to the bit, while
+// notes start, end and are taken over inside blocks, oscillators switch on and off, OSC2's
+// sync comes and goes, and the section's voices share blocks with voices of another section.
 #include <gtest/gtest.h>
 #include "plugin/PluginProcessor.h"
 #include "synth/VantorVoice.h"
@@ -17,16 +17,17 @@
 
 namespace
 {
+constexpr int twoOscSection = 0;
 constexpr int pdSection = 3;
 
-void preparePd (VantorAudioProcessor& p)
+void prepareSection (VantorAudioProcessor& p, int section)
 {
     p.setRateAndBufferSizeDetails (48000.0, 512);
     p.prepareToPlay (48000.0, 512);
     p.synth.voiceCount = VantorSynthesiser::poolSize;     // sixteen notes before a take-over
 
     auto& g = p.synthGlobalData;
-    g.oscmode = pdSection;
+    g.oscmode = section;
     g.synth_vib_osc1dep.value = 0.3f;
     g.synth_vib_osc2dep.value = 0.6f;
     for (int k = 0; k < 3; ++k)
@@ -62,34 +63,58 @@ uint32_t bitsOf (float v)
     std::memcpy (&b, &v, sizeof (b));
     return b;
 }
-} // namespace
 
-TEST (PdVoicesSideBySide, SoundBitForBitAsEachVoiceAlone)
+struct SectionCase
+{
+    const char* name;
+    int section, otherSection;
+    uint64_t print;     // recorded from the build whose voices each advanced their own phases
+};
+
+struct RenderResult
+{
+    uint64_t print = 14695981039346656037ull;
+    float peak = 0.0f;
+    int mostSectionVoices = 0, mixedBlocks = 0;
+    bool same = true;       // every sample matched
+};
+
+/** Renders the same notes side by side and one voice at a time, failing at the first sample
+    whose bits differ. */
+RenderResult renderBothWays (const SectionCase& c)
 {
     auto sideBySide = std::make_unique<VantorAudioProcessor>();
     auto alone = std::make_unique<VantorAudioProcessor>();
     alone->synth.setVoicesSideBySide (false);
     for (auto* p : { sideBySide.get(), alone.get() })
-        preparePd (*p);
+        prepareSection (*p, c.section);
 
     const int blockSizes[] = { 256, 97, 512, 1, 300, 3 };
     juce::Random random (23);
     int note = 36;
-    float peak = 0.0f;
-    int mostPdVoices = 0, mixedBlocks = 0;
-    uint64_t print = 14695981039346656037ull;
+    RenderResult result;
 
     for (int block = 0; block < 160; ++block)
     {
         const int n = blockSizes[block % 6];
 
-        // PD 1 or PD 2 off for a while: voices hand out one lane, then two again.
+        // OSC1 or OSC2 off for a while: voices hand out fewer lanes, then all again.
         for (auto* p : { sideBySide.get(), alone.get() })
         {
             p->oscData.oscUnits[0].synth_oscN_onoff = block < 60 || block >= 80;
             p->oscData.oscUnits[1].synth_oscN_onoff = block < 100 || block >= 120;
-            // A stretch of notes in another section, sounding beside the PD voices.
-            p->synthGlobalData.oscmode = block >= 40 && block < 50 ? 0 : pdSection;
+            // A stretch of notes in another section, sounding beside the section's voices.
+            p->synthGlobalData.oscmode = block >= 40 && block < 50 ? c.otherSection : c.section;
+
+            if (c.section == twoOscSection)
+            {
+                // A synced OSC2 follows OSC1's phases and hands out no lane of its own; with
+                // both vibratos at depth 0 the LFO rests and only its phase moves on.
+                p->synthGlobalData.synth_oscsync = (block / 25) % 2 == 1;
+                const bool vibrato = block < 130 || block >= 145;
+                p->synthGlobalData.synth_vib_osc1dep.value = vibrato ? 0.3f : 0.0f;
+                p->synthGlobalData.synth_vib_osc2dep.value = vibrato ? 0.6f : 0.0f;
+            }
         }
 
         juce::MidiBuffer midi;
@@ -103,34 +128,57 @@ TEST (PdVoicesSideBySide, SoundBitForBitAsEachVoiceAlone)
 
         const auto [a, b] = sidebyside::renderBoth (*sideBySide, *alone, midi, n);
 
-        int pdVoices = 0, otherVoices = 0;
+        int sectionVoices = 0, otherVoices = 0;
         for (int i = 0; i < sideBySide->synth.getNumVoices(); ++i)
         {
             auto& v = *static_cast<VantorVoice*> (sideBySide->synth.getVoice (i));
             if (v.isVoiceActive())
-                ++(v.sectionMode == pdSection ? pdVoices : otherVoices);
+                ++(v.sectionMode == c.section ? sectionVoices : otherVoices);
         }
-        mostPdVoices = std::max (mostPdVoices, pdVoices);
-        mixedBlocks += pdVoices > 0 && otherVoices > 0 ? 1 : 0;
+        result.mostSectionVoices = std::max (result.mostSectionVoices, sectionVoices);
+        result.mixedBlocks += sectionVoices > 0 && otherVoices > 0 ? 1 : 0;
 
-        peak = std::max (peak, a.getMagnitude (0, 0, n));
+        result.peak = std::max (result.peak, a.getMagnitude (0, 0, n));
         for (int ch = 0; ch < 2; ++ch)
             for (int i = 0; i < n; ++i)
             {
                 const auto bits = bitsOf (a.getSample (ch, i));
-                ASSERT_EQ (bits, bitsOf (b.getSample (ch, i))) << "block " << block << " channel " << ch << " sample " << i;
+                EXPECT_EQ (bits, bitsOf (b.getSample (ch, i))) << c.name << ": block " << block << " channel " << ch
+                                                               << " sample " << i;
+                if (bits != bitsOf (b.getSample (ch, i)))
+                {
+                    result.same = false;
+                    return result;
+                }
                 for (int k = 0; k < 4; ++k)
-                    print = (print ^ ((bits >> (8 * k)) & 0xffu)) * 1099511628211ull;
+                    result.print = (result.print ^ ((bits >> (8 * k)) & 0xffu)) * 1099511628211ull;
             }
     }
 
-    EXPECT_GT (peak, 0.01f);
-    EXPECT_GE (mostPdVoices, 9);    // more than two registers' worth of voices
-    EXPECT_GT (mixedBlocks, 0);
+    return result;
+}
+} // namespace
 
-    // Recorded from the build whose voices each advanced their own phases.
-    if (mathsLibraryPrint() == recordedMathsLibraryPrint)
+TEST (VoicesSideBySide, SoundBitForBitAsEachVoiceAlone)
+{
+    const SectionCase cases[] = {
+        { "PD", pdSection, twoOscSection, 0xcb2da3d3abd34f11ull },
+        { "2OSC + SUB", twoOscSection, pdSection, 0x599fbaefedd7c3d1ull },
+    };
+
+    for (const auto& c : cases)
     {
-        EXPECT_EQ (print, 0xcb2da3d3abd34f11ull) << std::hex << print;
+        const auto r = renderBothWays (c);
+        if (! r.same)
+            continue;
+
+        EXPECT_GT (r.peak, 0.01f) << c.name;
+        EXPECT_GE (r.mostSectionVoices, 9) << c.name;    // more than two registers' worth of voices
+        EXPECT_GT (r.mixedBlocks, 0) << c.name;
+
+        if (mathsLibraryPrint() == recordedMathsLibraryPrint)
+        {
+            EXPECT_EQ (r.print, c.print) << c.name << ": 0x" << std::hex << r.print;
+        }
     }
 }
