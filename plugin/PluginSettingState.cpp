@@ -10,6 +10,14 @@ namespace
 const juce::String midiMapKeyPrefix ("midimap");
 
 juce::String boolText (bool b) { return juce::var (b).toString(); }
+
+/** A learned controller's target as the settings file gives it: a parameter ID, or nothing
+    when the text cannot be one (a damaged file). Such text would not even come back from the
+    file's next write: the file stores a value that reads as markup as markup. */
+juce::String learnedTargetOrNothing (const juce::String& text)
+{
+    return text.containsOnly (PluginSettingState::parameterIdCharacters) ? text : juce::String();
+}
 juce::String intText (int i)   { return juce::var (i).toString(); }
 
 /** Serialises every read-merge-write of the settings file: one mutex for the instances of
@@ -266,7 +274,7 @@ void PluginSettingState::readFromProperties (juce::PropertiesFile& file)
 
     std::array<juce::String, numMidiMapSlots> map;
     for (int c = 0; c < numMidiMapSlots; ++c)
-        map[(size_t) c] = file.getValue (midiMapKeyPrefix + juce::String (c + 1));
+        map[(size_t) c] = learnedTargetOrNothing (file.getValue (midiMapKeyPrefix + juce::String (c + 1)));
     {
         const juce::SpinLock::ScopedLockType sl (midiMapLock);
         std::swap (midiMap, map);

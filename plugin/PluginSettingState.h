@@ -65,6 +65,10 @@ public:
     /** A consistent copy of the 128 slots. Message thread; takes midiMapLock. */
     std::array<juce::String, 128> copyMidiMap() const;
 
+    /** The characters of every parameter ID; a learned controller read from the settings file
+        whose target holds any other names no parameter and reads as unassigned. */
+    static constexpr const char* parameterIdCharacters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_";
+
     static constexpr int numMidiMapSlots = 128;
     static constexpr float minScaleFactor = 0.4f, maxScaleFactor = 8.0f;
     static constexpr int maxSkinMode = 18;

@@ -2,6 +2,7 @@
 // instances that share one file.
 #include <gtest/gtest.h>
 #include "plugin/PluginSettingState.h"
+#include "plugin/PluginProcessor.h"
 #include "tests/TemporaryHomeEnvironment.h"
 
 namespace
@@ -114,6 +115,24 @@ TEST_F (SettingsFileTest, ReadingAppliesTheClampsAndTheWidthRule)
 
     writeFile ({ { "window_width", "900" }, { "window_height", "500" } });
     EXPECT_EQ (open()->getLastWidthHeight(), juce::Point<int> (900, 500));
+}
+
+// A learned controller names a parameter ID; text that cannot be one (a damaged file) reads as
+// unassigned. Such text would not come back either: the file writes a value that reads as
+// markup as markup ("\n <a" came back as "<a/>").
+TEST_F (SettingsFileTest, ALearnedControllerThatNamesNoParameterReadsAsUnassigned)
+{
+    writeFile ({ { "midimap1", "lfo1_rate" }, { "midimap2", "\n  <Vap125" }, { "midimap3", "<a/>" },
+                 { "midimap4", "lfo1 rate" }, { "midimap5", "synth_filter1_cf_moddep1" }, { "midimap6", "" } });
+    const auto map = open()->copyMidiMap();
+    const char* expected[] = { "lfo1_rate", "", "", "", "synth_filter1_cf_moddep1", "" };
+    for (size_t c = 0; c < std::size (expected); ++c)
+        EXPECT_EQ (map[c], expected[c]) << "controller " << c;
+
+    // The rule keeps every real target.
+    VantorAudioProcessor p;
+    for (const auto& id : p.paramIdentifiers)
+        EXPECT_TRUE (id.toString().containsOnly (PluginSettingState::parameterIdCharacters)) << id.toString();
 }
 
 TEST_F (SettingsFileTest, SavedSettingsComeBackInTheNextInstance)
