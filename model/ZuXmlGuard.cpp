@@ -5,8 +5,8 @@
 #include <cctype>
 #include <cstring>
 #include <algorithm>
-#include <set>
 #include <string_view>
+#include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -220,11 +220,19 @@ struct TagEnd
     size_t next;
 };
 
+/** One attribute of a start tag: its name and where its text starts (the name) and ends
+    (past the value's closing quote). */
+struct AttributeSpan
+{
+    std::string_view name;
+    size_t start, end;
+};
+
 /** Reads a start tag the way the parser reads it: name, then attributes with quoted values,
     up to "/>" or ">". Anything the parser would stop on with an error is refused here, so the
-    walk never goes on where the parser would read the rest differently. The attribute names
-    are gathered into `names` (cleared first), where given. */
-TagEnd readStartTag (const XmlWalk& w, size_t i, std::vector<std::string_view>* names) noexcept
+    walk never goes on where the parser would read the rest differently. The attributes are
+    gathered into `names` (cleared first), where given. */
+TagEnd readStartTag (const XmlWalk& w, size_t i, std::vector<AttributeSpan>* names)
 {
     if (names != nullptr)
         names->clear();
@@ -251,8 +259,7 @@ TagEnd readStartTag (const XmlWalk& w, size_t i, std::vector<std::string_view>* 
         i = w.skipName (i);
         if (i == none)
             return { TagEnd::refused, i };
-        if (names != nullptr)
-            names->push_back (w.view (nameStart, i));
+        const auto nameEnd = i;
         i = w.skipSpace (i);
         if (i == none || w.at (i) != '=')
             return { TagEnd::refused, i };
@@ -277,32 +284,36 @@ TagEnd readStartTag (const XmlWalk& w, size_t i, std::vector<std::string_view>* 
                 return { TagEnd::refused, i };
         }
         ++i;
+        if (names != nullptr)
+            names->push_back ({ w.view (nameStart, nameEnd), nameStart, i });
     }
 }
 } // namespace
 
 namespace
 {
-/** Whether a start tag names an attribute twice: names compare byte for byte, as the walk
-    only passes plain ASCII names. */
-bool repeatsAName (std::vector<std::string_view>& names)
-{
-    if (names.size() < 2)
-        return false;
-    std::sort (names.begin(), names.end());
-    return std::adjacent_find (names.begin(), names.end()) != names.end();
-}
-
 /** What one walk over a document from outside found. */
 struct XmlScan
 {
-    bool withinNesting = false;    // see isXmlWithinNesting
-    bool repeatsAttribute = false; // some start tag names an attribute twice
+    bool withinNesting = false;                             // see isXmlWithinNesting
+    std::vector<std::pair<size_t, size_t>> repeats;         // where an attribute repeats one before it in its tag
 };
 
-/** The walk of isXmlWithinNesting; with `names` given it also looks for start tags that name
-    an attribute twice, which only those documents need mended after parsing. */
-XmlScan scanXml (const void* data, size_t numBytes, int maxDepth, std::vector<std::string_view>* names)
+/** Adds to `repeats` every attribute of a tag that repeats the name of one before it. Names
+    compare byte for byte: the walk only passes plain ASCII names. */
+void findRepeats (std::vector<AttributeSpan>& names, std::vector<std::pair<size_t, size_t>>& repeats)
+{
+    if (names.size() < 2)
+        return;
+    std::stable_sort (names.begin(), names.end(), [] (const auto& a, const auto& b) { return a.name < b.name; });
+    for (size_t k = 1; k < names.size(); ++k)
+        if (names[k].name == names[k - 1].name)
+            repeats.emplace_back (names[k].start, names[k].end);
+}
+
+/** The walk of isXmlWithinNesting; with `names` given it also finds the attributes that
+    repeat a name given before them in their tag. */
+XmlScan scanXml (const void* data, size_t numBytes, int maxDepth, std::vector<AttributeSpan>* names)
 {
     XmlScan scan;
     const auto within = [&scan] { scan.withinNesting = true; return scan; };
@@ -371,8 +382,8 @@ XmlScan scanXml (const void* data, size_t numBytes, int maxDepth, std::vector<st
             return refused();
 
         const auto tag = readStartTag (w, i + 1, names);
-        if (names != nullptr && tag.kind != TagEnd::refused && repeatsAName (*names))
-            scan.repeatsAttribute = true;
+        if (names != nullptr && tag.kind != TagEnd::refused)
+            findRepeats (*names, scan.repeats);
         switch (tag.kind)
         {
             case TagEnd::refused:      return refused();
@@ -392,68 +403,56 @@ bool isXmlWithinNesting (const void* data, size_t numBytes, int maxDepth) noexce
 
 namespace
 {
-/** Keeps the first of each attribute name on every element. The parser keeps a name given
-    twice, element lookups answer with the first, but a value tree built from the element
-    keeps both and writes both back: a damaged second value would outlive every check that
-    read the first. */
-std::unique_ptr<juce::XmlElement> withFirstAttributesOnly (std::unique_ptr<juce::XmlElement> xml)
-{
-    if (xml == nullptr)
-        return xml;
-
-    std::vector<juce::XmlElement*> pending { xml.get() };
-    while (! pending.empty())
-    {
-        auto* e = pending.back();
-        pending.pop_back();
-        for (auto* child : e->getChildIterator())
-            pending.push_back (child);
-
-        const int count = e->getNumAttributes();
-        std::set<juce::String> names;
-        bool repeated = false;
-        for (int k = 0; k < count && ! repeated; ++k)
-            repeated = ! names.insert (e->getAttributeName (k)).second;
-        if (! repeated)
-            continue;
-
-        std::vector<std::pair<juce::String, juce::String>> first;
-        names.clear();
-        for (int k = 0; k < count; ++k)
-            if (names.insert (e->getAttributeName (k)).second)
-                first.emplace_back (e->getAttributeName (k), e->getAttributeValue (k));
-        e->removeAllAttributes();
-        for (const auto& [name, value] : first)
-            e->setAttribute (name, value);
-    }
-    return xml;
-}
-
 /** The walk over text from outside, once it is known to be well-formed UTF-8; nothing passes
     otherwise. */
 XmlScan scanTextFromOutside (const char* data, size_t numBytes)
 {
     if (! isValidUtf8 (data, numBytes))
         return {};
-    std::vector<std::string_view> names;
-    return scanXml (data, numBytes, maxXmlNesting, &names);
+    std::vector<AttributeSpan> names;
+    auto scan = scanXml (data, numBytes, maxXmlNesting, &names);
+    std::sort (scan.repeats.begin(), scan.repeats.end());
+    return scan;
 }
 
-/** A parsed document with the repeated attributes the walk found taken out. Looking for them
-    in the parsed elements costs far more than the walk: an element reaches its n-th attribute
-    only through the n before it, and a state's root holds thousands. */
-std::unique_ptr<juce::XmlElement> mended (std::unique_ptr<juce::XmlElement> xml, const XmlScan& scan)
+/** Text that passed the walk with only the first of each attribute name kept on every
+    element. The parser keeps a name given twice and element lookups answer with the first,
+    but a value tree built from the element keeps both and writes both back: a damaged second
+    value would outlive every check that read the first. The repeats are cut from the text:
+    taking them out of the parsed elements would cost far more, as an element reaches its n-th
+    attribute only through the n before it, and a state's root holds thousands. */
+std::string withoutRepeats (const char* data, size_t numBytes, const XmlScan& scan)
 {
-    return scan.repeatsAttribute ? withFirstAttributesOnly (std::move (xml)) : std::move (xml);
+    std::string kept;
+    kept.reserve (numBytes);
+    size_t from = 0;
+    for (const auto& [start, end] : scan.repeats)
+    {
+        kept.append (data + from, start - from);
+        from = end;
+    }
+    kept.append (data + from, numBytes - from);
+    return kept;
+}
+
+/** Parses text that passed the walk, without its repeated attributes. */
+std::unique_ptr<juce::XmlElement> parseScanned (const char* data, size_t numBytes, const XmlScan& scan)
+{
+    if (scan.repeats.empty())
+        return juce::parseXML (juce::String::fromUTF8 (data, (int) numBytes));
+    const auto kept = withoutRepeats (data, numBytes, scan);
+    return juce::parseXML (juce::String::fromUTF8 (kept.data(), (int) kept.size()));
 }
 } // namespace
 
 std::unique_ptr<juce::XmlElement> parseXmlFromOutside (const juce::String& text)
 {
-    const auto scan = scanTextFromOutside (text.toRawUTF8(), text.getNumBytesAsUTF8());
+    const auto* raw = text.toRawUTF8();
+    const auto numBytes = std::strlen (raw);
+    const auto scan = scanTextFromOutside (raw, numBytes);
     if (! scan.withinNesting)
         return {};
-    return mended (juce::parseXML (text), scan);
+    return scan.repeats.empty() ? juce::parseXML (text) : parseScanned (raw, numBytes, scan);
 }
 
 std::unique_ptr<juce::XmlElement> parseXmlFileFromOutside (const juce::File& file)
@@ -474,7 +473,7 @@ std::unique_ptr<juce::XmlElement> parseXmlFileFromOutside (const juce::File& fil
     if (! scan.withinNesting)
         return {};
 
-    return mended (juce::parseXML (juce::String::fromUTF8 (data, (int) bytes.getSize())), scan);
+    return parseScanned (data, bytes.getSize(), scan);
 }
 
 juce::ValueTree treeFromOutsideFile (const juce::File& file)
@@ -509,7 +508,8 @@ std::unique_ptr<juce::XmlElement> xmlFromOutsideChunk (const void* data, int siz
     if (data == nullptr || sizeInBytes <= 0)
         return {};
 
-    XmlScan scan { true, false };   // too short to hold text: the framework reads nothing
+    XmlScan scan;
+    scan.withinNesting = true;   // too short to hold text: the framework reads nothing
     if (sizeInBytes > 8)
     {
         const auto text = chunkText (data, sizeInBytes);
@@ -517,6 +517,16 @@ std::unique_ptr<juce::XmlElement> xmlFromOutsideChunk (const void* data, int siz
     }
     if (! scan.withinNesting)
         return {};
-    return mended (juce::AudioProcessor::getXmlFromBinary (data, sizeInBytes), scan);
+    if (scan.repeats.empty())
+        return juce::AudioProcessor::getXmlFromBinary (data, sizeInBytes);
+
+    // The same chunk without the repeats, so the framework reads it as it reads any chunk.
+    const auto text = chunkText (data, sizeInBytes);
+    const auto kept = withoutRepeats (text.data(), text.size(), scan);
+    juce::MemoryBlock chunk (data, 8);
+    chunk.append (kept.data(), kept.size());
+    const auto length = juce::ByteOrder::swapIfBigEndian ((juce::uint32) kept.size());
+    chunk.copyFrom (&length, 4, sizeof (length));
+    return juce::AudioProcessor::getXmlFromBinary (chunk.getData(), (int) chunk.getSize());
 }
 } // namespace vantor

@@ -177,15 +177,16 @@ TEST (XmlGuard, FindsARepeatedAttributeWhereverTheTextPutsIt)
 {
     struct Case { const char* name; const char* text; int rootAttributes; int childAttributes; };
     const Case cases[] = {
-        { "in the root only",               "<a v=\"1\" v=\"2\"><b x=\"3\"/></a>",            1, 1 },
-        { "in a child only",                "<a v=\"1\"><b x=\"3\" x=\"nan\"/></a>",          1, 1 },
-        { "in a later child",               "<a><b/><b x='1'/><b x='2' x='3'/></a>",            0, 1 },
-        { "single quotes and spaces",       "<a v = '1'\n\tv\t=\"2\"/>",                   1, -1 },
-        { "after a comment and text",       "<!-- c --><a>t<b x=\"1\" y=\"2\" x=\"3\"/></a>", 0, 2 },
+        { "in the root only",               "<a v=\"1\" v=\"later\"><b x=\"3\"/></a>",            1, 1 },
+        { "in a child only",                "<a v=\"1\"><b x=\"3\" x=\"later\"/></a>",          1, 1 },
+        { "in a later child",               "<a><b/><b x='1'/><b x='2' x='later' x='later'/></a>", 0, 1 },
+        { "single quotes and spaces",       "<a v = '1'\n\tv\t=\"later\"/>",                   1, -1 },
+        { "after a comment and text",       "<!-- c --><a>t<b x=\"1\" y=\"2\"x=\"later\"/></a>", 0, 2 },
         { "names differing in case",        "<a v=\"1\" V=\"2\"/>",                         2, -1 },
         { "a name inside another",          "<a vv=\"1\" v=\"2\"><b v='1' vv='2'/></a>",    2, 2 },
         { "same name, different elements",  "<a x=\"1\"><b x=\"2\"/></a>",                  1, 1 },
         { "markup inside a value",          "<a v=\"x=&quot;1&quot; x=&quot;2&quot;\"/>",     1, -1 },
+        { "a value holding a quote",        "<a v='say \"hi\"' w='&amp;' v=\"later\" w='later'/>", 2, -1 },
     };
 
     const auto file = juce::File::createTempFile (".xml");
@@ -203,6 +204,9 @@ TEST (XmlGuard, FindsARepeatedAttributeWhereverTheTextPutsIt)
         {
             ASSERT_NE (xml, nullptr) << c.name;
             EXPECT_EQ (xml->getNumAttributes(), c.rootAttributes) << c.name;
+            for (auto* e = xml.get(); e != nullptr; e = e->getNumChildElements() > 0 ? e->getChildElement (e->getNumChildElements() - 1) : nullptr)
+                for (int k = 0; k < e->getNumAttributes(); ++k)
+                    EXPECT_NE (e->getAttributeValue (k), "later") << c.name;   // the first of a name is kept
             if (c.childAttributes >= 0)
             {
                 EXPECT_EQ (xml->getChildElement (xml->getNumChildElements() - 1)->getNumAttributes(), c.childAttributes) << c.name;
