@@ -1,4 +1,5 @@
 #include "midifx/MidiFxVeloData.h"
+#include "model/ZuTextGuard.h"
 
 #include <algorithm>
 #include <cmath>
@@ -75,8 +76,11 @@ void MidiFxVeloData::setTableStateFromString (const juce::String& text)
     if (text.isEmpty())
         return;
 
+    // The size the text announces is checked first: the decoder reserves whatever it says.
+    constexpr auto tableBytes = static_cast<std::int64_t> (tableSize) * (std::int64_t) sizeof (float);
     juce::MemoryBlock bytes;
-    if (! bytes.fromBase64Encoding (text) || bytes.getSize() < static_cast<size_t> (tableSize) * sizeof (float))
+    if (! vantor::holdsWholeBase64Block (text, tableBytes) || ! bytes.fromBase64Encoding (text)
+        || bytes.getSize() < static_cast<size_t> (tableBytes))
         return;
 
     juce::Array<float> values;

@@ -1,4 +1,5 @@
 #include "model/StepSeqData.h"
+#include "model/ZuTextGuard.h"
 #include "model/ZuValueConvert.h"
 
 #include <algorithm>
@@ -22,39 +23,6 @@ constexpr const char* trailingSuffixes[] = { "_sustainonoff", "_sustainpos", "_r
 
 static_assert (std::size (leadingSuffixes) == firstStepPos);
 static_assert (firstStepPos + StepSeqData::numSteps + (int) std::size (trailingSuffixes) == StepSeqData::idsPerUnit);
-
-// The digits of the framework's base-64 form, in value order.
-constexpr std::string_view base64Digits = ".ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+";
-
-/** True when `text` has the framework's base-64 layout ("<size>.<digits>") with a size of at
-    least one whole table and enough digits to carry every byte that size announces. A short,
-    truncated or corrupted text fails, and so does a size no text could hold, which keeps the
-    decoder from reserving memory the text cannot fill. */
-bool holdsWholeTable (const juce::String& text)
-{
-    const int dot = text.indexOfChar ('.');
-    if (dot <= 0)
-        return false;
-
-    const auto sizeText = text.substring (0, dot);
-    if (! sizeText.containsOnly ("0123456789") || sizeText.length() > 9)
-        return false;
-
-    const auto declaredBytes = (std::int64_t) sizeText.getLargeIntValue();
-    if (declaredBytes < tableBytes)
-        return false;
-
-    std::int64_t digits = 0;
-    for (auto p = text.getCharPointer() + (dot + 1); ! p.isEmpty(); ++p)
-    {
-        const auto c = *p;
-        if (c > 127 || base64Digits.find ((char) c) == std::string_view::npos)
-            return false;
-        ++digits;
-    }
-
-    return digits * 6 >= declaredBytes * 8;
-}
 
 /** Limits a restored table value to 1e-8..1. A NaN says nothing about the shape, so it reads as
     the bottom, like any value below the range, rather than as a full-scale spike. */
@@ -163,7 +131,7 @@ bool StepSeqData::setMpEnvTableStateFromString (const juce::String& text, int n)
 
     (void) seqUnits.at ((size_t) n);   // an invalid unit is rejected before anything is decoded
 
-    if (! holdsWholeTable (text))
+    if (! vantor::holdsWholeBase64Block (text, tableBytes))
         return false;
 
     juce::MemoryBlock block;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 #include <juce_core/juce_core.h>
 
 namespace vantor
@@ -69,5 +70,38 @@ inline bool isValidUtf8 (const juce::String& text) noexcept
 {
     const auto* raw = text.toRawUTF8();
     return isValidUtf8 (raw, std::strlen (raw));
+}
+/** True when `text` has the framework's base-64 layout ("<size>.<digits>") with a size of at
+    least `minBytes` and enough digits to carry every byte that size announces. A short,
+    truncated or corrupted text fails, and so does a size no text could hold (or one that is
+    negative or overflows), which keeps the framework's decoder from reserving memory the text
+    cannot fill: it takes the size as it reads it. */
+inline bool holdsWholeBase64Block (const juce::String& text, std::int64_t minBytes)
+{
+    // The digits of the framework's base-64 form, in value order.
+    constexpr std::string_view base64Digits = ".ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+";
+
+    const int dot = text.indexOfChar ('.');
+    if (dot <= 0)
+        return false;
+
+    const auto sizeText = text.substring (0, dot);
+    if (! sizeText.containsOnly ("0123456789") || sizeText.length() > 9)
+        return false;
+
+    const auto declaredBytes = (std::int64_t) sizeText.getLargeIntValue();
+    if (declaredBytes < minBytes)
+        return false;
+
+    std::int64_t digits = 0;
+    for (auto p = text.getCharPointer() + (dot + 1); ! p.isEmpty(); ++p)
+    {
+        const auto c = *p;
+        if (c > 127 || base64Digits.find ((char) c) == std::string_view::npos)
+            return false;
+        ++digits;
+    }
+
+    return digits * 6 >= declaredBytes * 8;
 }
 } // namespace vantor

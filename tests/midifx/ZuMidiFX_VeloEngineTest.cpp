@@ -131,7 +131,13 @@ TEST (ZuMidiFX_VeloEngine, TableOfZerosLoadsAsIdentity)
 
 TEST (ZuMidiFX_VeloEngine, UnusableTextLeavesTheCurve)
 {
-    for (const auto& text : { juce::String(), juce::String ("not a curve"), textOf ([] (int) { return 0.5f; }, 1000) })
+    // The size a text announces is what the decoder reserves: a count that overflows, is
+    // negative or promises more bytes than the text holds is refused before decoding.
+    const auto whole = textOf ([] (int) { return 0.5f; });
+    const auto payload = whole.fromFirstOccurrenceOf (".", true, false);
+    for (const auto& text : { juce::String(), juce::String ("not a curve"), textOf ([] (int) { return 0.5f; }, 1000),
+                              juce::String ("77777777777777777777777777."), "77777777777777777777777777" + payload,
+                              "-1" + payload, "4097" + payload, "99999999" + payload, juce::String ("4096."), "4096" + payload.dropLastCharacters (8) })
     {
         MidiFxVeloData model;
         model.setTableStateFromString (text);
