@@ -71,9 +71,9 @@ VantorAudioProcessor::VantorAudioProcessor()
     changeCounterValue = -1;
     processSpec = { 1000.0, 8, 0 };
 
-    // The scope renders at the OS default priority; JUCE sets a thread's priority only
-    // when it starts it.
-    scopeThread.startThread (juce::Thread::Priority::normal);
+    // The scope's render thread starts when the scope shows in an editor and stops when it
+    // hides: with no editor open nothing draws what nobody sees, and no render outlives the
+    // processor's owner.
     scope.setNumChannels (1);
 
     // Multi-point envelope tree: three units of two default points each.

@@ -59,7 +59,7 @@ TEST_F (ProcessorTest, ConstructionBuildsTheEngineGraph)
     for (int i = 0; i < 20; ++i)
         EXPECT_EQ (dynamic_cast<VantorVoice*> (p.synth.getVoice (i))->voiceIndex, i);
     EXPECT_EQ (p.synth.getNumSounds(), 1);
-    EXPECT_TRUE (p.scopeThread.isThreadRunning());
+    EXPECT_FALSE (p.scopeThread.isThreadRunning());   // it draws only for a scope on screen
     EXPECT_EQ (p.scopeThread.getThreadName(), "Scope Thread");
     EXPECT_EQ (p.noteHandler.midiChannel, 1);
     EXPECT_GE (p.noteHandler.soundingNotes.capacity(), 64u);
@@ -254,7 +254,7 @@ TEST (ProcessorLifecycle, ManyInstancesComeAndGoCleanly)
         p->processBlock (buffer, midi);
         EXPECT_GT (buffer.getMagnitude (0, 256), 0.0f);   // the note sounds in its first block
 
-        EXPECT_TRUE (p->scopeThread.isThreadRunning());
+        EXPECT_FALSE (p->scopeThread.isThreadRunning());  // no editor: nothing draws the scope
     }
 }
 
