@@ -1,6 +1,7 @@
 // The audio-effect rack page: chain string, unit frame bindings, rack presets and the scope,
 // through the real processor and editor.
 #include "gui/EditorFixture.h"
+#include "gui/RackPresetMenu.h"
 #include "gui/ZuRackFX_RackContentPanel.h"
 #include "gui/ZuMidiFX_MainPanel.h"
 #include "gui/ZuRackFx_MainPanel.h"
@@ -264,16 +265,7 @@ TEST (AudioFxRack, APresetFileThatDoesNotParseNeitherLoadsNorBecomesTheCurrentOn
     ASSERT_TRUE (h.writePresetFile (good));
     const auto bad = folder.getChildFile ("Bad.vantorafx");
 
-    const auto ticked = [&]
-    {
-        juce::PopupMenu menu;
-        h.addFilesToMenu (menu, folder.getFullPathName());
-        juce::StringArray names;
-        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
-            if (it.getItem().isTicked)
-                names.add (it.getItem().text);
-        return names.joinIntoString (",");
-    };
+    const auto ticked = [&] { return tickedPresetNames (h, folder); };
 
     for (const char* text : { "not xml", "<AudioFxRack fx_order=\"FxChain:340\"><", "" })
     {

@@ -1,6 +1,7 @@
 // The MIDI-effect rack page through the real processor and editor: the chain string, rack edits
 // as undo steps, the engine following the rack, bypass, lock, view position and rack presets.
 #include "gui/EditorFixture.h"
+#include "gui/RackPresetMenu.h"
 #include "gui/ZuMidiFX_MainPanel.h"
 #include "gui/ZuMidiFX_RackContentPanel.h"
 #include "gui/ZuMessageWindow.h"
@@ -402,16 +403,7 @@ TEST (MidiFxRack, APresetFileThatDoesNotParseNeitherLoadsNorBecomesTheCurrentOne
     ASSERT_TRUE (h.writePresetFile (good));
     const auto bad = folder.getChildFile ("Bad.vantormfx");
 
-    const auto ticked = [&]
-    {
-        juce::PopupMenu menu;
-        h.addFilesToMenu (menu, folder.getFullPathName());
-        juce::StringArray names;
-        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
-            if (it.getItem().isTicked)
-                names.add (it.getItem().text);
-        return names.joinIntoString (",");
-    };
+    const auto ticked = [&] { return tickedPresetNames (h, folder); };
 
     for (const char* text : { "not xml", "<MidiFxRack midifx_order=\"MIDIFX:81\"><MidiFX_Arp", "" })
     {
