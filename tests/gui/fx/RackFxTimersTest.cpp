@@ -3,62 +3,35 @@
 // the editor meanwhile leaves the audio running with nothing calling back into the editor.
 #include "gui/fx/RackFxPanelFixture.h"
 #include "gui/ZuRackFxMenuItems.h"
-
-#include <atomic>
-#include <thread>
+#include "gui/HostAudioThread.h"
 
 namespace
 {
-/** Runs the processor on a thread of its own, as a host's audio thread does, until stopped or
-    for at most 30 s. */
+/** A host's audio thread at 44.1 kHz, 256-sample blocks, feeding a sine into the rack. */
 class AudioThread
 {
 public:
-    explicit AudioThread (VantorAudioProcessor& p) : processor (p)
-    {
-        processor.prepareToPlay (44100.0, blockSize);
-        thread = std::thread ([this] { run(); });
-    }
+    static constexpr int blockSize = 256;
 
+    explicit AudioThread (VantorAudioProcessor& p) : processor ((p.prepareToPlay (44100.0, blockSize), p)) {}
     ~AudioThread()
     {
-        stop = true;
-        thread.join();
+        host.stop();
         processor.releaseResources();
     }
 
-    int blocks() const { return done.load(); }
-    bool allFinite() const { return finite.load(); }
+    int blocks() const { return host.blocks(); }
+    bool allFinite() const { return host.allFinite(); }
 
 private:
-    static constexpr int blockSize = 256;
-
-    void run()
-    {
-        juce::AudioBuffer<float> buffer (2, blockSize);
-        juce::MidiBuffer midi;
-        const auto end = juce::Time::getMillisecondCounter() + 30000;
-        int phase = 0;
-        while (! stop && juce::Time::getMillisecondCounter() < end)
-        {
-            for (int ch = 0; ch < 2; ++ch)
-                for (int i = 0; i < blockSize; ++i)
-                    buffer.setSample (ch, i, 0.5f * std::sin (0.03f * (float) (phase + i)));
-            phase += blockSize;
-            processor.processBlock (buffer, midi);
-            for (int ch = 0; ch < 2; ++ch)
-                for (int i = 0; i < blockSize; ++i)
-                    if (! std::isfinite (buffer.getSample (ch, i)))
-                        finite = false;
-            ++done;
-            std::this_thread::sleep_for (std::chrono::milliseconds (1));
-        }
-    }
-
     VantorAudioProcessor& processor;
-    std::atomic<bool> stop { false }, finite { true };
-    std::atomic<int> done { 0 };
-    std::thread thread;
+    HostAudioThread host { processor, blockSize, std::chrono::milliseconds (1),
+                           [] (int block, juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+                           {
+                               for (int ch = 0; ch < 2; ++ch)
+                                   for (int i = 0; i < blockSize; ++i)
+                                       buffer.setSample (ch, i, 0.5f * std::sin (0.03f * (float) (block * blockSize + i)));
+                           } };
 };
 
 /** Names of the running timers under a component: its own and its children's, shown or not.

@@ -2,6 +2,7 @@
 // plays, with no lock between them. Run it in the ThreadSanitizer build as well (see the
 // top-level CMakeLists.txt): its worth there is that the sanitizer watches those reads.
 #include "gui/EditorFixture.h"
+#include "gui/HostAudioThread.h"
 #include "gui/Vantor_UpperPanel.h"
 #include "gui/WaveGraphComp.h"
 #include "model/OscData.h"
@@ -26,41 +27,26 @@ TEST (OscDisplayThreads, PdAndModOscDisplaysFollowTheEngineWhileItRenders)
     constexpr int block = 256;
     p.prepareToPlay (48000.0, block);
 
-    std::atomic<int> blocksDone { 0 };
-    std::atomic<bool> stop { false }, finite { true };
-    std::thread audio ([&]
+    // A chord that changes now and then, so voices start, steal and end throughout.
+    HostAudioThread audio (p, block, std::chrono::milliseconds (1), [] (int b, juce::AudioBuffer<float>&, juce::MidiBuffer& midi)
     {
-        juce::AudioBuffer<float> buffer (2, block);
-        for (int b = 0; ! stop; ++b)
-        {
-            // A chord that changes now and then, so voices start, steal and end throughout.
-            juce::MidiBuffer midi;
-            if (b % 48 == 0)
-                for (int note : { 48, 55, 60, 64 })
-                    midi.addEvent (juce::MidiMessage::noteOn (1, note + (b / 48) % 12, (juce::uint8) 100), 0);
-            if (b % 48 == 40)
-                midi.addEvent (juce::MidiMessage::allNotesOff (1), 0);
-            buffer.clear();
-            p.processBlock (buffer, midi);
-            for (int c = 0; c < 2; ++c)
-                for (int i = 0; i < block; ++i)
-                    if (! std::isfinite (buffer.getSample (c, i)))
-                        finite = false;
-            ++blocksDone;
-            std::this_thread::sleep_for (std::chrono::milliseconds (1));
-        }
+        if (b % 48 == 0)
+            for (int note : { 48, 55, 60, 64 })
+                midi.addEvent (juce::MidiMessage::noteOn (1, note + (b / 48) % 12, (juce::uint8) 100), 0);
+        if (b % 48 == 40)
+            midi.addEvent (juce::MidiMessage::allNotesOff (1), 0);
     });
 
     // About a second of audio per page, while the message thread moves the shapes the displays
     // draw. The PD display polls only on a window; off screen it is polled here instead.
     const auto playASecond = [&] (const std::function<void (int)>& move, const std::function<void()>& poll)
     {
-        const int end = blocksDone + 48000 / block;
-        for (int step = 0; blocksDone < end; ++step)
+        const int end = audio.blocks() + 48000 / block;
+        for (int step = 0; audio.blocks() < end; ++step)
         {
             move (step);
-            const int target = blocksDone + 4;
-            EXPECT_TRUE (EditorFixture::pumpUntil ([&] { poll(); return blocksDone >= target; }, 10000));
+            const int target = audio.blocks() + 4;
+            EXPECT_TRUE (EditorFixture::pumpUntil ([&] { poll(); return audio.blocks() >= target; }, 10000));
         }
     };
 
@@ -79,8 +65,7 @@ TEST (OscDisplayThreads, PdAndModOscDisplaysFollowTheEngineWhileItRenders)
     EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return graph.edge == 1.0f && ! graph.newData; }, 5000))
         << "the graph shows the last edge the engine played";
 
-    stop = true;
-    audio.join();
-    EXPECT_TRUE (finite);
+    audio.stop();
+    EXPECT_TRUE (audio.allFinite());
     p.releaseResources();
 }

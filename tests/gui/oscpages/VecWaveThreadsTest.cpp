@@ -2,6 +2,7 @@
 // vector section: the only lock they share is the wavetable model's, which the audio side only
 // tries. Run it in the ThreadSanitizer build as well (see the top-level CMakeLists.txt).
 #include "gui/EditorFixture.h"
+#include "gui/HostAudioThread.h"
 #include "gui/Vantor_UpperPanel.h"
 #include "gui/Vantor_VecOscPanel.h"
 #include "model/OscData.h"
@@ -27,27 +28,12 @@ TEST (VecWaveThreads, ImportsAndDisplayPollsBesideThePlayingVectorSection)
         waves.push_back (files.write ("w" + juce::String (k) + ".wav", 2048, 44100.0,
                                       [k] (int i, int) { return std::sin ((float) (k + 1) * juce::MathConstants<float>::twoPi * (float) i / 2048.0f); }));
 
-    std::atomic<int> blocksDone { 0 };
-    std::atomic<bool> stop { false }, finite { true };
-    std::thread audio ([&]
+    HostAudioThread audio (p, block, std::chrono::microseconds (200), [] (int b, juce::AudioBuffer<float>&, juce::MidiBuffer& midi)
     {
-        juce::AudioBuffer<float> buffer (2, block);
-        for (int b = 0; ! stop; ++b)
-        {
-            juce::MidiBuffer midi;
-            if (b % 64 == 0)
-                midi.addEvent (juce::MidiMessage::noteOn (1, 48 + (b / 64) % 24, (juce::uint8) 100), 0);
-            if (b % 64 == 60)
-                midi.addEvent (juce::MidiMessage::allNotesOff (1), 0);
-            buffer.clear();
-            p.processBlock (buffer, midi);
-            for (int c = 0; c < 2; ++c)
-                for (int i = 0; i < block; ++i)
-                    if (! std::isfinite (buffer.getSample (c, i)))
-                        finite = false;
-            ++blocksDone;
-            std::this_thread::sleep_for (std::chrono::microseconds (200));
-        }
+        if (b % 64 == 0)
+            midi.addEvent (juce::MidiMessage::noteOn (1, 48 + (b / 64) % 24, (juce::uint8) 100), 0);
+        if (b % 64 == 60)
+            midi.addEvent (juce::MidiMessage::allNotesOff (1), 0);
     });
 
     // Imports into every unit, restores and resets (which ask the page to redraw), between
@@ -64,14 +50,13 @@ TEST (VecWaveThreads, ImportsAndDisplayPollsBesideThePlayingVectorSection)
             p.oscData.getWaveTableDataStr (text, 1);
             p.oscData.setWaveTableDataStr (text, 2);
         }
-        const int target = blocksDone + 8;
-        ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return blocksDone >= target; }, 10000));
+        const int target = audio.blocks() + 8;
+        ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return audio.blocks() >= target; }, 10000));
     }
     ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return std::none_of (p.oscData.displayPending.begin(), p.oscData.displayPending.end(),
                                                                       [] (auto& flag) { return flag.load(); }); }, 5000));
-    stop = true;
-    audio.join();
-    EXPECT_TRUE (finite);
+    audio.stop();
+    EXPECT_TRUE (audio.allFinite());
 
     // Nothing is lost: one more block builds whatever was still pending.
     juce::AudioBuffer<float> buffer (2, block);
