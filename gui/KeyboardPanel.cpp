@@ -33,9 +33,13 @@ juce::Rectangle<int> nearest (float x, float y, float w, float h)
 }
 } // namespace
 
-KeyboardPanel::KeyboardPanel (juce::AudioProcessorValueTreeState& state, juce::MidiKeyboardState& keyboardState)
-    : keyboard (keyboardState, juce::MidiKeyboardComponent::horizontalKeyboard)
+KeyboardPanel::KeyboardPanel (juce::AudioProcessorValueTreeState& state, VantorKeyboardState& keyboardState)
+    : keyboard (shownKeys, juce::MidiKeyboardComponent::horizontalKeyboard),
+      hostKeys (keyboardState)
 {
+    shownKeys.addListener (this);
+    keyPoll.setWanted (true);
+
     panelBgColor = themeColour (Vantor_ColorTheme::bottomBg);
     addAndMakeVisible (masterPanel);
     masterPanel.setAttachment (state);
@@ -88,8 +92,42 @@ KeyboardPanel::KeyboardPanel (juce::AudioProcessorValueTreeState& state, juce::M
 
 KeyboardPanel::~KeyboardPanel()
 {
+    keyPollTimer.stopTimer();
+    shownKeys.removeListener (this);
     for (auto* c : std::initializer_list<juce::Component*> { &pitchWheel, &modWheel, &pbLabel, &mwLabel })
         c->setLookAndFeel (nullptr);
+}
+
+void KeyboardPanel::handleNoteOn (juce::MidiKeyboardState*, int midiChannel, int note, float velocity)
+{
+    if (! followingHost)
+        hostKeys.noteOn (midiChannel, note, velocity);
+}
+
+void KeyboardPanel::handleNoteOff (juce::MidiKeyboardState*, int midiChannel, int note, float velocity)
+{
+    if (! followingHost)
+        hostKeys.noteOff (midiChannel, note, velocity);
+}
+
+void KeyboardPanel::showHeldKeys()
+{
+    constexpr int allChannels = 0xffff, shownChannel = 1;
+    const auto held = hostKeys.keysDown();
+    const juce::ScopedValueSetter<bool> following (followingHost, true);
+
+    for (int note = 0; note < VantorKeyboardState::numKeys; ++note)
+    {
+        const bool want = (held[(size_t) note >> 6] & (std::uint64_t { 1 } << (note & 63))) != 0;
+        if (want == shownKeys.isNoteOnForChannels (allChannels, note))
+            continue;
+
+        if (want)
+            shownKeys.noteOn (shownChannel, note, 1.0f);
+        else
+            for (int channel = 1; channel <= 16; ++channel)
+                shownKeys.noteOff (channel, note, 0.0f);
+    }
 }
 
 float KeyboardPanel::pitchWheelPosition (double value)

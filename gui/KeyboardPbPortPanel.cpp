@@ -13,7 +13,7 @@ juce::Rectangle<int> nearest (float x, float y, float w, float h)
 }
 } // namespace
 
-KeyboardPbPortPanel::KeyboardPbPortPanel (juce::AudioProcessorValueTreeState& state, juce::MidiKeyboardState& keyboardState)
+KeyboardPbPortPanel::KeyboardPbPortPanel (juce::AudioProcessorValueTreeState& state, VantorKeyboardState& keyboardState)
     : keyboardPanel (state, keyboardState)
 {
     panelBgColor = themeColour (Vantor_ColorTheme::bottomBg);

@@ -10,7 +10,7 @@
 class KeyboardPbPortPanel : public ZuGuiBase
 {
 public:
-    KeyboardPbPortPanel (juce::AudioProcessorValueTreeState&, juce::MidiKeyboardState&);
+    KeyboardPbPortPanel (juce::AudioProcessorValueTreeState&, VantorKeyboardState&);
     ~KeyboardPbPortPanel() override;
 
     void resized() override;

@@ -22,7 +22,7 @@ constexpr float lockReduce = 0.13f;
 } // namespace
 
 Vantor_BottomPanel::Vantor_BottomPanel (
-    Vantor_MainPanel& mainPanel, juce::AudioProcessorValueTreeState& state, juce::MidiKeyboardState& keyboardState,
+    Vantor_MainPanel& mainPanel, juce::AudioProcessorValueTreeState& state, VantorKeyboardState& keyboardState,
     juce::UndoManager& undoManager, juce::ValueTree midiFxTree, juce::ValueTree veloCurveTree, juce::ValueTree scaleTree,
     MidiFxOctData& oct, MidiFxHarmonizerData& harmonizer, MidiFxNoteChanceData& noteChance, MidiFxNoteEchoData& noteEcho,
     MidiFxScaleData& scale, MidiFxTranspData& transp, MidiFxVeloData& velo, MidiFxArpData& arp,

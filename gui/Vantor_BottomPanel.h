@@ -36,7 +36,7 @@ class ZuRackFx_MainPanel;
 class Vantor_BottomPanel : public ZuGuiBase
 {
 public:
-    Vantor_BottomPanel (Vantor_MainPanel&, juce::AudioProcessorValueTreeState&, juce::MidiKeyboardState&,
+    Vantor_BottomPanel (Vantor_MainPanel&, juce::AudioProcessorValueTreeState&, VantorKeyboardState&,
                         juce::UndoManager&, juce::ValueTree midiFxTree, juce::ValueTree veloCurveTree,
                         juce::ValueTree scaleTree,
                         MidiFxOctData&, MidiFxHarmonizerData&, MidiFxNoteChanceData&, MidiFxNoteEchoData&,

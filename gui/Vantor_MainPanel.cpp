@@ -31,7 +31,7 @@ juce::Rectangle<int> rounded (float x, float y, float w, float h)
 } // namespace
 
 Vantor_MainPanel::Vantor_MainPanel (
-    juce::AudioProcessorValueTreeState& apvts, juce::MidiKeyboardState& keyboardState,
+    juce::AudioProcessorValueTreeState& apvts, VantorKeyboardState& keyboardState,
     OscData& oscData, FilterData& filterData, LfoData& lfoData, StepSeqData& stepSeqData, SahData& sahData,
     MathData& mathData, SynthGlobalData& synthGlobalData,
     juce::ValueTree mpenvMasterTree, juce::UndoManager& undoManager,

@@ -32,7 +32,7 @@ class ZuPresetDataBaseData;
 class Vantor_MainPanel : public ZuGuiBase
 {
 public:
-    Vantor_MainPanel (juce::AudioProcessorValueTreeState&, juce::MidiKeyboardState&,
+    Vantor_MainPanel (juce::AudioProcessorValueTreeState&, VantorKeyboardState&,
                       OscData&, FilterData&, LfoData&, StepSeqData&, SahData&, MathData&, SynthGlobalData&,
                       juce::ValueTree mpenvMasterTree, juce::UndoManager&,
                       juce::ValueTree midiFxTree, juce::ValueTree veloCurveTree, juce::ValueTree scaleTree,

@@ -3,6 +3,7 @@
 #include "plugin/ZuParamBase.h"
 #include "plugin/ParamRouter.h"
 #include "plugin/PluginSettingState.h"
+#include "plugin/VantorKeyboardState.h"
 
 #include "model/SynthGlobalData.h"
 #include "model/OscData.h"
@@ -173,7 +174,7 @@ public:
     MTSClient* mtsClient;
     ZuRackFx_MainEngine fxRackEngine;
     VantorSynthesiser synth;
-    juce::MidiKeyboardState keyboardState;
+    VantorKeyboardState keyboardState;
     std::atomic<bool> voiceStatePending { false };     // voice count or mode changed: the next block reapplies them
     std::atomic<bool> resetPending { false };          // next block resets synth, MIDI effects and keyboard
     std::atomic<bool> restoreResetPending { false };   // after a state restore: the same reset, before the next block's events

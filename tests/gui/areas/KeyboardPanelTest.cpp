@@ -37,10 +37,51 @@ TEST (KeyboardPanel, APressedBlackKeyIsDrawnTenPercentLonger)
     EXPECT_TRUE (guitest::pixelIs (guitest::snapshot (keys), probe.x, probe.y, separator)) << "idle: shorter";
     f.processor->keyboardState.noteOn (1, 61, 1.0f);
     const auto pressed = keys.findColour (juce::MidiKeyboardComponent::keyDownOverlayColourId);
+    // Off screen the panel's poll does not run; one poll by hand shows the held key.
+    keyboardPanel (f).showHeldKeys();
     EditorFixture::pumpUntil ([&] { return guitest::pixelIs (guitest::snapshot (keys), probe.x, probe.y, pressed); });
     EXPECT_TRUE (guitest::pixelIs (guitest::snapshot (keys), probe.x, probe.y,
                                    keys.findColour (juce::MidiKeyboardComponent::keyDownOverlayColourId)))
         << "pressed: full length";
+}
+
+TEST (KeyboardPanel, KeysPlayThroughTheProcessorAndShowWhatItHoldsWithoutListeningToIt)
+{
+    EditorFixture f;
+    auto& panel = keyboardPanel (f);
+    auto& host = f.processor->keyboardState;
+    const auto& shown = panel.getShownKeys();
+    constexpr int allChannels = 0xffff;
+
+    // A click on screen reaches the processor at once.
+    panel.keyboard.mouseDown (areas::mouseAt (panel.keyboard, centreOfKey (panel.keyboard, 60)));
+    EXPECT_TRUE (host.isNoteOn (1, 60));
+    EXPECT_TRUE (host.isKeyDown (60));
+    panel.keyboard.mouseUp (areas::mouseAt (panel.keyboard, centreOfKey (panel.keyboard, 60)));
+    EXPECT_FALSE (host.isNoteOn (1, 60));
+    EXPECT_FALSE (host.isKeyDown (60));
+
+    // Keys the host's MIDI holds, on any channel, show with the next poll and go with it; the
+    // poll sends nothing back (a note sent back would sound twice or end the host's note).
+    host.noteOn (3, 64, 0.8f);
+    host.noteOn (5, 64, 0.8f);
+    panel.showHeldKeys();
+    EXPECT_TRUE (shown.isNoteOnForChannels (allChannels, 64));
+    EXPECT_FALSE (host.isNoteOn (1, 64)) << "nothing was played back on the on-screen channel";
+    host.noteOff (3, 64, 0.0f);
+    panel.showHeldKeys();
+    EXPECT_TRUE (shown.isNoteOnForChannels (allChannels, 64)) << "channel 5 still holds the key";
+    host.noteOff (5, 64, 0.0f);
+    panel.showHeldKeys();
+    EXPECT_FALSE (shown.isNoteOnForChannels (allChannels, 64));
+    EXPECT_FALSE (host.isKeyDown (64));
+
+    // A reset (a state load, stuck-note release) clears the copy the editor polls.
+    host.noteOn (1, 67, 1.0f);
+    host.reset();
+    EXPECT_FALSE (host.isKeyDown (67));
+    panel.showHeldKeys();
+    EXPECT_FALSE (shown.isNoteOnForChannels (allChannels, 67));
 }
 
 TEST (KeyboardPanel, WheelMovesAreQueuedAndHostMovesAreOnlyShown)
