@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <png.h>
 
 #include <atomic>
@@ -147,6 +148,16 @@ void requireDisplay (const char* option)
 
 EditorRect showEditorBriefly (Vst2Plugin& plugin, double seconds, const std::string& pngPath)
 {
+    EditorVisit visit;
+    visit.seconds = seconds;
+    visit.pngPath = pngPath;
+    return visitEditor (plugin, visit);
+}
+
+EditorRect visitEditor (Vst2Plugin& plugin, const EditorVisit& visit)
+{
+    const auto& pngPath = visit.pngPath;
+
     if ((plugin.effect().flags & vst2::effFlagsHasEditor) == 0)
         throw std::runtime_error ("the plug-in has no editor");
 
@@ -157,7 +168,8 @@ EditorRect showEditorBriefly (Vst2Plugin& plugin, double seconds, const std::str
 
     // The plug-in may talk to the X server from its own threads.
     XInitThreads();
-    XSetErrorHandler (&countXError);
+    if (! visit.defaultXErrorHandler)
+        XSetErrorHandler (&countXError);
 
     std::unique_ptr<Display, DisplayCloser> display (XOpenDisplay (nullptr));
 
@@ -198,24 +210,65 @@ EditorRect showEditorBriefly (Vst2Plugin& plugin, double seconds, const std::str
     if (opened.width() > 0 && opened.height() > 0)
         XResizeWindow (dpy, window, static_cast<unsigned> (opened.width()), static_cast<unsigned> (opened.height()));
 
-    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double> (seconds);
-
-    while (std::chrono::steady_clock::now() < until)
+    // The host's event loop: its own X events, the editor's size requests and idle calls.
+    const auto pumpFor = [&] (double pumpSeconds)
     {
-        while (XPending (dpy) > 0)
+        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double> (pumpSeconds);
+
+        while (std::chrono::steady_clock::now() < until)
         {
-            XEvent event;
-            XNextEvent (dpy, &event);
+            while (XPending (dpy) > 0)
+            {
+                XEvent event;
+                XNextEvent (dpy, &event);
+            }
+
+            int w = 0, h = 0;
+
+            if (plugin.takeEditorSizeRequest (w, h))
+                XResizeWindow (dpy, window, static_cast<unsigned> (w), static_cast<unsigned> (h));
+
+            plugin.dispatch (vst2::effEditIdle);
+            XFlush (dpy);
+            std::this_thread::sleep_for (std::chrono::milliseconds (20));
         }
+    };
 
-        int w = 0, h = 0;
+    if (! visit.clicks.empty())
+    {
+        // Let the editor paint and the window manager place the window before the first click.
+        pumpFor (visit.clickSettleSeconds + 0.15);
 
-        if (plugin.takeEditorSizeRequest (w, h))
-            XResizeWindow (dpy, window, static_cast<unsigned> (w), static_cast<unsigned> (h));
+        for (const auto& click : visit.clicks)
+        {
+            int rootX = 0, rootY = 0;
+            Window child = 0;
+            XTranslateCoordinates (dpy, window, RootWindow (dpy, screen), click.x, click.y, &rootX, &rootY, &child);
+            const unsigned button = click.right ? 3 : 1;
+            XTestFakeMotionEvent (dpy, screen, rootX, rootY, CurrentTime);
+            XFlush (dpy);
+            pumpFor (0.02);
+            XTestFakeButtonEvent (dpy, button, True, CurrentTime);
+            XFlush (dpy);
+            pumpFor (0.02);
+            XTestFakeButtonEvent (dpy, button, False, CurrentTime);
+            XFlush (dpy);
+            pumpFor (visit.clickSettleSeconds);
+        }
+    }
 
-        plugin.dispatch (vst2::effEditIdle);
-        XFlush (dpy);
-        std::this_thread::sleep_for (std::chrono::milliseconds (20));
+    pumpFor (visit.seconds);
+
+    // A careless host opens the editor again, in a new window, without closing it first.
+    Window second = 0;
+    if (visit.badCloses)
+    {
+        second = XCreateSimpleWindow (dpy, RootWindow (dpy, screen), 40, 40, static_cast<unsigned> (width),
+                                      static_cast<unsigned> (height), 0, BlackPixel (dpy, screen), BlackPixel (dpy, screen));
+        XMapWindow (dpy, second);
+        XSync (dpy, False);
+        plugin.dispatch (vst2::effEditOpen, 0, 0, reinterpret_cast<void*> (second));
+        pumpFor (0.2);
     }
 
     opened = askRect (plugin);
@@ -240,9 +293,30 @@ EditorRect showEditorBriefly (Vst2Plugin& plugin, double seconds, const std::str
         }
     }
 
-    plugin.dispatch (vst2::effEditClose);
-    XDestroyWindow (dpy, window);
-    XSync (dpy, False);
+    if (visit.destroyWindowFirst)
+    {
+        // Some hosts take their window down first and tell the plug-in afterwards.
+        XDestroyWindow (dpy, window);
+        XSync (dpy, False);
+        pumpFor (0.05);
+        plugin.dispatch (vst2::effEditClose);
+    }
+    else
+    {
+        plugin.dispatch (vst2::effEditClose);
+        XDestroyWindow (dpy, window);
+        XSync (dpy, False);
+    }
+
+    if (visit.badCloses)
+    {
+        // ... then a second close, and idle calls to an editor that is gone.
+        plugin.dispatch (vst2::effEditClose);
+        for (int i = 0; i < 3; ++i)
+            plugin.dispatch (vst2::effEditIdle);
+        XDestroyWindow (dpy, second);
+        XSync (dpy, False);
+    }
 
     if (! pngError.empty())
         throw std::runtime_error (pngError);

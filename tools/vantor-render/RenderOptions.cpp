@@ -94,6 +94,26 @@ RenderOptions parseRenderOptions (std::span<const std::string_view> args)
         else if (arg == "--editor-cycles")            o.editorCycles = parseNumber<int> (arg, valueOf(), 1, 100000);
         else if (arg == "--scale")                    o.editorScale = parseNumber<double> (arg, valueOf(), 0.4, 8.0);
         else if (arg == "--scheme")                   o.editorScheme = parseNumber<int> (arg, valueOf(), 0, 18);
+        else if (arg == "--editor-sessions")          o.editorSessions = parseNumber<int> (arg, valueOf(), 1, 100000);
+        else if (arg == "--click" || arg == "--right-click" || arg == "--rotate-click")
+        {
+            const auto text = valueOf();
+            const auto comma = text.find (',');
+            if (comma == std::string_view::npos)
+                throw UsageError (std::string (arg) + ": expected X,Y, got '" + std::string (text) + "'");
+            EditorClickOption click { parseNumber<int> (arg, text.substr (0, comma), 0, 16384),
+                                      parseNumber<int> (arg, text.substr (comma + 1), 0, 16384), arg == "--right-click" };
+            (arg == "--rotate-click" ? o.rotateClicks : o.clicks).push_back (click);
+        }
+        else if (arg == "--hold")                     o.hold = parseNumber<double> (arg, valueOf(), 0.0, 600.0);
+        else if (arg == "--click-settle")             o.clickSettle = parseNumber<double> (arg, valueOf(), 0.0, 60.0);
+        else if (arg == "--x-default-errors")         o.defaultXErrors = true;
+        else if (arg == "--destroy-window-first")     o.destroyWindowFirst = true;
+        else if (arg == "--refuse-size")              o.refuseSize = true;
+        else if (arg == "--bad-closes")               o.badCloses = true;
+        else if (arg == "--play-while-open")          o.playWhileOpen = true;
+        else if (arg == "--automation-threads")       o.automationThreads = parseNumber<int> (arg, valueOf(), 0, 8);
+        else if (arg == "--max-rss-growth-mb")        o.maxRssGrowthMb = parseNumber<double> (arg, valueOf(), 0.0, 1.0e6);
         else if (arg == "--get")                      o.gets.push_back (parseNumber<int> (arg, valueOf(), 0, 1 << 30));
         else if (arg == "--set")
         {
@@ -160,6 +180,15 @@ RenderOptions parseRenderOptions (std::span<const std::string_view> args)
     if (o.editorCycles > 0 && (o.editor || ! o.editorPng.empty()))
         throw UsageError ("--editor-cycles runs on its own; give --editor or --editor-png in another run");
 
+    const bool sessionOptions = ! o.clicks.empty() || ! o.rotateClicks.empty() || o.destroyWindowFirst || o.badCloses
+                                || o.playWhileOpen || o.automationThreads > 0 || o.maxRssGrowthMb || o.refuseSize;
+    if (sessionOptions && o.editorSessions == 0)
+        throw UsageError ("clicks, host behaviours and playing while open belong to --editor-sessions");
+
+    if (o.editorSessions > 0 && (o.editor || o.wantsRender() || o.cycles > 0 || o.info
+                                 || o.listParams || o.opcode || ! o.stateIn.empty() || ! o.stateOut.empty()))
+        throw UsageError ("--editor-sessions runs on its own, with --editor-cycles, --scale, --scheme and the session options");
+
     return o;
 }
 
@@ -213,9 +242,30 @@ Robustness
                        as a PNG image and close it (needs DISPLAY and a window manager)
   --editor-cycles N    open and close the editor N times in one process, then print
                        editor_cycles_completed=N (needs DISPLAY and a window manager)
+  --editor-sessions N  N times: load the plug-in, open its editor (--editor-cycles times,
+                       default once), make the clicks, close it and unload the plug-in;
+                       prints editor_sessions_completed=N (needs DISPLAY and a window manager)
+    --click X,Y        click into the editor window at pixel X,Y once it has painted
+    --right-click X,Y  the same with the right button (both repeatable, made in order)
+    --rotate-click X,Y visit i of the run also clicks the (i mod n)-th of these (repeatable)
+    --hold S           seconds the editor stays open after the clicks (default 0.2)
+    --click-settle S   seconds the host's event loop runs after each click (default 0.25)
+    --editor-png FILE  with --editor-sessions: the last visit saves the window as a PNG
+                       just before it closes
+    --x-default-errors keep Xlib's default X error handler: any X error ends the run, as it
+                       ends hosts that keep it
+    --destroy-window-first  destroy the host window before sending effEditClose
+    --refuse-size      answer the editor's audioMasterSizeWindow with 0 and keep the window
+    --bad-closes       open the editor again without closing it, then close it twice and
+                       send effEditIdle after the close
+    --play-while-open  a host audio thread plays a held chord while the editor is open and
+                       fails the run on a non-finite sample
+    --automation-threads K  K host threads set parameters while the editor is open
+    --max-rss-growth-mb M   fail when the process grows by more than M MiB between the end
+                       of the first tenth of the visits and the end of the run
     --scale S          the editor scale the run starts from, 0.4..8 (default 1)
     --scheme N         the colour scheme the run starts from, 0..18 (default 0)
-                       --editor-png and --editor-cycles run the plug-in with a temporary
+                       --editor-png, --editor-cycles and --editor-sessions run the plug-in with a temporary
                        home holding these settings; the user's own are not touched
   --help               this text
 )";

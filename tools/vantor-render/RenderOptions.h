@@ -19,6 +19,13 @@ struct UsageError : std::runtime_error
     using std::runtime_error::runtime_error;
 };
 
+/** A click the host makes into the open editor window, in window pixels. */
+struct EditorClickOption
+{
+    int x = 0, y = 0;
+    bool right = false;
+};
+
 /** Everything the command line asks of one run of the host. */
 struct RenderOptions
 {
@@ -55,10 +62,23 @@ struct RenderOptions
     std::optional<double> editorScale;               // stored editor scale for the run, 0.4..8
     std::optional<int> editorScheme;                 // stored colour scheme for the run, 0..18
 
+    int editorSessions = 0;                          // load, open the editor, close, unload; 0 = off
+    std::vector<EditorClickOption> clicks;           // made in every visit, in order
+    std::vector<EditorClickOption> rotateClicks;     // visit i makes the (i mod n)-th, after `clicks`
+    double clickSettle = 0.25;                       // seconds pumped after each click
+    double hold = 0.2;                               // seconds a session's editor stays open after the clicks
+    bool defaultXErrors = false;                     // keep Xlib's default X error handler
+    bool destroyWindowFirst = false;                 // destroy the host window before effEditClose
+    bool refuseSize = false;                         // answer audioMasterSizeWindow with 0
+    bool badCloses = false;                          // reopen without closing, close twice, idle after close
+    bool playWhileOpen = false;                      // a host audio thread holds a chord while the editor is open
+    int automationThreads = 0;                       // host threads setting parameters while the editor is open
+    std::optional<double> maxRssGrowthMb;            // fail when memory grows more after the warm-up
+
     /** True when the run's plug-in gets a temporary home with these editor settings. */
     bool wantsTemporaryHome() const noexcept
     {
-        return ! editorPng.empty() || editorCycles > 0;
+        return ! editorPng.empty() || editorCycles > 0 || editorSessions > 0;
     }
 
     /** True when audio is to be rendered in this run. */

@@ -365,7 +365,7 @@ std::intptr_t Vst2Plugin::answer (vst2::VstInt32 opcode, vst2::VstInt32 index, v
             return insideProcess ? vst2::kVstProcessLevelRealtime : vst2::kVstProcessLevelUser;
 
         case vst2::audioMasterSizeWindow:
-            if (index <= 0 || value <= 0 || index > 16384 || value > 16384)
+            if (index <= 0 || value <= 0 || index > 16384 || value > 16384 || refuseEditorSizes)
                 return 0;
 
             requestedEditorSize = (static_cast<std::int64_t> (index) << 32) | static_cast<std::int64_t> (value);

@@ -76,6 +76,10 @@ public:
     /** The latest editor size asked for through audioMasterSizeWindow, once. */
     bool takeEditorSizeRequest (int& width, int& height);
 
+    /** Whether the host answers audioMasterSizeWindow with 0 and keeps the window as it is, as
+        some hosts do (it still says it can do "sizeWindow"). */
+    void setRefusingEditorSizes (bool refuse) noexcept { refuseEditorSizes = refuse; }
+
 private:
     static std::intptr_t hostCallback (vst2::AEffect* effect, vst2::VstInt32 opcode, vst2::VstInt32 index,
                                        vst2::VstIntPtr value, void* ptr, float opt);
@@ -101,5 +105,6 @@ private:
     std::vector<std::pair<std::int64_t, int>> noteOnsOut;   // (frame, key)
     std::atomic<std::int64_t> outputBlockStart { 0 };        // first frame of the block being processed
     std::atomic<std::int64_t> requestedEditorSize { -1 }; // width << 32 | height, -1 = none
+    std::atomic<bool> refuseEditorSizes { false };
 };
 } // namespace vantor::render

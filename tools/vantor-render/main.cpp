@@ -14,7 +14,13 @@
  #include "tools/vantor-render/EditorWindow.h"
 #endif
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <fstream>
+#include <random>
+#include <thread>
+#include <unistd.h>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -233,6 +239,176 @@ int runCycles (const RenderOptions& o, const std::vector<TimedMidiEvent>& events
     return 0;
 }
 
+#if VANTOR_RENDER_HAS_X11
+/** The host's other threads while the editor is open: an audio thread holding a chord, and
+    threads moving parameters as automation does. */
+class HostActivity
+{
+public:
+    HostActivity (Vst2Plugin& p, bool play, int automationThreads) : plugin (p)
+    {
+        if (play)
+            threads.emplace_back ([this] { playChord(); });
+        for (int i = 0; i < automationThreads; ++i)
+            threads.emplace_back ([this, i] { automate (static_cast<unsigned> (i + 1)); });
+    }
+
+    ~HostActivity() { stop(); }
+
+    void stop()
+    {
+        running = false;
+        for (auto& t : threads)
+            if (t.joinable())
+                t.join();
+    }
+
+    std::int64_t nonFiniteSamples() const noexcept { return nonFinite.load(); }
+    std::int64_t blocks() const noexcept { return blockCount.load(); }
+
+private:
+    void playChord()
+    {
+        auto& e = plugin.effect();
+        const int frames = plugin.blockSize();
+        std::vector<std::vector<float>> in (static_cast<std::size_t> (std::max (e.numInputs, 0)), std::vector<float> (static_cast<std::size_t> (frames)));
+        std::vector<std::vector<float>> out (static_cast<std::size_t> (std::max (e.numOutputs, 0)), std::vector<float> (static_cast<std::size_t> (frames)));
+        std::vector<float*> inPointers, outPointers;
+        for (auto& b : in) inPointers.push_back (b.data());
+        for (auto& b : out) outPointers.push_back (b.data());
+
+        std::vector<ScheduledMidiEvent> chord;
+        for (const std::uint8_t key : { 48, 60, 64, 67 })
+            chord.push_back ({ 0, { 0x90, key, 100 }, 3 });
+
+        const auto blockTime = std::chrono::duration<double> (static_cast<double> (frames) / plugin.sampleRate());
+        std::int64_t position = 0;
+
+        while (running)
+        {
+            if (position == 0)
+                plugin.sendEvents (chord, 0);
+            plugin.process (inPointers.data(), outPointers.data(), frames);
+            position += frames;
+            ++blockCount;
+
+            for (const auto& channel : out)
+                for (const auto v : channel)
+                    if (! std::isfinite (v))
+                        ++nonFinite;
+
+            std::this_thread::sleep_for (blockTime);
+        }
+    }
+
+    void automate (unsigned seed)
+    {
+        std::mt19937 random (seed);
+        auto& e = plugin.effect();
+        if (e.numParams <= 0)
+            return;
+        std::uniform_int_distribution<int> index (0, e.numParams - 1);
+        std::uniform_real_distribution<float> value (0.0f, 1.0f);
+
+        while (running)
+        {
+            e.setParameter (&e, index (random), value (random));
+            std::this_thread::sleep_for (std::chrono::microseconds (500));
+        }
+    }
+
+    Vst2Plugin& plugin;
+    std::atomic<bool> running { true };
+    std::atomic<std::int64_t> nonFinite { 0 }, blockCount { 0 };
+    std::vector<std::thread> threads;
+};
+
+double residentMiB()
+{
+    std::ifstream statm ("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double> (resident) * static_cast<double> (sysconf (_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+int runEditorSessions (const RenderOptions& o)
+{
+    requireDisplay ("--editor-sessions");
+    TemporaryHome home (o.editorScale.value_or (1.0), o.editorScheme.value_or (0));
+
+    const int visitsPerSession = std::max (o.editorCycles, 1);
+    const int totalVisits = o.editorSessions * visitsPerSession;
+    const int warmUp = std::max (totalVisits / 10, 1);
+    int visits = 0, xErrors = 0;
+    EditorRect lastRect;
+    double rssAfterWarmUp = 0.0;
+    std::int64_t blocks = 0;
+
+    for (int session = 1; session <= o.editorSessions; ++session)
+    {
+        try
+        {
+            Vst2Plugin plugin (o.pluginPath);
+            plugin.setRefusingEditorSizes (o.refuseSize);
+            preparePlugin (plugin, o);
+            plugin.resume();
+            HostActivity activity (plugin, o.playWhileOpen, o.automationThreads);
+
+            for (int cycle = 0; cycle < visitsPerSession; ++cycle)
+            {
+                EditorVisit visit;
+                visit.seconds = o.hold;
+                visit.clickSettleSeconds = o.clickSettle;
+                visit.defaultXErrorHandler = o.defaultXErrors;
+                visit.destroyWindowFirst = o.destroyWindowFirst;
+                visit.badCloses = o.badCloses;
+                for (const auto& c : o.clicks)
+                    visit.clicks.push_back ({ c.x, c.y, c.right });
+                if (! o.rotateClicks.empty())
+                {
+                    const auto& c = o.rotateClicks[static_cast<std::size_t> (visits) % o.rotateClicks.size()];
+                    visit.clicks.push_back ({ c.x, c.y, c.right });
+                }
+
+                if (session == o.editorSessions && cycle == visitsPerSession - 1)
+                    visit.pngPath = o.editorPng;
+                lastRect = visitEditor (plugin, visit);
+                xErrors = lastRect.xErrors;
+                ++visits;
+                if (visits == warmUp)
+                    rssAfterWarmUp = residentMiB();
+            }
+
+            activity.stop();
+            blocks += activity.blocks();
+            if (activity.nonFiniteSamples() > 0)
+                throw std::runtime_error ("the plug-in produced " + std::to_string (activity.nonFiniteSamples())
+                                          + " non-finite samples while its editor was open");
+            plugin.suspend();
+        }
+        catch (const std::exception& e)
+        {
+            throw std::runtime_error ("editor session " + std::to_string (session) + ": " + e.what());
+        }
+    }
+
+    const auto rssAtEnd = residentMiB();
+    std::printf ("editor_sessions_completed=%d\n", o.editorSessions);
+    std::printf ("editor_visits=%d\n", visits);
+    std::printf ("audio_blocks=%lld\n", static_cast<long long> (blocks));
+    std::printf ("editor_x_errors=%d\n", xErrors);
+    std::printf ("editor_width=%d\n", lastRect.width());
+    std::printf ("editor_height=%d\n", lastRect.height());
+    std::printf ("rss_mib_after_warm_up=%.1f\n", rssAfterWarmUp);
+    std::printf ("rss_mib_at_end=%.1f\n", rssAtEnd);
+
+    if (o.maxRssGrowthMb && rssAtEnd - rssAfterWarmUp > *o.maxRssGrowthMb)
+        throw std::runtime_error ("memory grew by " + std::to_string (rssAtEnd - rssAfterWarmUp)
+                                  + " MiB after the warm-up");
+    return 0;
+}
+#endif
+
 int run (const RenderOptions& o)
 {
     // Input files are read first, so that a bad one fails before the plug-in is loaded.
@@ -252,6 +428,15 @@ int run (const RenderOptions& o)
 
     if (o.cycles > 0)
         return runCycles (o, events);
+
+    if (o.editorSessions > 0)
+    {
+#if VANTOR_RENDER_HAS_X11
+        return runEditorSessions (o);
+#else
+        throw std::runtime_error ("this build of the host has no X11 support for --editor-sessions");
+#endif
+    }
 
     // The display is checked before the plug-in is loaded, so that its absence is the error.
     std::unique_ptr<TemporaryHome> home;
