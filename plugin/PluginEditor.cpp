@@ -11,6 +11,8 @@
 #include "plugin/PresetFileIO.h"
 
 #include <array>
+#include <atomic>
+#include <vector>
 
 namespace
 {
@@ -45,6 +47,36 @@ constexpr juce::uint32 formDark = 0xff303030, formLight = 0xffdddddd;
 constexpr juce::uint32 calloutFill = 0xff303030, calloutOutline = 0xffaaaaaa;
 constexpr juce::uint32 messageBackground = 0xff505050, messageText = 0xffdddddd, messageOther = 0xff000000;
 constexpr float aboutTextSize = 0.15f, permissionTextSize = 0.21f;
+
+// Every editor alive in the process (message thread), and their count for other threads.
+juce::Array<VantorAudioProcessorEditor*>& liveEditors()
+{
+    static juce::Array<VantorAudioProcessorEditor*> editors;
+    return editors;
+}
+std::atomic<int> liveEditorCount { 0 };
+
+/** A window outside every editor's components that still counts as an editor's: a top-level
+    dialog (a file chooser opened without a parent, an alert) that is modal or is a dialog box. */
+bool isParentlessDialog (juce::Component& c)
+{
+    if (c.getParentComponent() != nullptr || ! c.isOnDesktop())
+        return false;
+    if (c.isCurrentlyModal (false))
+        return true;
+    return dynamic_cast<juce::FileChooserDialogBox*> (&c) != nullptr || dynamic_cast<juce::AlertWindow*> (&c) != nullptr;
+}
+
+/** The modal manager's deferred turn (deleting dismissed modal windows and calling their
+    callbacks), taken at once. */
+struct ModalManagerTurn : juce::ModalComponentManager
+{
+    static void takeNow()
+    {
+        if (auto* manager = getInstanceWithoutCreating())
+            (manager->*(&ModalManagerTurn::handleAsyncUpdate)) ();
+    }
+};
 
 /** The framework colours the whole interface inherits, in the order they are set. */
 std::array<std::pair<int, juce::Colour>, 19> frameworkColours()
@@ -102,7 +134,7 @@ private:
 
 //==============================================================================
 VantorAudioProcessorEditor::VantorAudioProcessorEditor (
-    VantorAudioProcessor& p, juce::MidiKeyboardState& keyboardState,
+    VantorAudioProcessor& p, VantorKeyboardState& keyboardState,
     OscData& oscData, FilterData& filterData, LfoData& lfoData, StepSeqData& stepSeqData, SahData& sahData,
     MathData& mathData,
     juce::Value& modDisplayValue, juce::Value& changeCounterValue, juce::Value& editorValue,
@@ -165,10 +197,21 @@ VantorAudioProcessorEditor::VantorAudioProcessorEditor (
     startTimer (windowLimitsTimer, windowLimitsDelay);
     startTimer (popupValDispTimer, valueDisplayDelay);
     startTimer (topBarValDispTimer, valueDisplayDelay);
+
+    liveEditors().add (this);
+    ++liveEditorCount;
+    juce::Desktop::getInstance().addFocusChangeListener (this);
 }
 
 VantorAudioProcessorEditor::~VantorAudioProcessorEditor()
 {
+    // First, while every panel still exists: nothing the editor opened may outlive it, nor
+    // answer it once it is gone.
+    closeOpenWindows();
+    juce::Desktop::getInstance().removeFocusChangeListener (this);
+    liveEditors().removeAllInstancesOf (this);
+    --liveEditorCount;
+
     cancelPendingUpdate();
     for (int id = 0; id <= windowLimitsTimer; ++id)
         stopTimer (id);
@@ -186,14 +229,108 @@ VantorAudioProcessorEditor::~VantorAudioProcessorEditor()
     }
     settingsSave.reset();
 
-    // A question of the save flow still open would answer an editor that is gone.
-    for (auto* child : getChildren())
-        if (auto* box = dynamic_cast<juce::CallOutBox*> (child))
-            box->exitModalState (0);
-
     fileChooser.reset();
     messageWindow.reset();
     mainPanel.reset();
+}
+
+//==============================================================================
+void VantorAudioProcessorEditor::closeOpenWindows()
+{
+    juce::PopupMenu::dismissAllActiveMenus();
+    closeMessageWndw();
+    closeModFloatWndw();
+
+    // Modal windows of this editor: anywhere inside it (call-outs parented to a panel too), or,
+    // when no other editor is open to claim them, a top-level dialog such as a file chooser
+    // opened without a parent.
+    const bool onlyEditor = liveEditors().size() <= 1;
+    std::vector<juce::Component::SafePointer<juce::Component>> windows;
+    for (int i = juce::Component::getNumCurrentlyModalComponents(); --i >= 0;)
+        if (auto* c = juce::Component::getCurrentlyModalComponent (i))
+            windows.emplace_back (c);
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = desktop.getNumComponents(); --i >= 0;)
+        if (auto* c = desktop.getComponent (i); c != nullptr && isParentlessDialog (*c))
+            windows.emplace_back (c);
+
+    for (auto& window : windows)
+    {
+        auto* c = window.getComponent();
+        if (c == nullptr || ! (isParentOf (c) || (onlyEditor && isParentlessDialog (*c))))
+            continue;
+
+        c->exitModalState (0);
+        if (window != nullptr && c->isOnDesktop() && c->getParentComponent() == nullptr)
+        {
+            c->setVisible (false);
+            c->removeFromDesktop();
+        }
+    }
+
+    // A dismissed call-out is deleted, with what it shows, by the modal manager on its next turn
+    // of the message loop, when the editor may be gone; that turn is taken now. Call-outs already
+    // dismissed before (still waiting for that turn) go with it.
+    ModalManagerTurn::takeNow();
+
+    // The save chooser's dialog sits inside the editor; with the chooser it goes for good.
+    fileChooser.reset();
+}
+
+void VantorAudioProcessorEditor::closeOpenWindowsOfInstance (const juce::AudioPlayHead* playHead)
+{
+    if (playHead == nullptr)
+        return;
+
+    // A copy: closing windows may end with an editor going (never one of these, but cheaply safe).
+    const auto editors = liveEditors();
+    for (auto* editor : editors)
+        if (liveEditors().contains (editor) && editor->processor.getPlayHead() == playHead)
+            editor->closeOpenWindows();
+}
+
+void VantorAudioProcessorEditor::globalFocusChanged (juce::Component* focused)
+{
+    const bool inside = focused != nullptr && (focused == this || isParentOf (focused));
+    if (inside && ! focusWasInside)
+        repaint();
+    focusWasInside = inside;
+}
+
+void VantorAudioProcessorEditor::hostRefusedSizeOfInstance (const juce::AudioPlayHead* playHead, int width, int height)
+{
+    for (auto* editor : liveEditors())
+        if (editor->processor.getPlayHead() == playHead)
+            editor->hostRefusedSize (width, height);
+}
+
+void VantorAudioProcessorEditor::hostRefusedSize (int width, int height)
+{
+    // The host's answer to our own way back: the window already has that size.
+    if (returningToHostSize && juce::Rectangle<int> (width, height) == hostSize)
+        return;
+
+    // The framework's window around the editor still has the size the host shows; the editor
+    // goes back to it once this resize has unwound, and keeps its layout whole there.
+    auto* top = getTopLevelComponent();
+    if (top == nullptr || top == this)
+        return;
+    hostSize = top->getLocalBounds();
+    if (hostSize.isEmpty())
+        return;
+
+    juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<VantorAudioProcessorEditor> (this)]
+    {
+        if (safe == nullptr)
+            return;
+        const juce::ScopedValueSetter<bool> returning (safe->returningToHostSize, true);
+        safe->setSize (safe->hostSize.getWidth(), safe->hostSize.getHeight());
+    });
+}
+
+bool VantorAudioProcessorEditor::anyEditorOpen() noexcept
+{
+    return liveEditorCount.load() > 0;
 }
 
 //==============================================================================
@@ -417,7 +554,10 @@ void VantorAudioProcessorEditor::menuItemSelected (int id)
 
     if (id >= firstResizeId && id < firstResizeId + numResizeSteps)
     {
-        const auto s = resizeStepScale (id);
+        // Held to the screen at once, as on reopening: a window larger than the screen would
+        // put the menu bar's right end and the corner resizer out of reach.
+        const auto step = resizeStepScale (id);
+        const auto s = openingScale (step, displayUserArea());
         setSize ((int) ((float) baseWidth * s), (int) ((float) baseHeight * s));
         // resized() stored the scale of the new width; the step's own value is what is kept.
         processor.setScaleFactor (s);
@@ -595,7 +735,11 @@ void VantorAudioProcessorEditor::callOutFromSaveWndw (int result)
                                   (const juce::FileChooser& chooser)
                                   {
                                       if (safe != nullptr)
+                                      {
+                                          // Nothing of the chooser stays painted over the editor.
+                                          safe->repaint();
                                           safe->saveAsChosen (chooser.getResult());
+                                      }
                                   });
     }
 
@@ -762,4 +906,21 @@ void VantorAudioProcessorEditor::closeMessageWndw()
     messageWindow->setEnabled (false);
     messageWindow->toBack();
     messageWindow.reset();
+}
+
+//==============================================================================
+// The plug-in's entry point reaches the editor through these two (see plugin/vst2/Vst2ClientUnit.cpp).
+void vantorCloseEditorWindows (const juce::AudioPlayHead* instance)
+{
+    VantorAudioProcessorEditor::closeOpenWindowsOfInstance (instance);
+}
+
+void vantorHostRefusedEditorSize (const juce::AudioPlayHead* instance, int width, int height)
+{
+    VantorAudioProcessorEditor::hostRefusedSizeOfInstance (instance, width, height);
+}
+
+bool vantorAnyEditorOpen() noexcept
+{
+    return VantorAudioProcessorEditor::anyEditorOpen();
 }

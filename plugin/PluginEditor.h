@@ -9,6 +9,7 @@
 #include "plugin/ClickFocusKeeper.h"
 
 class VantorAudioProcessor;
+class VantorKeyboardState;
 class OscData; class FilterData; class LfoData; class StepSeqData; class SahData; class MathData;
 class SynthGlobalData;
 class MidiFxOctData; class MidiFxHarmonizerData; class MidiFxNoteChanceData; class MidiFxNoteEchoData;
@@ -39,7 +40,8 @@ class VantorAudioProcessorEditor : public juce::AudioProcessorEditor,
                                    public juce::MultiTimer,
                                    public ZuMainMenuHandler,
                                    public juce::DragAndDropContainer,
-                                   public juce::AsyncUpdater
+                                   public juce::AsyncUpdater,
+                                   private juce::FocusChangeListener
 {
 public:
     static constexpr int designWidth = 1204;
@@ -67,7 +69,7 @@ public:
         undoHistoryCommand = 2        // the undo history may have changed
     };
 
-    VantorAudioProcessorEditor (VantorAudioProcessor&, juce::MidiKeyboardState&,
+    VantorAudioProcessorEditor (VantorAudioProcessor&, VantorKeyboardState&,
                                 OscData&, FilterData&, LfoData&, StepSeqData&, SahData&, MathData&,
                                 juce::Value& modDisplayValue, juce::Value& changeCounterValue, juce::Value& editorValue,
                                 SynthGlobalData&, juce::ValueTree mpenvMasterTree,
@@ -122,6 +124,28 @@ public:
 
     /** Closes the floating modulation-source window. */
     void closeModFloatWndw();
+
+    /** Closes everything the editor or any of its panels opened, wherever it is parented: open
+        menus, call-outs (deleted at once, while what they point at still exists), modal dialogs,
+        the file chooser, the message and the floating window. A host closing the editor finds no
+        modal component left, so the framework deletes the editor at once instead of keeping it,
+        and its windows, alive past the host's window. Runs from the destructor, and from the
+        plug-in's entry point before a host's close request reaches the framework. Message thread;
+        safe to call any number of times. */
+    void closeOpenWindows();
+
+    /** closeOpenWindows() for the editor of the processor that plays through `playHead` (the
+        framework's VST2 instance), if it has one open. Message thread. */
+    static void closeOpenWindowsOfInstance (const juce::AudioPlayHead* playHead);
+
+    /** The host answered the editor's request for a new window size (`width` x `height`) with a
+        refusal and keeps its window as it was: the editor goes back to the size the host shows,
+        so none of it is cut off. Message thread. */
+    void hostRefusedSize (int width, int height);
+    static void hostRefusedSizeOfInstance (const juce::AudioPlayHead* playHead, int width, int height);
+
+    /** Whether an editor is open anywhere in the process; any thread. */
+    static bool anyEditorOpen() noexcept;
 
     //== main-menu commands and preset files
     /** Every choice of the two menus, the arrows and the menu bar's save buttons arrive here:
@@ -186,6 +210,10 @@ public:
 private:
     class DeferredSettingsSave;
 
+    /** The focus came back from a window outside the editor (a file chooser, a dialog of the
+        system): the whole editor is painted again, so no picture of that window stays on it. */
+    void globalFocusChanged (juce::Component* focused) override;
+
     /** Applies the pending wheel moves of the MIDI input to the on-screen wheels. */
     void showWheelMoves();
     void setFrameworkColours();
@@ -223,6 +251,9 @@ private:
     juce::Value defaultAuthorValue;
     std::unique_ptr<DeferredSettingsSave> settingsSave;
     ClickFocusKeeper clickFocusKeeper { *this };
+    juce::Rectangle<int> hostSize;        // the window size the host keeps after a refusal
+    bool returningToHostSize = false;
+    bool focusWasInside = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VantorAudioProcessorEditor)
 };

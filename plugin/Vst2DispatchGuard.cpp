@@ -2,7 +2,15 @@
 
 #include <atomic>
 #include <cstddef>
+#include <functional>
 #include <mutex>
+
+// Defined beside the framework's client (plugin/vst2/Vst2ClientUnit.cpp).
+std::intptr_t vantorCloseEditorWindowsThen (void* effectObject, bool holdDuringRequest,
+                                            const std::function<std::intptr_t()>& request);
+void vantorEditorSizeRefused (void* effectObject, int width, int height);
+void vantorInstallEditorXErrorHandler();
+void vantorRemoveEditorXErrorHandler();
 
 namespace
 {
@@ -26,6 +34,10 @@ std::atomic<AEffectDispatcherProc> frameworkDispatcher { nullptr };
 // thread that needs this lock (the message thread never calls the dispatcher), so it cannot
 // deadlock; it is recursive for hosts that call back in from inside one of them.
 std::recursive_mutex lifecycleMutex;
+
+// Instances made and not yet closed (changed under lifecycleMutex): the editor's X error handler
+// goes when the last one closes, before the host can unload the library that holds it.
+int openInstances = 0;
 
 // The framework reads an event list as a count, a reserved word and the pointers that follow;
 // this is that layout with room for a fixed number of pointers.
@@ -73,7 +85,31 @@ VstIntPtr Vst2DispatchGuard::dispatch (AEffect* effect, VstInt32 opcode, VstInt3
                 return 0;
             return forwardEvents (effect, index, value, static_cast<VstEvents*> (ptr), opt);
 
+        case effEditOpen:
+        {
+            const std::lock_guard<std::recursive_mutex> lock (lifecycleMutex);
+            vantorInstallEditorXErrorHandler();
+        }
+            [[fallthrough]];
+
+        case effEditClose:
+            // The editor's windows close before the framework looks for modal components.
+            return vantorCloseEditorWindowsThen (effect->object, true, [&]
+                                                 { return forward (effect, opcode, index, value, ptr, opt); });
+
         case effClose:
+        {
+            const std::lock_guard<std::recursive_mutex> lock (lifecycleMutex);
+            const auto result = vantorCloseEditorWindowsThen (effect->object, false, [&]
+                                                              { return forward (effect, opcode, index, value, ptr, opt); });
+            if (--openInstances <= 0)
+            {
+                openInstances = 0;
+                vantorRemoveEditorXErrorHandler();
+            }
+            return result;
+        }
+
         case effEditIdle:
         {
             const std::lock_guard<std::recursive_mutex> lock (lifecycleMutex);
@@ -145,13 +181,36 @@ bool Vst2DispatchGuard::isWellFormed (const VstEvent* event) noexcept
     return true;
 }
 
+// The host's callback, as the first entry call brought it. The framework calls the host
+// through guardedHost, which tells the editor when the host refuses a new window size (it then
+// keeps its window as it was, and the editor must go back to that size).
+static std::atomic<audioMasterCallback> hostCallback { nullptr };
+
+static VstIntPtr VSTCALLBACK guardedHost (AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt)
+{
+    const auto result = hostCallback.load (std::memory_order_acquire) (effect, opcode, index, value, ptr, opt);
+
+    if (opcode == audioMasterSizeWindow && result == 0 && effect != nullptr)
+        vantorEditorSizeRefused (effect->object, index, (int) value);
+
+    return result;
+}
+
 // The names hosts look up. The framework's client exports the same two names under its own
 // entry (renamed, and its "main" weak), so these are the ones a host finds.
 extern "C" __attribute__ ((visibility ("default"))) AEffect* VSTPluginMain (audioMasterCallback host);
 extern "C" __attribute__ ((visibility ("default"))) AEffect* VSTPluginMain (audioMasterCallback host)
 {
     const std::lock_guard<std::recursive_mutex> lock (lifecycleMutex);
-    return Vst2DispatchGuard::install (vantorFrameworkVstEntry (host));
+
+    // A second host callback in the same process (rare) goes to the framework unguarded.
+    auto expected = static_cast<audioMasterCallback> (nullptr);
+    const bool guarded = host != nullptr
+                         && (hostCallback.compare_exchange_strong (expected, host, std::memory_order_acq_rel) || expected == host);
+    auto* effect = Vst2DispatchGuard::install (vantorFrameworkVstEntry (guarded ? &guardedHost : host));
+    if (effect != nullptr)
+        ++openInstances;
+    return effect;
 }
 
 // Older hosts look for "main", which C++ cannot name directly.

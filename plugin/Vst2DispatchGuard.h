@@ -11,7 +11,10 @@ extern "C" AEffect* vantorFrameworkVstEntry (audioMasterCallback host);
       - effCanDo without a question text is answered 0 ("don't know");
       - effProcessEvents hands on only well-formed events: null entries and system-exclusive
         events without data are dropped, a missing list or a negative count is an empty list.
-    Every other request, and every well-formed event list, goes through untouched. Opening
+    Before the host's editor close, editor open and unload reach the framework, every window the
+    instance's editor opened is closed (so the framework deletes the editor at once, while the
+    host's window still exists). Every other request, and every well-formed event list, goes
+    through untouched. Opening
     (the entry point), closing and idle calls go to the framework one at a time across all
     threads and instances, as its client on this platform needs (see lifecycleMutex).
 
