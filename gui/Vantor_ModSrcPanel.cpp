@@ -360,9 +360,17 @@ void Vantor_ModSrcPanel::openModFloatWndw (int page)
         return;
     }
 
-    // A window left beyond the default area's right edge comes back where it started.
-    if (floatWindow.getX() >= floatDefaultBounds.getRight())
-        floatWindow.setBounds (floatDefaultBounds);
+    // The default place follows the editor's size now (it may have been resized since the
+    // layout). A window the user moved stays where it was while it lies wholly inside the
+    // editor; otherwise it opens at the default place, held inside the editor with its title
+    // bar and close tab.
+    const auto previous = floatWindow.getBounds();
+    updateFloatDefaultBounds();
+    const auto area = editor->getLocalBounds();
+    if (! previous.isEmpty() && area.contains (previous))
+        floatWindow.setBounds (previous);
+    else
+        floatWindow.setBounds (floatDefaultBounds.constrainedWithin (area));
 
     floatWindow.setName ({});
     floatContent.setUnitIndex (page);
