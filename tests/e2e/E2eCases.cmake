@@ -443,6 +443,81 @@ elseif(CASE STREQUAL "editor_open_close_loop")
     run_host(r SUCCEEDS ${PLUGIN} --editor-cycles 50 --scale 0.6)
     expect_lines("${r_out}" "editor_cycles_completed=50")
 
+elseif(CASE MATCHES "^editor_closes_with_(.+)$")
+    # A window of the editor is opened with real clicks (at scale 1, in window pixels) while
+    # notes play; then the host closes the editor and unloads the plug-in. The host keeps Xlib's
+    # default X error handler, so any X error the plug-in causes ends the run; the second round
+    # destroys the host's window before closing the editor, as some hosts do.
+    set(HOST_LAUNCHER ${DISPLAY_LAUNCHER})
+    set(window ${CMAKE_MATCH_1})
+    set(menu --click 281,14)
+    if(window STREQUAL "save_as_form")
+        set(clicks --click 706,14)
+    elseif(window STREQUAL "plugin_menu")
+        set(clicks ${menu})
+    elseif(window STREQUAL "about_message")
+        set(clicks ${menu} --click 315,283)
+    elseif(window STREQUAL "folder_chooser")
+        set(clicks ${menu} --click 383,65)
+    elseif(window STREQUAL "midi_learn_window")
+        set(clicks --right-click 1064,448)
+    elseif(window STREQUAL "floating_window")
+        set(clicks --click 598,443)
+    elseif(window STREQUAL "unit_preset_menu")
+        set(clicks --click 20,42)
+    elseif(window STREQUAL "midi_fx_rack_menu")
+        set(clicks --click 45,584 --click 1188,528)
+    elseif(window STREQUAL "audio_fx_rack_menu")
+        set(clicks --click 45,615 --click 1188,528)
+    elseif(window STREQUAL "rack_notice")
+        set(clicks --click 45,584 --click 1188,528 --click 1054,372)
+    elseif(window STREQUAL "preset_browser")
+        set(clicks --click 931,14)
+    else()
+        message(FATAL_ERROR "no clicks for the window '${window}'")
+    endif()
+    foreach(host_window_first OFF ON)
+        set(order)
+        if(host_window_first)
+            set(order --destroy-window-first)
+        endif()
+        run_host(r SUCCEEDS ${PLUGIN} --editor-sessions 50 --scale 1 --x-default-errors --play-while-open
+                 --click-settle 0.15 --hold 0.05 ${order} ${clicks})
+        expect_lines("${r_out}" "editor_sessions_completed=50" "editor_x_errors=0")
+    endforeach()
+
+elseif(CASE STREQUAL "editor_sizes_the_host_gives")
+    # The plug-in menu's "Resize" items: 60 % at (585,173), 200 % at (588,537).
+    set(HOST_LAUNCHER ${DISPLAY_LAUNCHER})
+    set(resize --click 281,14 --click 317,147)
+    run_host(r SUCCEEDS ${PLUGIN} --editor-sessions 1 --scale 1 --x-default-errors ${resize} --click 585,173)
+    expect_lines("${r_out}" "editor_width=722" "editor_height=450")
+    # A host that refuses the new size keeps its window: the editor goes back to that size.
+    run_host(r SUCCEEDS ${PLUGIN} --editor-sessions 1 --scale 1 --x-default-errors --refuse-size ${resize} --click 585,173)
+    expect_lines("${r_out}" "editor_width=1204" "editor_height=750")
+    # More than the screen holds (1920 x 1200) is held to the screen at once, as on reopening.
+    run_host(r SUCCEEDS ${PLUGIN} --editor-sessions 1 --scale 1 --x-default-errors ${resize} --click 588,537)
+    expect_lines("${r_out}" "editor_width=1920" "editor_height=1196")
+
+elseif(CASE STREQUAL "editor_careless_host")
+    # Opened again without a close, closed twice, idle calls after the close: with a dialog
+    # open and notes playing, nothing ends the host.
+    set(HOST_LAUNCHER ${DISPLAY_LAUNCHER})
+    run_host(r SUCCEEDS ${PLUGIN} --editor-sessions 10 --scale 1 --x-default-errors --play-while-open --bad-closes
+             --click-settle 0.15 --hold 0.05 --click 706,14)
+    expect_lines("${r_out}" "editor_sessions_completed=10" "editor_x_errors=0")
+
+elseif(CASE STREQUAL "editor_long_run")
+    # 200 visits of the editor in one load while a chord plays and two host threads automate
+    # parameters: the floating window, each bottom page in turn and the browser are opened in
+    # each. The output stays finite and memory does not grow after the warm-up.
+    set(HOST_LAUNCHER ${DISPLAY_LAUNCHER})
+    run_host(r SUCCEEDS ${PLUGIN} --editor-sessions 1 --editor-cycles 200 --scale 1 --x-default-errors
+             --play-while-open --automation-threads 2 --click-settle 0.05 --hold 0
+             --click 598,443 --rotate-click 45,553 --rotate-click 45,584 --rotate-click 45,615 --rotate-click 45,646
+             --click 931,14 --max-rss-growth-mb 40)
+    expect_lines("${r_out}" "editor_sessions_completed=1" "editor_visits=200" "editor_x_errors=0")
+
 elseif(CASE STREQUAL "editor_refuses_bad_values")
     run_host(r USAGE ${PLUGIN} --editor-png ${WORK_DIR}/x.png --scale 0.3)
     expect_match("${r_err}" "--scale: 0.3 is outside 0.4 .. 8")
