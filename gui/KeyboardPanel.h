@@ -43,7 +43,8 @@ public:
 
     /** Brings the drawn keys in line with the keys held in the processor now (the poll's work). */
     void showHeldKeys();
-    const juce::MidiKeyboardState& getShownKeys() const noexcept { return shownKeys; }
+    /** The state the keys draw from and a click changes. */
+    juce::MidiKeyboardState& getShownKeys() noexcept { return shownKeys; }
 
 private:
     // Declared before the keys that draw from it.

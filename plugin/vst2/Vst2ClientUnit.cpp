@@ -60,6 +60,7 @@ using XSetErrorHandlerFunction = XErrorHandlerFunction (*) (XErrorHandlerFunctio
 
 XErrorHandlerFunction hostXErrorHandler = nullptr;
 bool editorXErrorHandlerInstalled = false;
+void* x11Library = nullptr;   // held while the handler is installed: the framework unloads its own on shutdown
 
 int dropEditorXErrors (::Display* display, XErrorEvent* event)
 {
@@ -70,20 +71,10 @@ int dropEditorXErrors (::Display* display, XErrorEvent* event)
     return hostXErrorHandler != nullptr ? hostXErrorHandler (display, event) : 0;
 }
 
-/** Xlib's XSetErrorHandler, from the library already loaded (by the host or the framework). */
 XSetErrorHandlerFunction setErrorHandlerFunction()
 {
-    static XSetErrorHandlerFunction function = []
-    {
-        XSetErrorHandlerFunction found = nullptr;
-        if (auto* library = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD))
-        {
-            found = reinterpret_cast<XSetErrorHandlerFunction> (dlsym (library, "XSetErrorHandler"));
-            dlclose (library);   // the library stays loaded: it was loaded before, and is still used
-        }
-        return found;
-    }();
-    return function;
+    return x11Library != nullptr ? reinterpret_cast<XSetErrorHandlerFunction> (dlsym (x11Library, "XSetErrorHandler"))
+                                 : nullptr;
 }
 } // namespace
 
@@ -91,10 +82,18 @@ void vantorInstallEditorXErrorHandler()
 {
     if (editorXErrorHandlerInstalled)
         return;
+
+    // Only Xlib as already loaded (by the host or the framework); without it there is no X.
+    x11Library = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
     if (auto setHandler = setErrorHandlerFunction())
     {
         hostXErrorHandler = setHandler (&dropEditorXErrors);
         editorXErrorHandlerInstalled = true;
+    }
+    else if (x11Library != nullptr)
+    {
+        dlclose (x11Library);
+        x11Library = nullptr;
     }
 }
 
@@ -110,4 +109,7 @@ void vantorRemoveEditorXErrorHandler()
     if (current != &dropEditorXErrors)
         setHandler (current);
     hostXErrorHandler = nullptr;
+
+    dlclose (x11Library);
+    x11Library = nullptr;
 }

@@ -245,9 +245,11 @@ EditorRect visitEditor (Vst2Plugin& plugin, const EditorVisit& visit)
             Window child = 0;
             XTranslateCoordinates (dpy, window, RootWindow (dpy, screen), click.x, click.y, &rootX, &rootY, &child);
             const unsigned button = click.right ? 3 : 1;
+            // The pointer rests on the target first, as a hand does: a menu takes a click only
+            // once its window has been open for a moment.
             XTestFakeMotionEvent (dpy, screen, rootX, rootY, CurrentTime);
             XFlush (dpy);
-            pumpFor (0.02);
+            pumpFor (visit.clickSettleSeconds);
             XTestFakeButtonEvent (dpy, button, True, CurrentTime);
             XFlush (dpy);
             pumpFor (0.02);

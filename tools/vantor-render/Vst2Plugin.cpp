@@ -365,8 +365,14 @@ std::intptr_t Vst2Plugin::answer (vst2::VstInt32 opcode, vst2::VstInt32 index, v
             return insideProcess ? vst2::kVstProcessLevelRealtime : vst2::kVstProcessLevelUser;
 
         case vst2::audioMasterSizeWindow:
-            if (index <= 0 || value <= 0 || index > 16384 || value > 16384 || refuseEditorSizes)
+            if (index <= 0 || value <= 0 || index > 16384 || value > 16384)
                 return 0;
+
+            if (refuseEditorSizes)
+            {
+                ++sizesRefused;
+                return 0;
+            }
 
             requestedEditorSize = (static_cast<std::int64_t> (index) << 32) | static_cast<std::int64_t> (value);
             return 1;

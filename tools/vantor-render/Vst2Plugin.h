@@ -79,6 +79,7 @@ public:
     /** Whether the host answers audioMasterSizeWindow with 0 and keeps the window as it is, as
         some hosts do (it still says it can do "sizeWindow"). */
     void setRefusingEditorSizes (bool refuse) noexcept { refuseEditorSizes = refuse; }
+    std::int64_t editorSizesRefused() const noexcept { return sizesRefused.load(); }
 
 private:
     static std::intptr_t hostCallback (vst2::AEffect* effect, vst2::VstInt32 opcode, vst2::VstInt32 index,
@@ -106,5 +107,6 @@ private:
     std::atomic<std::int64_t> outputBlockStart { 0 };        // first frame of the block being processed
     std::atomic<std::int64_t> requestedEditorSize { -1 }; // width << 32 | height, -1 = none
     std::atomic<bool> refuseEditorSizes { false };
+    std::atomic<std::int64_t> sizesRefused { 0 };
 };
 } // namespace vantor::render

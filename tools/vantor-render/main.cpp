@@ -340,6 +340,7 @@ int runEditorSessions (const RenderOptions& o)
     const int totalVisits = o.editorSessions * visitsPerSession;
     const int warmUp = std::max (totalVisits / 10, 1);
     int visits = 0, xErrors = 0;
+    std::int64_t sizesRefused = 0;
     EditorRect lastRect;
     double rssAfterWarmUp = 0.0;
     std::int64_t blocks = 0;
@@ -381,6 +382,7 @@ int runEditorSessions (const RenderOptions& o)
 
             activity.stop();
             blocks += activity.blocks();
+            sizesRefused += plugin.editorSizesRefused();
             if (activity.nonFiniteSamples() > 0)
                 throw std::runtime_error ("the plug-in produced " + std::to_string (activity.nonFiniteSamples())
                                           + " non-finite samples while its editor was open");
@@ -399,6 +401,7 @@ int runEditorSessions (const RenderOptions& o)
     std::printf ("editor_x_errors=%d\n", xErrors);
     std::printf ("editor_width=%d\n", lastRect.width());
     std::printf ("editor_height=%d\n", lastRect.height());
+    std::printf ("editor_sizes_refused=%lld\n", static_cast<long long> (sizesRefused));
     std::printf ("rss_mib_after_warm_up=%.1f\n", rssAfterWarmUp);
     std::printf ("rss_mib_at_end=%.1f\n", rssAtEnd);
 

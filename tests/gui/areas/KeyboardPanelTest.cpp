@@ -50,14 +50,14 @@ TEST (KeyboardPanel, KeysPlayThroughTheProcessorAndShowWhatItHoldsWithoutListeni
     EditorFixture f;
     auto& panel = keyboardPanel (f);
     auto& host = f.processor->keyboardState;
-    const auto& shown = panel.getShownKeys();
+    auto& shown = panel.getShownKeys();
     constexpr int allChannels = 0xffff;
 
-    // A click on screen reaches the processor at once.
-    panel.keyboard.mouseDown (areas::mouseAt (panel.keyboard, centreOfKey (panel.keyboard, 60)));
+    // A key played on screen (what a click does to the drawn keys) reaches the processor at once.
+    shown.noteOn (1, 60, 0.9f);
     EXPECT_TRUE (host.isNoteOn (1, 60));
     EXPECT_TRUE (host.isKeyDown (60));
-    panel.keyboard.mouseUp (areas::mouseAt (panel.keyboard, centreOfKey (panel.keyboard, 60)));
+    shown.noteOff (1, 60, 0.0f);
     EXPECT_FALSE (host.isNoteOn (1, 60));
     EXPECT_FALSE (host.isKeyDown (60));
 

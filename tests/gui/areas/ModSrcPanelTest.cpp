@@ -147,8 +147,9 @@ TEST (ModSrcPanel, EditorButtonsOpenTheDockedPanelOrTheFloatingWindow)
         EditorFixture::pump();
         EXPECT_FALSE (strip.isFloatWindowShown());
 
-        // Reopened where it was left, unless it was left beyond the default area's right edge.
-        const std::pair<int, int> lefts[] { { 900, 900 }, { 940, 240 } };
+        // Reopened where it was left while that lies wholly inside the editor; a window left
+        // partly outside (its close tab cut off) comes back to the default place.
+        const std::pair<int, int> lefts[] { { 300, 300 }, { 900, 240 }, { 940, 240 } };
         for (const auto& [left, reopened] : lefts)
         {
             window.setTopLeftPosition (left, 243);
