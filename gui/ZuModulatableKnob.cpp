@@ -72,7 +72,8 @@ ZuModulatableKnob::ZuModulatableKnob (int slots)
         auto& slot = modKnobs[(size_t) j];
         addAndMakeVisible (slot);
         slot.slotIndex = j;
-        slider.modValues[(size_t) j].referTo (slot.modKnob.getValueObject());
+        slider.modDepthValues[(size_t) j].referTo (slot.modKnob.getValueObject());
+        slider.modDepthValues[(size_t) j].addListener (&slider);
     }
 }
 
@@ -85,7 +86,7 @@ ZuModulatableKnob::~ZuModulatableKnob()
 
 void ZuModulatableKnob::setAttachments (juce::AudioProcessorValueTreeState& tree, juce::String paramId)
 {
-    slider.paramId = paramId;
+    slider.paramID = paramId;
     auto fresh = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (tree, paramId, slider);
     attachment = std::move (fresh);
     for (int j = 1; j <= numSlots; ++j)
@@ -171,7 +172,10 @@ void ZuModulatableKnob::setCenter (double centre, double width)
 {
     slider.getProperties().set ("iscenter", width > 0.0 ? 1 : 0);
     // A width of 0 or less leaves [low, high) empty.
-    slider.setSnap (true, centre, std::min (centre - width, centre + width), centre + width);
+    slider.snapToCenter = true;
+    slider.snapTarget = centre;
+    slider.snapRangeLow = std::min (centre - width, centre + width);
+    slider.snapRangeHigh = centre + width;
 }
 
 void ZuModulatableKnob::setHoriSliderFlag()

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "gui/FxKnob.h"
 #include "gui/FxModKnob.h"
 #include "gui/ZuGuiBase.h"
-#include "gui/ZuValueKnob.h"
 #include "gui/lookandfeel/ZuCLAF_Knob2.h"
 #include "gui/lookandfeel/ZuCLAF_Label.h"
 #include "gui/lookandfeel/ZuCLAF_ModKnob.h"
@@ -71,7 +71,7 @@ public:
     const int numSlots;
     int sliderType = rotary;
     juce::Label caption;
-    ZuValueKnob slider;            // the main knob; panels name it and set its own colours
+    FxKnob slider;                 // the main knob; panels name it and set its own colours
     std::array<FxModKnob, 3> modKnobs;
 
 private:

@@ -18,7 +18,7 @@ ZuModulatableNumbBox::ZuModulatableNumbBox (juce::String caption, bool stackedLa
     valueBox.setTextBoxStyle (juce::Slider::NoTextBox, true, hiddenTextBoxSize, hiddenTextBoxSize);
     valueBox.setRotaryParameters (boxArcStart, boxArcEnd, true);
     valueBox.setMouseCursor (juce::MouseCursor::UpDownResizeCursor);
-    valueBox.setVelocityModeParameters (1.0, 1, knobVelocityOffset, false, juce::ModifierKeys::ctrlAltCommandModifiers);
+    valueBox.setVelocityModeParameters (1.0, 1, knobVelocityOffset, true, juce::ModifierKeys::ctrlAltCommandModifiers);
     valueBox.setColour (juce::TooltipWindow::backgroundColourId, juce::Colour (popupBg));
     valueBox.setRange (0.0, 1.0, 0.01);
     valueBox.setColour (juce::Slider::backgroundColourId, themeColour (slotBgRole));
@@ -51,7 +51,7 @@ void ZuModulatableNumbBox::setAttachments (juce::AudioProcessorValueTreeState& t
 {
     auto fresh = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (tree, paramId, valueBox);
     attachment = std::move (fresh);
-    valueBox.paramId = paramId;
+    valueBox.paramID = paramId;
     modKnob1.setAttachments (tree, paramId + "_modsrc1", paramId + "_moddep1");
     modKnob2.setAttachments (tree, paramId + "_modsrc2", paramId + "_moddep2");
 }

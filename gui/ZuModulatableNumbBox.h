@@ -1,9 +1,9 @@
 #pragma once
 
+#include "gui/FxKnob.h"
 #include "gui/FxModKnob.h"
 #include "gui/ModSlotBoxLayout.h"
 #include "gui/ZuGuiBase.h"
-#include "gui/ZuValueKnob.h"
 #include "gui/lookandfeel/ZuCLAF_Label.h"
 #include "gui/lookandfeel/ZuCLAF_ModKnob.h"
 #include "gui/lookandfeel/ZuCLAF_NumbBox.h"
@@ -35,7 +35,7 @@ private:
 
 public:
     juce::Label label;
-    ZuValueKnob valueBox;
+    FxKnob valueBox;
     FxModKnob modKnob1, modKnob2;
 
 private:

@@ -25,7 +25,7 @@ ZuModulatableNumbBox2::ZuModulatableNumbBox2 (juce::String caption, bool stacked
     valueBox.setTextBoxStyle (juce::Slider::NoTextBox, true, hiddenTextBoxSize, hiddenTextBoxSize);
     valueBox.setRotaryParameters (boxArcStart, boxArcEnd, true);
     valueBox.setMouseCursor (juce::MouseCursor::UpDownResizeCursor);
-    valueBox.setVelocityModeParameters (1.0, 1, knobVelocityOffset, false, juce::ModifierKeys::ctrlAltCommandModifiers);
+    valueBox.setVelocityModeParameters (1.0, 1, knobVelocityOffset, true, juce::ModifierKeys::ctrlAltCommandModifiers);
     valueBox.getProperties().set ("barflag", 1);
     valueBox.getProperties().set ("fontsize", 0.72);
 
@@ -44,8 +44,10 @@ ZuModulatableNumbBox2::ZuModulatableNumbBox2 (juce::String caption, bool stacked
         slot->setBgColor (themeColour (slotBgRole));
     }
     // The value box repaints its modulation bars whenever a slot depth moves.
-    valueBox.modValues[0].referTo (modKnob1.modKnob.getValueObject());
-    valueBox.modValues[1].referTo (modKnob2.modKnob.getValueObject());
+    valueBox.modDepthValues[0].referTo (modKnob1.modKnob.getValueObject());
+    valueBox.modDepthValues[1].referTo (modKnob2.modKnob.getValueObject());
+    valueBox.modDepthValues[0].addListener (&valueBox);
+    valueBox.modDepthValues[1].addListener (&valueBox);
 }
 
 ZuModulatableNumbBox2::~ZuModulatableNumbBox2()
@@ -62,7 +64,7 @@ void ZuModulatableNumbBox2::setAttachments (juce::AudioProcessorValueTreeState& 
 {
     auto fresh = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (tree, paramId, valueBox);
     attachment = std::move (fresh);
-    valueBox.paramId = paramId;
+    valueBox.paramID = paramId;
     modKnob1.setAttachments (tree, paramId + "_modsrc1", paramId + "_moddep1");
     modKnob2.setAttachments (tree, paramId + "_modsrc2", paramId + "_moddep2");
 
