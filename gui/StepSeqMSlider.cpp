@@ -22,7 +22,7 @@ StepSeqMSlider::StepSeqMSlider (int unit) : unitIndex (unit)
         bar.setColour (juce::Slider::textBoxOutlineColourId, juce::Colours::transparentBlack);
         // Every fourth step is numbered at its foot.
         bar.setColour (juce::Slider::textBoxTextColourId, i % 4 == 0 ? bg : juce::Colours::transparentBlack);
-        bar.setVelocityModeParameters (1.0, 1, 0.041, false, juce::ModifierKeys::ctrlAltCommandModifiers);
+        bar.setVelocityModeParameters (1.0, 1, 0.041, true, juce::ModifierKeys::ctrlAltCommandModifiers);
         bar.setName (juce::String (i + 1));
     }
 }
