@@ -65,7 +65,9 @@ void Eq3DispPanel2::checkPolling()
 
 void Eq3DispPanel2::takeOver()
 {
-    if (! fxData.curveNew.load())
+    // A display built after the last change (an editor opened again) has no list yet: it takes
+    // the one in force, which the engine computes again only when something moves.
+    if (! fxData.curveNew.load() && ! magnitudes.empty())
         return;
     fxData.getMagList (magnitudes);
     rebuild = true;

@@ -52,8 +52,7 @@ void SvfDispPanel::forceToRepaint()
         const juce::ScopedLock sl (displayLock);
         fxData.updateDisplayCoefs();
         const juce::ScopedLock ml (fxData.curveLock);
-        std::swap (coefficientList, fxData.curveCoefs);
-        fxData.curveNew = false;
+        copyModelCurve();
         rebuild = true;
     }
     newData = true;
@@ -99,17 +98,26 @@ void SvfDispPanel::takeOver()
         bool taken = false;
         {
             const juce::ScopedLock ml (fxData.curveLock);
-            if (fxData.curveNew)
+            // A display built after the last change (an editor opened again) has no curve yet:
+            // it takes the one in force, which the engine sends again only when something moves.
+            if (fxData.curveNew || coefficientList.empty())
             {
-                std::swap (coefficientList, fxData.curveCoefs);
-                fxData.curveNew = false;
-                taken = true;
+                copyModelCurve();
+                taken = ! coefficientList.empty();
             }
         }
         newData = newData || taken;
         if (taken)
             rebuild = true;
     }
+}
+
+void SvfDispPanel::copyModelCurve()
+{
+    // A copy, not an exchange: the model keeps the curve in force for a type click on the lit
+    // button and for the next display, instead of the list this display held before.
+    coefficientList.assign (fxData.curveCoefs.begin(), fxData.curveCoefs.end());
+    fxData.curveNew = false;
 }
 
 void SvfDispPanel::rebuildCurve()

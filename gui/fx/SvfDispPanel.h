@@ -43,6 +43,8 @@ public:
     void takeOver();
 
 private:
+    /** The model's current list into the display's; the caller holds the model's lock. */
+    void copyModelCurve();
     void timerCallback (int timerId) override;
     void rebuildBackground();
 

@@ -106,6 +106,22 @@ TEST (RackFxEqPanel, CurveFollowsTheEngine)
     EXPECT_EQ (RackFxPanelFixture::countBright (d.createComponentSnapshot (row(), true, 1.0f), row()), 0);
 }
 
+// A display built after the engine's last curve (the editor opened again) draws that curve at
+// once, though the engine computes nothing new until something moves.
+TEST (RackFxEqPanel, AReopenedEditorDrawsTheCurveInForce)
+{
+    EqFixture f;
+    f.setAsHost ("fx_eq3_midgain", 1.0f);
+    const auto boosted = f.playAndTakeOver();
+    ASSERT_FALSE (boosted.isEmpty());
+
+    Eq3DispPanel2 reopened (f.panel(), f.processor->eqData, juce::Colours::black, juce::Colours::white);
+    reopened.setBounds (f.display().getBounds());
+    reopened.takeOver();
+    reopened.rebuildCurve();
+    EXPECT_EQ (reopened.getCurve().toString(), boosted.toString());
+}
+
 TEST (RackFxEqPanel, CurveScaleAndBadMagnitudes)
 {
     EqFixture f;

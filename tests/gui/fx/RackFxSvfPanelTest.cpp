@@ -111,6 +111,31 @@ TEST (RackFxSvfPanel, CurveFollowsTheEngine)
     EXPECT_NEAR (flat.getHeight(), 0.0f, 1e-3f);
 }
 
+// The display shows the curve in force whatever it missed: a click on the lit type button
+// keeps it, and a display built later (the editor opened again) draws it at once, though the
+// engine sends nothing new until something moves.
+TEST (RackFxSvfPanel, TheCurveInForceSurvivesALitTypeClickAndAReopenedEditor)
+{
+    SvfFixture f;
+    auto& d = f.display();
+    f.setAsHost ("fx_svf_ftype", 0.0f);
+    const auto lowPass = f.playAndTakeOver();
+    f.setAsHost ("fx_svf_ftype", 1.0f);
+    const auto highPass = f.playAndTakeOver();
+    ASSERT_FALSE (highPass.isEmpty());
+    ASSERT_NE (highPass.toString(), lowPass.toString());
+
+    f.panel().filterTypeButtonClicked();
+    d.rebuildCurve();
+    EXPECT_EQ (d.getCurve().toString(), highPass.toString()) << "the lit button's click shows the same curve";
+
+    SvfDispPanel reopened (f.panel(), f.processor->fxSvfData, juce::Colours::black, juce::Colours::white);
+    reopened.setBounds (d.getBounds());
+    reopened.takeOver();
+    reopened.rebuildCurve();
+    EXPECT_EQ (reopened.getCurve().toString(), highPass.toString()) << "a new display draws the curve in force";
+}
+
 TEST (RackFxSvfPanel, DisabledDisplayShowsItsGridWithoutTheCurve)
 {
     SvfFixture f;
