@@ -53,13 +53,28 @@ void ZuMidiFX_VeloEngine::processMidiFx (juce::MidiBuffer&, NoteHandler&, std::v
 
     const float rnd = juce::jlimit (0.0f, 1.0f, data.velRnd.load());
     const float amount = std::pow (rnd, 1.3f);
-    const float lo = data.velRangeLo.load();
-    const float hi = std::max (data.velRangeHi.load() + 0.008f, lo);
-    const auto inWindow = [lo, hi] (float v) { return lo <= v && v < hi; };
+    const float lo = data.velRangeLo.load(), hi = data.velRangeHi.load();
+    const auto inWindow = [lo, hi] (float v) { return isInRange (v, lo, hi); };
 
     forEachVoicedNote (noteEvents, genNotes, harmNotesA, harmNotesB, [&] (int&, float& velocity)
     {
         if (inWindow (velocity))
             velocity = reshape (velocity, amount);
     });
+}
+
+int ZuMidiFX_VeloEngine::highestMidiVelocityBelow (float hi) noexcept
+{
+    int n = 127;
+    while (n > 0 && ! isInRange (velocityOf (n), 0.0f, hi))
+        --n;
+    return n;
+}
+
+int ZuMidiFX_VeloEngine::lowestMidiVelocityAbove (float lo) noexcept
+{
+    int n = 0;
+    while (n < 127 && ! isInRange (velocityOf (n), lo, 1.0f))
+        ++n;
+    return n;
 }

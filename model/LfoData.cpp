@@ -38,7 +38,7 @@ void LfoData::setParamValAt (int position, float value)
     {
         case 0:  u.lfoN_onoff = vantor::toSwitch (value); break;
         case 1:  u.lfoN_trig = vantor::toWhole (value); break;
-        case 2:  u.lfoN_bipolar = vantor::toSwitch (value); break;
+        case 2:  u.lfoN_bipolar = vantor::toSwitch (value); modDisplayChanged = true; break;
         case 3:  u.lfoN_oneshot = vantor::toSwitch (value); break;
         case 4:  u.lfoN_wave = vantor::toWhole (value); break;
         case 5:  u.lfoN_sync = vantor::toWhole (value); break;

@@ -67,6 +67,9 @@ public:
     std::array<LfoUnitData, numUnits> lfoUnits;     // index n is LFO n + 1
     juce::StringArray ids;                          // the parameter IDs, in decoding order
     std::atomic<bool> traceRecording { false };     // the LFO engines append phases while set
+    /** Raised by every store of a "Bipolar" switch: the slot knobs fed by an LFO redraw their
+        polarity; the processor's display poll clears it. */
+    std::atomic<bool> modDisplayChanged { false };
 
 private:
     JUCE_DECLARE_NON_COPYABLE (LfoData)

@@ -1,5 +1,6 @@
 #include "plugin/PluginProcessor.h"
 #include "dsp/BlockLoops.h"
+#include "midifx/ZuMidiFX_VeloEngine.h"
 #include "model/ZuTextGuard.h"
 #include "model/ZuXmlGuard.h"
 #include "plugin/PluginEditor.h"
@@ -502,9 +503,10 @@ void VantorAudioProcessor::timerCallback (int timerID)
             // Every change flag is consumed, so one redraw answers all of them.
             const bool stepSeqChanged = stepSeqData.modDisplayChanged.exchange (false);
             const bool sahChanged = sahData.modDisplayChanged.exchange (false);
+            const bool lfoChanged = lfoData.modDisplayChanged.exchange (false);
             const bool requested = modDisplayRequest.exchange (false);
 
-            if (requested || stepSeqChanged || sahChanged)
+            if (requested || stepSeqChanged || sahChanged || lfoChanged)
                 toggleModDisplay();
             break;
         }
@@ -962,7 +964,7 @@ void VantorAudioProcessor::processMidiInput (const juce::MidiBuffer& midiIn, juc
             }
 
             noteIdKeys.emplace_back (key, 0);
-            noteEvents.emplace_back (key, key, message.getVelocity() * 0.007874016f, false, onsetPos, -1, true);
+            noteEvents.emplace_back (key, key, ZuMidiFX_VeloEngine::velocityOf (message.getVelocity()), false, onsetPos, -1, true);
         }
         else if (message.isPitchWheel())
         {

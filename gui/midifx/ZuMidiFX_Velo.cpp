@@ -2,6 +2,7 @@
 
 #include "gui/midifx/MidiFxUnitState.h"
 #include "midifx/MidiFxVeloData.h"
+#include "midifx/ZuMidiFX_VeloEngine.h"
 
 #include <cmath>
 
@@ -72,7 +73,8 @@ ZuMidiFX_Velo::~ZuMidiFX_Velo()
 }
 
 juce::String ZuMidiFX_Velo::randomText (double v) { return juce::String ((int) std::floor (100.0 * v)) + "%"; }
-juce::String ZuMidiFX_Velo::rangeText (double v) { return juce::String ((int) std::floor (127.9 * v)); }
+juce::String ZuMidiFX_Velo::highRangeText (double v) { return juce::String (ZuMidiFX_VeloEngine::highestMidiVelocityBelow ((float) v)); }
+juce::String ZuMidiFX_Velo::lowRangeText (double v) { return juce::String (ZuMidiFX_VeloEngine::lowestMidiVelocityAbove ((float) v)); }
 
 void ZuMidiFX_Velo::setAttachments (juce::AudioProcessorValueTreeState& state)
 {
@@ -81,8 +83,8 @@ void ZuMidiFX_Velo::setAttachments (juce::AudioProcessorValueTreeState& state)
     rangeBoxes[0].setAttachments (state, "fx_vel_rnghi");
     rangeBoxes[1].setAttachments (state, "fx_vel_rnglo");
     rndBox.knob.textFromValueFunction = randomText;
-    for (auto& box : rangeBoxes)
-        box.knob.textFromValueFunction = rangeText;
+    rangeBoxes[0].knob.textFromValueFunction = highRangeText;
+    rangeBoxes[1].knob.textFromValueFunction = lowRangeText;
     onoffButtonStateChange (powerButton.getToggleState());
 }
 

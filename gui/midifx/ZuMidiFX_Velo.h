@@ -36,7 +36,10 @@ public:
     void calcGuiBaseStuff();
 
     static juce::String randomText (double value);   // "0%" .. "100%"
-    static juce::String rangeText (double value);    // "0" .. "127"
+    /** The bounds as the engine applies them: the highest and the lowest MIDI velocity the
+        range lets in, "0" .. "127". */
+    static juce::String highRangeText (double value);
+    static juce::String lowRangeText (double value);
 
     static constexpr double widthFactor = 1.5;
     static constexpr int handOverTimer = 0, handOverDelayMs = 10;

@@ -183,6 +183,32 @@ TEST (ZuMidiFX_VeloEngine, OnlyVelocitiesInsideTheWindowAreReshaped)
     }
 }
 
+// The bounds the panel shows are the edges of what the engine reshapes: the shown high bound
+// is the highest MIDI velocity reshaped, the one above it is not; likewise below the low bound.
+TEST (ZuMidiFX_VeloEngine, ShownRangeBoundsAreTheReshapedEdges)
+{
+    for (float bound : { 0.0f, 0.1f, 0.25f, 0.5f, 0.503f, 0.75f, 0.9f, 0.999f, 1.0f })
+    {
+        VeloRig hiRig, loRig;
+        for (auto* r : { &hiRig, &loRig })
+            r->drawCurve ([] (int) { return 0.9f; });
+        hiRig.model.isContain ("fx_vel_rnglo", 0.0f);
+        hiRig.model.isContain ("fx_vel_rnghi", bound);
+        loRig.model.isContain ("fx_vel_rnglo", bound);
+        loRig.model.isContain ("fx_vel_rnghi", 1.0f);
+        const auto reshaped = [] (VeloRig& r, int n) { return r.reshaped (ZuMidiFX_VeloEngine::velocityOf (n)) == 0.9f; };
+
+        const int hi = ZuMidiFX_VeloEngine::highestMidiVelocityBelow (bound);
+        EXPECT_TRUE (reshaped (hiRig, hi)) << "high " << bound;
+        if (hi < 127)
+            EXPECT_FALSE (reshaped (hiRig, hi + 1)) << "high " << bound;
+        const int lo = ZuMidiFX_VeloEngine::lowestMidiVelocityAbove (bound);
+        EXPECT_TRUE (reshaped (loRig, lo)) << "low " << bound;
+        if (lo > 0)
+            EXPECT_FALSE (reshaped (loRig, lo - 1)) << "low " << bound;
+    }
+}
+
 TEST (ZuMidiFX_VeloEngine, RandomAmountStaysWithinItsSpread)
 {
     struct Case { float rnd; float spread; };

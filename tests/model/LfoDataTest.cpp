@@ -151,3 +151,17 @@ TEST_F (LfoDataTest, UnlistedIdsAndNonFiniteValuesChangeNothing)
     EXPECT_FALSE (unmapped.isContain ("lfo1_rate", 0.9f));   // an empty list holds nothing
 }
 } // namespace
+
+TEST_F (LfoDataTest, OnlyTheBipolarSwitchesRaiseTheDisplayChangeFlag)
+{
+    for (const auto& id : m.ids)
+        if (! id.endsWith ("_bipolar"))
+            m.setParamVal (id, 1.0f);
+    EXPECT_FALSE (m.modDisplayChanged);
+
+    for (auto id : { "lfo1_bipolar", "lfo2_bipolar" })
+    {
+        m.setParamVal (id, 0.0f);   // raised on every store, whatever the value
+        EXPECT_TRUE (m.modDisplayChanged.exchange (false)) << id;
+    }
+}

@@ -125,8 +125,14 @@ TEST (VelocityPanelTexts, RandomAndRange)
     struct Case { juce::String (*text) (double); double v; const char* expected; };
     for (auto c : { Case { ZuMidiFX_Velo::randomText, 0, "0%" }, Case { ZuMidiFX_Velo::randomText, 0.5, "50%" },
                     Case { ZuMidiFX_Velo::randomText, 0.999, "99%" }, Case { ZuMidiFX_Velo::randomText, 1, "100%" },
-                    Case { ZuMidiFX_Velo::rangeText, 0, "0" }, Case { ZuMidiFX_Velo::rangeText, 0.5, "63" },
-                    Case { ZuMidiFX_Velo::rangeText, 0.999, "127" }, Case { ZuMidiFX_Velo::rangeText, 1, "127" } })
+                    // The bounds the engine applies to MIDI velocities n / 127: from lo up to
+                    // below hi + 0.008, so a high bound of 0 still lets velocity 1 in.
+                    Case { ZuMidiFX_Velo::highRangeText, 0, "1" }, Case { ZuMidiFX_Velo::highRangeText, 0.25, "32" },
+                    Case { ZuMidiFX_Velo::highRangeText, 0.5, "64" }, Case { ZuMidiFX_Velo::highRangeText, 0.999, "127" },
+                    Case { ZuMidiFX_Velo::highRangeText, 1, "127" },
+                    Case { ZuMidiFX_Velo::lowRangeText, 0, "0" }, Case { ZuMidiFX_Velo::lowRangeText, 0.25, "32" },
+                    Case { ZuMidiFX_Velo::lowRangeText, 0.5, "64" }, Case { ZuMidiFX_Velo::lowRangeText, 0.999, "127" },
+                    Case { ZuMidiFX_Velo::lowRangeText, 1, "127" } })
         EXPECT_EQ (c.text (c.v), c.expected) << c.v;
 }
 

@@ -5,6 +5,9 @@
 #include "gui/Vantor_BtmModPanel.h"
 #include "gui/Vantor_LfoPanel.h"
 #include "gui/Vantor_SahMainPanel.h"
+#include "gui/ZuModulatableKnob.h"
+
+#include <functional>
 
 namespace
 {
@@ -352,4 +355,37 @@ TEST (ModUnitPanels, RenderOffScreenWithTheCurveDrawn)
             juce::FileOutputStream out (file);
             juce::PNGImageFormat().writeImageToStream (page->createComponentSnapshot (page->getLocalBounds(), true, 2.0f), out);
         }
+}
+
+// A "Bipolar" switch redraws at once every slot fed by its source: the slot knob's polarity
+// mark and the ring of the knob it modulates, whichever unit the switch belongs to.
+TEST (ModUnitPanels, BipolarSwitchRedrawsTheRingsAndSlotsOfItsSource)
+{
+    EditorFixture f;
+    ZuModulatableKnob* cutoff = nullptr;
+    std::function<void (juce::Component&)> find = [&] (juce::Component& c)
+    {
+        if (auto* k = dynamic_cast<ZuModulatableKnob*> (&c); k != nullptr && k->slider.paramID == "synth_filter1_cf")
+            cutoff = k;
+        for (auto* child : c.getChildren())
+            find (*child);
+    };
+    find (*f.editor);
+    ASSERT_NE (cutoff, nullptr);
+
+    struct Case { const char* source; int number; const char* bipolarId; };
+    for (const auto& c : { Case { "LFO1", 8, "lfo1_bipolar" }, Case { "LFO2", 9, "lfo2_bipolar" }, Case { "S&H", 10, "sah_bipolar" } })
+    {
+        SCOPED_TRACE (c.source);
+        auto& source = f.parameter ("synth_filter1_cf_modsrc1");
+        f.setAsHost ("synth_filter1_cf_modsrc1", source.convertTo0to1 ((float) c.number));
+        for (bool bipolar : { true, false })
+        {
+            f.setAsHost (c.bipolarId, bipolar ? 1.0f : 0.0f);
+            const int want = bipolar ? 1 : 0;
+            EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return (int) cutoff->slider.getProperties()["polindex1"] == want; }, 1000))
+                << "the ring, bipolar " << bipolar;
+            EXPECT_EQ ((int) cutoff->modKnobs[0].modKnob.getProperties()["polindex"], want) << "the slot, bipolar " << bipolar;
+        }
+    }
 }
