@@ -43,6 +43,14 @@ float ZuRackFx_DelayEngine::freeTime (float x) noexcept
     return (float) (n (l) / n (-l));
 }
 
+float ZuRackFx_DelayEngine::playedTime (int syncMode, float value, float invTempo) noexcept
+{
+    const float x = juce::jlimit (0.0f, 1.0f, value);
+    float t = syncMode > 0 ? getSyncedDelayTime (syncMode - 1, x, invTempo) : freeTime (x);
+    t = t < 1.0f ? t : 1.0f;          // also catches a tempo of 0 (infinite time)
+    return t > 0.03f ? t : 0.03f;     // and a NaN
+}
+
 void ZuRackFx_DelayEngine::restoreConstructionState() noexcept
 {
     firstBlock = true;
@@ -151,11 +159,7 @@ void ZuRackFx_DelayEngine::updateDelayTime (juce::dsp::AudioBlock<float>&, int n
     }
     const float ratio = tables->table[VantorTables::delayTimeCurve].processSample (juce::jlimit (0.0000001f, 0.9999999f, r));
 
-    const float x = juce::jlimit (0.0f, 1.0f, data.time.value.load());
-    const int sync = data.syncMode;
-    float t = sync > 0 ? getSyncedDelayTime (sync - 1, x, data.model.invBpm) : freeTime (x);
-    t = t < 1.0f ? t : 1.0f;          // also catches a tempo of 0 (infinite time)
-    t = t > 0.03f ? t : 0.03f;        // and a NaN
+    const float t = playedTime (data.syncMode, data.time.value.load(), data.model.invBpm);
 
     if (t != timeL)
     {

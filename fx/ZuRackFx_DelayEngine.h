@@ -32,6 +32,9 @@ public:
 
     /** Free delay time in seconds for a value 0..1: about 0.03 (1 / 0.03)^x. */
     static float freeTime (float value) noexcept;
+    /** The base delay time in seconds the engine plays for a time value 0..1: free (sync mode
+        0) or a note length at the tempo (1 straight, 2 triplet, 3 dotted), held in 0.03 .. 1 s. */
+    static float playedTime (int syncMode, float value, float invTempo) noexcept;
 
 protected:
     /** The controls every delay of the family reads, wherever its model keeps them. */

@@ -1,5 +1,6 @@
 #include "gui/fx/RackFxValueTexts.h"
 #include "gui/ZuMidiFxPanelBase.h"
+#include "fx/ZuRackFx_DelayEngine.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -23,7 +24,7 @@ juce::String number (double value)
     return text == "-0" ? juce::String ("0") : text;
 }
 
-juce::String delayTime (double value, int syncItemIndex, double minSeconds, double maxSeconds)
+juce::String delayTime (double value, int syncItemIndex)
 {
     if (syncItemIndex >= 1)
     {
@@ -31,9 +32,9 @@ juce::String delayTime (double value, int syncItemIndex, double minSeconds, doub
         ZuMidiFxPanelBase::getSyncedDelayTimeStr (text, juce::jmin (syncItemIndex, 3) - 1, value);
         return text;
     }
-    const double e = juce::dsp::FastMathApproximations::exp (value * ln20);
-    const double seconds = minSeconds + (e - 1.0) * ((maxSeconds - minSeconds) * oneOver19);
-    return number (std::floor (seconds * 100000.0) * 0.01) + " ms";
+    // The engine's own law, so the text is the time that sounds.
+    const double seconds = ZuRackFx_DelayEngine::playedTime (0, (float) value, 0.0f);
+    return number (std::round (seconds * 100000.0) * 0.01) + " ms";
 }
 
 juce::String offset (double value)

@@ -10,9 +10,9 @@ namespace RackFxValueTexts
 /** A number with at most six significant digits, no trailing zeros ("3", "12.3", "-0.1"). */
 juce::String number (double value);
 
-/** The delay time: a note length for sync items 1..3 (1 straight, 2 triplet, 3 dotted), the free
-    time between minSeconds and maxSeconds in ms otherwise. */
-juce::String delayTime (double value, int syncItemIndex, double minSeconds, double maxSeconds);
+/** The delay time: a note length for sync items 1..3 (1 straight, 2 triplet, 3 dotted), otherwise
+    the free time the delay engine plays, in ms to 0.01 ms. */
+juce::String delayTime (double value, int syncItemIndex);
 /** The left/right offset, -34 % .. +33 %. */
 juce::String offset (double value);
 /** round (100 v) " %". */

@@ -57,9 +57,6 @@ ZuRackFx_DelayPanel::ZuRackFx_DelayPanel (FxDataModelBase& model, const juce::St
     syncCombo.getProperties().set ("arrowsize", (double) comboArrowSize);
     syncCombo.addItemList ({ "Free", "Note", "Trip", "Dot" }, 1);
     syncCombo.setTooltip ("Sets the sync mode of the delay time");
-
-    delayTimeMin = 0.003;
-    delayTimeMax = 1.0;
 }
 
 ZuRackFx_DelayPanel::~ZuRackFx_DelayPanel()
@@ -100,7 +97,7 @@ void ZuRackFx_DelayPanel::setAttachments (juce::AudioProcessorValueTreeState& st
 
     timeBox.valueBox.textFromValueFunction = [this] (double v)
     {
-        return RackFxValueTexts::delayTime (v, syncCombo.getSelectedItemIndex(), delayTimeMin, delayTimeMax);
+        return RackFxValueTexts::delayTime (v, syncCombo.getSelectedItemIndex());
     };
     offsetBox.valueBox.textFromValueFunction = [] (double v) { return RackFxValueTexts::offset (v); };
     fbBox.valueBox.textFromValueFunction = [] (double v) { return RackFxValueTexts::percent (v); };

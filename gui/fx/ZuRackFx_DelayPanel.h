@@ -81,7 +81,6 @@ public:
                           mixBox { "D/W", true, 0.25f };
     ZuComboBox syncCombo;
     MappableButton pingPongButton, crossFbButton;
-    double delayTimeMin = 0.0, delayTimeMax = 0.0;
     juce::Path ctrlAreaPath;
     juce::Image dispImage;
     float dispScale = 1.0f;

@@ -48,8 +48,8 @@ TEST (AudioFxValueTexts, MatchTheirTable)
 {
     using namespace RackFxValueTexts;
     const std::vector<std::pair<juce::String, juce::String>> cases {
-        { delayTime (0.55, 2, 0.003, 1.0), "1/8T" }, { delayTime (0.55, 0, 0.003, 1.0), "223.11 ms" },
-        { delayTime (1.0, 0, 0.003, 1.0), "998.96 ms" }, { delayTime (0.55, 3, 0.003, 1.0), "1/8D" },
+        { delayTime (0.55, 2), "1/8T" }, { delayTime (0.55, 0), "206.4 ms" },
+        { delayTime (1.0, 0), "1000 ms" }, { delayTime (0.55, 3), "1/8D" },
         { offset (0.0), "-34%" }, { offset (0.5), "0%" }, { offset (0.75), "+16%" }, { offset (1.0), "+33%" },
         { frequency (delayHighPassHz (0.0)), "19.99 Hz" }, { frequency (delayLowPassHz (0.25)), "1.25 kHz" },
         { frequency (12345.0), "12.34 kHz" }, { frequency (999.99), "999.9 Hz" }, { frequency (1000.0), "1 kHz" },

@@ -1,6 +1,9 @@
 // The reverse, modulated, lo-fi and grain delay panels, bound to the real processor.
 #include "gui/fx/RackFxPanelFixture.h"
 #include "gui/fx/RackFxValueTexts.h"
+#include "fx/FxTestRig.h"
+#include "fx/FxDelayData.h"
+#include "fx/ZuRackFx_DelayEngine.h"
 
 TEST (RackFxDelayPanels, ValueTexts)
 {
@@ -171,4 +174,49 @@ TEST (RackFxDelayPanels, InitializeAndRackPresetRoundTrip)
         panel->updateFxStateFromVt (juce::ValueTree (type));
         EXPECT_NEAR (f.hostValue (id), 0.25f, 1e-3f) << type;
     }
+}
+
+// The Time box of the delays tells the time the delay engine plays: free times in ms, synced
+// ones as the note whose length the engine takes at the host's tempo.
+TEST (RackFxDelayPanels, TimeTextIsTheTimeTheEnginePlays)
+{
+    RackFxPanelFixture f;
+    auto& panel = f.rack().delayPanel;
+    constexpr float bpm = 120.0f;
+    const auto noteSeconds = [bpm] (const juce::String& text)
+    {
+        const double beats = 4.0 / text.fromFirstOccurrenceOf ("/", false, false).getDoubleValue();
+        const double factor = text.endsWith ("T") ? 2.0 / 3.0 : (text.endsWith ("D") ? 1.5 : 1.0);
+        return beats * factor * 60.0 / bpm;
+    };
+
+    struct Case { int sync; float value; };
+    const Case cases[] { { 0, 0.0f }, { 0, 0.1f }, { 0, 0.25f }, { 0, 0.55f }, { 0, 0.8f }, { 0, 0.99f }, { 0, 1.0f },
+                         { 1, 0.55f }, { 1, 0.8f }, { 2, 0.3f }, { 2, 0.8f }, { 3, 0.55f }, { 3, 0.7f } };
+    for (const auto& c : cases)
+    {
+        vantor::test::FxUnitFixture<FxDelayData, ZuRackFx_DelayEngine> unit;
+        unit.model.bpm = bpm;
+        unit.model.invBpm = 1.0f / bpm;
+        unit.set ("fx_delay_sync", (float) c.sync);
+        unit.set ("fx_delay_time", c.value);
+        unit.runBlocks (2);
+        const double played = unit.engine.getTimeL();
+
+        EditorFixture::moveControl (panel.syncCombo, c.sync);
+        const auto text = RackFxPanelFixture::text (panel.timeBox, c.value);
+        SCOPED_TRACE (juce::String (c.sync) + " " + juce::String (c.value) + ": " + text);
+        if (c.sync == 0)
+        {
+            ASSERT_TRUE (text.endsWith (" ms"));
+            EXPECT_NEAR (text.upToFirstOccurrenceOf (" ", false, false).getDoubleValue(), 1000.0 * played, 0.0051);
+        }
+        else
+        {
+            EXPECT_NEAR (noteSeconds (text), played, 1.0e-4);
+        }
+    }
+    // The worked value of the free range.
+    EditorFixture::moveControl (panel.syncCombo, 0);
+    EXPECT_EQ (RackFxPanelFixture::text (panel.timeBox, 0.55), "206.4 ms");
 }
