@@ -5,6 +5,9 @@ namespace
 using Theme = Vantor_ColorTheme;
 constexpr float topShare = 0.03f, sideShare = 0.065f, titleShare = 0.11f, gapShare = 0.045f, selectorShare = 0.9f;
 constexpr int minMargin = 2, maxMargin = 8;
+
+// The panel whose selector is being set from the tree right now (message thread only).
+Vantor_PdDispPanel* panelFollowingTree = nullptr;
 } // namespace
 
 Vantor_PdDispPanel::Vantor_PdDispPanel (OscData& oscData, juce::ValueTree uiStateTree)
@@ -25,10 +28,12 @@ Vantor_PdDispPanel::Vantor_PdDispPanel (OscData& oscData, juce::ValueTree uiStat
     title.setColour (juce::Label::textColourId, themeColour (Theme::sectionBg).darker (3.0f));
 
     oscDispSelButtonClicked();
+    uiState.addListener (this);
 }
 
 Vantor_PdDispPanel::~Vantor_PdDispPanel()
 {
+    uiState.removeListener (this);
     title.setLookAndFeel (nullptr);
 }
 
@@ -40,10 +45,28 @@ int Vantor_PdDispPanel::storedIndex (const juce::var& stored)
 
 void Vantor_PdDispPanel::oscDispSelButtonClicked()
 {
+    if (panelFollowingTree == this)
+        return;
     const int index = selector.getChoice();
     display.setDispOscIndex (index);
     if (uiState.isValid())
         uiState.setProperty (propertyName, (double) index, nullptr);
+}
+
+void Vantor_PdDispPanel::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property)
+{
+    // A state or preset load rewrites the tree in place; the selector's own writes come back
+    // here with the index it already shows and change nothing.
+    if (tree != uiState || property != juce::Identifier (propertyName))
+        return;
+    const int stored = storedIndex (tree.getProperty (property));
+    if (stored == selector.getChoice() && stored == display.getDispOscIndex())
+        return;
+    // While the buttons switch over they report the choice they are leaving; written back, it
+    // would undo the load (and start two displays on one tree bouncing it between them).
+    const juce::ScopedValueSetter<Vantor_PdDispPanel*> following (panelFollowingTree, this);
+    selector.setValue ((float) stored);
+    display.setDispOscIndex (stored);
 }
 
 void Vantor_PdDispPanel::resized()

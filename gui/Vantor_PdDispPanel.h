@@ -8,9 +8,10 @@
 class OscData;
 
 /** "Osc Disp": the PD curve of the oscillator chosen below it. The choice is kept in the
-    "uistate" tree as "pddisposcindex", so it returns with the plug-in state; it is read when
-    the panel is built. */
-class Vantor_PdDispPanel : public ZuGuiBase
+    "uistate" tree as "pddisposcindex", so it returns with the plug-in state; the panel reads it
+    when built and follows it whenever a state or preset load changes it. */
+class Vantor_PdDispPanel : public ZuGuiBase,
+                           private juce::ValueTree::Listener
 {
 public:
     Vantor_PdDispPanel (OscData&, juce::ValueTree uiStateTree);
@@ -37,6 +38,8 @@ public:
     PdDispSelectButton selector;
 
 private:
+    void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override;
+
     juce::ValueTree uiState;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Vantor_PdDispPanel)

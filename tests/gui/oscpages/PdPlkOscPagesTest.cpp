@@ -328,3 +328,24 @@ TEST (PlkOscPage, PowerAndAmpEnvEnableRules)
     EXPECT_TRUE (u.title.isEnabled());
     EXPECT_EQ (u.decayLabel.findColour (juce::Label::textColourId), dim);
 }
+
+// The display's choice is part of the plug-in state: a state load that brings another choice
+// moves the selector and the curve at once, with the editor open.
+TEST (PdDisplay, ChoiceFollowsAStateLoad)
+{
+    EditorFixture f;
+    PageRig<Vantor_PdOscPanel> rig (f);
+    auto& panel = rig.page.displayPanel;
+    panel.selector.setValue (1.0f);
+    ASSERT_EQ (panel.display.getDispOscIndex(), 1);
+    juce::MemoryBlock showingOsc2;
+    f.processor->getStateInformation (showingOsc2);
+
+    panel.selector.setValue (0.0f);
+    ASSERT_EQ (panel.display.getDispOscIndex(), 0);
+    f.processor->setStateInformation (showingOsc2.getData(), (int) showingOsc2.getSize());
+    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return panel.display.getDispOscIndex() == 1; }));
+    EXPECT_TRUE (panel.selector.buttons[1].getToggleState());
+    EXPECT_FALSE (panel.selector.buttons[0].getToggleState());
+    EXPECT_EQ ((int) f.processor->uiStateTree.getProperty ("pddisposcindex"), 1);
+}
