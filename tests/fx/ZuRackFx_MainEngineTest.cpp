@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include "tests/fx/RackFixture.h"
+#include "tests/PollUntil.h"
 
 #include <atomic>
 #include <chrono>
@@ -179,9 +180,7 @@ TEST (FxRack, ABusyChainLockDelaysTheRebuildButNeverTheBlock)
         {
             const juce::ScopedLock held (f.chain.lock);
             audio = std::thread ([&] { f.run (c.samplesWhileHeld, 256); played = true; });
-            for (int waited = 0; waited < 2000 && ! played; ++waited)
-                std::this_thread::sleep_for (std::chrono::milliseconds (1));
-            playedWhileHeld = played;
+            playedWhileHeld = vantor::test::pollUntil ([&] { return played.load(); });
         }
         audio.join();
         ASSERT_TRUE (playedWhileHeld) << "a block waited for the message thread's lock";

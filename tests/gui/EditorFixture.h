@@ -50,9 +50,10 @@ struct EditorFixture
 
     /** Runs the message loop until the condition holds or the time is up; returns the
         condition. Timers fire late on a loaded machine, so waits for a deferred action go
-        through this rather than a fixed pump. */
+        through this rather than a fixed pump; the limit is generous because a busy two-core
+        machine can take many times the usual time, and costs nothing when the wait succeeds. */
     template <typename Condition>
-    static bool pumpUntil (Condition&& condition, int timeoutMs = 3000)
+    static bool pumpUntil (Condition&& condition, int timeoutMs = 10000)
     {
         const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
         while (! condition() && juce::Time::getMillisecondCounter() < end)

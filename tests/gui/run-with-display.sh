@@ -1,11 +1,29 @@
 #!/bin/sh
 # Runs a command on a private X server (24-bit screen) with a window manager, so tests that open
-# real windows, menus or drags behave as on a desktop. Exits 77 (ctest: skipped) with a message
-# when Xvfb or openbox is not installed.
+# real windows, menus or drags behave as on a desktop. ctest runs each display test through it
+# (the test executable's launcher), so every test gets a server of its own.
+#
+# Without Xvfb or openbox it exits 77 (ctest: skipped) with the reason, unless the run must test
+# the editor for real: with VANTOR_REQUIRE_DISPLAY=1 (test.sh, and so CI, sets it) it fails.
+# Listing the tests (--gtest_list_tests, as ctest does to find them) needs no display.
 set -u
+
+for arg in "$@"; do
+    [ "$arg" = "--gtest_list_tests" ] && exec "$@"
+done
+
+required=0
+case "${VANTOR_REQUIRE_DISPLAY:-0}" in
+    ""|0) ;;
+    *) required=1 ;;
+esac
 
 for tool in Xvfb openbox; do
     if ! command -v "$tool" >/dev/null 2>&1; then
+        if [ "$required" -eq 1 ]; then
+            echo "FAILED: $tool is not installed; display tests need Xvfb and openbox (VANTOR_REQUIRE_DISPLAY=1)" >&2
+            exit 1
+        fi
         echo "SKIPPED: $tool is not installed; display tests need Xvfb and openbox" >&2
         exit 77
     fi
@@ -23,6 +41,18 @@ cleanup() {
 }
 trap cleanup EXIT INT TERM
 
+# Waits for a condition (a shell command) for up to about 30 s: a server or window manager
+# starting on a loaded two-core machine may take many times its usual fraction of a second.
+poll_until() {
+    tries=0
+    while ! eval "$1"; do
+        tries=$((tries + 1))
+        [ "$tries" -ge 300 ] && return 1
+        sleep 0.1
+    done
+    return 0
+}
+
 # Display numbers start high: the framework connects to ":0.0" whenever DISPLAY is unset, so a
 # private server on display 0 would be picked up by every other test process running beside
 # this one, and they would die with it when it stops.
@@ -31,16 +61,15 @@ while :; do
     if [ ! -e "/tmp/.X$number-lock" ] && [ ! -e "/tmp/.X11-unix/X$number" ]; then
         Xvfb ":$number" -screen 0 1600x1000x24 -nolisten tcp 2>"$workdir/xvfb.log" &
         xvfb_pid=$!
-        tries=0
-        while [ ! -e "/tmp/.X11-unix/X$number" ] && kill -0 "$xvfb_pid" 2>/dev/null && [ "$tries" -lt 100 ]; do
-            tries=$((tries + 1))
-            sleep 0.1
-        done
+        poll_until "[ -e /tmp/.X11-unix/X$number ] || ! kill -0 $xvfb_pid 2>/dev/null"
         if kill -0 "$xvfb_pid" 2>/dev/null && [ -e "/tmp/.X11-unix/X$number" ]; then
             echo "$number" >"$workdir/display"
             break
         fi
-        xvfb_pid=""   # lost the race for this number to another server: try the next one
+        # Lost the race for this number to another server (or it did not come up): next one.
+        kill "$xvfb_pid" 2>/dev/null
+        wait "$xvfb_pid" 2>/dev/null
+        xvfb_pid=""
     fi
     number=$((number + 1))
     if [ "$number" -gt 400 ]; then
@@ -53,9 +82,19 @@ done
 DISPLAY=":$(head -n 1 "$workdir/display")"
 export DISPLAY
 
+# openbox takes the screen before the first window maps: it is ready once it has announced
+# itself on the root window.
 openbox --sm-disable >"$workdir/openbox.log" 2>&1 &
 wm_pid=$!
-sleep 0.5   # openbox takes the screen before the first window maps
+if command -v xprop >/dev/null 2>&1; then
+    if ! poll_until "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'"; then
+        echo "openbox did not take the screen:" >&2
+        cat "$workdir/openbox.log" >&2
+        exit 1
+    fi
+else
+    sleep 1   # without xprop (x11-utils) there is nothing to ask: a pause has to do
+fi
 
 "$@"
 exit $?

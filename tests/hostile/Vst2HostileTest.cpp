@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "pluginterfaces/vst2.x/aeffectx.h"
+#include "tests/PollUntil.h"
 
 #include <dlfcn.h>
 
@@ -30,11 +31,8 @@ int threadCount()
 int threadsSettleTo (int expected)
 {
     int now = threadCount();
-    for (int k = 0; k < 100 && now > expected; ++k)
-    {
-        std::this_thread::sleep_for (std::chrono::milliseconds (20));
-        now = threadCount();
-    }
+    vantor::test::pollUntil ([&] { return (now = threadCount()) <= expected; },
+                             std::chrono::seconds (20), std::chrono::milliseconds (20));
     return now;
 }
 

@@ -6,13 +6,13 @@ VANTOR_BUILD="${VANTOR_BUILD:-$VANTOR_ROOT/build}"
 VANTOR_JOBS="${VANTOR_JOBS:-$(nproc)}"
 
 VANTOR_BUILD_PACKAGES=(
-    build-essential cmake pkg-config ccache
+    build-essential cmake ninja-build pkg-config ccache
     juce-modules-source juce-tools fst-dev
     libasound2-dev libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev
     libxcomposite-dev libfreetype-dev libfontconfig1-dev libflac-dev libvorbis-dev libogg-dev
     libpng-dev libgtest-dev googletest libbenchmark-dev
 )
-VANTOR_TEST_PACKAGES=( xvfb xauth openbox libxtst-dev )
+VANTOR_TEST_PACKAGES=( xvfb xauth openbox x11-utils libxtst-dev )
 
 vantor_install_packages ()
 {
@@ -31,6 +31,12 @@ vantor_install_packages ()
 
 vantor_configure ()
 {
-    export CCACHE_SLOPPINESS=time_macros,include_file_mtime,include_file_ctime
-    cmake -S "$VANTOR_ROOT" -B "$VANTOR_BUILD" -DCMAKE_BUILD_TYPE=Release "$@"
+    # A new build folder uses Ninja where it is installed: it starts compiling the tests while
+    # the shared code still links. A folder configured before keeps its generator (CMake
+    # refuses to switch one).
+    local generator=()
+    if [ ! -f "$VANTOR_BUILD/CMakeCache.txt" ] && command -v ninja >/dev/null 2>&1; then
+        generator=(-G Ninja)
+    fi
+    cmake -S "$VANTOR_ROOT" -B "$VANTOR_BUILD" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release "$@"
 }

@@ -1,6 +1,7 @@
 // The arpeggiator unit's real menus in an editor window: its unit menu saves a ".midifxarp"
 // preset through the chooser (answer injected), loads it back and copies layer 1 onto layer 2;
 // its pattern and speed drop-downs write their parameters.
+#include "gui/display/DisplayRequirement.h"
 #include "gui/display/DisplayTestKit.h"
 #include "gui/UnitPresetDialogs.h"
 #include "gui/midifx/ZuMidiFX_ArpSeq.h"
@@ -28,8 +29,7 @@ class ArpPanelDisplay : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (std::getenv ("DISPLAY") == nullptr)
-            GTEST_SKIP() << "no X display: run through tests/gui/run-with-display.sh";
+        VANTOR_REQUIRE_X_DISPLAY();
 
         folder = createTemporaryHome ("arp-presets");   // unique per process: display suites may run side by side
         ASSERT_TRUE (folder.createDirectory());

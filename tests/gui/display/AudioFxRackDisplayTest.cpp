@@ -1,6 +1,7 @@
 // The audio-effect rack in a real editor window: its menus, the add slot's type menu, a unit
 // drag that scrolls the view at its edge, the preset choosers (answers injected), and the
 // editor opened and closed while audio runs.
+#include "gui/display/DisplayRequirement.h"
 #include "gui/display/DisplayTestKit.h"
 #include "gui/UnitPresetDialogs.h"
 #include "gui/ZuOverWritePresetWndw.h"
@@ -33,8 +34,7 @@ class AudioFxRackDisplay : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (std::getenv ("DISPLAY") == nullptr)
-            GTEST_SKIP() << "no X display: run through tests/gui/run-with-display.sh";
+        VANTOR_REQUIRE_X_DISPLAY();
 
         folder = createTemporaryHome ("afx-presets");   // unique per process: display suites may run side by side
         ASSERT_TRUE (folder.createDirectory());

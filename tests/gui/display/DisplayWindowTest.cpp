@@ -1,6 +1,7 @@
 // Tests that need a real X display with a window manager; ctest runs them through
 // run-with-display.sh under the label "display".
 
+#include "gui/display/DisplayRequirement.h"
 #include "gui/LookAndFeel_V4_DocumentWindowButton.h"
 #include "gui/ZuCLAF_Base.h"
 
@@ -17,8 +18,7 @@ class DisplayTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (std::getenv ("DISPLAY") == nullptr)
-            GTEST_SKIP() << "no X display: run through tests/gui/run-with-display.sh";
+        VANTOR_REQUIRE_X_DISPLAY();
 
         juce::LookAndFeel::setDefaultLookAndFeel (&look.get());
     }

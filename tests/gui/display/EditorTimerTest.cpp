@@ -1,6 +1,7 @@
 // The editor opened and closed on screen while notes play: once it is gone, no timer it started
 // may still be running, whichever object (editor, panel, processor, helper) owns it.
 
+#include "gui/display/DisplayRequirement.h"
 #include "gui/EditorFixture.h"
 #include "gui/Vantor_OscillatorMainPanel.h"
 #include "gui/Vantor_UpperPanel.h"
@@ -124,8 +125,7 @@ void closeTwentyTimesWithNotesPlaying (const std::function<void (VantorAudioProc
 
 TEST (EditorTimers, NoneRunsAfterTheEditorClosedTwentyTimesWithNotesPlaying)
 {
-    if (std::getenv ("DISPLAY") == nullptr)
-        GTEST_SKIP() << "no X display: run through tests/gui/run-with-display.sh";
+    VANTOR_REQUIRE_X_DISPLAY();
 
     closeTwentyTimesWithNotesPlaying ([] (VantorAudioProcessor&) {});
 }
@@ -134,8 +134,7 @@ TEST (EditorTimers, NoneRunsAfterTheEditorClosedTwentyTimesWithNotesPlaying)
 // oscillator's page shown: the panels with live pictures all poll, and all must stop.
 TEST (EditorTimers, NoneRunsAfterClosingWithEveryEffectAndTheVectorPageShown)
 {
-    if (std::getenv ("DISPLAY") == nullptr)
-        GTEST_SKIP() << "no X display: run through tests/gui/run-with-display.sh";
+    VANTOR_REQUIRE_X_DISPLAY();
 
     closeTwentyTimesWithNotesPlaying ([] (VantorAudioProcessor& p)
     {

@@ -1,6 +1,7 @@
 // The overdrive's mode buttons and the reverb's decay slider in a real editor window: a right
 // click, delivered through the window's peer as the window system delivers it, opens the
 // MIDI-learn call-out and leaves the value alone.
+#include "gui/display/DisplayRequirement.h"
 #include "gui/ZuMidiLearnWndw.h"
 #include "gui/ZuRackFX_RackContentPanel.h"
 #include "gui/ZuRackFx_MainPanel.h"
@@ -15,8 +16,7 @@ class EffectLearnDisplay : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (std::getenv ("DISPLAY") == nullptr)
-            GTEST_SKIP() << "no X display: run through tests/gui/run-with-display.sh";
+        VANTOR_REQUIRE_X_DISPLAY();
         f = std::make_unique<EditorFixture>();
         displaytest::showActive (*f);
         f->setAsHost ("bottomwndw_sel", f->parameter ("bottomwndw_sel").convertTo0to1 (2.0f));

@@ -1,6 +1,7 @@
 // The reverse, modulated, lo-fi and grain delays, the state-variable filter, the formant filter,
 // the three-band EQ and both comb filters in a real editor window: their drop-downs, the MIDI-learn
 // call-out of a right click, minimising and opening again, and a display scale of 2.
+#include "gui/display/DisplayRequirement.h"
 #include "gui/display/DisplayTestKit.h"
 #include "gui/ZuMidiLearnWndw.h"
 #include "gui/ZuRackFX_RackContentPanel.h"
@@ -22,8 +23,7 @@ class EffectPanelsDisplay : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (std::getenv ("DISPLAY") == nullptr)
-            GTEST_SKIP() << "no X display: run through tests/gui/run-with-display.sh";
+        VANTOR_REQUIRE_X_DISPLAY();
 
         f = std::make_unique<EditorFixture>();
         showActive (*f);

@@ -1,4 +1,5 @@
 // The on-screen keys on a real display: a click plays its note, a drag keeps the first note.
+#include "gui/display/DisplayRequirement.h"
 #include "gui/CustomKeyComp.h"
 #include "gui/KeyboardPanel.h"
 
@@ -27,8 +28,7 @@ juce::Point<float> keyPoint (CustomKeyComp& keys, int note)
 
 TEST (KeyboardDisplay, AClickPlaysItsNoteAndADragKeepsOnlyTheFirst)
 {
-    if (std::getenv ("DISPLAY") == nullptr)
-        GTEST_SKIP() << "no X display: run through tests/gui/run-with-display.sh";
+    VANTOR_REQUIRE_X_DISPLAY();
 
     juce::MidiKeyboardState state;
     CustomKeyComp keys (state, juce::MidiKeyboardComponent::horizontalKeyboard);

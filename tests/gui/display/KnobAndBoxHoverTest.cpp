@@ -1,6 +1,7 @@
 // The knob, slider and number-box looks under a real mouse: the framework only counts a widget as
 // hovered when a mouse source on a desktop window is over it, so these run on the display.
 
+#include "gui/display/DisplayRequirement.h"
 #include "gui/ZuCLAF_Base.h"
 #include "gui/lookandfeel/ZuCLAF_FlatKnob.h"
 #include "gui/lookandfeel/ZuCLAF_FlatKnob2.h"
@@ -29,8 +30,7 @@ class KnobAndBoxHover : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (std::getenv ("DISPLAY") == nullptr)
-            GTEST_SKIP() << "no X display: run through tests/gui/run-with-display.sh";
+        VANTOR_REQUIRE_X_DISPLAY();
 
         juce::LookAndFeel::setDefaultLookAndFeel (&base.get());
         holder.setBounds (100, 100, 200, 200);

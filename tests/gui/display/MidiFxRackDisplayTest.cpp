@@ -1,6 +1,7 @@
 // The MIDI-effect rack's real menus in an editor window: the add slot's menu skips placed types,
 // and the rack menu saves a ".vantormfx" preset through the chooser (answer injected), clears
 // the rack and loads the preset back.
+#include "gui/display/DisplayRequirement.h"
 #include "gui/display/DisplayTestKit.h"
 #include "gui/UnitPresetDialogs.h"
 #include "gui/ZuMidiFX_MainPanel.h"
@@ -28,8 +29,7 @@ class MidiFxRackDisplay : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (std::getenv ("DISPLAY") == nullptr)
-            GTEST_SKIP() << "no X display: run through tests/gui/run-with-display.sh";
+        VANTOR_REQUIRE_X_DISPLAY();
 
         folder = createTemporaryHome ("mfx-presets");   // unique per process: display suites may run side by side
         ASSERT_TRUE (folder.createDirectory());

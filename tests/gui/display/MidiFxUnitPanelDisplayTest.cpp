@@ -1,5 +1,6 @@
 // The note-unit panels inside a real editor window: the unit menu's "Initialize", the MIDI-learn
 // call-out of a unit knob and the scaler's "Save as..." with the chosen file injected.
+#include "gui/display/DisplayRequirement.h"
 #include "gui/EditorFixture.h"
 #include "gui/UnitPresetDialogs.h"
 #include "gui/ZuMidiLearnWndw.h"
@@ -43,8 +44,7 @@ class MidiFxUnitPanelDisplay : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (std::getenv ("DISPLAY") == nullptr)
-            GTEST_SKIP() << "no X display: run through tests/gui/run-with-display.sh";
+        VANTOR_REQUIRE_X_DISPLAY();
 
         f = std::make_unique<EditorFixture>();
         f->editor->setTopLeftPosition (50, 50);

@@ -2,6 +2,7 @@
 // window's peer as the window system's mouse and key events arrive: the units' drop-down menus,
 // the envelope shape menu with its file dialogs behind their seams, the floating window's tabs,
 // and a drag of an envelope point that changes the table the engine plays.
+#include "gui/display/DisplayRequirement.h"
 #include "gui/EditorFixture.h"
 #include "gui/ModSrcList.h"
 #include "gui/Vantor_BtmModPanel.h"
@@ -28,8 +29,7 @@ class ModEditorsOnDisplay : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (std::getenv ("DISPLAY") == nullptr)
-            GTEST_SKIP() << "no X display: run through tests/gui/run-with-display.sh";
+        VANTOR_REQUIRE_X_DISPLAY();
 
         f = std::make_unique<EditorFixture>();
         displaytest::showActive (*f);
@@ -238,8 +238,7 @@ TEST_F (ModEditorsOnDisplay, FloatingWindowOpensSwitchesAndClosesByTheUnitButton
     // far corner can fall back to "not down" before its release comes: so the real pointer is
     // brought over each button first, as a hand would bring it.
     RealInput input;
-    if (! input.isAvailable())
-        GTEST_SKIP() << "no XTest extension on the display (or built without libxtst-dev)";
+    VANTOR_REQUIRE_XTEST (input);
     const auto click = [&] (juce::Component& c)
     {
         const auto onScreen = input.screenPointOf (c, c.getLocalBounds().getCentre());

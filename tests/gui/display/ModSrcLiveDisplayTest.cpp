@@ -1,6 +1,7 @@
 // The modulation-source editors on screen while notes play on an audio thread: the displays'
 // own timers (not calls by hand) take the engine's positions.
 
+#include "gui/display/DisplayRequirement.h"
 #include "gui/EditorFixture.h"
 #include "gui/display/RenderThread.h"
 #include "gui/LfoWavePhasePosOverlay.h"
@@ -43,8 +44,7 @@ bool changes (Read&& read, int timeoutMs = 4000)
 
 TEST (ModSrcLiveDisplays, StepColumnsAndLfoMarkersMoveWhileNotesPlay)
 {
-    if (std::getenv ("DISPLAY") == nullptr)
-        GTEST_SKIP() << "no X display: run through tests/gui/run-with-display.sh";
+    VANTOR_REQUIRE_X_DISPLAY();
 
     OnScreenEditor f;
     f.setAsHost ("stepseqmenv1_onoff", 1.0f);

@@ -1,6 +1,7 @@
 // The modulation-source strip in the real editor on a display, driven through the editor
 // window's peer as the window system's mouse events arrive: hover, double click, the 80 ms press
 // rule, the floating drag image and a drop of a source onto the portamento knob's first slot.
+#include "gui/display/DisplayRequirement.h"
 #include "gui/EditorFixture.h"
 #include "gui/GuiTestFixture.h"
 #include "gui/ModSrcList.h"
@@ -34,8 +35,7 @@ class StripOnDisplay : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (std::getenv ("DISPLAY") == nullptr)
-            GTEST_SKIP() << "no X display: run through tests/gui/run-with-display.sh";
+        VANTOR_REQUIRE_X_DISPLAY();
 
         f = std::make_unique<EditorFixture>();
         f->editor->setTopLeftPosition (20, 20);

@@ -1,5 +1,6 @@
 // The panel menu of the panel base, opened for real inside an editor.
 
+#include "gui/display/DisplayRequirement.h"
 #include "gui/EditorFixture.h"
 #include "gui/ZuGuiBase.h"
 #include "TemporaryHomeEnvironment.h"
@@ -31,8 +32,7 @@ class PanelMenu : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (std::getenv ("DISPLAY") == nullptr)
-            GTEST_SKIP() << "no X display: run through tests/gui/run-with-display.sh";
+        VANTOR_REQUIRE_X_DISPLAY();
 
         f = std::make_unique<EditorFixture>();
         f->mainPanel().addAndMakeVisible (panel);

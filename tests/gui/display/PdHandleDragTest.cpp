@@ -1,5 +1,6 @@
 // The PD page's breakpoint handle under a real mouse on the display: it follows the pointer
 // through the window's peer, stops on the pad's edge and writes both values once it rests.
+#include "gui/display/DisplayRequirement.h"
 #include "gui/EditorFixture.h"
 #include "gui/Vantor_PdOscPanel.h"
 #include "gui/widgets/WidgetTestKit.h"
@@ -16,8 +17,7 @@ class PdHandleDrag : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (std::getenv ("DISPLAY") == nullptr)
-            GTEST_SKIP() << "no X display: run through tests/gui/run-with-display.sh";
+        VANTOR_REQUIRE_X_DISPLAY();
 
         f = std::make_unique<EditorFixture>();
         page = std::make_unique<Vantor_PdOscPanel> (f->processor->synthGlobalData, f->processor->oscData,

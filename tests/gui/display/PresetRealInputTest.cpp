@@ -5,6 +5,7 @@
 // to the host's window at every click, and the editor's window inside it has to take it back
 // for the keys to reach the clicked field.
 
+#include "gui/display/DisplayRequirement.h"
 #include "DisplayTestKit.h"
 #include "HostWindow.h"
 #include "RealInput.h"
@@ -38,10 +39,8 @@ class PresetRealInput : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (std::getenv ("DISPLAY") == nullptr)
-            GTEST_SKIP() << "no X display: run through tests/gui/run-with-display.sh";
-        if (! input.isAvailable())
-            GTEST_SKIP() << "no XTest extension on the display (or built without libxtst-dev)";
+        VANTOR_REQUIRE_X_DISPLAY();
+        VANTOR_REQUIRE_XTEST (input);
     }
 
     // The editor leaves the host's window before the window goes, as a host closes the

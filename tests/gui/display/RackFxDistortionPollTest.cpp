@@ -1,5 +1,6 @@
 // The lo-fi and clipper displays poll their models only while they are on screen, enabled and
 // their panels open; closing the editor while audio runs leaves nothing behind.
+#include "gui/display/DisplayRequirement.h"
 #include "gui/fx/RackFxPanelFixture.h"
 #include "TemporaryHomeEnvironment.h"
 
@@ -36,8 +37,7 @@ struct ShownDistortionRack : RackFxPanelFixture
 
 TEST (RackFxDistortionDisplays, PollsRunOnlyWhileShownEnabledAndOpen)
 {
-    if (std::getenv ("DISPLAY") == nullptr)
-        GTEST_SKIP() << "no X display: run through tests/gui/run-with-display.sh";
+    VANTOR_REQUIRE_X_DISPLAY();
     ShownDistortionRack f;
     auto& lofiDisplay = f.rack().lofiPanel.display;
     auto& clipDisplay = f.rack().clipPanel.display;
@@ -71,8 +71,7 @@ TEST (RackFxDistortionDisplays, PollsRunOnlyWhileShownEnabledAndOpen)
 
 TEST (RackFxDistortionDisplays, ClosingTheEditorWhileAudioRunsIsQuiet)
 {
-    if (std::getenv ("DISPLAY") == nullptr)
-        GTEST_SKIP() << "no X display: run through tests/gui/run-with-display.sh";
+    VANTOR_REQUIRE_X_DISPLAY();
     auto f = std::make_unique<ShownDistortionRack>();
     f->runAudio (1);
     std::atomic<bool> stop { false };

@@ -1,5 +1,6 @@
 // Unit drags and the right-click delete menu under a real mouse on the display: a press held
 // past 40 ms on one unit's header, dragged onto another unit, hands both type ids to the rack.
+#include "gui/display/DisplayRequirement.h"
 #include "gui/EditorFixture.h"
 #include "gui/widgets/WidgetTestKit.h"
 #include "TemporaryHomeEnvironment.h"
@@ -16,8 +17,7 @@ class RackUnitDrag : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (std::getenv ("DISPLAY") == nullptr)
-            GTEST_SKIP() << "no X display: run through tests/gui/run-with-display.sh";
+        VANTOR_REQUIRE_X_DISPLAY();
 
         f = std::make_unique<EditorFixture>();
         f->editor->setTopLeftPosition (50, 50);

@@ -1,6 +1,7 @@
 // The tremolo/panner's and the clipper's drop-downs inside a real editor window: a left click
 // opens the item menu and a chosen item writes the parameter, a right click opens the MIDI-learn
 // call-out and leaves the choice alone.
+#include "gui/display/DisplayRequirement.h"
 #include "gui/EditorFixture.h"
 #include "gui/ZuMidiLearnWndw.h"
 #include "gui/ZuRackFX_RackContentPanel.h"
@@ -31,8 +32,7 @@ class TrePanDropDownDisplay : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (std::getenv ("DISPLAY") == nullptr)
-            GTEST_SKIP() << "no X display: run through tests/gui/run-with-display.sh";
+        VANTOR_REQUIRE_X_DISPLAY();
         f = std::make_unique<EditorFixture>();
         f->editor->setTopLeftPosition (50, 50);
         f->editor->addToDesktop (0);

@@ -1,6 +1,7 @@
 // The menu bar's value display and the tooltip strip under a real mouse, in an editor on the
 // desktop: the framework only knows the component under the mouse for a window on a display.
 
+#include "gui/display/DisplayRequirement.h"
 #include "gui/EditorFixture.h"
 #include "TemporaryHomeEnvironment.h"
 
@@ -13,8 +14,7 @@ class LiveDisplays : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (std::getenv ("DISPLAY") == nullptr)
-            GTEST_SKIP() << "no X display: run through tests/gui/run-with-display.sh";
+        VANTOR_REQUIRE_X_DISPLAY();
 
         // The editor switches the display on from the setting once it has opened.
         f = std::make_unique<EditorFixture> ([] (VantorAudioProcessor& p) { p.topBarValueDisplay = true; });
@@ -173,12 +173,15 @@ TEST_F (LiveDisplays, CancellingThePresetFolderChoiceKeepsTheOldFolder)
     p.presetFolderValue = old;
 
     f->editor->menuItemSelected (VantorAudioProcessorEditor::setPresetFolderId);
-    EditorFixture::pump (300);
 
     juce::FileChooserDialogBox* dialog = nullptr;
-    for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
-        if (auto* d = dynamic_cast<juce::FileChooserDialogBox*> (juce::Desktop::getInstance().getComponent (i)))
-            dialog = d;
+    EditorFixture::pumpUntil ([&]
+    {
+        for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+            if (auto* d = dynamic_cast<juce::FileChooserDialogBox*> (juce::Desktop::getInstance().getComponent (i)))
+                dialog = d;
+        return dialog != nullptr;
+    }, 3000);
     if (dialog == nullptr)
         GTEST_SKIP() << "the folder chooser is the system's own here";
 

@@ -1,5 +1,6 @@
 // The vector centre panel's pads under a real mouse on the display: the XY handle and a path
 // point follow the pointer through the window's peer and write their values once it rests.
+#include "gui/display/DisplayRequirement.h"
 #include "gui/EditorFixture.h"
 #include "gui/VecOsc_CenterPanel.h"
 #include "gui/widgets/WidgetTestKit.h"
@@ -16,8 +17,7 @@ class VecCenterPanelDrag : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (std::getenv ("DISPLAY") == nullptr)
-            GTEST_SKIP() << "no X display: run through tests/gui/run-with-display.sh";
+        VANTOR_REQUIRE_X_DISPLAY();
 
         f = std::make_unique<EditorFixture>();
         panel = std::make_unique<VecOsc_CenterPanel> (f->processor->synthGlobalData, f->processor->oscData);

@@ -1,5 +1,6 @@
 // The vector units' wave loader in its call-out box, its menus and a file drop, in an editor
 // window on the display.
+#include "gui/display/DisplayRequirement.h"
 #include "gui/EditorFixture.h"
 #include "gui/Vantor_UpperPanel.h"
 #include "gui/Vantor_VecOscPanel.h"
@@ -19,8 +20,7 @@ class VecWaveLoaderDisplay : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (std::getenv ("DISPLAY") == nullptr)
-            GTEST_SKIP() << "no X display: run through tests/gui/run-with-display.sh";
+        VANTOR_REQUIRE_X_DISPLAY();
 
         f = std::make_unique<EditorFixture>();
         f->processor->vecBookmarks.removeAllProperties (nullptr);

@@ -1,5 +1,6 @@
 // The "Menu" buttons of the mixer and envelope panels, clicked for real in an editor window.
 
+#include "gui/display/DisplayRequirement.h"
 #include "gui/EditorFixture.h"
 #include "gui/Vantor_MainPanel.h"
 #include "gui/Vantor_UpperPanel.h"
@@ -34,8 +35,7 @@ bool initializeThroughMenu (EditorFixture& f, juce::TextButton& menuButton)
 
 TEST (VoicePanelMenus, InitializeFromTheMixerAndEnvelopeMenus)
 {
-    if (std::getenv ("DISPLAY") == nullptr)
-        GTEST_SKIP() << "no X display: run through tests/gui/run-with-display.sh";
+    VANTOR_REQUIRE_X_DISPLAY();
 
     EditorFixture f;
     f.editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);

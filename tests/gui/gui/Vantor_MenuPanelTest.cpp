@@ -202,8 +202,9 @@ TEST (MenuBar, UndoAndRedoFollowTheStatesAndAnUnchangedPairTouchesNothing)
     f.setAsHost ("synth_port", 0.6f);
     f.processor->setNewTransaction();
     f.editor->triggerUndoRedo (2);    // neither step: only the refresh
-    EditorFixture::pump (100);
-    EXPECT_EQ (bar.getUndoButton().isEnabled(), f.processor->undoManager.canUndo());
+    ASSERT_TRUE (f.processor->undoManager.canUndo());
+    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return bar.getUndoButton().isEnabled(); }))
+        << "the editor's refresh enables undo";
 }
 
 TEST (MenuBar, ThePresetNameButtonFollowsTheProcessorsName)

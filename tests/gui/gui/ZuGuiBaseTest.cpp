@@ -132,7 +132,7 @@ TEST (PanelBase, OverwriteCallOutIsSizedFromTheEditorAndEachButtonAnswersOnce)
         auto& button = c.answer == 0 ? window->getOverwriteButton() : window->getSaveAsNewButton();
         EXPECT_EQ (button.getButtonText(), c.button);
         button.triggerClick();
-        EditorFixture::pump (100);
+        EditorFixture::pumpUntil ([&] { return ! panel.answers.empty() && findCallOut (*f.editor) == nullptr; });
 
         EXPECT_EQ (panel.answers, std::vector<int> { c.answer }) << c.button;
         EXPECT_EQ (findCallOut (*f.editor), nullptr) << "the box closes after " << c.button;

@@ -1,0 +1,26 @@
+#pragma once
+// Waits in tests poll a condition up to a generous limit instead of sleeping a fixed time and
+// checking once: a loaded two-core machine may take many times the usual time, where a fixed
+// sleep fails the test, or lets a check pass before the thing it checks could have happened.
+// (On the message thread, EditorFixture::pumpUntil does the same while running the loop.)
+#include <chrono>
+#include <thread>
+
+namespace vantor::test
+{
+/** Checks `condition` every `step` until it holds or `limit` has passed; returns it. */
+template <typename Condition>
+bool pollUntil (Condition&& condition,
+                std::chrono::milliseconds limit = std::chrono::seconds (20),
+                std::chrono::milliseconds step = std::chrono::milliseconds (1))
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (! condition())
+    {
+        if (std::chrono::steady_clock::now() >= end)
+            return condition();
+        std::this_thread::sleep_for (step);
+    }
+    return true;
+}
+} // namespace vantor::test
