@@ -61,8 +61,11 @@ while :; do
     if [ ! -e "/tmp/.X$number-lock" ] && [ ! -e "/tmp/.X11-unix/X$number" ]; then
         Xvfb ":$number" -screen 0 1600x1000x24 -nolisten tcp 2>"$workdir/xvfb.log" &
         xvfb_pid=$!
-        poll_until "[ -e /tmp/.X11-unix/X$number ] || ! kill -0 $xvfb_pid 2>/dev/null"
-        if kill -0 "$xvfb_pid" 2>/dev/null && [ -e "/tmp/.X11-unix/X$number" ]; then
+        # Ours once its socket is there and the lock names our server: with tests running side
+        # by side, another script's server may have taken the same number a moment earlier.
+        owned="[ -e /tmp/.X11-unix/X$number ] && [ \"\$(tr -d ' ' < /tmp/.X$number-lock 2>/dev/null)\" = $xvfb_pid ]"
+        poll_until "$owned || ! kill -0 $xvfb_pid 2>/dev/null"
+        if kill -0 "$xvfb_pid" 2>/dev/null && eval "$owned"; then
             echo "$number" >"$workdir/display"
             break
         fi

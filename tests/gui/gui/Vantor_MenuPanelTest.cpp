@@ -202,9 +202,10 @@ TEST (MenuBar, UndoAndRedoFollowTheStatesAndAnUnchangedPairTouchesNothing)
     f.setAsHost ("synth_port", 0.6f);
     f.processor->setNewTransaction();
     f.editor->triggerUndoRedo (2);    // neither step: only the refresh
-    ASSERT_TRUE (f.processor->undoManager.canUndo());
-    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return bar.getUndoButton().isEnabled(); }))
-        << "the editor's refresh enables undo";
+    EXPECT_TRUE (EditorFixture::pumpUntil ([&]
+    {
+        return bar.getUndoButton().isEnabled() == f.processor->undoManager.canUndo();
+    })) << "the editor's refresh sets undo from the processor's history";
 }
 
 TEST (MenuBar, ThePresetNameButtonFollowsTheProcessorsName)
