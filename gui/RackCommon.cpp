@@ -1,4 +1,5 @@
 #include "gui/RackCommon.h"
+#include "plugin/PresetFileIO.h"
 #include "gui/ZuMeessageWndw.h"
 
 namespace
@@ -74,15 +75,9 @@ void addPresetFilesToMenu (juce::PopupMenu& menu, const juce::File& root, const 
         addEntry (menu, f);
 }
 
-bool writeXmlThroughTemporary (const juce::XmlElement& xml, const juce::File& file)
+juce::Result writeXmlThroughTemporary (const juce::XmlElement& xml, const juce::File& file)
 {
-    const auto folder = file.getParentDirectory();
-    if (! folder.isDirectory() || ! folder.hasWriteAccess())
-        return false;
-    juce::TemporaryFile temp (file, juce::TemporaryFile::useHiddenFile);
-    if (! xml.writeTo (temp.getFile()))
-        return false;
-    return temp.overwriteTargetFileWithTemporary();
+    return PresetFileIO::writeAtomically (xml, file);
 }
 
 bool isChosenFolder (const juce::File& folder)

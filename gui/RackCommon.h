@@ -23,8 +23,9 @@ void addPresetFilesToMenu (juce::PopupMenu& menu, const juce::File& folder, cons
                            const juce::String& currentPath, int firstId, juce::StringArray& paths);
 
 /** Writes the XML beside the target and swaps it in, so a failed write leaves an existing file
-    whole. False when the folder is missing or not writable or the write fails. */
-bool writeXmlThroughTemporary (const juce::XmlElement& xml, const juce::File& file);
+    whole. Fails, with a reason for the user, when the folder is missing or not writable or the
+    write fails. */
+juce::Result writeXmlThroughTemporary (const juce::XmlElement& xml, const juce::File& file);
 
 /** A folder chooser's answer: empty (cancelled) or not a usable path keeps the old folder. */
 bool isChosenFolder (const juce::File& folder);

@@ -51,7 +51,8 @@ bool holdsPlainFrames (const juce::AudioFormat& format)
 
 bool SingleCycleImport::extensionAccepted (const juce::File& file, const juce::AudioFormatManager& formats)
 {
-    return formats.getWildcardForAllFormats().contains (file.getFileExtension());
+    const auto extension = file.getFileExtension();
+    return extension.length() > 1 && formats.findFormatForFileExtension (extension) != nullptr;
 }
 
 bool SingleCycleImport::read (juce::AudioFormatReader& reader, Result& result)
@@ -113,8 +114,17 @@ bool SingleCycleImport::read (juce::AudioFormatReader& reader, Result& result)
     return true;
 }
 
-bool SingleCycleImport::readFile (const juce::File& file, juce::AudioFormatManager& formats, Result& result)
+bool SingleCycleImport::readFile (const juce::File& file, juce::AudioFormatManager& formats, Result& result,
+                                  juce::String* failure)
 {
+    const auto quoted = "\"" + file.getFileName() + "\"";
+    const auto fail = [failure] (const juce::String& why)
+    {
+        if (failure != nullptr)
+            *failure = why;
+        return false;
+    };
+
     for (auto* format : formats)
     {
         if (! format->canHandleFile (file))
@@ -131,15 +141,20 @@ bool SingleCycleImport::readFile (const juce::File& file, juce::AudioFormatManag
         if (reader == nullptr)
             continue;
 
+        const auto frames = reader->lengthInSamples;
+        if (frames < minFrames || frames > maxFrames)
+            return fail (quoted + " holds " + juce::String (frames) + " frames; a single cycle needs "
+                         + juce::String (minFrames) + " to " + juce::String (maxFrames) + ".");
+
         watched->endReached = false;   // looking through the chunks may run into the end
         Result candidate;
         if (! read (*reader, candidate) || (holdsPlainFrames (*format) && watched->endReached))
-            return false;
+            return fail (quoted + " could not be read whole: the file is damaged or cut short.");
 
         result = std::move (candidate);
         return true;
     }
-    return false;
+    return fail (quoted + " is not a WAV or AIFF file that can be read.");
 }
 
 juce::Path SingleCycleImport::wavePath (const float* samples, int n)

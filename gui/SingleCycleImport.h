@@ -20,8 +20,8 @@ struct SingleCycleImport
         juce::AudioBuffer<float> samples;   // what was read, at 44.1 kHz: the display draws it
     };
 
-    /** True when the extension (with its dot, case as given) occurs in the wildcard of the
-        formats: the same plain text test the step buttons' folder listing matches. */
+    /** True when one of the formats reads files of this extension, in any letter case
+        (".wav", ".WAV", ".aif" and ".AIFF" alike); the step buttons list by the same test. */
     static bool extensionAccepted (const juce::File& file, const juce::AudioFormatManager& formats);
 
     /** Reads the reader's first channel into result. False, leaving result untouched, for
@@ -32,8 +32,10 @@ struct SingleCycleImport
     /** Reads the file as read() does, through the first of the formats that handles its
         extension and can open it. False, leaving result untouched, also when no format opens
         it and when a WAV or AIFF file ends before the frames its header counts: their readers
-        would quietly fill the missing frames with silence. */
-    static bool readFile (const juce::File& file, juce::AudioFormatManager& formats, Result& result);
+        would quietly fill the missing frames with silence. On failure `failure`, when given,
+        receives the reason in words for the user. */
+    static bool readFile (const juce::File& file, juce::AudioFormatManager& formats, Result& result,
+                          juce::String* failure = nullptr);
 
     /** The display path of n samples: x 0..1 left to right, +1 at the top (0), -1 at the
         bottom (1). */

@@ -1,4 +1,5 @@
 #include "gui/UnitPresetFiles.h"
+#include "plugin/PresetFileIO.h"
 
 #include <filesystem>
 
@@ -93,11 +94,10 @@ int UnitPresetFiles::arrowIndex (bool next, const juce::String& currentPath, con
     return next ? (i + 1) % n : (i == 0 ? n - 1 : i - 1);
 }
 
-bool UnitPresetFiles::write (const juce::XmlElement& xml, const juce::File& target)
+juce::Result UnitPresetFiles::write (const juce::XmlElement& xml, const juce::File& target)
 {
     if (xml.getTagName().isEmpty())
-        return false;   // nothing a unit could read back
+        return juce::Result::fail ("The unit gave nothing to save.");   // nothing a unit could read back
 
-    juce::TemporaryFile temp (target);
-    return xml.writeTo (temp.getFile()) && temp.overwriteTargetFileWithTemporary();
+    return PresetFileIO::writeAtomically (xml, target);
 }

@@ -24,6 +24,6 @@ public:
     static int arrowIndex (bool next, const juce::String& currentPath, const juce::StringArray& files);
 
     /** Writes the XML to a temporary file beside the target and moves it over the target.
-        False, with the target untouched, when either step fails. */
-    static bool write (const juce::XmlElement& xml, const juce::File& target);
+        Fails, with the target untouched and a reason for the user, when either step fails. */
+    static juce::Result write (const juce::XmlElement& xml, const juce::File& target);
 };

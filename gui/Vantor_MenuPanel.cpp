@@ -83,7 +83,12 @@ Vantor_MenuPanel::Vantor_MenuPanel (juce::AudioProcessorValueTreeState&, juce::V
     setUpButton (saveButton, "save", "Overwrites the existing preset", edgeLeft | edgeRight);
     saveButton.onClick = [this]
     {
-        openOverWritePresetWndw();
+        // A sound without a file of its own has nothing to overwrite: it is saved as new.
+        auto* editor = findEditor();
+        if (editor != nullptr && ! editor->hasCurrentPresetFile())
+            editor->menuItemSelected (saveAsCommandId);
+        else
+            openOverWritePresetWndw();
         saveButton.setState (juce::Button::buttonNormal);
     };
 

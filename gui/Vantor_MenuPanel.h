@@ -45,6 +45,9 @@ public:
     void openOverWritePresetWndw();
 
     juce::TextButton& getSaveAsButton() noexcept            { return saveAsButton; }
+    juce::TextButton& getSaveButton() noexcept              { return saveButton; }
+    juce::TextButton& getPreviousButton() noexcept          { return previousButton; }
+    juce::TextButton& getNextButton() noexcept              { return nextButton; }
     SliderValComponent& getValueDisplay() noexcept          { return valueDisplay; }
     bool isValueDisplayOn() const noexcept                  { return valueDisplayOn; }
 

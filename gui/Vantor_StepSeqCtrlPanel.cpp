@@ -1,4 +1,5 @@
 #include "gui/Vantor_StepSeqCtrlPanel.h"
+#include "plugin/PresetFileIO.h"
 #include "model/ZuXmlGuard.h"
 
 #include "gui/ModUnitControlStyle.h"
@@ -496,53 +497,53 @@ void Vantor_StepSeqCtrlPanel::menuHandler (int result, juce::Component*)
         presetLoadHandler (result - firstFileId);
 }
 
-bool Vantor_StepSeqCtrlPanel::writePresetFile (const juce::File& target)
+juce::Result Vantor_StepSeqCtrlPanel::writePresetFile (const juce::File& target)
 {
     const auto xml = getXmlStateForSaveingPreset (target.getFileNameWithoutExtension());
     if (xml == nullptr)
-        return false;
+        return juce::Result::fail ("The shape gave nothing to save.");
 
     // The old file stays whole until the new one is complete.
-    juce::TemporaryFile temp (target, juce::TemporaryFile::useHiddenFile);
-    return xml->writeTo (temp.getFile()) && temp.overwriteTargetFileWithTemporary();
+    return PresetFileIO::writeAtomically (*xml, target);
 }
 
 void Vantor_StepSeqCtrlPanel::savePreset (int command)
 {
-    auto denied = [this]
+    auto failed = [this] (const juce::Result& written)
     {
-        if (auto* ed = editor())
-            ed->openPresetFolderPermDeniedWndw();
+        if (written.failed())
+            if (auto* ed = editor())
+                ed->openSaveFailedWndw (written.getErrorMessage());
     };
 
     if (command == saveId && currentPresetFile.isNotEmpty())
     {
-        const juce::File f (currentPresetFile);
-        if (! f.getParentDirectory().hasWriteAccess() || ! writePresetFile (f))
-            denied();
+        failed (writePresetFile (juce::File (currentPresetFile)));
         return;
     }
 
-    if (presetFolder.isEmpty() || ! juce::File (presetFolder).isDirectory())
+    // The default folder exists only once something is saved into it.
+    auto* ed = editor();
+    if (ed == nullptr || ! juce::File::isAbsolutePath (presetFolder))
     {
         openPresetFolderNotFoundWndw();
         return;
     }
+    if (! ed->makePresetFolderOrComplain (juce::File (presetFolder)))
+        return;
 
     juce::WeakReference<Vantor_StepSeqCtrlPanel> self (this);
     launchChooser ("save preset as...", juce::File (presetFolder), "*" + fileExtension,
                    juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
                        | juce::FileBrowserComponent::warnAboutOverwriting,
-                   [self] (const juce::File& chosen)
+                   [self, failed] (const juce::File& chosen)
     {
         if (self == nullptr || chosen == juce::File())
             return;
         auto f = chosen;
         if (! f.getFileExtension().equalsIgnoreCase (self->fileExtension))
             f = juce::File (f.getFullPathName() + self->fileExtension);
-        if (! f.getParentDirectory().hasWriteAccess() || ! self->writePresetFile (f))
-            if (auto* ed = self->editor())
-                ed->openPresetFolderPermDeniedWndw();
+        failed (self->writePresetFile (f));
     });
 }
 
@@ -573,7 +574,13 @@ void Vantor_StepSeqCtrlPanel::presetLoadHandler (int index)
 
     const auto xml = vantor::parseXmlFileFromOutside (f);
     if (xml == nullptr || ! juce::ValueTree::fromXml (*xml).isValid())
-        return;   // a damaged file changes nothing and does not become the current one
+    {
+        // A damaged file changes nothing and does not become the current one.
+        if (auto* ed = editor())
+            ed->openMessageWndw ("The preset was not loaded.",
+                                 "\"" + f.getFullPathName() + "\" is not a preset file that can be read.");
+        return;
+    }
 
     currentPresetFile = f.getFullPathName();
     if (auto* p = unitPanel())

@@ -90,7 +90,7 @@ private:
     Vantor_StepSeqUnitPanel* unitPanel() const;
     VantorAudioProcessorEditor* editor() const;
     /** Writes the preset XML through a temporary file renamed over the target; false when anything failed. */
-    bool writePresetFile (const juce::File& target);
+    juce::Result writePresetFile (const juce::File& target);
     void rndButtonClicked();
 
     juce::SharedResourcePointer<ZuCLAF_OnOffButton> onOffLook;

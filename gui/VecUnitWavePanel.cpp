@@ -94,8 +94,15 @@ void VecUnitWavePanel::filesDropped (const juce::StringArray& files, int, int)
 
 void VecUnitWavePanel::loadSample (const juce::File& file)
 {
+    const auto refuse = [this] (const juce::String& why)
+    {
+        // The wave the unit plays stays; the user learns why the new one did not come.
+        if (auto* editor = findParentComponentOfClass<VantorAudioProcessorEditor>())
+            editor->openMessageWndw ("The wave was not loaded.", why);
+    };
+
     if (! SingleCycleImport::extensionAccepted (file, formatManager))
-        return;
+        return refuse ("\"" + file.getFileName() + "\" is not a WAV or AIFF file.");
 
     const auto folder = file.getParentDirectory();
     if (folder.isDirectory() && settingsTree.isValid())
@@ -103,8 +110,9 @@ void VecUnitWavePanel::loadSample (const juce::File& file)
     currentFile = file;
 
     SingleCycleImport::Result result;
-    if (! SingleCycleImport::readFile (file, formatManager, result))
-        return;
+    juce::String failure;
+    if (! SingleCycleImport::readFile (file, formatManager, result, &failure))
+        return refuse (failure);
 
     table = result.table;
     sampleBuffer = std::move (result.samples);
@@ -145,9 +153,11 @@ void VecUnitWavePanel::arrowButtonClicked (bool next)
         return;
 
     stepList.clear();
-    for (const auto& f : folder.findChildFiles (juce::File::findFiles | juce::File::ignoreHiddenFiles, false,
-                                                formatManager.getWildcardForAllFormats(), juce::File::FollowSymlinks::yes))
-        stepList.push_back (f.getFullPathName());
+    // Every letter case of an audio extension counts: the file system's wildcard match does not.
+    for (const auto& f : folder.findChildFiles (juce::File::findFiles | juce::File::ignoreHiddenFiles, false, "*",
+                                                juce::File::FollowSymlinks::yes))
+        if (SingleCycleImport::extensionAccepted (f, formatManager))
+            stepList.push_back (f.getFullPathName());
     std::sort (stepList.begin(), stepList.end());   // by full path, as the file system spells it
     if (stepList.empty())
         return;

@@ -202,12 +202,17 @@ void WaveLoader::fileDoubleClicked (const juce::File& file)
     openItem (file);
 }
 
-bool WaveLoader::keyPressed (const juce::KeyPress&, juce::Component*)
+bool WaveLoader::keyPressed (const juce::KeyPress& key, juce::Component*)
 {
-    // Before the tree moves the selection: preview, then enter or import what is selected.
+    // The arrow keys only move through the list (the selection change previews): stepping
+    // through a folder must not replace the unit's wave at every file. Enter opens.
+    if (key != juce::KeyPress::returnKey)
+        return false;
+
+    selectedFile = fileTree.getSelectedFile (0);
     getSelectedItemInfo();
     openItem (selectedFile);
-    return false;
+    return true;
 }
 
 void WaveLoader::openItem (const juce::File& item)
@@ -218,13 +223,9 @@ void WaveLoader::openItem (const juce::File& item)
         settingsTree.setProperty ("lastdir", item.getFullPathName(), nullptr);
         return;
     }
-    if (! item.existsAsFile() || unitDisplay == nullptr)
-        return;
-    if (std::unique_ptr<juce::AudioFormatReader> reader (formatManager.createReaderFor (item)); reader != nullptr)
-    {
-        reader.reset();
+    // A file that cannot be imported is refused by the unit with the reason.
+    if (item.existsAsFile() && unitDisplay != nullptr)
         unitDisplay->loadSample (item);
-    }
 }
 
 void WaveLoader::loadButtonClicked()

@@ -28,6 +28,7 @@ public:
     /** The point height both texts are drawn at. */
     float getFontPointHeight() const noexcept            { return (float) titleBox.getHeight() * fontSizeFactor; }
     const juce::String& getTitle() const noexcept        { return title; }
+    const juce::String& getMessage() const noexcept      { return message; }
 
     static constexpr float messageTextSizeFactor = 0.33f;
 

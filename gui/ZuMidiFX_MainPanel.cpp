@@ -341,7 +341,7 @@ juce::XmlElement ZuMidiFX_MainPanel::getXmlStateForSaveingPreset (const juce::St
     return *xml;
 }
 
-bool ZuMidiFX_MainPanel::writePresetFile (const juce::File& file)
+juce::Result ZuMidiFX_MainPanel::writePresetFile (const juce::File& file)
 {
     return RackCommon::writeXmlThroughTemporary (getXmlStateForSaveingPreset (file.getFileNameWithoutExtension()), file);
 }
@@ -350,16 +350,16 @@ void ZuMidiFX_MainPanel::savePreset (int mode)
 {
     if (mode == saveId && currentPresetPath.isNotEmpty())
     {
-        if (! writePresetFile (juce::File (currentPresetPath)))
-            showPermissionDenied();
+        if (const auto written = writePresetFile (juce::File (currentPresetPath)); written.failed())
+            showSaveFailed (written.getErrorMessage());
         return;
     }
     presetFolder = lastSaveFolder.isNotEmpty() ? lastSaveFolder : settingFolder();
-    if (presetFolder.isEmpty() || ! juce::File (presetFolder).isDirectory())
-    {
-        openPresetFolderNotFoundWndw();
+    // The default folder exists only once something is saved into it.
+    auto* editor = findParentComponentOfClass<VantorAudioProcessorEditor>();
+    if (editor == nullptr || ! juce::File::isAbsolutePath (presetFolder)
+        || ! editor->makePresetFolderOrComplain (juce::File (presetFolder)))
         return;
-    }
     presetDialogs->chooseFileToSave (juce::File (presetFolder), "*" + presetExtension,
                                      [safe = juce::Component::SafePointer<ZuMidiFX_MainPanel> (this)] (const juce::File& f)
     {
@@ -374,13 +374,19 @@ void ZuMidiFX_MainPanel::saveChosenFile (juce::File file)
         return;
     if (! file.getFileExtension().equalsIgnoreCase (presetExtension))
         file = juce::File (file.getFullPathName() + presetExtension);
-    if (! writePresetFile (file))
+    if (const auto written = writePresetFile (file); written.failed())
     {
-        showPermissionDenied();
+        showSaveFailed (written.getErrorMessage());
         return;
     }
     currentPresetPath = file.getFullPathName();
     lastSaveFolder = file.getParentDirectory().getFullPathName();
+}
+
+void ZuMidiFX_MainPanel::showSaveFailed (const juce::String& reason)
+{
+    if (auto* editor = findParentComponentOfClass<VantorAudioProcessorEditor>())
+        editor->openSaveFailedWndw (reason);
 }
 
 void ZuMidiFX_MainPanel::presetLoadHandler (int index)
@@ -395,18 +401,18 @@ void ZuMidiFX_MainPanel::presetLoadHandler (int index)
     // otherwise the menu would tick it and "Save" would offer to overwrite it.
     const auto tree = vantor::treeFromOutsideFile (file);
     if (! tree.isValid())
+    {
+        if (auto* editor = findParentComponentOfClass<VantorAudioProcessorEditor>())
+            editor->openMessageWndw ("The preset was not loaded.",
+                                     "\"" + file.getFullPathName() + "\" is not a preset file that can be read.");
         return;
+    }
 
     currentPresetPath = file.getFullPathName();
     if (contentPanel != nullptr)
         contentPanel->loadFxRackStateFromVt (tree);
 }
 
-void ZuMidiFX_MainPanel::showPermissionDenied()
-{
-    if (auto* editor = findParentComponentOfClass<VantorAudioProcessorEditor>())
-        editor->openPresetFolderPermDeniedWndw();
-}
 
 void ZuMidiFX_MainPanel::openPresetFolderNotFoundWndw()
 {

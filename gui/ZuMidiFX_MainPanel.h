@@ -71,7 +71,7 @@ public:
     void presetLoadHandler (int index);
     /** Writes the preset through a temporary file in the same folder; false when nothing could
         be written (an existing file is then left as it was). */
-    bool writePresetFile (const juce::File& file);
+    juce::Result writePresetFile (const juce::File& file);
     /** The answer of the save chooser; an empty file (cancelled) does nothing. */
     void saveChosenFile (juce::File file);
     /** The answer of the folder chooser; an empty answer keeps the folder. */
@@ -113,7 +113,8 @@ private:
     void shownChanged (bool shown);
     /** The folder setting of the enclosing editor's processor (empty without an editor). */
     juce::String settingFolder();
-    void showPermissionDenied();
+    /** Says over the whole editor why the rack preset was not saved. */
+    void showSaveFailed (const juce::String& reason);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZuMidiFX_MainPanel)
 };

@@ -346,6 +346,9 @@ void ZuMidiFX_RackContentPanel::undoRedoTriggered()
     recallMidiFxState (true);
     arpPanel.page (0).grid.undoRedoTriggered();
     arpPanel.page (1).grid.undoRedoTriggered();
+    // The curve's points address tree entries by position: left from before the step, an edit
+    // would land in the wrong entry, and the engine would keep the curve that was undone.
+    veloPanel.shapePanel.undoRedo (true);
 }
 
 //==============================================================================

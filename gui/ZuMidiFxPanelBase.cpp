@@ -647,7 +647,12 @@ void ZuMidiFxPanelBase::presetLoadHandler (int index)
     // A file that does not parse changes nothing, not even which preset counts as loaded.
     const auto xml = vantor::parseXmlFileFromOutside (file);
     if (xml == nullptr)
+    {
+        if (auto* editor = findEditor())
+            editor->openMessageWndw ("The preset was not loaded.",
+                                     "\"" + file.getFullPathName() + "\" is not a preset file that can be read.");
         return;
+    }
 
     currentPresetPath = file.getFullPathName();
     updateFxStateFromVt (juce::ValueTree::fromXml (*xml));
@@ -682,7 +687,7 @@ void ZuMidiFxPanelBase::calloutBoxButtonIsClicked (int buttonId)
         savePreset (saveAsId);
 }
 
-bool ZuMidiFxPanelBase::writePreset (const juce::File& file)
+juce::Result ZuMidiFxPanelBase::writePreset (const juce::File& file)
 {
     return UnitPresetFiles::write (getXmlStateForSaveingPreset (file.getFileNameWithoutExtension()), file);
 }
@@ -691,15 +696,18 @@ void ZuMidiFxPanelBase::savePreset (int mode)
 {
     if (mode == saveId && currentPresetPath.isNotEmpty())
     {
-        const juce::File file (currentPresetPath);
-        if (! file.getParentDirectory().hasWriteAccess() || ! writePreset (file))
-            showPermissionDenied();
+        if (const auto written = writePreset (juce::File (currentPresetPath)); written.failed())
+            showSaveFailed (written.getErrorMessage());
         return;
     }
 
-    if (presetFolder.isEmpty() || ! juce::File (presetFolder).isDirectory())
+    // The default folder exists only once something is saved into it.
+    auto* editor = findEditor();
+    if (editor == nullptr || ! juce::File::isAbsolutePath (presetFolder)
+        || ! editor->makePresetFolderOrComplain (juce::File (presetFolder)))
     {
-        openPresetFolderNotFoundWndw();
+        if (editor != nullptr && ! juce::File::isAbsolutePath (presetFolder))
+            openPresetFolderNotFoundWndw();
         return;
     }
 
@@ -716,18 +724,12 @@ void ZuMidiFxPanelBase::saveChosenFile (juce::File file)
     if (file == juce::File())
         return;   // cancelled
 
-    if (! file.getParentDirectory().hasWriteAccess())
-    {
-        showPermissionDenied();
-        return;
-    }
-
     if (! file.getFileExtension().equalsIgnoreCase (presetExtension))
         file = juce::File (file.getFullPathName() + presetExtension);
 
-    if (! writePreset (file))
+    if (const auto written = writePreset (file); written.failed())
     {
-        showPermissionDenied();
+        showSaveFailed (written.getErrorMessage());
         return;
     }
 
@@ -746,9 +748,10 @@ void ZuMidiFxPanelBase::openPresetFolderNotFoundWndw()
     showNotice ("Preset folder not found");
 }
 
-void ZuMidiFxPanelBase::showPermissionDenied()
+void ZuMidiFxPanelBase::showSaveFailed (const juce::String& reason)
 {
-    showNotice ("Folder permission denied.");
+    if (auto* editor = findEditor())
+        editor->openSaveFailedWndw (reason);
 }
 
 void ZuMidiFxPanelBase::showNotice (const juce::String& text)

@@ -144,9 +144,10 @@ private:
     void deleteFromRack();
     /** A one-line notice in a call-out at the menu button, inside the editor. */
     void showNotice (const juce::String& text);
-    void showPermissionDenied();
-    /** Writes the unit's preset to the file; false when nothing could be written. */
-    bool writePreset (const juce::File& file);
+    /** Says over the whole editor why the unit preset was not saved. */
+    void showSaveFailed (const juce::String& reason);
+    /** Writes the unit's preset to the file; fails with the reason when nothing was written. */
+    juce::Result writePreset (const juce::File& file);
     void saveChosenFile (juce::File file);
     void presetFolderChosen (const juce::File& folder);
     void menuResult (int result);

@@ -45,7 +45,7 @@ void colourCallOut (juce::CallOutBox& box)
 /** The processor's current preset file; a path that is empty or not absolute names none. */
 juce::File currentPresetFile (VantorAudioProcessor& processor)
 {
-    const auto path = processor.curPresetPath;
+    const auto path = processor.currentPresetPath();
     return juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
 }
 } // namespace
@@ -233,6 +233,12 @@ void ZuPresetManager2::refresh()
     presets.setVerticalPosition (holder.scrollPosition);
 }
 
+void ZuPresetManager2::refresh (const juce::String& root)
+{
+    rootFolderText = root;
+    refresh();
+}
+
 void ZuPresetManager2::updateActivePresetRowSelect()
 {
     auto& presets = *lists[ZuListBoxModel::presetList];
@@ -285,8 +291,15 @@ void ZuPresetManager2::presetRowClicked (int rowId)
         return;
 
     auto* editor = findEditor();
-    if (editor == nullptr || ! row->file.existsAsFile())
+    if (editor == nullptr)
         return;
+
+    if (! row->file.existsAsFile())
+    {
+        editor->openMessageWndw ("The preset was not loaded.", "\"" + row->file.getFullPathName() + "\" is no longer there.");
+        refresh();
+        return;
+    }
 
     // Each row loads its own file: several folders may hold a preset of the same name.
     if (! editor->loadPresetFromBrowser (row->file))
@@ -319,17 +332,19 @@ void ZuPresetManager2::callOutFromEditWndw (int code)
 
     const auto file = currentPresetFile (editor->getProcessor());
     if (! file.existsAsFile())
-        return;
-
-    if (! file.getParentDirectory().hasWriteAccess())
     {
-        editor->openPresetFolderPermDeniedWndw();
+        editor->openMessageWndw ("The preset was not changed.", "Its file is no longer there.");
+        refresh();
         return;
     }
 
     auto document = vantor::parseXmlFileFromOutside (file);
     if (document == nullptr)
+    {
+        editor->openMessageWndw ("The preset was not changed.",
+                                 "\"" + file.getFullPathName() + "\" is not a preset file that can be read.");
         return;
+    }
 
     rewritePresetFile (*editor, file, *document);
 }
@@ -337,17 +352,22 @@ void ZuPresetManager2::callOutFromEditWndw (int code)
 void ZuPresetManager2::rewritePresetFile (VantorAudioProcessorEditor& editor, const juce::File& file, juce::XmlElement& document)
 {
     const auto newName = presetInfo.getProperty ("preset_name_new").toString();
+    const auto refuse = [&editor] (const juce::String& why) { editor.openMessageWndw ("The preset was not changed.", why); };
 
     // A name that is empty, or would make the file hidden, would lose the preset from the list.
-    if (newName.trim().isEmpty() || newName.startsWithChar ('.'))
-        return;
+    if (newName.trim().isEmpty())
+        return refuse ("A preset needs a name.");
+    if (newName.startsWithChar ('.'))
+        return refuse ("A preset name cannot begin with \".\": the file would be hidden.");
+    if (newName.containsChar ('/'))
+        return refuse ("A preset name cannot hold the character \"/\".");
 
     const auto target = file.getParentDirectory().getChildFile (newName + presetExtension);
     const bool rename = target != file;
 
     // Another preset under the new name is never written over.
     if (rename && target.exists())
-        return;
+        return refuse ("The folder holds a preset named \"" + newName + "\" already.");
 
     document.setAttribute ("presetName", newName);
     document.setAttribute ("preset_author", presetInfo.getProperty ("preset_author").toString());
@@ -355,26 +375,23 @@ void ZuPresetManager2::rewritePresetFile (VantorAudioProcessorEditor& editor, co
     document.setAttribute ("preset_rating", (int) presetInfo.getProperty ("preset_rating", 400003));
 
     // The new file is complete on disk before the old one goes.
-    if (! PresetFileIO::writeAtomically (document, target))
-    {
-        editor.openPresetFolderPermDeniedWndw();
-        return;
-    }
+    if (const auto written = PresetFileIO::writeAtomically (document, target); written.failed())
+        return refuse (written.getErrorMessage());
 
     if (rename)
         file.deleteFile();
 
     presetInfo.setProperty ("preset_name", newName, nullptr);
 
+    auto& processor = editor.getProcessor();
+    processor.presetFileModified();
+    processor.setCurPresetPath (target.getFullPathName());
+
     juce::Timer::callAfterDelay (refreshAfterEditDelay, [safe = juce::Component::SafePointer<ZuPresetManager2> (this)]
                                  {
                                      if (auto* browser = safe.getComponent())
                                          browser->refresh();
                                  });
-
-    auto& processor = editor.getProcessor();
-    processor.presetFileModified();
-    processor.setCurPresetPath (target.getFullPathName());
 }
 
 void ZuPresetManager2::deleteSelectedPreset()

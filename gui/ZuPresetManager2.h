@@ -35,6 +35,9 @@ public:
     /** Rescans the preset folder and rebuilds the lists; the Preset list keeps its scroll
         proportion. Inside the editor the folder is the processor's preset folder. */
     void refresh();
+    /** Rescans `root` as the library from now on: the editor names its library this way also
+        while the browser is hidden (and so outside the editor). */
+    void refresh (const juce::String& root);
     /** Selects and scrolls to the current preset's row; Edit and Trash show only when there is
         one. */
     void updateActivePresetRowSelect();

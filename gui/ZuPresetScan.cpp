@@ -89,7 +89,7 @@ bool ZuPresetScan::readRow (const juce::File& file, ZuPresetDataBaseRow& row)
     if (element == nullptr || ! element->hasTagName (presetRootTag))
         return false;
 
-    row.folder = file.getParentDirectory().getFileNameWithoutExtension();
+    row.folder = file.getParentDirectory().getFileName();
     row.category = element->getIntAttribute ("preset_cate", 100000);
     row.author = element->getStringAttribute ("preset_author");
     row.rating = element->getIntAttribute ("preset_rating", 400003);

@@ -302,7 +302,7 @@ juce::XmlElement ZuRackFx_MainPanel::getXmlStateForSaveingPreset (const juce::St
     return *xml;
 }
 
-bool ZuRackFx_MainPanel::writePresetFile (const juce::File& file)
+juce::Result ZuRackFx_MainPanel::writePresetFile (const juce::File& file)
 {
     return RackCommon::writeXmlThroughTemporary (getXmlStateForSaveingPreset (file.getFileNameWithoutExtension()), file);
 }
@@ -311,15 +311,15 @@ void ZuRackFx_MainPanel::savePreset (int mode)
 {
     if (mode == saveId && currentPresetPath.isNotEmpty())
     {
-        if (! writePresetFile (juce::File (currentPresetPath)))
-            showNotice ("Folder permission denied.");
+        if (const auto written = writePresetFile (juce::File (currentPresetPath)); written.failed())
+            showSaveFailed (written.getErrorMessage());
         return;
     }
-    if (presetFolder.isEmpty() || ! juce::File (presetFolder).isDirectory())
-    {
-        openPresetFolderNotFoundWndw();
+    // The default folder exists only once something is saved into it.
+    auto* editor = findParentComponentOfClass<VantorAudioProcessorEditor>();
+    if (editor == nullptr || ! juce::File::isAbsolutePath (presetFolder)
+        || ! editor->makePresetFolderOrComplain (juce::File (presetFolder)))
         return;
-    }
     presetDialogs->chooseFileToSave (juce::File (presetFolder), "*" + presetExtension,
                                      [safe = juce::Component::SafePointer<ZuRackFx_MainPanel> (this)] (const juce::File& f)
     {
@@ -334,12 +334,18 @@ void ZuRackFx_MainPanel::saveChosenFile (juce::File file)
         return;
     if (! file.getFileExtension().equalsIgnoreCase (presetExtension))
         file = juce::File (file.getFullPathName() + presetExtension);
-    if (! writePresetFile (file))
+    if (const auto written = writePresetFile (file); written.failed())
     {
-        showNotice ("Folder permission denied.");
+        showSaveFailed (written.getErrorMessage());
         return;
     }
     currentPresetPath = file.getFullPathName();
+}
+
+void ZuRackFx_MainPanel::showSaveFailed (const juce::String& reason)
+{
+    if (auto* editor = findParentComponentOfClass<VantorAudioProcessorEditor>())
+        editor->openSaveFailedWndw (reason);
 }
 
 void ZuRackFx_MainPanel::presetLoadHandler (int index)
@@ -354,7 +360,12 @@ void ZuRackFx_MainPanel::presetLoadHandler (int index)
     // otherwise the menu would tick it and "Save" would offer to overwrite it.
     const auto tree = vantor::treeFromOutsideFile (file);
     if (! tree.isValid())
+    {
+        if (auto* editor = findParentComponentOfClass<VantorAudioProcessorEditor>())
+            editor->openMessageWndw ("The preset was not loaded.",
+                                     "\"" + file.getFullPathName() + "\" is not a preset file that can be read.");
         return;
+    }
 
     currentPresetPath = file.getFullPathName();
     if (contentPanel != nullptr)

@@ -73,7 +73,7 @@ public:
     void presetLoadHandler (int index);
     /** Writes the preset through a temporary file in the same folder; false when nothing could
         be written (an existing file is then left as it was). */
-    bool writePresetFile (const juce::File& file);
+    juce::Result writePresetFile (const juce::File& file);
     /** The answer of the save chooser; an empty file (cancelled) does nothing. */
     void saveChosenFile (juce::File file);
     /** The answer of the folder chooser; an empty answer keeps the folder. */
@@ -110,6 +110,8 @@ private:
     std::unique_ptr<UnitPresetDialogs> presetDialogs;
 
     void showNotice (const juce::String& text);
+    /** Says over the whole editor why the rack preset was not saved. */
+    void showSaveFailed (const juce::String& reason);
     void applyButtonColours();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZuRackFx_MainPanel)

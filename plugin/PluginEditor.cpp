@@ -164,6 +164,9 @@ VantorAudioProcessorEditor::VantorAudioProcessorEditor (
     modDisplay.referTo (modDisplayValue);
     changeCounter.referTo (changeCounterValue);
     editorState.referTo (editorValue);
+    presetFolder.referTo (p.presetFolderValue);
+    presetFolderWatch.changed = [this] { triggerAsyncUpdate(); };
+    presetFolder.addListener (&presetFolderWatch);
     defaultAuthorValue.referTo (defaultAuthor);
 
     background.setOpaque (true);
@@ -503,9 +506,7 @@ void VantorAudioProcessorEditor::timerCallback (int timerID)
 
 void VantorAudioProcessorEditor::handleAsyncUpdate()
 {
-    if (mainPanel != nullptr)
-        if (auto* browser = mainPanel->getPresetBrowser())
-            browser->refresh();
+    refreshPresetBrowser();
 }
 
 //==============================================================================
@@ -587,8 +588,9 @@ void VantorAudioProcessorEditor::menuItemSelected (int id)
         case openPresetFolderId:
             if (mainPanel != nullptr)
             {
+                // The library exists once the user asks for it, so presets can be put into it.
                 const auto root = processor.presetFolderValue.toString();
-                if (juce::File::isAbsolutePath (root) && juce::File (root).isDirectory())
+                if (juce::File::isAbsolutePath (root) && makePresetFolderOrComplain (juce::File (root)))
                     juce::File (root).startAsProcess();
             }
             return;
@@ -653,18 +655,24 @@ void VantorAudioProcessorEditor::initialiseAllParameters()
 }
 
 //==============================================================================
+bool VantorAudioProcessorEditor::hasCurrentPresetFile()
+{
+    const auto current = processor.currentPresetPath();
+    return juce::File::isAbsolutePath (current) && juce::File (current).existsAsFile();
+}
+
 void VantorAudioProcessorEditor::savePreset (int saveAs)
 {
-    const auto current = processor.curPresetPath;
-
-    if (saveAs != 0 || ! juce::File::isAbsolutePath (current))
+    // A sound without a file of its own is saved under a new name, never over the file that
+    // happened to be loaded before it.
+    if (saveAs != 0 || ! hasCurrentPresetFile())
     {
         openSaveAsForm();
         return;
     }
 
     // A current file with the preset extension in other letters is still the file to overwrite.
-    const juce::File currentFile (current);
+    const juce::File currentFile (processor.currentPresetPath());
     writePresetOrComplain (currentFile.getFileExtension().equalsIgnoreCase (presetExtension)
                                ? currentFile
                                : currentFile.withFileExtension (presetExtension));
@@ -679,16 +687,45 @@ bool VantorAudioProcessorEditor::writePresetOrComplain (const juce::File& file)
     auto document = processor.getXmlStateForSaveingPreset();
     document.setAttribute ("presetName", name);
 
-    if (! file.getParentDirectory().hasWriteAccess() || ! PresetFileIO::writeAtomically (document, file))
+    if (const auto written = PresetFileIO::writeAtomically (document, file); written.failed())
     {
-        openPresetFolderPermDeniedWndw();
+        openSaveFailedWndw (written.getErrorMessage());
         return false;
     }
 
     processor.setPresetName (name);
     processor.setCurPresetPath (file.getFullPathName());
     processor.curPresetFolder = file.getParentDirectory().getFullPathName();
+    presetInfoTree.setProperty ("preset_name", name, nullptr);
+    presetInfoTree.setProperty ("preset_folder", file.getParentDirectory().getFileName(), nullptr);
+    refreshPresetBrowser();
     return true;
+}
+
+void VantorAudioProcessorEditor::refreshPresetBrowser()
+{
+    if (mainPanel != nullptr)
+        if (auto* browser = mainPanel->getPresetBrowser())
+            browser->refresh (processor.presetFolderValue.toString());
+}
+
+juce::File VantorAudioProcessorEditor::saveAsStartFolder()
+{
+    const auto last = processor.curPresetFolder;
+    if (juce::File::isAbsolutePath (last) && juce::File (last).isDirectory())
+        return juce::File (last);
+
+    // The library lists the presets of its folders; a first preset goes into one of them.
+    const auto root = processor.presetFolderValue.toString();
+    const auto folder = juce::File::isAbsolutePath (root) ? juce::File (root).getChildFile (PresetFileIO::userFolderName)
+                                                          : juce::File();
+    if (const auto made = PresetFileIO::prepareFolder (folder); made.failed())
+    {
+        openMessageWndw ("The preset folder is missing.",
+                         made.getErrorMessage() + " Choose another one with \"Set Preset Folder Location\".");
+        return {};
+    }
+    return folder;
 }
 
 juce::Rectangle<int> VantorAudioProcessorEditor::saveAsButtonArea()
@@ -717,13 +754,10 @@ void VantorAudioProcessorEditor::callOutFromSaveWndw (int result)
 {
     if (result == 0)
     {
-        auto start = processor.curPresetFolder;
-        if (start.isEmpty())
-            start = processor.presetFolderValue.toString();
+        const auto folder = saveAsStartFolder();
+        if (folder == juce::File())
+            return;
 
-        const auto folder = juce::File::isAbsolutePath (start)
-                                ? juce::File (start)
-                                : juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
         const auto proposed = folder.getChildFile (presetInfoTree.getProperty ("preset_name").toString());
 
         fileChooser = std::make_unique<juce::FileChooser> ("Save preset as...", proposed, "*" + presetExtension,
@@ -754,12 +788,6 @@ void VantorAudioProcessorEditor::saveAsChosen (const juce::File& chosen)
     const auto file = PresetFileIO::saveAsTarget (chosen.getFullPathName());
     if (file == juce::File())
         return;
-
-    if (! file.getParentDirectory().hasWriteAccess())
-    {
-        openPresetFolderPermDeniedWndw();
-        return;
-    }
 
     if (file.exists())
     {
@@ -807,7 +835,11 @@ bool VantorAudioProcessorEditor::loadPresetWithFile (juce::File file)
     // A file that is no preset changes nothing: a later "Save" must not overwrite it with
     // another sound.
     if (document == nullptr)
+    {
+        openMessageWndw ("The preset was not loaded.",
+                         "\"" + file.getFullPathName() + "\" is not a preset file that can be read.");
         return false;
+    }
 
     if (document->hasAttribute ("presetName"))
         document->setAttribute ("presetName", file.getFileNameWithoutExtension());
@@ -827,7 +859,7 @@ bool VantorAudioProcessorEditor::loadPresetFromBrowser (juce::File file)
 
 void VantorAudioProcessorEditor::loadMyPreset (int id)
 {
-    auto path = processor.curPresetPath;
+    auto path = processor.currentPresetPath();
     const auto file = getFileForLoadingPreset (id, path, processor.presetFolderValue.toString());
 
     if (file.existsAsFile())
@@ -836,7 +868,7 @@ void VantorAudioProcessorEditor::loadMyPreset (int id)
 
 void VantorAudioProcessorEditor::presetArrow (int next)
 {
-    const auto id = presetSelectArrow (next != 0, processor.curPresetPath, processor.presetFolderValue.toString());
+    const auto id = presetSelectArrow (next != 0, processor.currentPresetPath(), processor.presetFolderValue.toString());
 
     if (id > 0 && id <= (int) getPresetPaths().size())
         menuItemSelected (id);
@@ -862,7 +894,7 @@ void VantorAudioProcessorEditor::openPresetMenu (juce::Button* button)
     const auto root = processor.presetFolderValue.toString();
 
     if (root.isNotEmpty() && canShowMenus())
-        openMyPresetMenu (getLocalBounds(), button, root, processor.curPresetPath, this);
+        openMyPresetMenu (getLocalBounds(), button, root, processor.currentPresetPath(), this);
 
     if (button != nullptr)
         button->setState (juce::Button::buttonNormal);
@@ -884,6 +916,19 @@ void VantorAudioProcessorEditor::openMessageWndw (juce::String title, juce::Stri
         title, message, permissionTextSize,
         juce::Colour (messageBackground), juce::Colour (messageText), juce::Colour (messageOther),
         juce::Colour (messageOther), juce::Colour (messageOther), juce::Colour (messageOther)));
+}
+
+void VantorAudioProcessorEditor::openSaveFailedWndw (const juce::String& reason)
+{
+    openMessageWndw ("The preset was not saved.", reason);
+}
+
+bool VantorAudioProcessorEditor::makePresetFolderOrComplain (const juce::File& folder)
+{
+    const auto made = PresetFileIO::prepareFolder (folder);
+    if (made.failed())
+        openMessageWndw ("The preset folder is missing.", made.getErrorMessage());
+    return made.wasOk();
 }
 
 void VantorAudioProcessorEditor::showMessageWindow (std::unique_ptr<ZuMessageWindow> window)

@@ -156,12 +156,22 @@ public:
         save-as form. */
     void savePreset (int saveAs);
 
+    /** Whether the sound has a preset file that "Save" writes over: the file last loaded or
+        saved, while it exists. None after "Initialize", after the host restored a state, or
+        once the file is gone. */
+    bool hasCurrentPresetFile();
+
+    /** The folder the save-as chooser starts in: the current preset's folder while it exists,
+        else the library's "User" folder, made when it is missing. Empty, with the message
+        window telling why, when that folder cannot be made. */
+    juce::File saveAsStartFolder();
+
     /** The save-as form closed: 0 when confirmed (the name is in "PresetInfo"), which opens the
         file chooser; any other value when cancelled. */
     void callOutFromSaveWndw (int result);
 
     /** The file chooser's completion: the chosen path, or an empty file when cancelled. Saves
-        under that name, asks before overwriting, or says the folder cannot be written. */
+        under that name, asks before overwriting, or says why the file cannot be written. */
     void saveAsChosen (const juce::File& chosen);
 
     /** The overwrite question's answer: 0 saves over the file asked about, 1 opens the save-as
@@ -169,8 +179,8 @@ public:
     void calloutBoxButtonIsClicked (int choice);
 
     /** Hands a preset file to the processor, its "presetName" set to the file's name; it then
-        becomes the current preset. A file that is not a preset loads nothing and changes
-        nothing; returns whether it was taken. */
+        becomes the current preset. A file that is not a preset loads nothing, changes nothing
+        and says so in the message window; returns whether it was taken. */
     bool loadPresetWithFile (juce::File file);
     /** A row clicked in the preset browser; returns whether the file was taken (the browser
         makes a row current only then). */
@@ -187,6 +197,11 @@ public:
     void openPresetFolderPermDeniedWndw();
     /** Any other notice over the whole editor, in the permission message's style. */
     void openMessageWndw (juce::String title, juce::String message);
+    /** Says over the whole editor why a preset (of the synth, a rack or a unit) was not saved. */
+    void openSaveFailedWndw (const juce::String& reason);
+    /** Makes a preset folder exist before something is saved into it (the default folders
+        exist only once needed); false, with the message window saying why, when it cannot. */
+    bool makePresetFolderOrComplain (const juce::File& folder);
     /** Closes the message shown over the editor, if any (a click on it calls this). */
     void closeMessageWndw();
 
@@ -219,8 +234,11 @@ private:
     void setFrameworkColours();
 
     /** Writes the state document to `file` under the file's name; on success that file becomes
-        the current preset, else the permission message shows and nothing changes. */
+        the current preset and the browser shows it, else the message window says why and
+        nothing changes. */
     bool writePresetOrComplain (const juce::File& file);
+    /** The browser rescans the library and selects the current preset's row. */
+    void refreshPresetBrowser();
     void openSaveAsForm();
     void openOverwriteQuestion (const juce::String& fileName);
     void showMessageWindow (std::unique_ptr<ZuMessageWindow> window);
@@ -250,6 +268,17 @@ private:
     juce::ValueTree mpenvTree, fxRack, arpTree, uiState, presetNamePath, bookmarks;
     juce::Value defaultAuthorValue;
     std::unique_ptr<DeferredSettingsSave> settingsSave;
+
+    // A new library folder ("Set Preset Folder Location") rescans the browser at once. The
+    // watching value goes before its listener does.
+    struct FolderWatch : juce::Value::Listener
+    {
+        std::function<void()> changed;
+        void valueChanged (juce::Value&) override { if (changed) changed(); }
+    };
+    FolderWatch presetFolderWatch;
+    juce::Value presetFolder;
+
     ClickFocusKeeper clickFocusKeeper { *this };
     juce::Rectangle<int> hostSize;        // the window size the host keeps after a refusal
     bool returningToHostSize = false;

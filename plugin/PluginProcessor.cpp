@@ -353,7 +353,15 @@ juce::String VantorAudioProcessor::getPresetName() const
 
 void VantorAudioProcessor::setCurPresetPath (juce::String path)
 {
+    presetFileDetached.store (false);
     curPresetPath = path;
+}
+
+juce::String VantorAudioProcessor::currentPresetPath()
+{
+    if (presetFileDetached.exchange (false))
+        curPresetPath.clear();
+    return curPresetPath;
 }
 
 void VantorAudioProcessor::initPresetName()
@@ -1315,8 +1323,18 @@ void VantorAudioProcessor::setStateInformation (const void* data, int sizeInByte
     // A chunk that does not unpack changes nothing at all. Its text is checked before the
     // framework parses it: text that is not well-formed UTF-8 would take the XML reader past
     // its end, and nesting deeper than any saved state would exhaust the host thread's stack.
-    if (auto xml = vantor::xmlFromOutsideChunk (data, sizeInBytes))
-        loadStateFromXML (xml.get());
+    auto xml = vantor::xmlFromOutsideChunk (data, sizeInBytes);
+    if (xml == nullptr)
+        return;
+
+    // The host's state is its project's sound: "Save" must not write it over the preset file
+    // loaded before. The path itself belongs to the message thread.
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        curPresetPath.clear();
+    else
+        presetFileDetached.store (true);
+
+    loadStateFromXML (xml.get());
 }
 
 void VantorAudioProcessor::setStateFromText (const juce::String& text)

@@ -84,6 +84,9 @@ public:
     void setPresetName (juce::String name) override;
     juce::String getPresetName() const override;
     void setCurPresetPath (juce::String path) override;
+    /** The path of the file "Save" writes over; empty once the host has restored a state of
+        its own, which belongs to the host's project and not to any preset file. Message thread. */
+    juce::String currentPresetPath();
 
     //== numbered timers (the multi-timer of the parameter base)
     void timerCallback (int timerID) override;
@@ -266,6 +269,8 @@ public:
     // drops from a full queue owns nothing, so dropping it frees nothing.
     ZuFixedRing<std::pair<int, float>, learnedCcCapacity> learnedCcQueue;
     std::unique_ptr<juce::XmlElement> pendingPreset;
+    // Set by a host's restore off the message thread; the message thread then drops the path.
+    std::atomic<bool> presetFileDetached { false };
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> presetFadeGains[2];   // audio thread only
     std::atomic<float> presetFadeRequest { -1.0f };   // new fade target 0..1 for the next block, -1 none
     juce::CriticalSection processLock;

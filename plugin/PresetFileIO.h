@@ -23,8 +23,19 @@ struct PresetFileIO
 
     /** Writes `document` to a hidden temporary file in the target's folder and renames it over
         `target` in one step, so the target holds either its old content or the whole new one.
-        Returns false, with the target and its folder as they were, when any step fails. */
-    static bool writeAtomically (const juce::XmlElement& document, const juce::File& target);
+        Fails, with the target and its folder as they were and a reason the user can read, when
+        any step fails (no folder, a folder that cannot be written, a full disk). */
+    static juce::Result writeAtomically (const juce::XmlElement& document, const juce::File& target);
+
+    /** Makes `folder` exist, creating it and the folders above it when they are missing (a
+        default folder named by the settings exists only once something is saved into it).
+        Fails with a reason the user can read when the path is not absolute, names a file, or
+        cannot be created. Does not check that the folder can be written. */
+    static juce::Result prepareFolder (const juce::File& folder);
+
+    /** The folder of the library root that a new preset goes into by default: the library
+        lists the presets of its folders, never files lying in the root itself. */
+    static constexpr const char* userFolderName = "User";
 
     /** The document of a preset file: its root element when the file is well-formed UTF-8 XML
         text of at most maxFileBytes whose root tag is `rootTag`, else null. */

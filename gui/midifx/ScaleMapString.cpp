@@ -2,19 +2,23 @@
 
 namespace
 {
-int readToken (const juce::String& token)
+bool isSeparator (juce::juce_wchar c) noexcept
 {
-    auto p = token.getCharPointer();
-    while (! p.isEmpty() && juce::CharacterFunctions::isWhitespace (*p))
-        ++p;
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
-    const auto negative = *p == '-';
-    if (negative)
+int tokenValue (juce::String::CharPointerType p, juce::String::CharPointerType end) noexcept
+{
+    bool negative = false;
+    if (p != end && (*p == '-' || *p == '+'))
+    {
+        negative = *p == '-';
         ++p;
+    }
 
     // Digits beyond what any entry can hold change nothing once the value is past 12.
-    auto value = 0;
-    for (; ! p.isEmpty() && juce::CharacterFunctions::isDigit (*p); ++p)
+    int value = 0;
+    for (; p != end && juce::CharacterFunctions::isDigit (*p); ++p)
         value = juce::jmin (value * 10 + (int) (*p - '0'), 1000);
 
     return negative ? -value : value;
@@ -39,13 +43,28 @@ bool ScaleMapString::parseInto (const juce::String& text, Map& map)
     if (text.isEmpty())
         return false;
 
-    juce::StringArray tokens;
-    tokens.addTokens (text.substring (6), " \t\r\n", "");
+    auto parsed = identity();
+    auto p = text.getCharPointer();
+    for (int i = 0; i < 6 && ! p.isEmpty(); ++i)
+        ++p;
 
-    for (int i = 0; i < juce::jmin (tokens.size(), (int) map.size()); ++i)
+    const auto end = text.getCharPointer().findTerminatingNull();
+    size_t count = 0;
+
+    while (count < parsed.size() && p != end)
     {
-        const auto v = readToken (tokens[i]);
-        map[(size_t) i] = v > 12 ? 12 : (v < 0 ? -1 : v);
+        auto tokenEnd = p;
+        while (tokenEnd != end && ! isSeparator (*tokenEnd))
+            ++tokenEnd;
+
+        const int v = tokenValue (p, tokenEnd);
+        parsed[count++] = v > 12 ? 12 : (v < 0 ? -1 : v);
+
+        if (tokenEnd == end)
+            break;
+        p = tokenEnd + 1;
     }
+
+    map = parsed;
     return true;
 }

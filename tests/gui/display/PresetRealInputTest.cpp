@@ -15,6 +15,9 @@
 #include "gui/ZuPresetManager2.h"
 #include "gui/ZuSaveAsWndw.h"
 #include "gui/presets/PresetTreeFixture.h"
+#include "gui/ZuMessageWindow.h"
+
+#include <functional>
 
 #include <cstdlib>
 #include <ostream>
@@ -311,4 +314,69 @@ TEST_F (PresetRealInput, EscapeOnTheDeleteQuestionKeepsTheFileAndClosesTheQuesti
     EXPECT_TRUE (file.existsAsFile()) << "Escape deletes nothing";
     EXPECT_FALSE (trash.getChildFile ("Pad.vantor").exists());
     trash.getParentDirectory().deleteRecursively();
+}
+
+TEST_F (PresetRealInput, TheFirstSaveOfAFreshHomeGoesThroughTheFormAndTheChoosersProposalIntoTheLibrary)
+{
+    // A fresh installation: the library the settings name does not exist yet.
+    const auto library = juce::File::getSpecialLocation (juce::File::userHomeDirectory)
+                             .getChildFile (".config/Vornik/VANTOR/VANTOR Synth");
+    library.deleteRecursively();
+    f = std::make_unique<EditorFixture>();
+    displaytest::showActive (*f);
+    ASSERT_EQ (f->processor->presetFolderValue.toString(), library.getFullPathName());
+    auto& browser = showBrowser();
+    auto& bar = f->editor->getMainPanel()->getMenuPanel();
+
+    clickOn (bar.getSaveAsButton());
+    auto* form = openForm<ZuSaveAsWndw> (*f->editor);
+    ASSERT_NE (form, nullptr);
+    clickInto (form->getNameField());
+    input.type ("first light");
+    ASSERT_TRUE (fieldShows (form->getNameField(), "first light"));
+    ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return form->getSaveButton().isEnabled(); }));
+    clickOn (form->getSaveButton());
+
+    // The editor's chooser opens in the library's own folder, proposing the typed name.
+    juce::FileChooserDialogBox* chooser = nullptr;
+    ASSERT_TRUE (EditorFixture::pumpUntil ([&] {
+        for (auto* child : f->editor->getChildren())
+            if (auto* box = dynamic_cast<juce::FileChooserDialogBox*> (child); box != nullptr && box->isShowing())
+                chooser = box;
+        return chooser != nullptr;
+    })) << (f->editor->getMessageWindow() != nullptr ? f->editor->getMessageWindow()->getTitle() : juce::String ("no chooser"));
+
+    juce::Button* save = nullptr;
+    std::function<void (juce::Component&)> search = [&] (juce::Component& c)
+    {
+        for (auto* child : c.getChildren())
+        {
+            if (auto* b = dynamic_cast<juce::TextButton*> (child); b != nullptr && b->getButtonText() == "Save")
+                save = b;
+            search (*child);
+        }
+    };
+    search (*chooser);
+    ASSERT_NE (save, nullptr);
+    clickOn (*save);
+
+    const auto written = library.getChildFile ("User/first light.vantor");
+    ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return written.existsAsFile(); }))
+        << (f->editor->getMessageWindow() != nullptr ? f->editor->getMessageWindow()->getMessage() : juce::String ("nothing said"));
+    EXPECT_EQ (f->editor->getMessageWindow(), nullptr);
+    EXPECT_EQ (f->processor->curPresetPath, written.getFullPathName());
+    EXPECT_EQ (f->processor->presetNameValue.toString(), "first light");
+
+    // Shown at once: the browser's selected row, and the arrows reach it.
+    EXPECT_EQ (rowOf (browser, written), 0);
+    EXPECT_TRUE (browser.getList (ZuListBoxModel::presetList).isRowSelected (0));
+    f->processor->setCurPresetPath ({});
+    clickOn (bar.getNextButton());
+    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return f->processor->curPresetPath == written.getFullPathName(); }));
+
+    // The next session lists it too.
+    f.reset();
+    f = std::make_unique<EditorFixture>();
+    EXPECT_EQ (rowOf (*f->editor->getMainPanel()->getPresetBrowser(), written), 0);
+    library.deleteRecursively();
 }

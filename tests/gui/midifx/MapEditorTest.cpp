@@ -32,22 +32,32 @@ struct MapFixture
 };
 } // namespace
 
-TEST (ScaleMapString, ReadingRules)
+TEST (ScaleMapString, TheGridReadsEveryTextAsTheEnginePlaysIt)
 {
     struct Case { const char* text; ScaleMapString::Map expected; };
     const Case cases[] = {
         { "SCALE:0 -5 2 3 4 5 6 7 8 9 10 99", { 0, -1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12 } },
         { "SCALE:0 1 2 3 4 5 6 7 8 9 10 11 5 6", { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 } },
         { "SCALE:0  1 2 3 4 5 6 7 8 9 10 11", { 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 } },   // empty token reads 0
-        { "SCALE:4 4 4", { 4, 4, 4, 3, 4, 5, 6, 7, 8, 9, 10, 11 } },   // missing entries keep the identity
-        { "XXXXXX+3 x7 -0 7abc", { 0, 0, 0, 7, 4, 5, 6, 7, 8, 9, 10, 11 } },   // any prefix; "+" and letters read 0
+        { "SCALE:4 4 4", { 4, 4, 4, 3, 4, 5, 6, 7, 8, 9, 10, 11 } },   // missing entries hold the identity
+        { "SCALE:4 4 4 ", { 4, 4, 4, 3, 4, 5, 6, 7, 8, 9, 10, 11 } },  // a separator at the end makes no token
+        { "XXXXXX+3 x7 -0 7abc", { 3, 0, 0, 7, 4, 5, 6, 7, 8, 9, 10, 11 } },   // any prefix; "+" is a sign, letters read 0
         { "SCALE:", { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 } },
     };
     for (const auto& c : cases)
     {
-        auto map = ScaleMapString::identity();
+        // A map shown before: a short text must not leave any of it behind.
+        ScaleMapString::Map map;
+        map.fill (-1);
         EXPECT_TRUE (ScaleMapString::parseInto (c.text, map));
         EXPECT_EQ (map, c.expected) << c.text;
+
+        juce::ValueTree tree ("scale");
+        MidiFxScaleData engine (tree);
+        engine.setNewScaleWithString (c.text);
+        ScaleMapString::Map played;
+        std::copy (std::begin (engine.scaleMap), std::end (engine.scaleMap), played.begin());
+        EXPECT_EQ (played, c.expected) << "the engine plays " << c.text << " differently";
     }
 
     auto map = ScaleMapString::identity();
@@ -55,6 +65,14 @@ TEST (ScaleMapString, ReadingRules)
     EXPECT_FALSE (ScaleMapString::parseInto ({}, map));
     EXPECT_EQ (map[0], 5) << "an empty text changes nothing";
     EXPECT_EQ (ScaleMapString::format (ScaleMapString::identity()), identityText);
+}
+
+TEST (MapEditor, AShortTextAfterAnotherMapShowsTheMapTheEnginePlays)
+{
+    MapFixture f;
+    f.editor.loadScaleMapFromString ("SCALE:-1 -1 -1 -1 -1 -1 -1 -1 -1 -1 -1 -1");
+    f.editor.loadScaleMapFromString ("SCALE:4 4");
+    EXPECT_EQ (f.editor.getMap(), (ScaleMapString::Map { 4, 4, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 }));
 }
 
 TEST (MapEditor, ATreeWithoutMapGetsTheIdentityWrittenAndAnEmptyOneIsKept)

@@ -195,6 +195,47 @@ TEST (MidiFxRack, EditsAreOneUndoStepEachAndTheMenuGreysPlacedTypes)
     EXPECT_EQ (f.placed(), (std::vector<int> { oct, echo, scaler, transp }));
 }
 
+TEST (MidiFxRack, UndoAndRedoOfTheVelocityCurveReachItsPointsAndTheEngine)
+{
+    MidiRackFixture f;
+    f.recall ("MIDIFX:50");
+    auto& velo = f.rack().veloPanel;
+    auto& curveEditor = velo.shapePanel.curveEditor;
+    const auto played = [&f] (int i)
+    {
+        const juce::ScopedLock sl (f.processor->midiFxVeloData.modelLock);
+        return f.processor->midiFxVeloData.curveStored[i];
+    };
+    const auto settled = [&] (float level)
+    {
+        return EditorFixture::pumpUntil ([&] { return std::abs (curveEditor.getTable()[512] - level) < 0.03f
+                                                      && std::abs (played (512) - level) < 0.03f; });
+    };
+    ASSERT_TRUE (settled (0.5f)) << "the straight line first";
+
+    // A flat curve a quarter up, as a unit preset brings it: one undo step.
+    juce::ValueTree curve ("velocurve");
+    for (auto x : { 0.0f, 0.5f, 1.0f })
+        curve.appendChild (juce::ValueTree ("point").setProperty ("xfactor", x, nullptr)
+                                                    .setProperty ("yfactor", 0.75f, nullptr)
+                                                    .setProperty ("breakflag", 1, nullptr), nullptr);
+    juce::ValueTree unit ("MidiFX_Velocity");
+    unit.appendChild (curve, nullptr);
+    f.processor->undoManager.beginNewTransaction();
+    velo.updateFxStateFromVt (unit);
+    ASSERT_TRUE (settled (0.25f));
+    ASSERT_EQ (curveEditor.getNumPoints(), 3);
+
+    // The editor's own Undo and Redo, as the menu bar's buttons take them.
+    f.editor->triggerUndoRedo (0);
+    EXPECT_TRUE (settled (0.5f)) << "after Undo: " << curveEditor.getTable()[512] << ", the engine " << played (512);
+    EXPECT_EQ (curveEditor.getNumPoints(), 2);
+
+    f.editor->triggerUndoRedo (1);
+    EXPECT_TRUE (settled (0.25f)) << "after Redo: " << curveEditor.getTable()[512] << ", the engine " << played (512);
+    EXPECT_EQ (curveEditor.getNumPoints(), 3);
+}
+
 TEST (MidiFxRack, Bounds)
 {
     MidiRackFixture f;

@@ -1,4 +1,5 @@
 #include "gui/EditorFixture.h"
+#include "gui/ZuMessageWindow.h"
 #include "gui/Vantor_UpperPanel.h"
 #include "gui/Vantor_VecOscPanel.h"
 #include "model/OscData.h"
@@ -134,14 +135,9 @@ TEST (VecWaveImport, RejectedFilesChangeNothingButTheLastFolder)
         EXPECT_EQ (rig.settings["lastdir"].toString(), rig.files.folder.getFullPathName()) << c.name;
     }
 
-    // Not even looked at: an extension in capitals, and a folder or three files dropped.
+    // Not even looked at: a folder or three files dropped.
     const auto upper = rig.files.write ("UP.WAV", 2048, 44100.0, [] (int, int) { return 0.5f; });
     rig.settings.removeProperty ("lastdir", nullptr);
-    d.loadSample (upper);
-    EXPECT_TRUE (rig.unchanged());
-    EXPECT_FALSE (rig.settings.hasProperty ("lastdir"));
-    EXPECT_NE (d.currentFile, upper);
-
     d.filesDropped ({ rig.files.folder.getFullPathName() }, 5, 5);
     d.filesDropped ({ "relative/name.wav" }, 5, 5);
     EXPECT_TRUE (rig.unchanged());
@@ -344,4 +340,69 @@ TEST (VecWaveImport, AnImportChangesWhatTheVectorSectionPlays)
         d.loadSample (square);
     EXPECT_LT (secondHarmonicOfA4 (p), 0.1 * ramp);
     p.releaseResources();
+}
+
+TEST (VecWaveImport, EveryLetterCaseOfTheExtensionsImportsAndTheArrowsStepThroughThemAll)
+{
+    EditorFixture f;
+    ImportRig rig (f);
+    auto& d = rig.display();
+
+    const char* names[] = { "a.WAV", "b.wav", "c.aif", "d.AIFF", "e.Aiff" };
+    float level = 0.1f;
+    for (const auto* name : names)
+    {
+        const auto file = rig.files.write (name, 2048, 44100.0, [level] (int, int) { return level; });
+        d.loadSample (file);
+        EXPECT_EQ (d.currentFile, file) << name;
+        EXPECT_NEAR (rig.table()[100], level, 1e-4) << name;
+        level += 0.1f;
+    }
+
+    // The arrows list the folder by the same rule.
+    rig.files.folder.getChildFile ("notes.txt").replaceWithText ("x");
+    rig.settings.setProperty ("lastdir", rig.files.folder.getFullPathName(), nullptr);
+    juce::StringArray stepped;
+    for (int i = 0; i < 6; ++i)
+    {
+        d.arrowButtonClicked (true);
+        stepped.add (d.currentFile.getFileName());
+    }
+    EXPECT_EQ (stepped.joinIntoString (" "), "a.WAV b.wav c.aif d.AIFF e.Aiff a.WAV");
+}
+
+TEST (VecWaveImport, AFileThatCannotBeImportedSaysWhyInTheEditorAndKeepsTheWave)
+{
+    EditorFixture f;
+    f.setAsHost ("oscmode", f.parameter ("oscmode").convertTo0to1 (4.0f));   // the vector page shows
+    auto& d = f.editor->getMainPanel()->getUpperPanel().getOscillatorPanel().vecOscPage.waveDisplays[0];
+    VecWaveFiles files;
+    const auto good = files.write ("good.wav", 2048, 44100.0, [] (int, int) { return 0.5f; });
+    d.loadSample (good);
+    ASSERT_EQ (f.editor->getMessageWindow(), nullptr);
+    const auto pathBefore = d.wavePath.toString();
+
+    const auto junk = files.folder.getChildFile ("junk.wav");
+    junk.replaceWithText ("not audio at all");
+    const auto notes = files.folder.getChildFile ("notes.txt");
+    notes.replaceWithText ("x");
+
+    struct Case { juce::File file; const char* told; };
+    const Case cases[] = {
+        { files.write ("long.wav", 4096, 44100.0, [] (int, int) { return 0.25f; }), "4096 frames" },
+        { files.write ("short.AIF", 32, 44100.0, [] (int, int) { return 0.25f; }), "32 frames" },
+        { junk, "not a WAV or AIFF file that can be read" },
+        { notes, "not a WAV or AIFF file" },
+    };
+    for (const auto& c : cases)
+    {
+        d.loadSample (c.file);
+        auto* message = f.editor->getMessageWindow();
+        ASSERT_NE (message, nullptr) << c.file.getFileName();
+        EXPECT_EQ (message->getTitle(), "The wave was not loaded.");
+        EXPECT_TRUE (message->getMessage().contains (c.file.getFileName())) << message->getMessage();
+        EXPECT_TRUE (message->getMessage().contains (c.told)) << message->getMessage();
+        EXPECT_EQ (d.wavePath.toString(), pathBefore) << "the unit keeps its wave";
+        f.editor->closeMessageWndw();
+    }
 }

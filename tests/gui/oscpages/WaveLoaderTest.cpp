@@ -82,8 +82,7 @@ TEST (WaveLoader, PreviewShowsShortFilesOnlyAndOffersLoad)
         EXPECT_TRUE (loader->wavePath.isEmpty()) << bad.getFileName();
     }
 
-    // Load imports into the unit that opened the loader; capitals are previewed but the import
-    // itself refuses them.
+    // Load imports into the unit that opened the loader, capitals alike.
     loader->selectedFile = good;
     loader->loadButton.triggerClick();
     EditorFixture::pump();
@@ -95,10 +94,10 @@ TEST (WaveLoader, PreviewShowsShortFilesOnlyAndOffersLoad)
     loader->getSelectedItemInfo();
     EXPECT_TRUE (loader->loadButton.isVisible());
     loader->loadButtonClicked();
-    EXPECT_EQ (rig.page.waveDisplays[LoaderRig::unit].currentFile, good);
+    EXPECT_EQ (rig.page.waveDisplays[LoaderRig::unit].currentFile, capitals);
 }
 
-TEST (WaveLoader, DoubleClicksAndKeysEnterFoldersAndImportFiles)
+TEST (WaveLoader, DoubleClicksAndEnterOpenWhileArrowKeysOnlyMoveThroughTheList)
 {
     EditorFixture f;
     LoaderRig rig (f);
@@ -117,26 +116,53 @@ TEST (WaveLoader, DoubleClicksAndKeysEnterFoldersAndImportFiles)
     ASSERT_TRUE (listed (*loader));
     EXPECT_EQ (loader->directoryList.getNumFiles(), 2);
 
+    const auto tableBefore = rig.tableValue (100);
     loader->fileDoubleClicked (text);   // the framework cannot read it: nothing is imported
-    EXPECT_EQ (rig.page.waveDisplays[LoaderRig::unit].currentFile, juce::File());
+    EXPECT_EQ (rig.tableValue (100), tableBefore);
+    const auto before = rig.page.waveDisplays[LoaderRig::unit].currentFile;
 
-    // A key first previews and imports the selected file, then lets the tree have the key.
-    loader->selectedFile = wave;
-    EXPECT_FALSE (loader->keyPressed (juce::KeyPress (juce::KeyPress::downKey), &loader->fileTree));
+    // The arrow keys only move through the list: the tree has them, the selection previews,
+    // and nothing is imported. Enter imports the selected file.
+    auto& tree = loader->fileTree;
+    const auto select = [&] (const juce::File& file)
+    {
+        for (int i = 0; i < tree.getNumRowsInTree(); ++i)
+            if (auto* item = tree.getItemOnRow (i))
+            {
+                item->setSelected (true, true);
+                if (tree.getSelectedFile (0) == file)
+                    return true;
+            }
+        return false;
+    };
+    ASSERT_TRUE (select (text));
+    for (const auto key : { juce::KeyPress::upKey, juce::KeyPress::downKey })
+    {
+        EXPECT_FALSE (loader->keyPressed (juce::KeyPress (key), &tree)) << "the tree moves the selection";
+        EXPECT_TRUE (tree.keyPressed (juce::KeyPress (key)));
+        EXPECT_EQ (rig.page.waveDisplays[LoaderRig::unit].currentFile, before) << "stepping imports nothing";
+    }
+    ASSERT_TRUE (select (wave));
+    EXPECT_EQ (LoaderRig::labelText (loader->sampleLengthLabel), "512 samples") << "the selection previews";
+    EXPECT_EQ (rig.page.waveDisplays[LoaderRig::unit].currentFile, before);
+    EXPECT_TRUE (loader->keyPressed (juce::KeyPress (juce::KeyPress::returnKey), &tree));
     EXPECT_EQ (rig.page.waveDisplays[LoaderRig::unit].currentFile, wave);
-    EXPECT_EQ (LoaderRig::labelText (loader->sampleLengthLabel), "512 samples");
 
-    // With a folder selected the key enters it.
+    // Enter on a folder enters it.
     rig.settings.removeProperty ("lastdir", nullptr);
-    loader->selectedFile = rig.files.folder;
-    loader->keyPressed (juce::KeyPress (juce::KeyPress::downKey), &loader->fileTree);
-    EXPECT_EQ (loader->listedFolder(), rig.files.folder);
-    EXPECT_EQ (rig.settings["lastdir"].toString(), rig.files.folder.getFullPathName());
+    loader->showFolder (rig.files.folder);
+    ASSERT_TRUE (listed (*loader));
+    ASSERT_TRUE (select (sub));
+    EXPECT_TRUE (loader->keyPressed (juce::KeyPress (juce::KeyPress::returnKey), &tree));
+    EXPECT_EQ (loader->listedFolder(), sub);
+    EXPECT_EQ (rig.settings["lastdir"].toString(), sub.getFullPathName());
+    loader->showFolder (rig.files.folder);
+    ASSERT_TRUE (listed (*loader));
 
     // Up lists the parent without touching "lastdir"; in the root it stays in the root.
     loader->upButtonClicked();
     EXPECT_EQ (loader->listedFolder(), rig.files.folder.getParentDirectory());
-    EXPECT_EQ (rig.settings["lastdir"].toString(), rig.files.folder.getFullPathName());
+    EXPECT_EQ (rig.settings["lastdir"].toString(), sub.getFullPathName());
     loader->showFolder (juce::File ("/"));
     loader->upButtonClicked();
     EXPECT_EQ (loader->listedFolder(), juce::File ("/"));

@@ -186,6 +186,9 @@ TEST_F (BrowserTest, AFileThatIsNoPresetOrIsGoneChangesNothing)
     EXPECT_TRUE (f->processor->curPresetPath.isEmpty());
     EXPECT_EQ (info()["preset_name"].toString(), "Before");
     EXPECT_FALSE (browser().getEditButton().isVisible());
+    auto* message = f->editor->getMessageWindow();
+    ASSERT_NE (message, nullptr) << "a click that loads nothing says why";
+    EXPECT_EQ (message->getTitle(), "The preset was not loaded.");
 }
 
 TEST_F (BrowserTest, OnlyKeysThatMoveTheSelectionLoadAndOthersGoOnToTheHost)
@@ -332,17 +335,25 @@ TEST_F (BrowserTest, AnEditNeverDestroysAPreset)
     open();
     clickPresetOf (file);
 
-    struct Case { const char* typed; const char* why; };
+    struct Case { const char* typed; const char* why; const char* told; };
     const Case refused[] = {
-        { "Other", "names another existing file" },
-        { "", "empty" },
-        { ".hidden", "would hide the file" },
+        { "Other", "names another existing file", "already" },
+        { "", "empty", "needs a name" },
+        { ".hidden", "would hide the file", "hidden" },
+        { "Sub/Name", "names a file in another folder", "\"/\"" },
     };
     for (const auto& c : refused)
     {
         info().setProperty ("preset_name_new", c.typed, nullptr);
         info().setProperty ("preset_author", "Changed", nullptr);
         browser().callOutFromEditWndw (0);
+
+        // The refusal is told, with its reason.
+        auto* message = f->editor->getMessageWindow();
+        ASSERT_NE (message, nullptr) << c.why;
+        EXPECT_EQ (message->getTitle(), "The preset was not changed.") << c.why;
+        EXPECT_TRUE (message->getMessage().contains (c.told)) << c.why << ": " << message->getMessage();
+        f->editor->closeMessageWndw();
 
         EXPECT_TRUE (file.existsAsFile()) << c.why;
         EXPECT_EQ (juce::XmlDocument::parse (file)->getStringAttribute ("preset_author"), "Ann") << c.why;

@@ -32,10 +32,13 @@ TEST (PresetScan, ListsPresetsOfSubFoldersAtAnyDepthButNotOfTheRoot)
     tree.preset ("Bass/Sub/b.vantor");
     tree.preset ("c.vantor");
     tree.preset ("Leads.old/Lead 1.2.vantor");
+    // A dot in a folder's name is part of its name: two volumes stay apart.
+    tree.preset ("Vol.2/d.vantor");
+    tree.preset ("Vol.3/e.vantor");
 
     const auto holder = scanned (tree.root);
-    EXPECT_EQ (rowsOf (holder), (Rows { "Bass/a#0", "Sub/b#1", "Leads/Lead 1.2#2" }));
-    EXPECT_EQ (holder.folders.size(), 3);
+    EXPECT_EQ (rowsOf (holder), (Rows { "Bass/a#0", "Sub/b#1", "Leads.old/Lead 1.2#2", "Vol.2/d#3", "Vol.3/e#4" }));
+    EXPECT_EQ (holder.folders.size(), 5);
 }
 
 TEST (PresetScan, OrdersFoldersAndFilesByFullPathInCodePointOrder)

@@ -3,6 +3,7 @@
 #include "gui/EditorFixture.h"
 #include "gui/UnitPresetFiles.h"
 #include "gui/ZuMeessageWndw.h"
+#include "gui/ZuMessageWindow.h"
 #include "gui/ZuOverWritePresetWndw.h"
 #include "gui/widgets/WidgetTestKit.h"
 
@@ -69,6 +70,13 @@ juce::String noticeIn (juce::Component& editor)
         if (auto* notice = dynamic_cast<ZuMeessageWndw*> (box->getChildComponent (0)))
             return notice->message;
     return {};
+}
+
+/** The message window over the editor as "title message", or "" without one. */
+juce::String savedMessage (VantorAudioProcessorEditor& editor)
+{
+    auto* window = editor.getMessageWindow();
+    return window != nullptr ? window->getTitle() + " " + window->getMessage() : juce::String();
 }
 
 class UnitPresets : public ::testing::Test
@@ -277,38 +285,60 @@ TEST_F (UnitPresets, AFailedWriteKeepsTheOldFileThePresetAndTheTitle)
     blocked.getChildFile ("keep").replaceWithText ("old");
     unit->savePreset (1000);
     EXPECT_TRUE (blocked.getChildFile ("keep").existsAsFile());
-    EXPECT_EQ (noticeIn (*f.editor), "Folder permission denied.");
+    EXPECT_TRUE (savedMessage (*f.editor).startsWith ("The preset was not saved.")) << savedMessage (*f.editor);
+    EXPECT_TRUE (savedMessage (*f.editor).contains (blocked.getFullPathName())) << "the message names the file";
     EXPECT_EQ (unit->titleLabel.getText(), "a");
 
-    dismissCallOuts();
+    f.editor->closeMessageWndw();
     dialogs->answer = blocked;
     const auto before = unit->currentPresetPath;
     unit->menuHandler (1001);
     EXPECT_EQ (unit->currentPresetPath, before) << "a failed save-as does not become the current preset";
-    EXPECT_EQ (noticeIn (*f.editor), "Folder permission denied.");
+    EXPECT_TRUE (savedMessage (*f.editor).startsWith ("The preset was not saved.")) << savedMessage (*f.editor);
+    EXPECT_TRUE (savedMessage (*f.editor).contains (blocked.getFullPathName())) << "the message names the file";
     f.mainPanel().removeChildComponent (unit.get());
 }
 
-TEST_F (UnitPresets, AMissingFolderIsReportedAndCancellingTheFolderChoiceKeepsTheOldOne)
+TEST_F (UnitPresets, AMissingFolderIsMadeForASaveToldWhenItCannotBeAndCancellingTheFolderChoiceKeepsTheOldOne)
 {
     EditorFixture f;
-    f.processor->scalePresetFolder = folder.getChildFile ("missing").getFullPathName();
+    const auto missing = folder.getChildFile ("missing/deeper");
+    f.processor->scalePresetFolder = missing.getFullPathName();
     auto unit = scaler();
+    unit->presetFolder = missing.getFullPathName();
     f.mainPanel().addAndMakeVisible (*unit);
     unit->setBounds (100, 500, 150, 200);
     unit->getMyMenu();
 
-    for (const auto id : { 1001, 1002, 1000 })
+    // "Open Folder" of a folder that is not there says so.
+    unit->menuHandler (1002);
+    EXPECT_EQ (noticeIn (*f.editor), "Preset folder not found");
+    auto* box = findCallOut (*f.editor);
+    ASSERT_NE (box, nullptr);
+    EXPECT_EQ (box->getChildComponent (0)->getBounds().getWidth(), 228);
+    EXPECT_EQ (box->getChildComponent (0)->getHeight(), 120);
+    dismissCallOuts();
+
+    // A save makes the default folder, as a first save on a fresh installation needs.
+    dialogs->answer = juce::File();   // the chooser is cancelled
+    for (const auto id : { 1001, 1000 })
     {
         unit->menuHandler (id);
-        EXPECT_EQ (noticeIn (*f.editor), "Preset folder not found") << id;
-        auto* box = findCallOut (*f.editor);
-        ASSERT_NE (box, nullptr);
-        EXPECT_EQ (box->getChildComponent (0)->getBounds().getWidth(), 228);
-        EXPECT_EQ (box->getChildComponent (0)->getHeight(), 120);
+        EXPECT_TRUE (missing.isDirectory()) << id;
+        EXPECT_EQ (dialogs->saveAsked.size(), id == 1001 ? 1 : 2) << id;
+        EXPECT_EQ (f.editor->getMessageWindow(), nullptr) << id;
         dismissCallOuts();
     }
+
+    // A folder that cannot be made: the chooser does not open, the message says why.
+    missing.deleteRecursively();
+    ASSERT_TRUE (missing.getParentDirectory().getChildFile ("deeper").replaceWithText ("a file"));
+    dialogs->saveAsked.clear();
+    unit->menuHandler (1001);
     EXPECT_TRUE (dialogs->saveAsked.isEmpty());
+    EXPECT_TRUE (savedMessage (*f.editor).startsWith ("The preset folder is missing.")) << savedMessage (*f.editor);
+    f.editor->closeMessageWndw();
+    missing.getParentDirectory().getChildFile ("deeper").deleteFile();
 
     const auto old = f.processor->scalePresetFolder;
     dialogs->answer = juce::File();
