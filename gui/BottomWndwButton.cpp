@@ -1,5 +1,6 @@
 #include "gui/BottomWndwButton.h"
 
+#include "gui/ReadableText.h"
 #include "gui/RadioPageRow.h"
 
 namespace
@@ -103,7 +104,7 @@ void BottomWndwButton::colorMapping()
         b.getProperties().set ("outlinecolor", baseColor.toString());
         b.setColour (juce::TextButton::buttonOnColourId, accent.withAlpha (buttonOnAlpha));
         b.setColour (juce::TextButton::buttonColourId, baseColor);
-        b.setColour (juce::TextButton::textColourOffId, textOffColour);
+        b.setColour (juce::TextButton::textColourOffId, ReadableText::on (baseColor, textOffColour));
         b.setColour (juce::TextButton::textColourOnId, textOn);
     }
     repaint();

@@ -1,5 +1,6 @@
 #include "gui/FiltEnvSrcButton.h"
 
+#include "gui/ReadableText.h"
 #include "gui/FiltTypeButton.h"
 #include "gui/lookandfeel/ZuCLAF_FlatButton.h"
 
@@ -58,7 +59,7 @@ void FiltEnvSrcButton::colorMapping()
     const auto section = themeColour (Theme::sectionBg);
     panelBgColor = section;
     const auto off = section.darker (skinMode == 11 ? cellDarkenSkin11 : cellDarken);
-    setButtonColours ({ section.darker (cellDarken), off, f, unlitText (skinMode), themeColour (Theme::controlBg) });
+    setButtonColours ({ section.darker (cellDarken), off, f, ReadableText::on (off, unlitText (skinMode)), themeColour (Theme::controlBg) });
     setButtonProperty ("outlinecolor", outlineColour (f, skinMode).toString());
     updateDrawable();
     repaint();

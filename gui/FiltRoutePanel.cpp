@@ -1,5 +1,6 @@
 #include "gui/FiltRoutePanel.h"
 
+#include "gui/ReadableText.h"
 #include "gui/Vantor_FilterPanel.h"
 
 namespace
@@ -119,7 +120,7 @@ void FiltRoutePanel::colorMapping()
     routeButton.getProperties().set ("bgcolor", bg.toString());
     routeButton.setColour (juce::TextButton::buttonColourId, bg);
     routeButton.setColour (juce::TextButton::buttonOnColourId, bg);
-    routeButton.setColour (juce::TextButton::textColourOffId, toggleTextOffColour (skinMode));
+    routeButton.setColour (juce::TextButton::textColourOffId, ReadableText::on (bg, toggleTextOffColour (skinMode)));
     routeButton.setColour (juce::TextButton::textColourOnId, accent.brighter (0.12f));
 
     balanceSlider.setColour (juce::Slider::backgroundColourId, bg);

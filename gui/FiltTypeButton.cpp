@@ -1,5 +1,6 @@
 #include "gui/FiltTypeButton.h"
 
+#include "gui/ReadableText.h"
 #include "gui/Vantor_FilterPanel.h"
 #include "gui/lookandfeel/ZuCLAF_OscWaveButton.h"
 
@@ -56,7 +57,8 @@ void FiltTypeButton::colorMapping()
 {
     const auto f = filterColour (*this, filterIndex);
     panelBgColor = themeColour (Theme::filterRouteControl);
-    setButtonColours ({ panelBgColor, panelBgColor, f, unlitTextColour (skinMode), f.brighter (litTextBrighten) });
+    setButtonColours ({ panelBgColor, panelBgColor, f, ReadableText::on (panelBgColor, unlitTextColour (skinMode)),
+                        f.brighter (litTextBrighten) });
     setButtonProperty ("oncoloralpha", onFillAlpha);
     updateDrawable();
     repaint();

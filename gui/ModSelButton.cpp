@@ -1,5 +1,6 @@
 #include "gui/ModSelButton.h"
 
+#include "gui/ReadableText.h"
 #include "gui/RadioPageRow.h"
 #include "gui/Vantor_BtmModPanel.h"
 
@@ -15,6 +16,11 @@ ModSelButton::ModSelButton()
 {
     RadioPageRow::setUpValueHolder (valueHolder, numButtons, *this);
 
+    // An unlit caption sits on the frame behind the row: it must read on that of every scheme.
+    auto offText = juce::Colour (textOff);
+    for (int scheme = 0; scheme < Vantor_ColorTheme::numSchemes; ++scheme)
+        offText = ReadableText::on (theme->getColour (Vantor_ColorTheme::frameBg, scheme), offText);
+
     for (int i = 0; i < numButtons; ++i)
     {
         auto& b = buttons[(size_t) i];
@@ -22,7 +28,7 @@ ModSelButton::ModSelButton()
         b.getProperties().set ("fontsize", 0.85f);
         b.setColour (juce::TextButton::buttonOnColourId, juce::Colour (buttonOn));
         b.setColour (juce::TextButton::buttonColourId, juce::Colour (buttonOff));
-        b.setColour (juce::TextButton::textColourOffId, juce::Colour (textOff));
+        b.setColour (juce::TextButton::textColourOffId, offText);
         b.setColour (juce::TextButton::textColourOnId, juce::Colour (textOn));
         b.setConnectedEdges ((i > 0 ? juce::Button::ConnectedOnLeft : 0)
                              | (i < numButtons - 1 ? juce::Button::ConnectedOnRight : 0));

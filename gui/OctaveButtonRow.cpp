@@ -1,5 +1,7 @@
 #include "gui/OctaveButtonRow.h"
 
+#include "gui/ReadableText.h"
+
 #include <cmath>
 
 namespace
@@ -150,7 +152,7 @@ void OctaveButtonRow::applyButtonColours()
         b->getProperties().set ("focuscolor", accent.toString());
         b->setColour (juce::TextButton::buttonOnColourId, control);
         b->setColour (juce::TextButton::buttonColourId, control);
-        b->setColour (juce::TextButton::textColourOffId, control.brighter (offTextBrighten));
+        b->setColour (juce::TextButton::textColourOffId, ReadableText::on (control, control.brighter (offTextBrighten)));
         b->setColour (juce::TextButton::textColourOnId, accent.brighter (onTextBrighten));
     }
 }

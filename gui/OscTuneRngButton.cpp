@@ -1,5 +1,6 @@
 #include "gui/OscTuneRngButton.h"
 
+#include "gui/ReadableText.h"
 #include "gui/lookandfeel/ZuCLAF_DispFlatButton.h"
 
 namespace
@@ -25,7 +26,7 @@ void OscTuneRngButton::colorMapping()
     const auto accent = themeColour (Theme::accent);
     panelBgColor = control;
     const auto unlit = skinMode == 4 ? accent.darker (0.5f) : control.brighter (0.4f);
-    setButtonColours ({ control, control, accent.brighter (0.1f), unlit, juce::Colour (litText) });
+    setButtonColours ({ control, control, accent.brighter (0.1f), ReadableText::on (control, unlit), juce::Colour (litText) });
     setButtonProperty ("outlinecolor", control.toString());
     setButtonProperty ("focuscolor", accent.toString());
     repaint();

@@ -1,5 +1,6 @@
 #include "gui/PdDispSelectButton.h"
 
+#include "gui/ReadableText.h"
 #include "gui/Vantor_PdDispPanel.h"
 
 namespace
@@ -110,7 +111,8 @@ void PdDispSelectButton::colorMapping()
         b.getProperties().set ("outlinecolor", juce::Colour (0x00000000).toString());
         b.setColour (juce::TextButton::buttonOnColourId, themeColour (Theme::accent).brighter (0.15f));
         b.setColour (juce::TextButton::buttonColourId, themeColour (Theme::controlBg));
-        b.setColour (juce::TextButton::textColourOffId, themeColour (Theme::accent).darker (0.3f));
+        b.setColour (juce::TextButton::textColourOffId,
+                     ReadableText::on (themeColour (Theme::controlBg), themeColour (Theme::accent).darker (0.3f)));
         b.setColour (juce::TextButton::textColourOnId, juce::Colour (0xff101010));
     }
     repaint();

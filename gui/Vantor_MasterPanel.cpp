@@ -1,5 +1,6 @@
 #include "gui/Vantor_MasterPanel.h"
 
+#include "gui/ReadableText.h"
 #include "plugin/PluginEditor.h"
 
 #include <cmath>
@@ -118,7 +119,8 @@ void Vantor_MasterPanel::colorMapping()
     {
         b->setColour (juce::TextButton::buttonColourId, juce::Colour (0xff202020));
         b->setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xffd0d0d0));
-        b->setColour (juce::TextButton::textColourOffId, juce::Colour (0xff595959));
+        b->setColour (juce::TextButton::textColourOffId,
+                      ReadableText::on (juce::Colour (0xff202020), juce::Colour (0xff595959)));
         b->setColour (juce::TextButton::textColourOnId, juce::Colour (0xff202020));
     }
     repaint();

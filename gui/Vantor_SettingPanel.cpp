@@ -1,5 +1,6 @@
 #include "gui/Vantor_SettingPanel.h"
 
+#include "gui/ReadableText.h"
 #include "gui/Vantor_MainPanel.h"
 #include "gui/Vantor_ModSrcPanel.h"
 #include "plugin/PluginEditor.h"
@@ -286,7 +287,8 @@ void Vantor_SettingPanel::colorMapping()
         b->getProperties().set ("focuscolor", accent.toString());
         b->setColour (juce::TextButton::buttonOnColourId, accent);
         b->setColour (juce::TextButton::buttonColourId, rack.brighter (0.15f));
-        b->setColour (juce::TextButton::textColourOffId, juce::Colour (flatTextOffMapped));
+        b->setColour (juce::TextButton::textColourOffId,
+                      ReadableText::on (rack.brighter (0.15f), juce::Colour (flatTextOffMapped)));
         b->setColour (juce::TextButton::textColourOnId, juce::Colour (flatTextOn));
     }
 

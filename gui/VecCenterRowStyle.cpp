@@ -1,5 +1,7 @@
 #include "gui/VecCenterRowStyle.h"
 
+#include "gui/ReadableText.h"
+
 namespace
 {
 constexpr juce::uint32 rowBg = 0xff262626, offFill = 0xff404040, initialTextOff = 0xff555555;
@@ -23,7 +25,7 @@ void recolour (juce::TextButton& b, juce::Colour accent, juce::Colour textOff, j
     b.getProperties().set ("bgcolor", juce::Colour (rowBg).toString());
     b.setColour (juce::TextButton::buttonOnColourId, accent);
     b.setColour (juce::TextButton::buttonColourId, juce::Colour (offFill));
-    b.setColour (juce::TextButton::textColourOffId, textOff);
+    b.setColour (juce::TextButton::textColourOffId, ReadableText::on (juce::Colour (offFill), textOff));
     b.setColour (juce::TextButton::textColourOnId, textOn);
 }
 

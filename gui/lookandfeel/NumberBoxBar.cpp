@@ -1,5 +1,6 @@
 #include "gui/lookandfeel/NumberBoxBar.h"
 
+#include "gui/ReadableText.h"
 #include "gui/ZuCLAF_Base.h"
 #include "gui/lookandfeel/WidgetLookFrame.h"
 
@@ -105,7 +106,10 @@ void NumberBoxBar::paintBox (juce::Graphics& g, juce::Slider& slider, ZuCLAF_Bas
         }
 
         const auto text = slider.getTextFromValue (value);
-        const auto textColour = slider.findColour (juce::Slider::textBoxTextColourId);
+        // The value reads over the box and over its bar alike, in every scheme.
+        const auto boxColour = slider.findColour (juce::Slider::trackColourId);
+        const auto textColour = ReadableText::on (boxColour.overlaidWith (slider.findColour (juce::Slider::thumbColourId)),
+                                                  ReadableText::on (boxColour, slider.findColour (juce::Slider::textBoxTextColourId)));
         const auto size = WidgetLookFrame::readFloat (slider, "fontsize", defaultFontSize);
         const auto area = slider.getLocalBounds();
 
@@ -205,7 +209,10 @@ void NumberBoxBar::paintNamedBox (juce::Graphics& g, juce::Slider& slider, ZuCLA
             }
         }
 
-        const auto textColour = slider.findColour (juce::Slider::textBoxTextColourId);
+        // Name and value read over the box and over its bar alike, in every scheme.
+        const auto ground = slider.findColour (juce::Slider::backgroundColourId);
+        const auto textColour = ReadableText::on (ground.overlaidWith (slider.findColour (juce::Slider::trackColourId)),
+                                                  ReadableText::on (ground, slider.findColour (juce::Slider::textBoxTextColourId)));
         const auto size = WidgetLookFrame::readFloat (slider, "fontsize", defaultFontSize);
         const auto name = slider.getName();
         const auto valueText = slider.getTextFromValue (value);

@@ -1,5 +1,6 @@
 #include "gui/lookandfeel/ZuCLAF_FlatKnob2.h"
 
+#include "gui/ReadableText.h"
 #include "gui/lookandfeel/KnobArcGeometry.h"
 #include "gui/lookandfeel/LookShapes.h"
 #include "gui/lookandfeel/WidgetLookFrame.h"
@@ -114,7 +115,8 @@ void ZuCLAF_FlatKnob2::drawRotarySlider (juce::Graphics& g, int, int, int width,
     {
         const auto band = endMarkBand (w, l);
         const auto font = WidgetLookFrame::fontWithPointHeight (*this, face, markPointHeight * (float) band.getHeight());
-        const auto colour = text.withAlpha (0.6f);
+        // Faded beside the caption, yet still legible on the knob's ground.
+        const auto colour = ReadableText::on (slider.findColour (juce::Slider::backgroundColourId), text.withAlpha (0.6f));
         WidgetLookFrame::drawFittedText (g, "-", band, font, colour, juce::Justification::centredLeft,
                                          minimumHorizontalScale);
         WidgetLookFrame::drawFittedText (g, "+", band, font, colour, juce::Justification::centredRight,

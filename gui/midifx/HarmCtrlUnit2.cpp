@@ -1,5 +1,6 @@
 #include "gui/midifx/HarmCtrlUnit2.h"
 
+#include "gui/ReadableText.h"
 #include "gui/midifx/MidiFxUnitState.h"
 
 #include <cmath>
@@ -96,7 +97,7 @@ void HarmCtrlUnit2::colorMapping()
                                                          : theme->getEntry (skinZeroBodyEntry).brighter (captionBrighten);
     for (auto* label : { &pitchLabel, &velocityLabel })
     {
-        label->setColour (juce::Label::textColourId, caption);
+        label->setColour (juce::Label::textColourId, ReadableText::on (themeColour (roleBox), caption));
         label->setColour (juce::Label::backgroundColourId, themeColour (roleBox));
     }
     repaint();

@@ -160,13 +160,36 @@ TEST_F (ThemeTest, EverySchemeFollowsTheSharedPattern)
             EXPECT_NE (argb (Theme::twoOscToggleOn, scheme), argb (Theme::twoOscToggleOn, 1));
         }
 
-        // Text must stay readable on what it is drawn on, in every scheme.
+        // Knob and number-box texts stay well readable on what they are drawn on.
         EXPECT_GE (contrast (theme->getColour (Theme::knobText, scheme), theme->getColour (Theme::sectionBg, scheme)), 4.5);
         EXPECT_GE (contrast (theme->getColour (Theme::numberBoxText, scheme), theme->getColour (Theme::numberBoxBg, scheme)), 4.5);
     }
 
     // Not every role is constant: the section-dependent roles do follow the scheme.
     EXPECT_NE (argb (Theme::knobText, 0), argb (Theme::knobText, 1));
+}
+
+TEST_F (ThemeTest, TextRolesReadOnTheirBackgroundsInEveryScheme)
+{
+    // Text the panels draw in one role straight onto another; texts of the controls are
+    // checked as drawn on screen (EditorText tests), these are painted into images and paths.
+    struct Pair { int text, background; const char* where; };
+    const Pair pairs[] {
+        { Theme::sectionLine, Theme::sectionButton, "section titles (OSCILLATOR, MIXER, FILTER, VIBRATO)" },
+        { Theme::secondaryButtonText, Theme::twoOscToggleOn2, "\"Osc Sync\" off" },
+        { Theme::secondaryButtonText, Theme::sectionBg, "secondary buttons on the section" },
+        { Theme::displayText, Theme::sectionBg, "display captions" },
+        { Theme::knobText, Theme::sectionBg, "modulatable knob texts" },
+        { Theme::numberBoxText, Theme::numberBoxBg, "number boxes" },
+        { Theme::graphColour2, Theme::sectionBg, "filter, envelope, vibrato and XY knob values" },
+        { Theme::graphColour2, Theme::graphColour4, "those values over their bars" },
+        { Theme::modOscPropColour, Theme::sectionBg, "the modulated oscillator's mode menu" },
+        { Theme::fxModeButtonText, Theme::fxModeButton, "effect mode buttons when off" },
+    };
+    for (int scheme = 0; scheme < Theme::numSchemes; ++scheme)
+        for (const auto& p : pairs)
+            EXPECT_GE (contrast (theme->getColour (p.text, scheme), theme->getColour (p.background, scheme)), 3.0)
+                << p.where << ", scheme " << scheme;
 }
 
 TEST_F (ThemeTest, ReadsOutsideTheTableAreSafe)

@@ -93,9 +93,9 @@ SOURCE_TILE_LAST = 0xff00a1e9  # role 55, scheme 18: the one entry of that role 
 SECTION_ROLES_DARK_OFFSET = {
     4: -0.12,   # sectionButton: header buttons sit a step below the section
     6: -0.10,   # sectionShade: used darkened for shading
-    7: +0.07,   # sectionLine: faint outline strokes
+    7: +0.40,   # sectionLine: the section titles on the header strip (role 4)
     10: +0.45,  # displayText
-    12: +0.38,  # twoOscToggleOn2
+    12: +0.07,  # twoOscToggleOn2: the sync toggle's body when off, under role 14 text
     14: +0.40,  # secondaryButtonText
     15: +0.42,  # knobThumb: on the oscillator knob background
     16: +0.58,  # knobThumbAlt
@@ -208,7 +208,51 @@ def source_tile(scheme):
     return from_hls(h, l * 0.6, min(s, 0.7))
 
 
+# Text drawn in one role on another, as the panels and looks draw it.  In every scheme but the
+# fixed default each text role is moved away from its backgrounds until it reads at least
+# MIN_TEXT_CONTRAST against all of them (WCAG contrast; 3:1 is the floor for text this size).
+TEXT_PAIRS = [
+    (7, 4),     # section titles on the header strip
+    (10, 2),    # display captions on the section
+    (14, 12),   # "Osc Sync" off
+    (14, 2),    # secondary button texts on the section
+    (17, 2),    # modulatable knob texts on their body
+    (46, 50),   # number box texts
+    (20, 2),    # value texts of the filter, envelope, vibrato and XY knobs on the section
+    (20, 22),   # ... and over their value bars
+    (23, 2),    # the modulated oscillator's mode menu text
+]
+
+# Backgrounds that darken (or lighten) under a text role the Parts keep constant.
+BACKGROUND_UNDER_CONSTANT_TEXT = {47: 49}   # effect mode buttons under their fixed off text
+MIN_TEXT_CONTRAST = 3.2   # a little above the floor: antialiased strokes read lighter
+
+
+def readable(role, scheme, v):
+    backgrounds = [value(bg, scheme) for text, bg in TEXT_PAIRS if text == role]
+    if not backgrounds or scheme == 0 or role in FIXED_ROWS:
+        return v
+    h, l, s = to_hls(v)
+    darker_ground = sum(to_hls(b)[1] for b in backgrounds) / len(backgrounds) < 0.5
+    step = 0.01 if darker_ground else -0.01
+    while min(contrast(v, b) for b in backgrounds) < MIN_TEXT_CONTRAST and 0.0 < l < 1.0:
+        l += step
+        v = from_hls(h, l, s)
+    return v
+
+
 def value(role, scheme):
+    v = readable(role, scheme, base_value(role, scheme))
+    if role in BACKGROUND_UNDER_CONSTANT_TEXT and scheme != 0:
+        text = DEFAULT_COLUMN[BACKGROUND_UNDER_CONSTANT_TEXT[role]]
+        h, l, s = to_hls(v)
+        while contrast(text, v) < MIN_TEXT_CONTRAST and l > 0.0:
+            l -= 0.005
+            v = clamp_channels(from_hls(h, l, s), NEAR_BLACK_LIMIT)
+    return v
+
+
+def base_value(role, scheme):
     if scheme == 0 and role != 55:
         return DEFAULT_COLUMN[role]
     if role in FIXED_ROWS:
