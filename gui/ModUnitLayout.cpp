@@ -18,7 +18,15 @@ int centredBlockTop (int top, int height, int n, int rowH, int gap)
 void stackCentred (std::initializer_list<juce::Component*> rows, int x, int width, int top, int height,
                    int rowH, int gap)
 {
-    int y = centredBlockTop (top, height, (int) rows.size(), rowH, gap);
+    // Rows that would not all fit (a small floating window) share the height instead of
+    // pushing the last one out of the panel.
+    const int n = (int) rows.size();
+    if (n > 0 && n * rowH + (n - 1) * gap > height)
+    {
+        gap = juce::jmin (gap, juce::jmax (0, height / (4 * n)));
+        rowH = juce::jmax (0, (height - (n - 1) * gap) / n);
+    }
+    int y = centredBlockTop (top, height, n, rowH, gap);
     for (auto* c : rows)
     {
         c->setBounds (x, y, juce::jmax (0, width), juce::jmax (0, rowH));
@@ -37,8 +45,11 @@ void placePowerAndTitle (juce::Component& power, juce::Component& title, int x, 
 void placeKnobRow (std::span<FxKnob> knobs, int areaX, int areaW, int top, int height, float widthFactor)
 {
     const int n = (int) knobs.size();
-    const int knobW = (int) (widthFactor * (float) areaW);
+    int knobW = (int) (widthFactor * (float) areaW);
     const int knobGap = juce::jmax (minimumKnobGap, (areaW - n * knobW) / (n + 1));
+    // Knobs too wide for the row with their minimum gaps narrow rather than leave the panel.
+    if (n > 0 && n * knobW + (n - 1) * knobGap > areaW)
+        knobW = juce::jmax (0, (areaW - (n - 1) * knobGap) / n);
     int x = areaX + (areaW - (n * knobW + (n - 1) * knobGap)) / 2;
     for (auto& knob : knobs)
     {

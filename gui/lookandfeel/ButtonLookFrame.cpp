@@ -2,6 +2,11 @@
 
 #include "gui/lookandfeel/WidgetLookFrame.h"
 
+namespace
+{
+constexpr float captionFitScale = 0.85f;   // squeeze a caption may take before its font shrinks
+} // namespace
+
 bool ButtonLookFrame::showsOn (const juce::Button& b, OnWhen rule)
 {
     return b.getToggleState() && (rule == OnWhen::toggled || b.isEnabled());
@@ -43,8 +48,11 @@ void ButtonLookFrame::drawCaption (juce::Graphics& g, const juce::String& text,
                                    juce::Colour colour, juce::Justification justification,
                                    float minimumHorizontalScale)
 {
-    WidgetLookFrame::drawFittedText (g, text, area, font, colour, justification,
-                                     minimumHorizontalScale);
+    // A caption wider than its area first gets a smaller font, so it is not squeezed out of
+    // shape; only what still does not fit is squeezed further.
+    WidgetLookFrame::drawFittedText (g, text, area,
+                                     WidgetLookFrame::shrunkToFit (font, { text }, (float) area.getWidth(), captionFitScale),
+                                     colour, justification, minimumHorizontalScale);
 }
 
 //==============================================================================

@@ -95,6 +95,22 @@ juce::Font WidgetLookFrame::fontWithPointHeight (juce::LookAndFeel& look, const 
     return unit.withHeight (sanitisedHeight (unit.withPointHeight (pointHeight).getHeight()));
 }
 
+juce::Font WidgetLookFrame::shrunkToFit (const juce::Font& f, const juce::StringArray& texts, float width,
+                                         float minimumScale)
+{
+    auto widest = 0.0f;
+    for (const auto& t : texts)
+        widest = juce::jmax (widest, f.getStringWidthFloat (t.trim()));
+
+    const auto needed = widest * juce::jlimit (0.1f, 1.0f, minimumScale);
+    if (needed <= width || needed <= 0.0f || ! std::isfinite (needed))
+        return f;
+
+    // Widths follow the height in proportion; the margin covers rounding in the layout.
+    constexpr float margin = 0.97f;
+    return f.withHeight (sanitisedHeight (f.getHeight() * juce::jmax (0.0f, width) / needed * margin));
+}
+
 void WidgetLookFrame::drawFittedText (juce::Graphics& g, const juce::String& text,
                                       juce::Rectangle<int> area, const juce::Font& f,
                                       juce::Colour colour, juce::Justification justification,

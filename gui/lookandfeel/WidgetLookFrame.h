@@ -67,5 +67,10 @@ public:
                               float minimumHorizontalScale);
 
     /** The framework raises every smaller font height to this; no text is readable at it. */
+    /** The font, made smaller where needed so that the widest of the texts fits a width when
+        squeezed no further than minimumScale: the framework would cut it short otherwise. */
+    static juce::Font shrunkToFit (const juce::Font&, const juce::StringArray& texts, float width,
+                                   float minimumScale);
+
     static constexpr float smallestFontHeight = 0.1f;
 };

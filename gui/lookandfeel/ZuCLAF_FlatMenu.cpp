@@ -8,6 +8,7 @@ namespace
 {
 constexpr int labelX = 1;
 constexpr float labelMinimumScale = 0.7f;
+constexpr float itemFitScale = 0.85f;   // squeeze an item may need before the font shrinks for it
 
 // Arrow corners as fractions of the arrow area; the apex and right edge sit one float step under
 // a quarter and 0.67, which keeps their edges on the pixels the boxes were drawn on.
@@ -102,10 +103,16 @@ juce::Font ZuCLAF_FlatMenu::getComboBoxFont (juce::ComboBox& box)
 
 void ZuCLAF_FlatMenu::positionComboBoxText (juce::ComboBox& box, juce::Label& label)
 {
-    label.setBounds (labelBounds (box.getWidth(), box.getHeight(),
-                                  WidgetLookFrame::readFloat (box, "arrowsize", defaultArrowSizeFactor),
-                                  labelX));
-    label.setFont (getComboBoxFont (box));
+    const auto bounds = labelBounds (box.getWidth(), box.getHeight(),
+                                     WidgetLookFrame::readFloat (box, "arrowsize", defaultArrowSizeFactor), labelX);
+    label.setBounds (bounds);
+    // Every item must read in full once chosen, so the font fits the widest of them.
+    juce::StringArray items (box.getText());
+    for (int i = 0; i < box.getNumItems(); ++i)
+        items.add (box.getItemText (i));
+    label.setFont (WidgetLookFrame::shrunkToFit (getComboBoxFont (box), items,
+                                                 (float) getLabelBorderSize (label).subtractedFrom (bounds).getWidth(),
+                                                 itemFitScale));
     label.setJustificationType (juce::Justification::centred);
     label.setMinimumHorizontalScale (labelMinimumScale);
 }

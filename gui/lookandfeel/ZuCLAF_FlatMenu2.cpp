@@ -28,7 +28,13 @@ juce::Font ZuCLAF_FlatMenu2::getComboBoxFont (juce::ComboBox& box)
 void ZuCLAF_FlatMenu2::positionComboBoxText (juce::ComboBox& box, juce::Label& label)
 {
     label.setBounds (2, 0, box.getWidth() - juce::roundToInt ((float) box.getWidth() * 0.25f), box.getHeight());
-    label.setFont (getComboBoxFont (box));
+    // Every item must read in full once chosen, so the font fits the widest of them.
+    juce::StringArray items (box.getText());
+    for (int i = 0; i < box.getNumItems(); ++i)
+        items.add (box.getItemText (i));
+    label.setFont (WidgetLookFrame::shrunkToFit (getComboBoxFont (box), items,
+                                                 (float) getLabelBorderSize (label).subtractedFrom (label.getLocalBounds()).getWidth(),
+                                                 0.85f));
     label.setJustificationType (juce::Justification::centred);
     label.setMinimumHorizontalScale (0.1f);
 }

@@ -38,7 +38,13 @@ juce::Rectangle<int> ZuCLAF_RackFxFlatMenu::labelBounds (int width, int height)
 void ZuCLAF_RackFxFlatMenu::positionComboBoxText (juce::ComboBox& box, juce::Label& label)
 {
     label.setBounds (labelBounds (box.getWidth(), box.getHeight()));
-    label.setFont (getComboBoxFont (box));
+    // Every item must read in full once chosen, so the font fits the widest of them.
+    juce::StringArray items (box.getText());
+    for (int i = 0; i < box.getNumItems(); ++i)
+        items.add (box.getItemText (i));
+    label.setFont (WidgetLookFrame::shrunkToFit (getComboBoxFont (box), items,
+                                                 (float) getLabelBorderSize (label).subtractedFrom (label.getLocalBounds()).getWidth(),
+                                                 0.85f));
     label.setJustificationType (juce::Justification::centred);
     label.setMinimumHorizontalScale (0.1f);
 }

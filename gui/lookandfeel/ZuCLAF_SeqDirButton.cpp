@@ -9,6 +9,7 @@
 namespace
 {
 constexpr float arrowInsetFactor = 0.31f;
+constexpr float captionMarginFactor = 0.12f;   // of the height, at least 2 px a side
 } // namespace
 
 juce::Rectangle<int> ZuCLAF_SeqDirButton::arrowBox (int width, int height)
@@ -41,8 +42,10 @@ void ZuCLAF_SeqDirButton::drawButtonText (juce::Graphics& g, juce::TextButton& b
         return;
     }
 
+    // The caption keeps a margin inside its segment rather than running from edge to edge.
+    const auto area = b.getLocalBounds().reduced (juce::jmax (2, (int) (captionMarginFactor * (float) b.getHeight())), 0);
     const auto font = ButtonLookFrame::captionFont (*this, "SemiBold", (float) b.getHeight(),
                                                     WidgetLookFrame::readFloat (b, "fontsizefactor", defaultFontFactor),
                                                     ButtonLookFrame::HeightIs::fontHeight);
-    ButtonLookFrame::drawCaption (g, text, b.getLocalBounds(), font, colour);
+    ButtonLookFrame::drawCaption (g, text, area, font, colour);
 }
