@@ -32,6 +32,19 @@ juce::Colour ButtonLookFrame::captionColour (const juce::Button& b, OnWhen rule)
     return b.findColour (captionColourId (showsOn (b, rule)));
 }
 
+ButtonLookFrame::DimmedWhenDisabled::DimmedWhenDisabled (juce::Graphics& graphics, const juce::Button& b)
+    : g (graphics), dimmed (! b.isEnabled())
+{
+    if (dimmed)
+        g.beginTransparencyLayer (disabledCaptionAlpha);
+}
+
+ButtonLookFrame::DimmedWhenDisabled::~DimmedWhenDisabled()
+{
+    if (dimmed)
+        g.endTransparencyLayer();
+}
+
 //==============================================================================
 juce::Font ButtonLookFrame::captionFont (juce::LookAndFeel& look, const juce::String& faceName,
                                          float referenceHeight, float factor, HeightIs convention)

@@ -33,6 +33,23 @@ public:
     static juce::Colour bodyColour (const juce::Button&, OnWhen);
     static juce::Colour captionColour (const juce::Button&, OnWhen);
 
+    /** While it lives, what is drawn on g is dimmed when the button is disabled: a disabled
+        button still shows what it would do, only faded. */
+    class DimmedWhenDisabled
+    {
+    public:
+        DimmedWhenDisabled (juce::Graphics&, const juce::Button&);
+        ~DimmedWhenDisabled();
+
+    private:
+        juce::Graphics& g;
+        bool dimmed;
+
+        JUCE_DECLARE_NON_COPYABLE (DimmedWhenDisabled)
+    };
+
+    static constexpr float disabledCaptionAlpha = 0.4f;
+
     //==============================================================================
     enum class HeightIs
     {

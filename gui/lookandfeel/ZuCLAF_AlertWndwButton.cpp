@@ -30,8 +30,8 @@ void ZuCLAF_AlertWndwButton::drawButtonBackground (juce::Graphics& g, juce::Butt
 void ZuCLAF_AlertWndwButton::drawButtonText (juce::Graphics& g, juce::TextButton& b,
                                              bool highlighted, bool)
 {
-    if (! b.isEnabled())
-        return;
+    // A disabled button keeps its caption, dimmed, so it still says what it does.
+    const ButtonLookFrame::DimmedWhenDisabled dim (g, b);
 
     const auto colour = ButtonLookFrame::captionColour (b, ButtonLookFrame::OnWhen::toggled);
 

@@ -50,8 +50,8 @@ void ZuCLAF_DirButton::drawButtonBackground (juce::Graphics& g, juce::Button& b,
 
 void ZuCLAF_DirButton::drawButtonText (juce::Graphics& g, juce::TextButton& b, bool, bool)
 {
-    if (! b.isEnabled())
-        return;
+    // A disabled button keeps its caption, dimmed, so it still says what it does.
+    const ButtonLookFrame::DimmedWhenDisabled dim (g, b);
 
     const auto area = textArea (b.getWidth(), b.getHeight());
     const auto font = ButtonLookFrame::captionFont (

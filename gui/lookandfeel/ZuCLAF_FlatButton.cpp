@@ -62,8 +62,8 @@ void ZuCLAF_FlatButton::drawButtonBackground (juce::Graphics& g, juce::Button& b
 
 void ZuCLAF_FlatButton::drawButtonText (juce::Graphics& g, juce::TextButton& b, bool, bool)
 {
-    if (! b.isEnabled())
-        return;
+    // A disabled button keeps its caption, dimmed, so it still says what it does.
+    const ButtonLookFrame::DimmedWhenDisabled dim (g, b);
 
     const auto colour = ButtonLookFrame::captionColour (b, ButtonLookFrame::OnWhen::toggled);
 

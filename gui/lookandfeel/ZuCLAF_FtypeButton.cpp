@@ -76,8 +76,8 @@ void ZuCLAF_FtypeButton::drawButtonBackground (juce::Graphics& g, juce::Button& 
 
 void ZuCLAF_FtypeButton::drawButtonText (juce::Graphics& g, juce::TextButton& b, bool, bool)
 {
-    if (! b.isEnabled())
-        return;
+    // A disabled button keeps its caption, dimmed, so it still says what it does.
+    const ButtonLookFrame::DimmedWhenDisabled dim (g, b);
 
     const auto w = b.getWidth(), h = b.getHeight();
     const auto colour = ButtonLookFrame::captionColour (b, ButtonLookFrame::OnWhen::toggled);

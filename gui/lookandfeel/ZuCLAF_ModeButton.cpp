@@ -52,8 +52,8 @@ void ZuCLAF_ModeButton::drawButtonBackground (juce::Graphics& g, juce::Button& b
 
 void ZuCLAF_ModeButton::drawButtonText (juce::Graphics& g, juce::TextButton& b, bool, bool)
 {
-    if (! b.isEnabled())
-        return;
+    // A disabled button keeps its caption, dimmed, so it still says what it does.
+    const ButtonLookFrame::DimmedWhenDisabled dim (g, b);
 
     const auto font = ButtonLookFrame::captionFont (
         *this, "Bold", (float) b.getHeight(), WidgetLookFrame::readFloat (b, "fontsize", defaultFontFactor),

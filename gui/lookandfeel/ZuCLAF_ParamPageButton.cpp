@@ -1,4 +1,5 @@
 #include "gui/lookandfeel/ZuCLAF_ParamPageButton.h"
+#include "gui/lookandfeel/ButtonLookFrame.h"
 
 #include "gui/lookandfeel/MidiFxButtonPainting.h"
 #include "gui/lookandfeel/WidgetLookFrame.h"
@@ -27,8 +28,8 @@ void ZuCLAF_ParamPageButton::drawButtonBackground (juce::Graphics& g, juce::Butt
 
 void ZuCLAF_ParamPageButton::drawButtonText (juce::Graphics& g, juce::TextButton& b, bool, bool)
 {
-    if (! b.isEnabled())
-        return;
+    // A disabled button keeps its caption, dimmed, so it still says what it does.
+    const ButtonLookFrame::DimmedWhenDisabled dim (g, b);
 
     const auto lit = b.isDown() || b.getToggleState();
     const auto area = b.getLocalBounds().reduced ((int) (0.1f * (float) b.getHeight()));

@@ -1,4 +1,5 @@
 #include "gui/lookandfeel/ZuCLAF_RootShiftButton.h"
+#include "gui/lookandfeel/ButtonLookFrame.h"
 
 #include "gui/lookandfeel/WidgetLookFrame.h"
 
@@ -18,8 +19,8 @@ void ZuCLAF_RootShiftButton::drawButtonBackground (juce::Graphics& g, juce::Butt
 
 void ZuCLAF_RootShiftButton::drawButtonText (juce::Graphics& g, juce::TextButton& b, bool, bool)
 {
-    if (! b.isEnabled())
-        return;
+    // A disabled button keeps its caption, dimmed, so it still says what it does.
+    const ButtonLookFrame::DimmedWhenDisabled dim (g, b);
 
     auto colour = b.findColour (juce::TextButton::textColourOnId);
     if (! b.getToggleState())

@@ -44,8 +44,8 @@ void ZuCLAF_VecCenterModeButton::drawButtonBackground (juce::Graphics& g, juce::
 void ZuCLAF_VecCenterModeButton::drawButtonText (juce::Graphics& g, juce::TextButton& b,
                                                  bool highlighted, bool)
 {
-    if (! b.isEnabled())
-        return;
+    // A disabled button keeps its caption, dimmed, so it still says what it does.
+    const ButtonLookFrame::DimmedWhenDisabled dim (g, b);
 
     const auto area = textArea (b.getWidth(), b.getHeight());
     const auto pointHeight = captionPointHeight (

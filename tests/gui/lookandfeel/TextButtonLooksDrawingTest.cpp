@@ -16,6 +16,12 @@ constexpr juce::uint32 offBody = ButtonColours::body, onBody = ButtonColours::bo
                        offText = ButtonColours::text, onText = ButtonColours::textOn,
                        darkGrey = 0xff202020, nothing = 0x00000000;
 
+/** A caption colour as a disabled button shows it: faded over its body. */
+juce::uint32 dimmed (juce::uint32 text, juce::uint32 body)
+{
+    return juce::Colour (body).overlaidWith (juce::Colour (text).withMultipliedAlpha (0.4f)).getARGB();
+}
+
 /** Properties as "key=value;key=value". */
 void setProperties (juce::Component& c, const char* text)
 {
@@ -63,7 +69,7 @@ TEST_F (TextButtonLooks, ColoursFollowToggleHoverPressAndEnabledState)
     const juce::Rectangle<int> caption { 10, 4, 80, 22 }, wholeButton { 0, 0, 100, 30 };
 
     const ColourCase cases[] = {
-        // Flat button: "on" needs the enabled state; no caption while disabled.
+        // Flat button: "on" needs the enabled state; a disabled caption is dimmed, not hidden.
         { "FlatButton", off, { 2, 15, 1, 1 }, offBody },
         { "FlatButton", on, { 2, 15, 1, 1 }, onBody },
         { "FlatButton", disabledOn, { 2, 15, 1, 1 }, offBody },
@@ -71,6 +77,7 @@ TEST_F (TextButtonLooks, ColoursFollowToggleHoverPressAndEnabledState)
         { "FlatButton", on, caption, onText },
         { "FlatButton", disabledOn, wholeButton, onText, false },
         { "FlatButton", disabledOn, wholeButton, offText, false },
+        { "FlatButton", disabledOn, caption, dimmed (onText, offBody) },
         { "FlatButton", off, { 0, 15, 1, 1 }, 0xff101010 },
         { "FlatButton", off, { 0, 0, 1, 1 }, darkGrey, true, 100, 30, "corner=4" },
         { "FlatButton", hover, { 0, 15, 1, 1 }, 0xffffffff, true, 100, 30, "outlinecolor=80ffffff" },
@@ -82,6 +89,7 @@ TEST_F (TextButtonLooks, ColoursFollowToggleHoverPressAndEnabledState)
         { "AlertWndwButton", off, { 0, 15, 1, 1 }, 0xff181818 },   // half the outline over the fill
         { "AlertWndwButton", onHover, caption, onText },
         { "AlertWndwButton", disabledOn, wholeButton, offText, false },
+        { "AlertWndwButton", disabledOn, caption, dimmed (onText, offBody) },
         { "AlertWndwButton", on, wholeButton, onText, false, 100, 30, "issvg=1;svgtype=onoff" },
         { "AlertWndwButton", on, caption, onText, true, 100, 30, "issvg=1;svgtype=metoronome" },
 
@@ -119,6 +127,7 @@ TEST_F (TextButtonLooks, ColoursFollowToggleHoverPressAndEnabledState)
         { "DirButton", down, caption, onText },
         { "DirButton", disabledOn, { 10, 15, 1, 1 }, offBody },
         { "DirButton", disabledOn, wholeButton, onText, false },
+        { "DirButton", disabledOn, caption, dimmed (onText, offBody) },
         { "DirButton", off, { 0, 0, 1, 1 }, 0xff800000, true, 100, 30, "bgcolor=ffff0000;bglayercolor=80000000" },
         { "VecCenterModeButton", off, { 0, 0, 1, 1 }, darkGrey },
         { "VecCenterModeButton", on, { 10, 15, 1, 1 }, onBody },
@@ -126,6 +135,7 @@ TEST_F (TextButtonLooks, ColoursFollowToggleHoverPressAndEnabledState)
         { "VecCenterModeButton", down, caption, offText },
         { "VecCenterModeButton", disabledOn, { 10, 15, 1, 1 }, offBody },
         { "VecCenterModeButton", disabledOn, wholeButton, onText, false },
+        { "VecCenterModeButton", disabledOn, caption, dimmed (onText, offBody) },
 
         // Panel and master toggles paint the same enabled or not.
         { "PanelButton", off, { 5, 15, 1, 1 }, offBody },

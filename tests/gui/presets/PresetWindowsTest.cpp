@@ -61,6 +61,25 @@ TEST (SaveAsForm, PlaceholderNamesOpenEmptyAndSaveWaitsForACharacter)
     EXPECT_EQ (w->getNameField().getTotalNumChars(), 50);
 }
 
+TEST (SaveAsForm, AButtonWaitingForANameStillShowsItsCaption)
+{
+    EditorFixture f;
+    auto w = saveAsFor (f, juce::ValueTree ("PresetInfo"));
+    auto& save = w->getSaveButton();
+    ASSERT_FALSE (save.isEnabled());
+
+    // Faded, but there: the form says what the button will do once a name is typed.
+    const auto body = save.findColour (juce::TextButton::buttonColourId);
+    const auto image = save.createComponentSnapshot (save.getLocalBounds());
+    const auto caption = save.getLocalBounds().reduced (save.getWidth() / 5, save.getHeight() / 4);
+    int ink = 0;
+    for (int y = caption.getY(); y < caption.getBottom(); ++y)
+        for (int x = caption.getX(); x < caption.getRight(); ++x)
+            if (std::abs (image.getPixelAt (x, y).getBrightness() - body.getBrightness()) > 0.1f)
+                ++ink;
+    EXPECT_GT (ink, 20) << "the caption of a disabled button is drawn";
+}
+
 TEST (SaveAsForm, MenusPreselectFromTheStoredCodes)
 {
     EditorFixture f;
