@@ -1,5 +1,7 @@
 #include "gui/PortPanel.h"
 
+#include "gui/ReadableText.h"
+
 #include <cstdio>
 
 namespace
@@ -93,12 +95,13 @@ void PortPanel::applyColours()
     knob.setTextColor (accent);
     knob.setTrkBgColor (accent.withAlpha (trackAlpha));
     knob.slider.setColour (juce::Slider::thumbColourId, accent);
-    knob.slider.getProperties().set ("slotoutlinecolor", accent.withAlpha (slotOutlineAlpha).toString());
+    for (int slot = 0; slot < knob.numSlots; ++slot)
+        knob.modKnobs[(size_t) slot].setOutlineColor (accent.withAlpha (slotOutlineAlpha));
 
     modeToggle.getProperties().set ("bgcolor", boxBg.toString());
     modeToggle.setColour (juce::TextButton::buttonColourId, boxBg);
     modeToggle.setColour (juce::TextButton::buttonOnColourId, boxBg);
-    modeToggle.setColour (juce::TextButton::textColourOffId, boxBg.brighter (0.3f));
+    modeToggle.setColour (juce::TextButton::textColourOffId, ReadableText::on (boxBg, boxBg.brighter (0.3f)));
     modeToggle.setColour (juce::TextButton::textColourOnId, accent.brighter (0.1f));
 }
 

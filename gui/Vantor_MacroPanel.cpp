@@ -27,6 +27,12 @@ Vantor_MacroPanel::Vantor_MacroPanel (juce::ValueTree tree)
         label.setColour (juce::Label::backgroundWhenEditingColourId, juce::Colour (labelEditBg));
         label.getProperties().set ("fontsize", 0.78);
         label.setText (noName, juce::dontSendNotification);
+        // The placeholder is not part of a name: typing starts on an empty line.
+        label.onEditorShow = [this, k]
+        {
+            if (auto* editor = nameLabels[k].getCurrentTextEditor(); editor != nullptr && editor->getText() == noName)
+                editor->setText ({}, false);
+        };
         label.onTextChange = [this, k]
         {
             if (uiState.isValid())

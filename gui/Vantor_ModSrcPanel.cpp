@@ -400,8 +400,11 @@ void Vantor_ModSrcPanel::colorMapping()
     for (auto& tile : tiles)
         tile->setSkinMode (skinMode);
 
-    mathPanel.skinMode = skinMode;
-    mathPanel.colorMapping();
+    for (ZuGuiBase* panel : std::initializer_list<ZuGuiBase*> { &mathPanel, &macroPanel })
+    {
+        panel->skinMode = skinMode;
+        panel->colorMapping();
+    }
 
     for (auto& s : selectors)
     {

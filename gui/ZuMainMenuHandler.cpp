@@ -50,7 +50,7 @@ ZuMainMenuHandler::~ZuMainMenuHandler() = default;
 void ZuMainMenuHandler::menuItemSelected (int) {}
 
 //==============================================================================
-juce::PopupMenu ZuMainMenuHandler::getMyPluginPopupMenu (int scheme) const
+juce::PopupMenu ZuMainMenuHandler::getMyPluginPopupMenu (int scheme, int windowWidth) const
 {
     juce::PopupMenu menu;
     menu.addItem (initialiseAllId, "Initialize All Param Values");
@@ -65,10 +65,15 @@ juce::PopupMenu ZuMainMenuHandler::getMyPluginPopupMenu (int scheme) const
     menu.addSubMenu ("Color Mode", schemes);
     menu.addSeparator();
 
-    // The window can be any size in between, so no step is ever marked as the current one.
+    // A step is the current one when the window has exactly the width that step sets (the
+    // editor's single-precision rule); a size dragged in between marks none.
     juce::PopupMenu sizes;
     for (int step = 0; step < numResizeSteps; ++step)
-        sizes.addItem (firstResizeId + step, juce::String (50 + 10 * step) + "%");
+    {
+        const auto scale = (float) step * 0.1f + 0.5f;
+        const bool current = windowWidth > 0 && (int) ((float) baseWidth * scale) == windowWidth;
+        sizes.addItem (firstResizeId + step, juce::String (50 + 10 * step) + "%", true, current);
+    }
     menu.addSubMenu ("Resize", sizes);
     menu.addSeparator();
 
@@ -109,7 +114,7 @@ void ZuMainMenuHandler::openMyPluginMenu (juce::Rectangle<int> area, juce::Compo
     if (parent == nullptr)
         return;
 
-    showMenu (getMyPluginPopupMenu (scheme), pluginMenuOptions (area, button, parent));
+    showMenu (getMyPluginPopupMenu (scheme, area.getWidth()), pluginMenuOptions (area, button, parent));
 }
 
 void ZuMainMenuHandler::openMyPresetMenu (juce::Rectangle<int> area, juce::Component* button, const juce::String& root,

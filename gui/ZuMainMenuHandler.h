@@ -34,8 +34,12 @@ public:
     /** The text of colour scheme 0..18 as the menu shows it. */
     static const std::array<const char*, numColourSchemes> colourSchemeNames;
 
-    /** The plug-in menu with colour scheme `scheme` (0..18) ticked; none of the sizes is. */
-    juce::PopupMenu getMyPluginPopupMenu (int scheme) const;
+    /** The plug-in menu with colour scheme `scheme` (0..18) ticked, and the size whose window is
+        `windowWidth` pixels wide (none when the window has some size in between, or when 0). */
+    juce::PopupMenu getMyPluginPopupMenu (int scheme, int windowWidth = 0) const;
+
+    /** Width of the window at 100 %, the base of the "Resize" steps. */
+    static constexpr int baseWidth = 1204;
 
     /** Options of the plug-in menu for an editor of bounds `area`: sized from the editor,
         opened under `button` inside `parent`. */

@@ -139,3 +139,18 @@ TEST (KeyboardPanel, PortamentoTextsFollowTheMode)
     EditorFixture::moveControl (port.modeToggle, false);
     EXPECT_EQ (port.knob.slider.getTextFromValue (0.5), "50 %");
 }
+
+TEST (KeyboardPanel, PortamentoSlotsTakeTheSchemesAccentAsTheirOutline)
+{
+    EditorFixture f;
+    juce::SharedResourcePointer<Vantor_ColorTheme> theme;
+    auto& port = areas::mainPanel (f).getBottomPanel().keyboardPage.rangePortPanel.portPanel;
+    for (const int scheme : { 0, 9 })
+    {
+        f.editor->menuItemSelected (100000035 + scheme);
+        const auto expected = theme->getColour (Vantor_ColorTheme::accent, scheme).withAlpha (0.35f);
+        for (int slot = 0; slot < port.knob.numSlots; ++slot)
+            EXPECT_EQ (port.knob.modKnobs[(size_t) slot].modKnob.findColour (juce::Slider::rotarySliderOutlineColourId), expected)
+                << "scheme " << scheme << " slot " << slot;
+    }
+}

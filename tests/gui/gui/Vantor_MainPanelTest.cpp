@@ -1,4 +1,6 @@
 #include "gui/EditorFixture.h"
+#include "gui/Vantor_MacroPanel.h"
+#include "gui/Vantor_ModSrcPanel.h"
 #include "gui/GuiTestFixture.h"
 #include "TemporaryHomeEnvironment.h"
 
@@ -182,4 +184,18 @@ TEST (MainPanel, ColorMappingReachesEveryNamedChild)
     EXPECT_EQ (m.getBtmModPanel().skinMode, scheme);
 
     EXPECT_TRUE (guitest::pixelIs (guitest::snapshot (m), 1, 300, role (1, scheme))) << "the body follows";
+}
+
+TEST (MainPanel, ASchemeChangeRecoloursTheMacroNames)
+{
+    EditorFixture f;
+    auto& macros = *f.editor->getMainPanel()->getModSrcPanel().getMacroPanel();
+    for (const int scheme : { 7, 12, 0 })
+    {
+        f.editor->menuItemSelected (100000035 + scheme);
+        EXPECT_EQ (macros.skinMode, scheme);
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ (macros.getNameLabel (k).findColour (juce::Label::backgroundColourId), role (1, scheme))
+                << "scheme " << scheme << " name " << k;
+    }
 }

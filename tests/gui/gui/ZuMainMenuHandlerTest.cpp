@@ -92,6 +92,25 @@ TEST (ZuMainMenuHandler, OnlyTheCurrentSchemeIsTicked)
     }
 }
 
+TEST (ZuMainMenuHandler, ResizeTicksTheStepTheWindowHas)
+{
+    ZuMainMenuHandler handler;
+    const auto ticked = [&] (int width)
+    {
+        std::vector<int> steps;
+        const auto lines = linesOf (subMenuOf (handler.getMyPluginPopupMenu (0, width), "Resize"));
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].ticked)
+                steps.push_back (50 + 10 * (int) i);
+        return steps;
+    };
+    struct Case { int width; std::vector<int> steps; };
+    const Case cases[] { { 1204, { 100 } }, { 842, { 70 } }, { 602, { 50 } }, { 2408, { 200 } }, { 1565, { 130 } },
+                         { 845, {} }, { 1203, {} }, { 0, {} } };
+    for (const auto& c : cases)
+        EXPECT_EQ (ticked (c.width), c.steps) << c.width;
+}
+
 TEST (ZuMainMenuHandler, MenusAreSizedFromTheEditor)
 {
     juce::Component button, parent;

@@ -96,6 +96,28 @@ TEST (MacroPanel, NamesAndModesLiveInTheUiState)
     EXPECT_FALSE (panel.getButtonUnit (0).button.momentary);
 }
 
+TEST (MacroPanel, ANameTypedOverThePlaceholderIsTheTypedNameOnly)
+{
+    juce::ValueTree ui ("uistate");
+    ui.setProperty ("macroname2", "Wobble", nullptr);
+    Vantor_MacroPanel panel (ui);
+    panel.setBounds (0, 0, 400, 100);
+
+    struct Case { int label; const char* typed; const char* shown; };
+    for (const auto& c : { Case { 0, "Bright", "Bright" }, Case { 1, "s", "Wobbles" } })   // a real name is edited, not replaced
+    {
+        auto& label = panel.getNameLabel (c.label);
+        label.showEditor();
+        auto* editor = label.getCurrentTextEditor();
+        ASSERT_NE (editor, nullptr);
+        editor->moveCaretToEnd();
+        editor->insertTextAtCaret (c.typed);
+        label.hideEditor (false);
+        EXPECT_EQ (label.getText(), c.shown);
+        EXPECT_EQ (ui.getProperty (c.label == 0 ? "macroname1" : "macroname2").toString(), c.shown);
+    }
+}
+
 TEST (MathPanel, MenusAndOperationAreBoundBothWaysInBothVariants)
 {
     EditorFixture f;
