@@ -116,7 +116,7 @@ WaveLoader::WaveLoader (int, int mode, juce::ValueTree settings, VecUnitWavePane
 
     chooseFolder = [this] (const juce::File& start, std::function<void (const juce::File&)> done)
     {
-        folderChooser = std::make_unique<juce::FileChooser> ("", start, "", true);
+        folderChooser = std::make_unique<juce::FileChooser> ("Select Wave File Folder", start, "", true);
         folderChooser->launchAsync (juce::FileBrowserComponent::canSelectDirectories,
                                     [done] (const juce::FileChooser& chooser) { done (chooser.getResult()); });
     };

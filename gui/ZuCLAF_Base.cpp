@@ -461,9 +461,11 @@ void ZuCLAF_Base::layoutFileBrowserComponent (juce::FileBrowserComponent& browse
     place (goUpButton, w - 64, 5, 44, 24);
     place (filenameBox, 48, 39, w - 68, 24);
 
+    // Only a save names a new preset; a browser that opens a file or picks a folder says so in
+    // its title and leaves the box without a hint.
     if (filenameBox != nullptr)
         filenameBox->setTextToShowWhenEmpty (
-            presetNamePlaceholder,
+            browser.isSaveMode() ? presetNamePlaceholder : "",
             filenameBox->findColour (juce::TextEditor::textColourId).withAlpha (0.5f));
 
     const auto previewWidth = preview != nullptr ? (w - 40) / 3 : 0;

@@ -81,7 +81,9 @@ struct ModalManagerTurn : juce::ModalComponentManager
 /** The framework colours the whole interface inherits, in the order they are set. */
 std::array<std::pair<int, juce::Colour>, 19> frameworkColours()
 {
-    const juce::Colour accent (0xffc14163), light (0xffe5e5e5);
+    // The file choosers are drawn by the framework in these colours: the neutral greys of the
+    // editor's own dialogs, so a chooser reads as part of the editor in every scheme.
+    const juce::Colour accent (0xff4a4a4a), light (0xffe5e5e5);
     return { {
         { juce::PopupMenu::backgroundColourId,                             juce::Colour (0xff2f3032) },
         { juce::PopupMenu::textColourId,                                   juce::Colour (0xffc5c5c5) },

@@ -482,3 +482,24 @@ TEST_F (BaseDrawing, FileRowShowsSizeAndDateOnlyForFilesInRowsWiderThan450)
             base->drawFileBrowserRow (g, w, h, {}, "Pad", nullptr, "1 KB", "today", false, true, 0, list);
         });
 }
+
+TEST_F (BaseDrawing, OnlyASaveAsksForAPresetName)
+{
+    struct Case { int flags; const char* hint; };
+    for (const auto& c : { Case { juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles,
+                                  "Enter the preset name here" },
+                           Case { juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories, "" },
+                           Case { juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles, "" } })
+    {
+        juce::FileBrowserComponent browser (c.flags, juce::File::getSpecialLocation (juce::File::tempDirectory), nullptr, nullptr);
+        browser.setLookAndFeel (&base.get());
+        browser.setSize (600, 400);
+        juce::TextEditor* nameBox = nullptr;
+        for (auto* child : browser.getChildren())
+            if (auto* editor = dynamic_cast<juce::TextEditor*> (child))
+                nameBox = editor;
+        ASSERT_NE (nameBox, nullptr);
+        EXPECT_EQ (nameBox->getTextToShowWhenEmpty(), c.hint) << c.flags;
+        browser.setLookAndFeel (nullptr);
+    }
+}

@@ -1,4 +1,5 @@
 #include "gui/EditorFixture.h"
+#include "gui/ReadableText.h"
 #include "TemporaryHomeEnvironment.h"
 
 #include <atomic>
@@ -239,7 +240,7 @@ TEST (Editor, TheSharedLookIsTheDefaultWithTheFrameworkColours)
     EXPECT_EQ (v4->getCurrentColourScheme().getUIColour (juce::LookAndFeel_V4::ColourScheme::widgetBackground),
                juce::Colour (0xff2f3032));
 
-    const juce::Colour a (0xffc14163), l (0xffe5e5e5);
+    const juce::Colour a (0xff4a4a4a), l (0xffe5e5e5);   // neutral: the file choosers look like the editor's dialogs
     const std::pair<int, juce::Colour> expected[] {
         { 0x1000700, juce::Colour (0xff2f3032) }, { 0x1000600, juce::Colour (0xffc5c5c5) },
         { 0x1000800, juce::Colour (0xff101010) }, { 0x1000900, juce::Colour (0xffa5a5a5) },
@@ -251,6 +252,11 @@ TEST (Editor, TheSharedLookIsTheDefaultWithTheFrameworkColours)
     };
     for (const auto& [id, colour] : expected)
         EXPECT_EQ (look.findColour (id), colour) << std::hex << id;
+
+    // What a chooser draws its names and buttons with reads on its fills.
+    for (const auto [text, fill] : { std::pair { 0x1000644, 0x1000643 }, { 0x1000641, 0x1000640 }, { 0x1001810, 0x1001800 },
+                                     { 0x1000102, 0x1000100 }, { 0x1000541, 0x1002800 }, { 0x1000541, 0x1000540 } })
+        EXPECT_GE (ReadableText::contrast (look.findColour (text), look.findColour (fill)), 4.5) << std::hex << text;
 }
 
 TEST (Editor, EveryZoomStepShowsTheSameLayoutScaled)
