@@ -35,4 +35,19 @@ juce::Colour on (juce::Colour background, juce::Colour text, double minimum) noe
             return c;
     return end;
 }
+juce::Colour onBoth (juce::Colour ground, juce::Colour otherGround, juce::Colour text, double minimum) noexcept
+{
+    const auto a = ground.withAlpha (1.0f), b = a.overlaidWith (otherGround);
+    const auto drawn = a.overlaidWith (text);
+    const auto worst = [a, b] (juce::Colour c) { return std::min (contrast (c, a), contrast (c, b)); };
+    if (worst (drawn) >= minimum)
+        return text;
+
+    // Whichever way reaches the contrast in fewer steps; failing both, the better end.
+    for (int step = 1; step <= 20; ++step)
+        for (const auto end : { juce::Colours::white, juce::Colours::black })
+            if (const auto c = drawn.interpolatedWith (end, (float) step / 20.0f); worst (c) >= minimum)
+                return c;
+    return worst (juce::Colours::white) >= worst (juce::Colours::black) ? juce::Colours::white : juce::Colours::black;
+}
 } // namespace ReadableText

@@ -15,4 +15,8 @@ inline constexpr double minContrast = 3.2;
 /** The text colour as drawn on the background (its alpha applied), moved towards white or
     black just far enough to read at minimum; a colour that already reads comes back unchanged. */
 juce::Colour on (juce::Colour background, juce::Colour text, double minimum = minContrast) noexcept;
+
+/** The same for text that lies partly on one ground and partly on another (a value over its
+    bar): the nearest colour that reads on both, or the end of the scale that reads best. */
+juce::Colour onBoth (juce::Colour ground, juce::Colour otherGround, juce::Colour text, double minimum = minContrast) noexcept;
 } // namespace ReadableText

@@ -2,10 +2,6 @@
 
 #include "gui/lookandfeel/WidgetLookFrame.h"
 
-namespace
-{
-constexpr float captionFitScale = 0.85f;   // squeeze a caption may take before its font shrinks
-} // namespace
 
 bool ButtonLookFrame::showsOn (const juce::Button& b, OnWhen rule)
 {
@@ -61,11 +57,8 @@ void ButtonLookFrame::drawCaption (juce::Graphics& g, const juce::String& text,
                                    juce::Colour colour, juce::Justification justification,
                                    float minimumHorizontalScale)
 {
-    // A caption wider than its area first gets a smaller font, so it is not squeezed out of
-    // shape; only what still does not fit is squeezed further.
-    WidgetLookFrame::drawFittedText (g, text, area,
-                                     WidgetLookFrame::shrunkToFit (font, { text }, (float) area.getWidth(), captionFitScale),
-                                     colour, justification, minimumHorizontalScale);
+    WidgetLookFrame::drawFittedText (g, text, area, font, colour, justification,
+                                     minimumHorizontalScale);
 }
 
 //==============================================================================

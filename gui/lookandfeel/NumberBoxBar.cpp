@@ -108,8 +108,8 @@ void NumberBoxBar::paintBox (juce::Graphics& g, juce::Slider& slider, ZuCLAF_Bas
         const auto text = slider.getTextFromValue (value);
         // The value reads over the box and over its bar alike, in every scheme.
         const auto boxColour = slider.findColour (juce::Slider::trackColourId);
-        const auto textColour = ReadableText::on (boxColour.overlaidWith (slider.findColour (juce::Slider::thumbColourId)),
-                                                  ReadableText::on (boxColour, slider.findColour (juce::Slider::textBoxTextColourId)));
+        const auto textColour = ReadableText::onBoth (boxColour, slider.findColour (juce::Slider::thumbColourId),
+                                                      slider.findColour (juce::Slider::textBoxTextColourId));
         const auto size = WidgetLookFrame::readFloat (slider, "fontsize", defaultFontSize);
         const auto area = slider.getLocalBounds();
 
@@ -211,8 +211,8 @@ void NumberBoxBar::paintNamedBox (juce::Graphics& g, juce::Slider& slider, ZuCLA
 
         // Name and value read over the box and over its bar alike, in every scheme.
         const auto ground = slider.findColour (juce::Slider::backgroundColourId);
-        const auto textColour = ReadableText::on (ground.overlaidWith (slider.findColour (juce::Slider::trackColourId)),
-                                                  ReadableText::on (ground, slider.findColour (juce::Slider::textBoxTextColourId)));
+        const auto textColour = ReadableText::onBoth (ground, slider.findColour (juce::Slider::trackColourId),
+                                                      slider.findColour (juce::Slider::textBoxTextColourId));
         const auto size = WidgetLookFrame::readFloat (slider, "fontsize", defaultFontSize);
         const auto name = slider.getName();
         const auto valueText = slider.getTextFromValue (value);

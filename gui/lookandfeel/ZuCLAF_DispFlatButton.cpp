@@ -9,6 +9,7 @@ namespace
 constexpr auto defaultOutline = "0x00000000";
 constexpr auto defaultFocus = "0xffcccccc";
 constexpr auto defaultFace = "Medium";
+constexpr float captionFitScale = 0.85f;   // squeeze a caption may take before its font shrinks
 } // namespace
 
 juce::Rectangle<int> ZuCLAF_DispFlatButton::boxArea (int w, int h)
@@ -53,7 +54,11 @@ void ZuCLAF_DispFlatButton::drawSelectorCaption (juce::LookAndFeel& look, juce::
         WidgetLookFrame::readFloat (b, "fontsize", defaultFontFactor),
         ButtonLookFrame::HeightIs::pointHeight);
 
-    ButtonLookFrame::drawCaption (g, b.getButtonText(), area, font, colour);
+    // A selector's caption wider than its cell ("Osc1" in an octave row) takes a smaller font
+    // before it is squeezed out of shape.
+    ButtonLookFrame::drawCaption (g, b.getButtonText(), area,
+                                  WidgetLookFrame::shrunkToFit (font, { b.getButtonText() }, (float) area.getWidth(), captionFitScale),
+                                  colour);
 }
 
 void ZuCLAF_DispFlatButton::drawButtonText (juce::Graphics& g, juce::TextButton& b, bool, bool)

@@ -10,6 +10,7 @@ namespace
 {
 constexpr float arrowInsetFactor = 0.31f;
 constexpr float captionMarginFactor = 0.12f;   // of the height, at least 2 px a side
+constexpr float captionFitScale = 0.85f;       // squeeze a caption may take before its font shrinks
 } // namespace
 
 juce::Rectangle<int> ZuCLAF_SeqDirButton::arrowBox (int width, int height)
@@ -42,10 +43,13 @@ void ZuCLAF_SeqDirButton::drawButtonText (juce::Graphics& g, juce::TextButton& b
         return;
     }
 
-    // The caption keeps a margin inside its segment rather than running from edge to edge.
+    // The caption keeps a margin inside its segment rather than running from edge to edge,
+    // and takes a smaller font before it is squeezed out of shape.
     const auto area = b.getLocalBounds().reduced (juce::jmax (2, (int) (captionMarginFactor * (float) b.getHeight())), 0);
-    const auto font = ButtonLookFrame::captionFont (*this, "SemiBold", (float) b.getHeight(),
-                                                    WidgetLookFrame::readFloat (b, "fontsizefactor", defaultFontFactor),
-                                                    ButtonLookFrame::HeightIs::fontHeight);
+    const auto font = WidgetLookFrame::shrunkToFit (
+        ButtonLookFrame::captionFont (*this, "SemiBold", (float) b.getHeight(),
+                                      WidgetLookFrame::readFloat (b, "fontsizefactor", defaultFontFactor),
+                                      ButtonLookFrame::HeightIs::fontHeight),
+        { text }, (float) area.getWidth(), captionFitScale);
     ButtonLookFrame::drawCaption (g, text, area, font, colour);
 }

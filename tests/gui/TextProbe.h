@@ -3,6 +3,7 @@
 // land, what they were drawn in and on, whether they were cut (an ellipsis, or ink outside the
 // clip) or squeezed. Looks and panels need no hooks: the probe is the graphics context itself,
 // so it sees text exactly as a user's screen gets it, whichever look drew it.
+#include <juce_audio_utils/juce_audio_utils.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <algorithm>
@@ -261,6 +262,10 @@ inline bool isCut (const Line& l, float minSqueeze)
     // A button's caption needs air on both sides; knob and value texts may span their width.
     const bool edgeToEdge = dynamic_cast<juce::Button*> (l.owner) != nullptr
                          && l.ink.getX() - l.ownerArea.getX() < 1.0f && l.ownerArea.getRight() - l.ink.getRight() < 1.0f;
-    return ellipsis || edgeToEdge || l.outside > 1.0f || l.squeeze < minSqueeze;
+    // Key names of a keyboard scrolled to a partly shown key are cut by the keyboard's edge.
+    const auto isKeyboard = [] (juce::Component* c) { return dynamic_cast<juce::KeyboardComponentBase*> (c) != nullptr; };
+    const bool keyName = isKeyboard (l.owner)
+                      || std::any_of (l.owner->getChildren().begin(), l.owner->getChildren().end(), isKeyboard);
+    return ellipsis || edgeToEdge || (l.outside > 1.0f && ! keyName) || l.squeeze < minSqueeze;
 }
 } // namespace textprobe

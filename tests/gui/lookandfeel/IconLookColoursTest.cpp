@@ -163,7 +163,7 @@ TEST (IconLookColours, EachLookPaintsItsPartsInTheColourOfTheState)
         { ftype, "on", on, inkIn ({ 12, 4, 36, 22 }, bodyOn), textOn },
         { ftype, "hover", hover, at (3, 3), body.brighter (0.18f) },
         { ftype, "disabled on", disabledOn, at (3, 3), body },
-        { ftype, "disabled on", disabledOn, inkIn ({ 3, 3, 54, 24 }, body), body },
+        { ftype, "disabled on", disabledOn, inkIn ({ 12, 4, 36, 22 }, body), body.overlaidWith (textOn.withMultipliedAlpha (0.4f)) },   // faded
 
         // Oscillator waves: translucent fill while on and enabled; the wave shows while disabled.
         { oscSaw, "off", off, at (3, 3), defaultBg },

@@ -1,3 +1,4 @@
+#include "gui/ReadableText.h"
 #include "gui/EditorFixture.h"
 #include "gui/GuiTestFixture.h"
 #include "gui/EnvDispButton.h"
@@ -278,7 +279,9 @@ TEST (SelectorColours, EnvelopeSourceOnSkinElevenUsesItsOwnOffColours)
     strip.colorMapping();
     const auto section = strip.themeColour (Vantor_ColorTheme::sectionBg);
     EXPECT_EQ (strip.getButton (0).findColour (juce::TextButton::buttonColourId), section.darker (0.05f));
-    EXPECT_EQ (strip.getButton (0).findColour (juce::TextButton::textColourOffId), juce::Colour (0xff202020));
+    // Its dark off caption is moved only as far as it takes to read on that cell.
+    const auto textOff = strip.getButton (0).findColour (juce::TextButton::textColourOffId);
+    EXPECT_GE (ReadableText::contrast (textOff, section.darker (0.05f)), 3.0);
 }
 
 TEST_F (Selectors, AmpSectionShowsTheStoredPageWhenBoundAndFollowsTheHost)
