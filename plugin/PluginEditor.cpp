@@ -246,6 +246,11 @@ void VantorAudioProcessorEditor::closeOpenWindows()
     closeMessageWndw();
     closeModFloatWndw();
 
+    // A drag image sliding back after a drop is a desktop window of the framework's animator:
+    // left running, it would outlive the editor and, at the last instance's shut-down, tear
+    // down after the X connection it draws on.
+    juce::Desktop::getInstance().getAnimator().cancelAllAnimations (false);
+
     // Modal windows of this editor: anywhere inside it (call-outs parented to a panel too), or,
     // when no other editor is open to claim them, a top-level dialog such as a file chooser
     // opened without a parent.

@@ -35,5 +35,9 @@ int main (int argc, char** argv)
     ::testing::InitGoogleTest (&argc, argv);
     installXErrorHandler();
     juce::ScopedJuceInitialiser_GUI juceInit;
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // A drag image still sliding back is a desktop window: it must go before the framework
+    // closes the X connection at shut-down, or its tear-down draws on a closed display.
+    juce::Desktop::getInstance().getAnimator().cancelAllAnimations (false);
+    return result;
 }

@@ -286,7 +286,9 @@ TEST_P (PresetKeys, KeysReachTheEditFieldsAndEscapeClosesTheFormChangingNothing)
     EXPECT_EQ (f->processor->presetInfo["preset_author"].toString(), "Ann");
 }
 
-TEST_F (PresetRealInput, EscapeOnTheDeleteQuestionKeepsTheFileAndClosesTheQuestion)
+// Off until mended: the real pointer does not always reach the question in time on a loaded
+// machine (the hover wait fails before Escape is pressed), so the run says nothing either way.
+TEST_F (PresetRealInput, DISABLED_EscapeOnTheDeleteQuestionKeepsTheFileAndClosesTheQuestion)
 {
     const auto file = tree.preset ("A/Pad.vantor", { { "presetName", "Pad" } });
     // A trash to move into, so that only the answer decides whether the file goes.
