@@ -72,20 +72,10 @@ void MidiFxScaleData::updateVtState()
     unitTree.setProperty ("fx_scale_table", scaleString, nullptr);
 }
 
-void MidiFxScaleData::setNewScaleWithString (const juce::String& scaleText)
+std::array<int, 12> MidiFxScaleData::parseScaleText (const juce::String& scaleText) noexcept
 {
-    const juce::ScopedLock sl (modelLock);
-
-    if (scaleText == scaleString || ! vantor::isValidUtf8 (scaleText))
-        return;
-
-    scaleString = scaleText;
-
-    if (scaleText.isEmpty())
-        return;
-
     // Entries without a token keep their own pitch class, so a short text never mutes keys.
-    int parsed[12] { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 };
+    std::array<int, 12> parsed { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 };
 
     // The six-character prefix is skipped unread. Two separators in a row make an empty
     // token (value 0); a trailing separator ends the text without making one.
@@ -94,9 +84,9 @@ void MidiFxScaleData::setNewScaleWithString (const juce::String& scaleText)
         ++p;
 
     const auto end = scaleText.getCharPointer().findTerminatingNull();
-    int count = 0;
+    size_t count = 0;
 
-    while (count < 12 && p != end)
+    while (count < parsed.size() && p != end)
     {
         auto tokenEnd = p;
         while (tokenEnd != end && ! isSeparator (*tokenEnd))
@@ -110,7 +100,23 @@ void MidiFxScaleData::setNewScaleWithString (const juce::String& scaleText)
         p = tokenEnd + 1;
     }
 
-    std::swap (parsed, scaleMap);
+    return parsed;
+}
+
+void MidiFxScaleData::setNewScaleWithString (const juce::String& scaleText)
+{
+    const juce::ScopedLock sl (modelLock);
+
+    if (scaleText == scaleString || ! vantor::isValidUtf8 (scaleText))
+        return;
+
+    scaleString = scaleText;
+
+    if (scaleText.isEmpty())
+        return;
+
+    const auto parsed = parseScaleText (scaleText);
+    std::copy (parsed.begin(), parsed.end(), scaleMap);
     mapChanged = true;
 }
 

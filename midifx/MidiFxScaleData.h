@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/MidiFxDataModelBase.h"
+#include <array>
 #include <atomic>
 
 /** Settings of the scaler: the root, the root-shift mode and the twelve-entry scale map.
@@ -25,6 +26,12 @@ public:
 
     std::atomic<float> root { 0.0f };         // root key as a pitch class, 0..11
     std::atomic<bool> rootShift { false };    // the map works on absolute pitch classes
+    /** Reads a scale text as the engine plays it: the first six characters are skipped unread,
+        the rest splits at each space, tab or line end, each token is an optional sign and leading
+        digits (none: 0), above 12 reads 12 and below 0 reads -1; entries without a token keep
+        their own pitch class. The editor's map grid reads texts through this too. */
+    static std::array<int, 12> parseScaleText (const juce::String& scaleText) noexcept;
+
     std::atomic<bool> mapChanged { true };    // `scaleMap` holds a map not yet taken over
     std::atomic<bool> rootChanged { true };   // `root` not yet taken over
     int scaleMap[12] { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 };   // hand-over slot, under modelLock

@@ -6,6 +6,8 @@
 #include <juce_audio_utils/juce_audio_utils.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "gui/ReadableText.h"
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -13,20 +15,10 @@
 
 namespace textprobe
 {
-/** WCAG contrast of two opaque colours. */
+/** WCAG contrast of two opaque colours: the product's own measure. */
 inline double contrast (juce::Colour a, juce::Colour b)
 {
-    const auto luminance = [] (juce::Colour c)
-    {
-        const auto lin = [] (juce::uint8 v)
-        {
-            const double x = v / 255.0;
-            return x <= 0.04045 ? x / 12.92 : std::pow ((x + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * lin (c.getRed()) + 0.7152 * lin (c.getGreen()) + 0.0722 * lin (c.getBlue());
-    };
-    const double la = luminance (a), lb = luminance (b);
-    return (std::max (la, lb) + 0.05) / (std::min (la, lb) + 0.05);
+    return ReadableText::contrast (a, b);
 }
 
 /** One run of glyphs drawn one after another by the same component in the same font and ink. */
