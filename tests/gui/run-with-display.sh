@@ -55,8 +55,11 @@ poll_until() {
 
 # Display numbers start high: the framework connects to ":0.0" whenever DISPLAY is unset, so a
 # private server on display 0 would be picked up by every other test process running beside
-# this one, and they would die with it when it stops.
-number=99
+# this one, and they would die with it when it stops. They start above the range xvfb-run
+# takes (it counts up from 99 for the end-to-end editor cases running beside these): two
+# scripts racing for one number could leave this one talking to a server whose authority it
+# does not hold.
+number=500
 while :; do
     if [ ! -e "/tmp/.X$number-lock" ] && [ ! -e "/tmp/.X11-unix/X$number" ]; then
         Xvfb ":$number" -screen 0 1600x1000x24 -nolisten tcp 2>"$workdir/xvfb.log" &
@@ -75,7 +78,7 @@ while :; do
         xvfb_pid=""
     fi
     number=$((number + 1))
-    if [ "$number" -gt 400 ]; then
+    if [ "$number" -gt 900 ]; then
         echo "Xvfb did not start:" >&2
         cat "$workdir/xvfb.log" >&2
         exit 1
