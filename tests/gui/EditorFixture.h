@@ -115,3 +115,27 @@ private:
         home.getChildFile (".config/Vornik/VANTOR/VANTOR.ini").deleteFile();
     }
 };
+
+namespace editortest
+{
+/** The content of type T of a call-out box open on the editor, or nothing. */
+template <typename T>
+T* openCallOut (juce::Component& editor)
+{
+    for (auto* child : editor.getChildren())
+        if (auto* box = dynamic_cast<juce::CallOutBox*> (child))
+            for (auto* inner : box->getChildren())
+                if (auto* content = dynamic_cast<T*> (inner))
+                    return content;
+    return nullptr;
+}
+
+/** Closes every call-out box open on the editor and lets the message loop delete them. */
+inline void dismissCallOuts (juce::Component& editor)
+{
+    for (auto* child : editor.getChildren())
+        if (auto* box = dynamic_cast<juce::CallOutBox*> (child))
+            box->exitModalState (0);
+    EditorFixture::pump (30);
+}
+} // namespace editortest

@@ -11,24 +11,8 @@ namespace
 {
 using Rect = juce::Rectangle<int>;
 
-template <typename T>
-T* openCallOut (juce::Component& editor)
-{
-    for (auto* child : editor.getChildren())
-        if (auto* box = dynamic_cast<juce::CallOutBox*> (child))
-            for (auto* inner : box->getChildren())
-                if (auto* content = dynamic_cast<T*> (inner))
-                    return content;
-    return nullptr;
-}
-
-void dismissCallOuts (juce::Component& editor)
-{
-    for (auto* child : editor.getChildren())
-        if (auto* box = dynamic_cast<juce::CallOutBox*> (child))
-            box->exitModalState (0);
-    EditorFixture::pump (30);
-}
+using editortest::openCallOut;
+using editortest::dismissCallOuts;
 
 /** Where each slot button sits: its slot narrowed by 1 px on each side. */
 std::vector<Rect> buttonBounds (int x, const std::vector<int>& widths)

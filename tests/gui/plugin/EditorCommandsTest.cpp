@@ -21,16 +21,8 @@ namespace
 using Editor = VantorAudioProcessorEditor;
 
 /** The content of type T of a call-out box open over the editor, or null. */
-template <typename T>
-T* openCallOut (juce::Component& editor)
-{
-    for (auto* child : editor.getChildren())
-        if (auto* box = dynamic_cast<juce::CallOutBox*> (child))
-            for (auto* inner : box->getChildren())
-                if (auto* content = dynamic_cast<T*> (inner))
-                    return content;
-    return nullptr;
-}
+using editortest::openCallOut;
+using editortest::dismissCallOuts;
 
 int numCallOuts (juce::Component& editor)
 {
@@ -38,14 +30,6 @@ int numCallOuts (juce::Component& editor)
     for (auto* child : editor.getChildren())
         n += dynamic_cast<juce::CallOutBox*> (child) != nullptr ? 1 : 0;
     return n;
-}
-
-void dismissCallOuts (juce::Component& editor)
-{
-    for (auto* child : editor.getChildren())
-        if (auto* box = dynamic_cast<juce::CallOutBox*> (child))
-            box->exitModalState (0);
-    EditorFixture::pump (30);
 }
 
 /** A folder under the temporary folder that lives as long as the object. */

@@ -18,24 +18,8 @@ namespace
 {
 using Editor = VantorAudioProcessorEditor;
 
-template <typename T>
-T* openCallOut (juce::Component& editor)
-{
-    for (auto* child : editor.getChildren())
-        if (auto* box = dynamic_cast<juce::CallOutBox*> (child))
-            for (auto* inner : box->getChildren())
-                if (auto* content = dynamic_cast<T*> (inner))
-                    return content;
-    return nullptr;
-}
-
-void dismissCallOuts (juce::Component& editor)
-{
-    for (auto* child : editor.getChildren())
-        if (auto* box = dynamic_cast<juce::CallOutBox*> (child))
-            box->exitModalState (0);
-    EditorFixture::pump (30);
-}
+using editortest::openCallOut;
+using editortest::dismissCallOuts;
 
 /** The library as the settings name it on a fresh installation, with nothing on disk yet. */
 juce::File freshLibrary()
