@@ -470,9 +470,11 @@ void Vantor_StepSeqCtrlPanel::menuHandler (int result, juce::Component*)
         savePreset (saveAsId);
     else if (result == openFolderId)
     {
-        if (presetFolder.isEmpty() || ! juce::File (presetFolder).isDirectory())
+        // The default folder exists once the user first asks for it, so presets can be put into it.
+        auto* ed = editor();
+        if (! juce::File::isAbsolutePath (presetFolder))
             openPresetFolderNotFoundWndw();
-        else if (openFolder)
+        else if (ed != nullptr && ed->makePresetFolderOrComplain (juce::File (presetFolder)) && openFolder)
             openFolder (juce::File (presetFolder));
     }
     else if (result == setFolderId)

@@ -4,6 +4,7 @@
 #include "gui/WaveLoader.h"
 #include "plugin/PluginEditor.h"
 #include "plugin/PluginProcessor.h"
+#include "plugin/PresetFileIO.h"
 
 namespace
 {
@@ -181,11 +182,21 @@ void VecUnitWavePanel::openWaveLoader()
     if (editor == nullptr)
         return;
 
+    // A first opening offers the factory wave folder: it exists from then on, so waves can be
+    // put into it. When it cannot be made the loader still opens (other folders may serve), and
+    // the message over it says why the folder is not there.
+    juce::Result factoryMade = juce::Result::ok();
+    if (WaveLoader::storedBookmarks (settingsTree).empty())
+        factoryMade = PresetFileIO::prepareFolder (factoryWaveFolder());
+
     auto loader = std::make_unique<WaveLoader> (unitIndex, skinMode, settingsTree, *this);
     loader->setSize ((int) (loaderWidthShare * (float) editor->getWidth()), (int) (loaderHeightShare * (float) editor->getHeight()));
     auto& box = juce::CallOutBox::launchAsynchronously (std::move (loader), editor->getLocalArea (this, loadButton.getBounds()), editor);
     box.setColour (callOutFillId, juce::Colour (0xff101010));
     box.setColour (callOutOutlineId, juce::Colour (0xffa0a0a0));
+
+    if (factoryMade.failed())
+        editor->openMessageWndw ("The wave folder is missing.", factoryMade.getErrorMessage());
 }
 
 void VecUnitWavePanel::updateWaveDisp (const std::array<double, SingleCycleImport::tableLength>& values)

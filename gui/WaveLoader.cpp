@@ -54,13 +54,7 @@ WaveLoader::WaveLoader (int, int mode, juce::ValueTree settings, VecUnitWavePane
     fileTree.setOpenCloseButtonsVisible (false);
     scanThread.startThread (scanThreadPriority);
 
-    // Bookmarks: every "bookmark<i>" up to the property count, sorted.
-    for (int i = 1; i <= settingsTree.getNumProperties(); ++i)
-    {
-        const auto path = settingsTree["bookmark" + juce::String (i)].toString();
-        if (path.isNotEmpty())
-            bookmarks.push_back (path);
-    }
+    bookmarks = storedBookmarks (settingsTree);
     sortBookmarks();
 
     // A first opening offers the factory waves.
@@ -285,6 +279,19 @@ void WaveLoader::createWavePath (int count)
 }
 
 //==============================================================================
+std::vector<juce::String> WaveLoader::storedBookmarks (const juce::ValueTree& tree)
+{
+    // Every "bookmark<i>" up to the property count.
+    std::vector<juce::String> found;
+    for (int i = 1; i <= tree.getNumProperties(); ++i)
+    {
+        const auto path = tree["bookmark" + juce::String (i)].toString();
+        if (path.isNotEmpty())
+            found.push_back (path);
+    }
+    return found;
+}
+
 void WaveLoader::sortBookmarks()
 {
     // Case-sensitive, by character code.

@@ -62,6 +62,9 @@ public:
     /** What the folder menu's answer does for the right-clicked folder. */
     void folderMenuChosen (int result, const juce::File& folder);
 
+    /** The bookmarked folders a loader over this settings tree offers, in stored order. */
+    static std::vector<juce::String> storedBookmarks (const juce::ValueTree& settingsTree);
+
     /** Lists a folder with its sub-folders and files. */
     void showFolder (const juce::File& folder);
     juce::File listedFolder() const { return directoryList.getDirectory(); }

@@ -277,11 +277,13 @@ void ZuMidiFX_MainPanel::midiFxMenuHandler (int result)
             break;
         case openFolderId:
         {
+            // The default folder exists once the user first asks for it, so presets can be put into it.
             const auto folder = settingFolder();
-            if (folder.isNotEmpty() && juce::File (folder).isDirectory())
-                presetDialogs->showFolder (juce::File (folder));
-            else
+            auto* editor = findParentComponentOfClass<VantorAudioProcessorEditor>();
+            if (! juce::File::isAbsolutePath (folder))
                 openPresetFolderNotFoundWndw();
+            else if (editor != nullptr && editor->makePresetFolderOrComplain (juce::File (folder)))
+                presetDialogs->showFolder (juce::File (folder));
             break;
         }
         case setFolderId:

@@ -570,11 +570,15 @@ void ZuMidiFxPanelBase::menuHandler (int itemId, juce::Component*)
             return;
 
         case openFolderId:
-            if (presetFolder.isEmpty() || ! juce::File (presetFolder).isDirectory())
+        {
+            // The default folder exists once the user first asks for it, so presets can be put into it.
+            auto* editor = findEditor();
+            if (! juce::File::isAbsolutePath (presetFolder))
                 openPresetFolderNotFoundWndw();
-            else
+            else if (editor != nullptr && editor->makePresetFolderOrComplain (juce::File (presetFolder)))
                 presetDialogs->showFolder (juce::File (presetFolder));
             return;
+        }
 
         case setFolderId:
             presetDialogs->chooseFolder ([safe = SafePointer<ZuMidiFxPanelBase> (this)] (const juce::File& folder)

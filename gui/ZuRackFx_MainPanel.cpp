@@ -240,11 +240,15 @@ void ZuRackFx_MainPanel::midiFxMenuHandler (int result)
             savePreset (saveAsId);
             break;
         case openFolderId:
-            if (presetFolder.isNotEmpty() && juce::File (presetFolder).isDirectory())
-                presetDialogs->showFolder (juce::File (presetFolder));
-            else
+        {
+            // The default folder exists once the user first asks for it, so presets can be put into it.
+            auto* editor = findParentComponentOfClass<VantorAudioProcessorEditor>();
+            if (! juce::File::isAbsolutePath (presetFolder))
                 openPresetFolderNotFoundWndw();
+            else if (editor != nullptr && editor->makePresetFolderOrComplain (juce::File (presetFolder)))
+                presetDialogs->showFolder (juce::File (presetFolder));
             break;
+        }
         case setFolderId:
             presetDialogs->chooseFolder ([safe = juce::Component::SafePointer<ZuRackFx_MainPanel> (this)] (const juce::File& f)
             {

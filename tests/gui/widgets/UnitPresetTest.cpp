@@ -299,7 +299,7 @@ TEST_F (UnitPresets, AFailedWriteKeepsTheOldFileThePresetAndTheTitle)
     f.mainPanel().removeChildComponent (unit.get());
 }
 
-TEST_F (UnitPresets, AMissingFolderIsMadeForASaveToldWhenItCannotBeAndCancellingTheFolderChoiceKeepsTheOldOne)
+TEST_F (UnitPresets, AMissingFolderIsMadeForASaveOrOpeningToldWhenItCannotBeAndCancellingTheFolderChoiceKeepsTheOldOne)
 {
     EditorFixture f;
     const auto missing = folder.getChildFile ("missing/deeper");
@@ -310,14 +310,25 @@ TEST_F (UnitPresets, AMissingFolderIsMadeForASaveToldWhenItCannotBeAndCancelling
     unit->setBounds (100, 500, 150, 200);
     unit->getMyMenu();
 
-    // "Open Folder" of a folder that is not there says so.
+    // "Open Folder" of a folder that is not there yet makes it and shows it; without a folder
+    // set at all, the notice says so.
+    unit->menuHandler (1002);
+    EXPECT_TRUE (missing.isDirectory());
+    EXPECT_EQ (dialogs->shown, juce::StringArray (missing.getFullPathName()));
+    EXPECT_EQ (f.editor->getMessageWindow(), nullptr);
+    missing.deleteRecursively();
+    dialogs->shown.clear();
+
+    unit->presetFolder = {};
     unit->menuHandler (1002);
     EXPECT_EQ (noticeIn (*f.editor), "Preset folder not found");
     auto* box = findCallOut (*f.editor);
     ASSERT_NE (box, nullptr);
     EXPECT_EQ (box->getChildComponent (0)->getBounds().getWidth(), 228);
     EXPECT_EQ (box->getChildComponent (0)->getHeight(), 120);
+    EXPECT_TRUE (dialogs->shown.isEmpty());
     dismissCallOuts();
+    unit->presetFolder = missing.getFullPathName();
 
     // A save makes the default folder, as a first save on a fresh installation needs.
     dialogs->answer = juce::File();   // the chooser is cancelled
