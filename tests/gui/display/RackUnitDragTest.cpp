@@ -94,16 +94,28 @@ TEST_F (RackUnitDrag, DragsFromTheBodyOrTheMenuBandStartNothing)
     }
 }
 
-// Off until mended: since each display test runs in a process of its own, the menu of a unit
-// that may be deleted does not show here, even alone and with a second's wait.
-TEST_F (RackUnitDrag, DISABLED_TheRightClickMenuOpensOnlyOnAUnitThatMayBeDeleted)
+// The click goes through the editor's window as a real one does: the window then takes the
+// input focus, without which the framework's menu closes itself at once as belonging to a
+// process in the background (a call of the unit's mouseDown alone never showed it).
+TEST_F (RackUnitDrag, TheRightClickMenuOpensOnlyOnAUnitThatMayBeDeleted)
 {
+    const auto menuShows = [] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0; };
+    auto t = juce::Time::currentTimeMillis();
     for (const auto allowed : { false, true })
     {
         first.canDeleteFromRack = allowed;
-        first.mouseDown (mouseEvent (first, { 80.0f, 60.0f }, rightButton));
-        EditorFixture::pump (100);
+        mouse (first, { 80.0f, 60.0f }, rightButton, t);
+        mouse (first, { 80.0f, 60.0f }, juce::ModifierKeys(), t + 50);
+        if (allowed)
+            EXPECT_TRUE (EditorFixture::pumpUntil (menuShows)) << "the menu opens";
+        else
+            EditorFixture::pump (300);
+
+        // Still open a while later: it did not close itself.
+        EditorFixture::pump (200);
+        EXPECT_EQ (menuShows(), allowed) << allowed;
         EXPECT_EQ (juce::PopupMenu::dismissAllActiveMenus(), allowed) << allowed;
-        EditorFixture::pump (100);
+        EditorFixture::pumpUntil ([&] { return ! menuShows(); });
+        t += 1000;
     }
 }
