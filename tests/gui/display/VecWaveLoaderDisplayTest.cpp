@@ -131,8 +131,10 @@ TEST_F (VecWaveLoaderDisplay, MenusOfferBookmarksAndAddBookmarkOnAFolder)
     ASSERT_TRUE (EditorFixture::pumpUntil ([this] { return menuWindow() != nullptr; }));
     menuWindow()->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
     menuWindow()->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-    ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return f->processor->vecBookmarks.hasProperty ("bookmark1"); }));
-    EXPECT_EQ (f->processor->vecBookmarks["bookmark1"].toString(), files.folder.getChildFile ("waves").getFullPathName());
+    // The first opening bookmarked the factory folder; the new bookmark joins it.
+    const auto waves = files.folder.getChildFile ("waves").getFullPathName();
+    ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return f->processor->vecBookmarks.hasProperty ("bookmark2"); }));
+    EXPECT_TRUE (f->processor->vecBookmarks["bookmark1"].toString() == waves || f->processor->vecBookmarks["bookmark2"].toString() == waves);
     EXPECT_EQ (f->processor->vecBookmarks["lastdir"].toString(), files.folder.getFullPathName());
     ASSERT_TRUE (EditorFixture::pumpUntil ([this] { return menuWindow() == nullptr; }));
 
@@ -142,7 +144,7 @@ TEST_F (VecWaveLoaderDisplay, MenusOfferBookmarksAndAddBookmarkOnAFolder)
     EXPECT_EQ (loader->menuButton.getState(), juce::Button::buttonNormal);
     juce::PopupMenu::dismissAllActiveMenus();
     EXPECT_TRUE (EditorFixture::pumpUntil ([this] { return menuWindow() == nullptr; }));
-    EXPECT_EQ (loader->bookmarks.size(), 1u);
+    EXPECT_EQ (loader->bookmarks.size(), 2u);
 }
 
 TEST_F (VecWaveLoaderDisplay, AFileDroppedOnAUnitBecomesItsWave)
