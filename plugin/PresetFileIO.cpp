@@ -81,10 +81,17 @@ juce::Result PresetFileIO::prepareFolder (const juce::File& folder)
     if (path.isEmpty() || ! juce::File::isAbsolutePath (path))
         return juce::Result::fail ("No preset folder is set.");
 
-    if (folder.isDirectory())
+    // Asked of the file system itself: a folder above that may not be searched makes the
+    // folder unreachable, which is neither missing nor a file.
+    std::error_code error;
+    const auto status = std::filesystem::status (path.toStdString(), error);
+    if (error && error != std::errc::no_such_file_or_directory && error != std::errc::not_a_directory)
+        return juce::Result::fail ("The folder \"" + path + "\" cannot be reached (" + juce::String (error.message()) + ").");
+
+    if (std::filesystem::is_directory (status))
         return juce::Result::ok();
 
-    if (folder.exists())
+    if (std::filesystem::exists (status))
         return juce::Result::fail ("\"" + path + "\" is a file, not a folder.");
 
     // A file somewhere above it makes the creation fail with a reason the user cannot place.

@@ -11,8 +11,12 @@
 
 #include <csignal>
 #include <functional>
+#include <linux/capability.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <thread>
+#include <unistd.h>
 
 namespace
 {
@@ -57,6 +61,33 @@ bool acceptChooserProposal (Editor& editor)
     save->triggerClick();
     return EditorFixture::pumpUntil ([&] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; });
 }
+
+/** While it lives, the calling thread is refused what file permissions refuse, even as root:
+    root reads and writes past them through two capabilities, which this thread alone gives up
+    for the time (the test runs the editor on this thread). `active` is false where they could
+    not be given up. */
+struct FilePermissionsBind
+{
+    FilePermissionsBind()
+    {
+        header.version = _LINUX_CAPABILITY_VERSION_3;
+        if (syscall (SYS_capget, &header, saved) != 0)
+            return;
+        __user_cap_data_struct reduced[2] = { saved[0], saved[1] };
+        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        active = syscall (SYS_capset, &header, reduced) == 0;
+    }
+
+    ~FilePermissionsBind()
+    {
+        if (active)
+            syscall (SYS_capset, &header, saved);
+    }
+
+    bool active = false;
+    __user_cap_header_struct header {};
+    __user_cap_data_struct saved[2] {};
+};
 
 /** The names of the preset menu's items, "*" after the ticked one, sub-menus as "Folder/". */
 juce::StringArray menuNames (const juce::PopupMenu& menu, const juce::String& prefix = {})
@@ -342,5 +373,62 @@ TEST (PresetFirstSave, AFullDiskKeepsTheOldFileTheCurrentPresetAndItsName)
     EXPECT_EQ (p.presetNameValue.toString(), "Current");
     EXPECT_EQ (current.getParentDirectory().findChildFiles (juce::File::findFiles, false, ".*").size(), 0)
         << "no temporary file is left";
+    library.deleteRecursively();
+}
+
+TEST (PresetFirstSave, ALibraryThatCannotBeWrittenOrReadIsToldAndKeepsThePreviousFileAndTheCurrentPreset)
+{
+    const auto library = freshLibrary();
+    const auto user = library.getChildFile ("User");
+    const auto current = user.getChildFile ("Current.vantor");
+    ASSERT_TRUE (user.createDirectory());
+
+    struct Case { const char* what; juce::File locked; mode_t mode; std::function<void (Editor&)> save; const char* title; };
+    const Case cases[] {
+        { "Save into a folder that cannot be written", user, 0555, [] (Editor& e) { e.savePreset (0); },
+          "The preset was not saved." },
+        { "Save As into a folder that cannot be written", user, 0555,
+          [&] (Editor& e) { e.saveAsChosen (user.getChildFile ("New")); }, "The preset was not saved." },
+        { "Save As into a library that cannot be read", library, 0, [] (Editor& e) { e.callOutFromSaveWndw (0); },
+          "The preset folder is missing." },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        EditorFixture f;
+        auto& p = *f.processor;
+        auto& e = *f.editor;
+        ASSERT_TRUE (PresetFileIO::writeAtomically (p.getXmlStateForSaveingPreset(), current));
+        const auto before = current.loadFileAsString();
+        p.setCurPresetPath (current.getFullPathName());
+        p.curPresetFolder = c.mode == 0 ? juce::String() : user.getFullPathName();
+        p.setPresetName ("Current");
+
+        ASSERT_EQ (chmod (c.locked.getFullPathName().toRawUTF8(), c.mode), 0);
+        {
+            FilePermissionsBind bound;
+            if (! bound.active || c.locked.getChildFile ("probe").create().wasOk())
+            {
+                c.locked.getChildFile ("probe").deleteFile();
+                chmod (c.locked.getFullPathName().toRawUTF8(), 0755);
+                GTEST_SKIP() << "file permissions do not bind this process";
+            }
+            c.save (e);
+        }
+        ASSERT_EQ (chmod (c.locked.getFullPathName().toRawUTF8(), 0755), 0);
+
+        auto* message = e.getMessageWindow();
+        ASSERT_NE (message, nullptr) << "the refusal is told";
+        EXPECT_EQ (message->getTitle(), c.title);
+        EXPECT_TRUE (message->getMessage().contains ("Permission denied") || message->getMessage().contains ("cannot be written"))
+            << message->getMessage();
+        EXPECT_EQ (e.getFileChooser(), nullptr);
+        EXPECT_EQ (current.loadFileAsString(), before) << "the previous file is whole";
+        EXPECT_EQ (p.curPresetPath, current.getFullPathName());
+        EXPECT_EQ (p.presetNameValue.toString(), "Current");
+        EXPECT_EQ (user.findChildFiles (juce::File::findFiles, false, "*").size(), 1) << "nothing else is written";
+        dismissCallOuts (e);
+    }
     library.deleteRecursively();
 }
