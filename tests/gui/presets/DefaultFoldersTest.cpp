@@ -229,6 +229,14 @@ TEST (DefaultFolders, EachIsMadeWhenFirstAskedForAndOneThatCannotBeIsToldWithNot
                 EXPECT_TRUE (message->getMessage().contains (config.getFullPathName() + "\" is a file, not a folder"))
                     << message->getMessage();
             }
+            if (message != nullptr && juce::String (use.offered) == "list")
+            {
+                // The loader still opens (other folders may serve); the message lies over it.
+                auto* loader = openWaveLoader (*f.editor);
+                ASSERT_NE (loader, nullptr);
+                EXPECT_GT (f.editor->getIndexOfChildComponent (message),
+                           f.editor->getIndexOfChildComponent (loader->getParentComponent()));
+            }
             EXPECT_TRUE (panels.asked.isEmpty()) << panels.asked.joinIntoString (", ");
             EXPECT_EQ (f.editor->getFileChooser(), nullptr) << "no chooser into a folder that is not there";
             EXPECT_EQ (config.loadFileAsString(), "not a folder");
