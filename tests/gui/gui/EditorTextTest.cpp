@@ -41,7 +41,14 @@ std::vector<View> views()
     std::vector<View> v;
     for (int section = 0; section < 6; ++section)
         v.push_back ({ "oscillator section " + std::to_string (section), [section] (EditorFixture& f)
-                       { setPlain (f, "oscmode", (float) section); return wholeEditor (f); } });
+                       {
+                           // The upper panel lays its sections out again a moment after the
+                           // change: probe the layout the musician sees, not the one before.
+                           setPlain (f, "oscmode", (float) section);
+                           auto& osc = f.editor->getMainPanel()->getUpperPanel().getOscillatorPanel();
+                           EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return osc.getOscMode() == section && ! osc.isTimerRunning (Vantor_OscillatorMainPanel::updateTimer); }));
+                           return wholeEditor (f);
+                       } });
 
     // The racks' pages as a new patch shows them: units scrolled half out of view would read as cut.
     for (int page = 0; page < 4; ++page)
@@ -179,7 +186,8 @@ void forEachCutControl (EditorFixture& f, const std::vector<View>& list,
 std::string where (const std::string& view, const textprobe::Line& l)
 {
     return view + ": \"" + textprobe::ownText (l.owner).toStdString() + "\" in " + l.ownerPath.toStdString()
-         + " [" + typeid (l.owner->getLookAndFeel()).name() + "]";
+         + " [" + typeid (l.owner->getLookAndFeel()).name() + "] ink " + l.ink.toString().toStdString()
+         + " owner " + l.ownerArea.toString().toStdString();
 }
 } // namespace
 
