@@ -487,18 +487,18 @@ elseif(CASE MATCHES "^editor_closes_with_(.+)$")
     endforeach()
 
 elseif(CASE STREQUAL "editor_sizes_the_host_gives")
-    # The plug-in menu's "Resize" items: 60 % at (585,173), 200 % at (588,537). Each click
-    # waits long enough for the submenu to open on a busy machine.
+    # The plug-in menu's "Resize" items: 60 % at (585,173), 200 % at (588,537). The clicks into
+    # the menu and its submenu wait until each has opened, however late on a busy machine.
     set(HOST_LAUNCHER ${DISPLAY_LAUNCHER})
-    set(resize --click-settle 0.8 --click 281,14 --click 317,147)
-    run_host(r SUCCEEDS ${PLUGIN} --editor-sessions 1 --scale 1 --x-default-errors ${resize} --click 585,173)
+    set(resize --click-settle 0.3 --click 281,14 --menu-click 317,147)
+    run_host(r SUCCEEDS ${PLUGIN} --editor-sessions 1 --scale 1 --x-default-errors ${resize} --menu-click 585,173)
     expect_lines("${r_out}" "editor_width=722" "editor_height=450")
     # A host that refuses the new size keeps its window: the editor goes back to that size.
-    run_host(r SUCCEEDS ${PLUGIN} --editor-sessions 1 --scale 1 --x-default-errors --refuse-size ${resize} --click 585,173)
+    run_host(r SUCCEEDS ${PLUGIN} --editor-sessions 1 --scale 1 --x-default-errors --refuse-size ${resize} --menu-click 585,173)
     expect_lines("${r_out}" "editor_width=1204" "editor_height=750")
     expect_match("${r_out}" "\neditor_sizes_refused=[1-9]")
     # More than the screen holds (1920 x 1200) is held to the screen at once, as on reopening.
-    run_host(r SUCCEEDS ${PLUGIN} --editor-sessions 1 --scale 1 --x-default-errors ${resize} --click 588,537)
+    run_host(r SUCCEEDS ${PLUGIN} --editor-sessions 1 --scale 1 --x-default-errors ${resize} --menu-click 588,537)
     expect_lines("${r_out}" "editor_width=1920" "editor_height=1196")
 
 elseif(CASE STREQUAL "editor_careless_host")

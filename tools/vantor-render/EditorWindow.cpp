@@ -154,6 +154,23 @@ EditorRect showEditorBriefly (Vst2Plugin& plugin, double seconds, const std::str
     return visitEditor (plugin, visit);
 }
 
+/** The pixels of a small square of the screen around a point, as the user sees them (menus and
+    windows over the editor included); empty where it cannot be read. */
+static std::vector<unsigned long> screenPatch (Display* dpy, int rootX, int rootY)
+{
+    constexpr int half = 4;
+    std::vector<unsigned long> pixels;
+    XImage* image = XGetImage (dpy, DefaultRootWindow (dpy), rootX - half, rootY - half, 2 * half + 1, 2 * half + 1,
+                               AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return pixels;
+    for (int y = 0; y < 2 * half + 1; ++y)
+        for (int x = 0; x < 2 * half + 1; ++x)
+            pixels.push_back (XGetPixel (image, x, y));
+    XDestroyImage (image);
+    return pixels;
+}
+
 EditorRect visitEditor (Vst2Plugin& plugin, const EditorVisit& visit)
 {
     const auto& pngPath = visit.pngPath;
@@ -239,17 +256,60 @@ EditorRect visitEditor (Vst2Plugin& plugin, const EditorVisit& visit)
         // Let the editor paint and the window manager place the window before the first click.
         pumpFor (visit.clickSettleSeconds + 0.15);
 
+        // Waits until the pixels around a point differ from `before` and have stopped changing,
+        // or the time is up.
+        const auto waitForNewPixels = [&] (int rootX, int rootY, const std::vector<unsigned long>& before, double limitSeconds)
+        {
+            const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double> (limitSeconds);
+            auto last = screenPatch (dpy, rootX, rootY);
+            while (std::chrono::steady_clock::now() < until)
+            {
+                pumpFor (0.1);
+                auto now = screenPatch (dpy, rootX, rootY);
+                const bool settled = now == last;
+                last = std::move (now);
+                if (settled && last != before)
+                    return;
+            }
+        };
+
+        std::vector<unsigned long> patchBeforeOpening;
         for (const auto& click : visit.clicks)
         {
             int rootX = 0, rootY = 0;
             Window child = 0;
             XTranslateCoordinates (dpy, window, RootWindow (dpy, screen), click.x, click.y, &rootX, &rootY, &child);
+
+            // A point on a menu waits for the menu: on a loaded machine it opens late, and a
+            // click made before would land on the editor beneath instead. It has opened when
+            // the pixels there differ from those before the click that opens it, and have
+            // stopped changing.
+            if (click.onOpenedWindow)
+                waitForNewPixels (rootX, rootY, patchBeforeOpening, 30.0);
             const unsigned button = click.right ? 3 : 1;
+
+            // What the next click's point shows before this click (or the pointer resting
+            // on its point) opens a menu over it.
+            const auto next = std::next (&click);
+            if (next != visit.clicks.data() + visit.clicks.size() && next->onOpenedWindow)
+            {
+                int nextX = 0, nextY = 0;
+                Window unused = 0;
+                XTranslateCoordinates (dpy, window, RootWindow (dpy, screen), next->x, next->y, &nextX, &nextY, &unused);
+                patchBeforeOpening = screenPatch (dpy, nextX, nextY);
+            }
+
             // The pointer rests on the target first, as a hand does: a menu takes a click only
             // once its window has been open for a moment.
+            const auto beforeHover = click.onOpenedWindow ? screenPatch (dpy, rootX, rootY) : std::vector<unsigned long>();
             XTestFakeMotionEvent (dpy, screen, rootX, rootY, CurrentTime);
             XFlush (dpy);
             pumpFor (visit.clickSettleSeconds);
+
+            // A menu item takes the click once it shows as the one under the pointer.
+            if (click.onOpenedWindow)
+                waitForNewPixels (rootX, rootY, beforeHover, 10.0);
+
             XTestFakeButtonEvent (dpy, button, True, CurrentTime);
             XFlush (dpy);
             pumpFor (0.02);

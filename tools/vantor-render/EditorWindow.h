@@ -24,6 +24,7 @@ struct EditorClick
 {
     int x = 0, y = 0;
     bool right = false;
+    bool onOpenedWindow = false;   // waits until a window the earlier clicks opened covers the point
 };
 
 /** How one visit of the editor goes: how long it stays open, what is clicked in it and how the

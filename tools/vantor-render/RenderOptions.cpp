@@ -95,14 +95,15 @@ RenderOptions parseRenderOptions (std::span<const std::string_view> args)
         else if (arg == "--scale")                    o.editorScale = parseNumber<double> (arg, valueOf(), 0.4, 8.0);
         else if (arg == "--scheme")                   o.editorScheme = parseNumber<int> (arg, valueOf(), 0, 18);
         else if (arg == "--editor-sessions")          o.editorSessions = parseNumber<int> (arg, valueOf(), 1, 100000);
-        else if (arg == "--click" || arg == "--right-click" || arg == "--rotate-click")
+        else if (arg == "--click" || arg == "--right-click" || arg == "--rotate-click" || arg == "--menu-click")
         {
             const auto text = valueOf();
             const auto comma = text.find (',');
             if (comma == std::string_view::npos)
                 throw UsageError (std::string (arg) + ": expected X,Y, got '" + std::string (text) + "'");
             EditorClickOption click { parseNumber<int> (arg, text.substr (0, comma), 0, 16384),
-                                      parseNumber<int> (arg, text.substr (comma + 1), 0, 16384), arg == "--right-click" };
+                                      parseNumber<int> (arg, text.substr (comma + 1), 0, 16384), arg == "--right-click",
+                                      arg == "--menu-click" };
             (arg == "--rotate-click" ? o.rotateClicks : o.clicks).push_back (click);
         }
         else if (arg == "--hold")                     o.hold = parseNumber<double> (arg, valueOf(), 0.0, 600.0);
@@ -248,6 +249,8 @@ Robustness
     --click X,Y        click into the editor window at pixel X,Y once it has painted
     --right-click X,Y  the same with the right button (both repeatable, made in order)
     --rotate-click X,Y visit i of the run also clicks the (i mod n)-th of these (repeatable)
+    --menu-click X,Y   click where a menu or window that the clicks before opened covers X,Y,
+                       once it does (waits up to 30 s: a loaded machine opens menus late)
     --hold S           seconds the editor stays open after the clicks (default 0.2)
     --click-settle S   seconds the host's event loop runs after each click (default 0.25)
     --editor-png FILE  with --editor-sessions: the last visit saves the window as a PNG

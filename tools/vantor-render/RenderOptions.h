@@ -24,6 +24,7 @@ struct EditorClickOption
 {
     int x = 0, y = 0;
     bool right = false;
+    bool onOpenedWindow = false;
 };
 
 /** Everything the command line asks of one run of the host. */
