@@ -11,8 +11,10 @@
 /** A vector unit's wave display: draws the unit's single cycle, takes a file dropped on it,
     steps through the audio files of the last folder with "<" and ">", and opens the wave loader
     from "Load". Every way in ends in loadSample, the one single-cycle import: a WAV or AIFF file
-    of 64 to 2,048 frames becomes the unit's table, handed to the page above. Failures are
-    silent and keep the previous wave. Message thread only. */
+    of 64 to 2,048 frames becomes the unit's table, handed to the page above. A file that
+    cannot be imported keeps the previous wave and is told in the editor's message window, as
+    is a factory wave folder that cannot be made when the loader first offers it. Message
+    thread only. */
 class VecUnitWavePanel : public ZuGuiBase,
                          public juce::FileDragAndDropTarget
 {

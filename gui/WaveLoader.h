@@ -16,8 +16,8 @@ class VecUnitWavePanel;
     of the selected file (name, rate, length and its drawing), Load, and bookmarked folders kept
     with "lastdir" in the shared settings tree "VecBookmarks". Every load goes to the unit's
     loadSample. Folders are read on the loader's own background thread, which stops when the box
-    closes and deletes the loader; everything else runs on the message thread. Failures are
-    silent. */
+    closes and deletes the loader; everything else runs on the message thread. A file that
+    cannot be imported is told by the unit's loadSample. */
 class WaveLoader : public juce::Component,
                    public juce::FileBrowserListener,
                    public juce::ChangeListener,
