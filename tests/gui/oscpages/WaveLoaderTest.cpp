@@ -124,16 +124,21 @@ TEST (WaveLoader, DoubleClicksAndEnterOpenWhileArrowKeysOnlyMoveThroughTheList)
     // The arrow keys only move through the list: the tree has them, the selection previews,
     // and nothing is imported. Enter imports the selected file.
     auto& tree = loader->fileTree;
+    // The tree takes a finished listing by an asynchronous message: its rows may follow the
+    // list a little later, so the row is looked for until it shows.
     const auto select = [&] (const juce::File& file)
     {
-        for (int i = 0; i < tree.getNumRowsInTree(); ++i)
-            if (auto* item = tree.getItemOnRow (i))
-            {
-                item->setSelected (true, true);
-                if (tree.getSelectedFile (0) == file)
-                    return true;
-            }
-        return false;
+        return EditorFixture::pumpUntil ([&]
+        {
+            for (int i = 0; i < tree.getNumRowsInTree(); ++i)
+                if (auto* item = tree.getItemOnRow (i))
+                {
+                    item->setSelected (true, true);
+                    if (tree.getSelectedFile (0) == file)
+                        return true;
+                }
+            return false;
+        });
     };
     ASSERT_TRUE (select (text));
     for (const auto key : { juce::KeyPress::upKey, juce::KeyPress::downKey })
