@@ -94,6 +94,7 @@ RenderOptions parseRenderOptions (std::span<const std::string_view> args)
         else if (arg == "--editor-cycles")            o.editorCycles = parseNumber<int> (arg, valueOf(), 1, 100000);
         else if (arg == "--scale")                    o.editorScale = parseNumber<double> (arg, valueOf(), 0.4, 8.0);
         else if (arg == "--scheme")                   o.editorScheme = parseNumber<int> (arg, valueOf(), 0, 18);
+        else if (arg == "--preset-folder")            fileOf (o.presetFolder);
         else if (arg == "--editor-sessions")          o.editorSessions = parseNumber<int> (arg, valueOf(), 1, 100000);
         else if (arg == "--click" || arg == "--right-click" || arg == "--rotate-click" || arg == "--menu-click")
         {
@@ -175,8 +176,8 @@ RenderOptions parseRenderOptions (std::span<const std::string_view> args)
                          || o.paramSweep > 0))
         throw UsageError ("--cycles runs on its own; it takes only --rate, --block, --midi, --notes, --tempo and --play");
 
-    if ((o.editorScale || o.editorScheme) && ! o.wantsTemporaryHome())
-        throw UsageError ("--scale and --scheme belong to --editor-png or --editor-cycles");
+    if ((o.editorScale || o.editorScheme || ! o.presetFolder.empty()) && ! o.wantsTemporaryHome())
+        throw UsageError ("--scale, --scheme and --preset-folder belong to --editor-png, --editor-cycles or --editor-sessions");
 
     if (o.editorCycles > 0 && (o.editor || ! o.editorPng.empty()))
         throw UsageError ("--editor-cycles runs on its own; give --editor or --editor-png in another run");
@@ -268,6 +269,8 @@ Robustness
                        of the first tenth of the visits and the end of the run
     --scale S          the editor scale the run starts from, 0.4..8 (default 1)
     --scheme N         the colour scheme the run starts from, 0..18 (default 0)
+    --preset-folder DIR  the preset library the run starts from (its sub-folders hold the
+                       presets); default: a library inside the temporary home
                        --editor-png, --editor-cycles and --editor-sessions run the plug-in with a temporary
                        home holding these settings; the user's own are not touched
   --help               this text

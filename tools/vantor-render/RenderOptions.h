@@ -62,6 +62,7 @@ struct RenderOptions
     int editorCycles = 0;                            // editor open/close repetitions, 0 = off
     std::optional<double> editorScale;               // stored editor scale for the run, 0.4..8
     std::optional<int> editorScheme;                 // stored colour scheme for the run, 0..18
+    std::string presetFolder;                        // preset library the run's temporary home points at
 
     int editorSessions = 0;                          // load, open the editor, close, unload; 0 = off
     std::vector<EditorClickOption> clicks;           // made in every visit, in order

@@ -9,12 +9,33 @@
 
 namespace vantor::render
 {
+namespace
+{
+/** A value as an XML attribute holds it: a path may hold any of these characters. */
+std::string xmlAttribute (const std::string& text)
+{
+    std::string out;
+    for (const char c : text)
+    {
+        switch (c)
+        {
+            case '&':  out += "&amp;"; break;
+            case '<':  out += "&lt;"; break;
+            case '>':  out += "&gt;"; break;
+            case '"':  out += "&quot;"; break;
+            default:   out += c; break;
+        }
+    }
+    return out;
+}
+} // namespace
+
 std::string TemporaryHome::settingsFileIn (const std::string& home)
 {
     return home + "/.config/Vornik/VANTOR/VANTOR.ini";
 }
 
-TemporaryHome::TemporaryHome (std::optional<double> scale, std::optional<int> scheme)
+TemporaryHome::TemporaryHome (std::optional<double> scale, std::optional<int> scheme, const std::string& presetFolder)
 {
     const auto base = (std::filesystem::temp_directory_path() / "vantor-render-home-XXXXXX").string();
     std::vector<char> name (base.begin(), base.end());
@@ -40,6 +61,13 @@ TemporaryHome::TemporaryHome (std::optional<double> scale, std::optional<int> sc
     }
     if (scheme)
         out << "  <VALUE name=\"skinmode\" val=\"" << *scheme << "\"/>\n";
+    if (! presetFolder.empty())
+    {
+        // The plug-in keeps an absolute library path; a relative one is taken from where the
+        // host was started.
+        const auto absolute = std::filesystem::absolute (presetFolder, error).string();
+        out << "  <VALUE name=\"presetLocation\" val=\"" << xmlAttribute (absolute) << "\"/>\n";
+    }
     out << "</PROPERTIES>\n";
     out.close();
 

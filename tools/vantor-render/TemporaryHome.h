@@ -6,14 +6,15 @@
 namespace vantor::render
 {
 /** Points HOME at a fresh temporary folder for as long as it lives, with a settings file that
-    holds the given editor scale and colour scheme, so that a run of the plug-in reads those and
+    holds the given editor scale and colour scheme (and, when given, the preset library to
+    use), so that a run of the plug-in reads those and
     leaves the user's own settings and presets untouched. Create it before the plug-in is
     loaded: the plug-in reads its settings when it is opened. The folder is removed and HOME
     restored on destruction. Throws std::runtime_error when the folder cannot be made. */
 class TemporaryHome
 {
 public:
-    TemporaryHome (std::optional<double> scale, std::optional<int> scheme);
+    TemporaryHome (std::optional<double> scale, std::optional<int> scheme, const std::string& presetFolder = {});
     ~TemporaryHome();
 
     TemporaryHome (const TemporaryHome&) = delete;

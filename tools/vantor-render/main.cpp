@@ -334,7 +334,7 @@ double residentMiB()
 int runEditorSessions (const RenderOptions& o)
 {
     requireDisplay ("--editor-sessions");
-    TemporaryHome home (o.editorScale.value_or (1.0), o.editorScheme.value_or (0));
+    TemporaryHome home (o.editorScale.value_or (1.0), o.editorScheme.value_or (0), o.presetFolder);
 
     const int visitsPerSession = std::max (o.editorCycles, 1);
     const int totalVisits = o.editorSessions * visitsPerSession;
@@ -404,6 +404,7 @@ int runEditorSessions (const RenderOptions& o)
     std::printf ("editor_sizes_refused=%lld\n", static_cast<long long> (sizesRefused));
     std::printf ("rss_mib_after_warm_up=%.1f\n", rssAfterWarmUp);
     std::printf ("rss_mib_at_end=%.1f\n", rssAtEnd);
+    std::printf ("editor_rss_growth_mb=%.1f\n", rssAtEnd - rssAfterWarmUp);
 
     if (o.maxRssGrowthMb && rssAtEnd - rssAfterWarmUp > *o.maxRssGrowthMb)
         throw std::runtime_error ("memory grew by " + std::to_string (rssAtEnd - rssAfterWarmUp)
@@ -450,7 +451,7 @@ int run (const RenderOptions& o)
 #else
         throw std::runtime_error ("this build of the host has no X11 and PNG support for the editor options");
 #endif
-        home = std::make_unique<TemporaryHome> (o.editorScale.value_or (1.0), o.editorScheme.value_or (0));
+        home = std::make_unique<TemporaryHome> (o.editorScale.value_or (1.0), o.editorScheme.value_or (0), o.presetFolder);
     }
 
     Vst2Plugin plugin (o.pluginPath);
