@@ -106,6 +106,14 @@ std::array<std::pair<int, juce::Colour>, 19> frameworkColours()
         { juce::ListBox::backgroundColourId,                               accent.darker (0.6f) },
     } };
 }
+
+/** Whether an editor size is one to store as the user's scale. Nobody chooses an empty one: the
+    framework reads 0 x 0 from a window that a host destroyed before closing the editor, and
+    stored, it would open every later editor at the smallest scale. */
+bool isSizeToKeep (int width, int height)
+{
+    return width > 0 && height > 0;
+}
 } // namespace
 
 /** Writes the settings file a moment after the last change of the scale factor. */
@@ -221,7 +229,7 @@ VantorAudioProcessorEditor::~VantorAudioProcessorEditor()
     for (int id = 0; id <= windowLimitsTimer; ++id)
         stopTimer (id);
 
-    if (processor.rightCornerResize)
+    if (processor.rightCornerResize && isSizeToKeep (getWidth(), getHeight()))
     {
         processor.setLastWidthHeight ({ getWidth(), getHeight() });
         processor.storeScaleFactor ((float) juce::jmax (getWidth(), 1) / (float) juce::jmax (baseWidth, 1));
@@ -379,7 +387,7 @@ void VantorAudioProcessorEditor::setFrameworkColours()
 void VantorAudioProcessorEditor::resized()
 {
     const auto scale = (float) juce::jmax (getWidth(), 50) / (float) baseWidth;
-    if (processor.storeScaleFactor (scale))
+    if (isSizeToKeep (getWidth(), getHeight()) && processor.storeScaleFactor (scale))
         settingsSave->schedule();
 
     if (baseWidth <= 0 || baseHeight <= 0)
