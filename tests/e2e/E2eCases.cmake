@@ -448,9 +448,26 @@ elseif(CASE MATCHES "^editor_closes_with_(.+)$")
     # notes play; then the host closes the editor and unloads the plug-in. The host keeps Xlib's
     # default X error handler, so any X error the plug-in causes ends the run; the second round
     # destroys the host's window before closing the editor, as some hosts do.
-    set(HOST_LAUNCHER ${DISPLAY_LAUNCHER})
     set(window ${CMAKE_MATCH_1})
+    # The preset windows need a library with files in it: "Held" (the plug-in's own state
+    # written as a preset) and "A Broken" (no preset), in its "User" folder. The ">" arrow loads
+    # the first of the folder, A Broken, which is refused with a message.
+    set(library ${WORK_DIR}/library)
+    file(MAKE_DIRECTORY ${library}/User)
+    run_host(r SUCCEEDS ${PLUGIN} --state-out ${WORK_DIR}/held.chunk)
+    # The chunk is the framework's binary wrapping of the preset's XML: 8 bytes of header, the
+    # text, a closing zero (which the read drops).
+    file(READ ${WORK_DIR}/held.chunk held OFFSET 8)
+    file(WRITE ${library}/User/Held.vantor "${held}")
+    file(WRITE "${library}/User/A Broken.vantor" "this is not a preset\n")
+    file(SHA256 ${library}/User/Held.vantor held_before)
+    set(HOST_LAUNCHER ${DISPLAY_LAUNCHER})
     set(menu --click 281,14)
+    set(settle 0.15)
+    # A preset loads on the message loop: those clicks wait longer.
+    if(window MATCHES "refusal")
+        set(settle 0.4)
+    endif()
     if(window STREQUAL "save_as_form")
         set(clicks --click 706,14)
     elseif(window STREQUAL "plugin_menu")
@@ -460,7 +477,13 @@ elseif(CASE MATCHES "^editor_closes_with_(.+)$")
     elseif(window STREQUAL "folder_chooser")
         set(clicks ${menu} --click 383,65)
     elseif(window STREQUAL "midi_learn_window")
+        # The macro button's window, with its Momentary/Toggle choice.
         set(clicks --right-click 1064,448)
+    elseif(window STREQUAL "knob_midi_learn_window")
+        # The window every other learnable control opens (here the filter's Cutoff knob).
+        set(clicks --right-click 615,277)
+    elseif(window STREQUAL "refusal_message")
+        set(clicks --click 602,14)
     elseif(window STREQUAL "floating_window")
         set(clicks --click 598,443)
     elseif(window STREQUAL "unit_preset_menu")
@@ -481,10 +504,20 @@ elseif(CASE MATCHES "^editor_closes_with_(.+)$")
         if(host_window_first)
             set(order --destroy-window-first)
         endif()
+        # The last visit's picture shows whether the clicks still open the window.
         run_host(r SUCCEEDS ${PLUGIN} --editor-sessions 50 --scale 1 --x-default-errors --play-while-open
-                 --click-settle 0.15 --hold 0.05 ${order} ${clicks})
-        expect_lines("${r_out}" "editor_sessions_completed=50" "editor_x_errors=0")
+                 --preset-folder ${library} --click-settle ${settle} --hold 0.05 ${order} ${clicks}
+                 --editor-png ${WORK_DIR}/last-visit-${host_window_first}.png)
+        # Each load opens at the scale the run started from: a window the host destroyed first
+        # leaves the stored scale alone.
+        expect_lines("${r_out}" "editor_sessions_completed=50" "editor_x_errors=0" "editor_width=1204"
+                     "editor_height=750")
     endforeach()
+    # Closing with a question open answers nothing: the library is as it was.
+    file(SHA256 ${library}/User/Held.vantor held_after)
+    if(NOT held_after STREQUAL held_before OR NOT EXISTS "${library}/User/A Broken.vantor")
+        message(FATAL_ERROR "closing the editor with '${window}' open changed the preset library")
+    endif()
 
 elseif(CASE STREQUAL "editor_sizes_the_host_gives")
     # The plug-in menu's "Resize" items: 60 % at (585,173), 200 % at (588,537). The clicks into
@@ -500,6 +533,14 @@ elseif(CASE STREQUAL "editor_sizes_the_host_gives")
     # More than the screen holds (1920 x 1200) is held to the screen at once, as on reopening.
     run_host(r SUCCEEDS ${PLUGIN} --editor-sessions 1 --scale 1 --x-default-errors ${resize} --menu-click 588,537)
     expect_lines("${r_out}" "editor_width=1920" "editor_height=1196")
+
+elseif(CASE STREQUAL "editor_window_destroyed_first_keeps_the_scale")
+    # The host destroys its window before closing the editor, with nothing of the editor open:
+    # the size the framework then reads from the dead window (0 x 0) is not stored as the
+    # user's scale, so each later load opens at the scale the run started from.
+    set(HOST_LAUNCHER ${DISPLAY_LAUNCHER})
+    run_host(r SUCCEEDS ${PLUGIN} --editor-sessions 3 --scale 1 --x-default-errors --destroy-window-first --hold 0.05)
+    expect_lines("${r_out}" "editor_sessions_completed=3" "editor_x_errors=0" "editor_width=1204" "editor_height=750")
 
 elseif(CASE STREQUAL "editor_careless_host")
     # Opened again without a close, closed twice, idle calls after the close: with a dialog
