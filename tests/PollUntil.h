@@ -23,4 +23,29 @@ bool pollUntil (Condition&& condition,
     }
     return true;
 }
+
+/** Reads `value` until it has held still for `quiet` (calling `wait` between reads), or `limit`
+    has passed; returns the last reading. For counts that settle with no known end, such as the
+    threads an instance leaves to be reaped: one reading after a fixed sleep may catch them
+    before they have gone and so set a baseline that hides a leak. */
+template <typename Value, typename Wait>
+auto settledValue (Value&& value, Wait&& wait,
+                   std::chrono::milliseconds quiet = std::chrono::milliseconds (300),
+                   std::chrono::milliseconds limit = std::chrono::seconds (20))
+{
+    const auto start = std::chrono::steady_clock::now();
+    auto last = value();
+    auto heldSince = start;
+    for (auto now = start; now - heldSince < quiet && now - start < limit; now = std::chrono::steady_clock::now())
+    {
+        wait();
+        const auto next = value();
+        if (next != last)
+        {
+            last = next;
+            heldSince = std::chrono::steady_clock::now();
+        }
+    }
+    return last;
+}
 } // namespace vantor::test

@@ -13,15 +13,22 @@ fi
 openbox --sm-disable >/dev/null 2>&1 &
 wm=$!
 
-# The window manager is ready once it has announced itself on the root window.
-tries=0
-while [ $tries -lt 50 ]; do
-    if command -v xprop >/dev/null 2>&1; then
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
-    fi
-    tries=$((tries + 1))
-    sleep 0.1
-done
+# The window manager is ready once it has announced itself on the root window; a loaded
+# two-core machine may take many times its usual fraction of a second (up to about 30 s here).
+if command -v xprop >/dev/null 2>&1; then
+    tries=0
+    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
+        tries=$((tries + 1))
+        if [ $tries -ge 300 ]; then
+            echo "openbox did not take the screen" >&2
+            kill "$wm" 2>/dev/null
+            exit 1
+        fi
+        sleep 0.1
+    done
+else
+    sleep 1   # without xprop (x11-utils) there is nothing to ask: a pause has to do
+fi
 
 "$@"
 status=$?

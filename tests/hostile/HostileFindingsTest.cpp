@@ -2,6 +2,8 @@
 // the reproducer of one fault and stays disabled until that fault is mended; run them with
 // --gtest_also_run_disabled_tests.
 #include "tests/hostile/HostileTestSupport.h"
+#include "tests/MessageLoopUntil.h"
+#include "tests/PollUntil.h"
 
 #include <atomic>
 #include <thread>
@@ -144,7 +146,9 @@ TEST (HostileFindings, RestoresOnAHostThreadThatChangeTheStateTreeDoNotCorruptIt
     while (! done)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
     host.join();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    // The trees hold the last document once the loop has run what the restores left it.
+    vantor::test::pumpUntil ([&] { return vantor::test::parameterTreeCaughtUp (p.parameters); });
+    vantor::test::flushMessages();
 
     EXPECT_EQ (wrongSaves.load(), 0);
     EXPECT_TRUE (hostile::sameDocument (hostile::documentText (p), secondText));

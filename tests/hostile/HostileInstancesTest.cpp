@@ -1,22 +1,20 @@
 // Several instances in one process: created, played and destroyed on parallel threads, as
 // hosts that scan or load sessions in the background do. Nothing may leak a thread.
 #include "tests/hostile/HostileTestSupport.h"
+#include "tests/MessageLoopUntil.h"
+#include "tests/PollUntil.h"
 
 #include <atomic>
 #include <thread>
 
 namespace
 {
-/** Waits up to two seconds for the process to get back to `expected` threads; threads that
+/** Waits up to twenty seconds for the process to get back to `expected` threads; threads that
     end are reaped asynchronously. */
 int threadsSettleTo (int expected)
 {
     int now = hostile::threadCount();
-    for (int k = 0; k < 100 && now > expected; ++k)
-    {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-        now = hostile::threadCount();
-    }
+    vantor::test::pumpUntil ([&] { return (now = hostile::threadCount()) <= expected; }, 20000);
     return now;
 }
 
@@ -29,8 +27,8 @@ int settledBaseline()
         warmUp.prepare (48000.0, 64);
         warmUp.renderFor (0.01);
     }
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
-    return hostile::threadCount();
+    return vantor::test::settledValue ([] { return hostile::threadCount(); },
+                                       [] { juce::MessageManager::getInstance()->runDispatchLoopUntil (10); });
 }
 
 TEST (HostileInstances, OneInstanceLeavesNoThreadBehind)

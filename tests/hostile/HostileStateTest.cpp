@@ -182,7 +182,7 @@ TEST (HostileState, RestoresFromTheMessageThreadWhileTheAudioThreadRenders)
     {
         const auto& chunk = n % 3 == 0 ? otherChunk : n % 3 == 1 ? own : damaged[(size_t) n % damaged.size()];
         rig.p.setStateInformation (chunk.getData(), (int) chunk.getSize());
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (15);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (15);   // not a wait: the timers run a little, as in a host
         juce::MemoryBlock saved;
         rig.p.getStateInformation (saved);
         EXPECT_GT (saved.getSize(), 100u);

@@ -659,8 +659,7 @@ TEST_F (HostileVst2, EditorOpenAndCloseWithoutADisplay)
 TEST_F (HostileVst2, InstancesInParallelThreadsLeaveNoThreadBehind)
 {
     { Instance warmUp; }   // the framework's shared threads start with the first instance
-    std::this_thread::sleep_for (std::chrono::milliseconds (100));
-    const int before = threadCount();
+    const int before = vantor::test::settledValue (threadCount, [] { std::this_thread::sleep_for (std::chrono::milliseconds (5)); });
 
     const int workers = 4, rounds = longRun() ? 10 : 2;
     std::atomic<int> failures { 0 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include "MidiFxTestRig.h"
+#include "tests/MessageLoopUntil.h"
 #include "tests/model/CatalogueDefaults.h"
 
 #include <functional>
@@ -107,7 +108,7 @@ TEST (ZuMidiFX_MainEngine, OrderValueChangeReachesTheChain)
 {
     Chain c;
     c.order = "MIDIFX:30 70 60";
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    vantor::test::flushMessages();   // the value tells its listeners through the message loop
     c.block();
     EXPECT_EQ (c.engine.getActiveOrder(), (std::vector<int> { 2, 6, 5 }));
     EXPECT_FALSE (c.engine.hasArp);

@@ -1,6 +1,7 @@
 // The processor as the host and the rest of the system see it right after construction.
 #include <gtest/gtest.h>
 #include "plugin/PluginProcessor.h"
+#include "tests/MessageLoopUntil.h"
 #include "plugin/PluginEditor.h"
 #include "synth/VantorVoice.h"
 
@@ -17,7 +18,7 @@ struct ProcessorTest : ::testing::Test
     float valueOf (const char* id) const { float v = -1.0f; p.getValueFromValueTree (v, indexOf (id)); return v; }
 
     // The parameter tree records changes (and so undo steps) on its own timer.
-    static void letTheParameterTreeCatchUp() { juce::MessageManager::getInstance()->runDispatchLoopUntil (250); }
+    void letTheParameterTreeCatchUp() { EXPECT_TRUE (vantor::test::pumpUntil ([this] { return vantor::test::parameterTreeCaughtUp (p.parameters); })); }
 };
 
 TEST_F (ProcessorTest, FixedHostAnswers)

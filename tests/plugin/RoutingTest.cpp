@@ -2,6 +2,7 @@
 // flags and the deferred follow-ups (tweak mark and undo transaction).
 #include <gtest/gtest.h>
 #include "plugin/PluginProcessor.h"
+#include "tests/MessageLoopUntil.h"
 
 #include <thread>
 
@@ -13,7 +14,6 @@ struct RoutingTest : ::testing::Test
     VantorAudioProcessor& p = *processor;
 
     void setParam (const char* id, float plain) { p.setValueToValueTree (p.profile.getParamIndexFromString (id), plain); }
-    static void pumpMessages (int ms) { juce::MessageManager::getInstance()->runDispatchLoopUntil (ms); }
 };
 
 TEST_F (RoutingTest, BypassesNeedMoreThanHalf)
@@ -127,8 +127,7 @@ TEST_F (RoutingTest, MidiFxOrderReachesTheEngineValue)
     p.midiFxTree.setProperty ("midifx_order", "MIDIFX:11 81", nullptr);
     EXPECT_TRUE (p.isTimerRunning (0));
     // The timer's next tick copies it; a loaded machine (or a sanitizer build) may be late.
-    for (int waited = 0; waited < 3000 && p.midiFxValue.toString() != "MIDIFX:11 81"; waited += 20)
-        pumpMessages (20);
+    vantor::test::pumpUntil ([this] { return p.midiFxValue.toString() == "MIDIFX:11 81"; });
     EXPECT_EQ (p.midiFxValue.toString(), "MIDIFX:11 81");
 }
 

@@ -255,11 +255,12 @@ TEST_F (StateRestoreTest, TablesThatCannotBeReadNeverLeaveNonFiniteSamples)
 
 TEST_F (StateRestoreTest, TheRestoreClearsTheUndoHistoryAndRefreshesTheDisplays)
 {
+    const auto treeCaughtUp = [this] { return vantor::test::parameterTreeCaughtUp (p.parameters); };
     p.setValueToValueTree (indexOf (p, "synth_mastervol"), 0.2f);
-    pumpMessages (100);
+    ASSERT_TRUE (vantor::test::pumpUntil (treeCaughtUp));
     p.setNewTransaction();
     p.setValueToValueTree (indexOf (p, "synth_mastervol"), 0.4f);
-    pumpMessages (100);
+    ASSERT_TRUE (vantor::test::pumpUntil (treeCaughtUp));
     ASSERT_TRUE (p.undoManager.canUndo());
 
     p.stopTimer (2);
@@ -272,7 +273,8 @@ TEST_F (StateRestoreTest, TheRestoreClearsTheUndoHistoryAndRefreshesTheDisplays)
 
     p.timerCallback (15);
     EXPECT_TRUE (p.resetPending);
-    pumpMessages (100);
+    // The tree has taken the restored values over before the history is cleared.
+    EXPECT_TRUE (vantor::test::pumpUntil (treeCaughtUp) && vantor::test::flushMessages());
     p.timerCallback (21);
     EXPECT_FALSE (p.undoManager.canUndo());
     EXPECT_TRUE (p.isTimerRunning (20));
@@ -456,7 +458,9 @@ TEST_F (StateRestoreTest, ARestoreOnAHostThreadLeavesTheEditorTreesToTheMessageT
     for (const auto* tag : { "uistate", "fxrack_master", "scale", "midifx", "arp_master", "mpenv_master", "velocurve" })
         EXPECT_TRUE (saved->getChildByName (tag)->isEquivalentTo (doc->getChildByName (tag), false)) << tag;
 
-    pumpMessages (100);
+    // What the restore posted to the message thread has run.
+    vantor::test::pumpUntil ([&] { return p.getPresetName() == "From the host" && recorder.calls.load() > 0; });
+    vantor::test::flushMessages();
     EXPECT_EQ (recorder.offMessageThread.load(), 0);
     EXPECT_GT (recorder.calls.load(), 0);
     EXPECT_EQ (p.getPresetName(), "From the host");

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "plugin/PluginProcessor.h"
+#include "tests/MessageLoopUntil.h"
 
 namespace statetest
 {
@@ -54,5 +55,4 @@ inline std::vector<float> parameterSnapshot (const VantorAudioProcessor& p)
     return values;
 }
 
-inline void pumpMessages (int ms) { juce::MessageManager::getInstance()->runDispatchLoopUntil (ms); }
 } // namespace statetest

@@ -3,6 +3,7 @@
 // marks its processBlock calls, the test's main thread plays the host's message thread.
 #include <gtest/gtest.h>
 #include "plugin/PluginProcessor.h"
+#include "tests/PollUntil.h"
 #include "tests/plugin/BusyBlockMidi.h"
 #include "tests/rt/RtProbe.h"
 
@@ -321,10 +322,12 @@ TEST (RtSafety, ProbeSeesAllocationFileAccessAndLockWaits)
         [[maybe_unused]] const bool exists = juce::File ("/nonexistent/rt-probe").exists();
         RtProbe::blockEnd();
 
+        // Each lock is let go only once the audio thread waits on it: a fixed delay could pass
+        // before a loaded machine even ran the block, and the wait would never happen.
         std::thread releaser ([&] {
-            std::this_thread::sleep_for (std::chrono::milliseconds (20));
+            vantor::test::pollUntil ([] { return RtProbe::counts().audioAllowedWaits >= 1; });
             phase = 2;
-            std::this_thread::sleep_for (std::chrono::milliseconds (20));
+            vantor::test::pollUntil ([] { return RtProbe::counts().audioOtherWaits >= 1; });
             phase = 3;
         });
         RtProbe::blockBegin();
