@@ -204,6 +204,8 @@ void Vantor_MainPanel::colorMapping()
     btmModPanel.skinMode = skinMode;
     btmModPanel.colorMapping();
 
+    presetBrowser.setSkinMode (skinMode);
+
     updateDrawable();
     repaint();
 }

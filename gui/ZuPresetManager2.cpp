@@ -9,8 +9,9 @@
 
 namespace
 {
-// Colours, fixed at construction: the browser does not follow later skin changes.
-constexpr int backgroundEntry = 552;
+// The browser's ground is the rack colour of the scheme in force (the first scheme's until the
+// editor tells it), so an open browser recolours with the rest of the editor.
+constexpr int backgroundRole = Vantor_ColorTheme::rackBg;
 constexpr float listBrightening = 0.17f, labelTextBrightening = 0.2f;
 constexpr juce::uint32 buttonLight = 0xffeef3f3;
 constexpr float buttonTextDarkening = 0.3f;
@@ -53,8 +54,6 @@ juce::File currentPresetFile (VantorAudioProcessor& processor)
 ZuPresetManager2::ZuPresetManager2 (juce::ValueTree info, juce::String const& presetRoot, ZuPresetDataBaseData& dataBase)
     : presetInfo (info), holder (dataBase), model (info, dataBase), rootFolderText (presetRoot)
 {
-    backgroundColour = theme->getEntry (backgroundEntry);
-    listColour = backgroundColour.brighter (listBrightening);
     setName ("List Box");
 
     for (int kind = 0; kind < numLists; ++kind)
@@ -80,6 +79,7 @@ ZuPresetManager2::ZuPresetManager2 (juce::ValueTree info, juce::String const& pr
         holder.scrollPosition = 0.0;
 
     showModelLists();
+    setSkinMode (0);
 }
 
 ZuPresetManager2::~ZuPresetManager2()
@@ -96,7 +96,6 @@ void ZuPresetManager2::setUpList (int kind)
     auto& list = lists[(size_t) kind];
     list = std::make_unique<ZuListBox> (listNames[kind], &listModel);
     list->setMultipleSelectionEnabled (kind != ZuListBoxModel::presetList);
-    list->setColour (juce::ListBox::backgroundColourId, listColour);
     addAndMakeVisible (*list);
 }
 
@@ -107,8 +106,6 @@ void ZuPresetManager2::setUpLabel (juce::Label& label, const juce::String& text)
     label.setText (text, juce::dontSendNotification);
     label.setJustificationType (juce::Justification::centredLeft);
     label.setEditable (false, false);
-    label.setColour (juce::Label::backgroundColourId, backgroundColour);
-    label.setColour (juce::Label::textColourId, listColour.brighter (labelTextBrightening));
     label.getProperties().set ("fontsize", labelFontSize);
     label.getProperties().set ("fontface", "Medium");
 }
@@ -119,14 +116,35 @@ void ZuPresetManager2::setUpButton (juce::TextButton& button, const juce::String
     addAndMakeVisible (button);
     button.setButtonText (text);
     button.setLookAndFeel (&buttonLook.get());
-    button.getProperties().set ("bgcolor", backgroundColour.toString());
     button.getProperties().set ("svgname", icon);
     button.getProperties().set ("scale", buttonIconScale);
-    button.setColour (juce::TextButton::buttonColourId, backgroundColour);
-    button.setColour (juce::TextButton::textColourOnId, backgroundColour);
     button.setColour (juce::TextButton::buttonOnColourId, juce::Colour (buttonLight));
     button.setColour (juce::TextButton::textColourOffId, juce::Colour (buttonLight).darker (buttonTextDarkening));
     button.setTooltip (tooltip);
+}
+
+void ZuPresetManager2::setSkinMode (int scheme)
+{
+    backgroundColour = theme->getColour (backgroundRole, scheme);
+    listColour = backgroundColour.brighter (listBrightening);
+
+    for (auto& list : lists)
+        list->setColour (juce::ListBox::backgroundColourId, listColour);
+
+    for (auto& label : labels)
+    {
+        label.setColour (juce::Label::backgroundColourId, backgroundColour);
+        label.setColour (juce::Label::textColourId, listColour.brighter (labelTextBrightening));
+    }
+
+    for (auto* button : { &editButton, &reloadButton, &trashButton })
+    {
+        button->getProperties().set ("bgcolor", backgroundColour.toString());
+        button->setColour (juce::TextButton::buttonColourId, backgroundColour);
+        button->setColour (juce::TextButton::textColourOnId, backgroundColour);
+    }
+
+    repaint();
 }
 
 //==============================================================================

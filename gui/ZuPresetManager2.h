@@ -32,6 +32,9 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
 
+    /** Takes the colours of colour scheme 0..18 (the editor's scheme; 0 until it is told). */
+    void setSkinMode (int scheme);
+
     /** Rescans the preset folder and rebuilds the lists; the Preset list keeps its scroll
         proportion. Inside the editor the folder is the processor's preset folder. */
     void refresh();
