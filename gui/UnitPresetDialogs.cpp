@@ -2,12 +2,13 @@
 
 namespace
 {
-class NativeUnitPresetDialogs : public UnitPresetDialogs
+class ChooserUnitPresetDialogs : public UnitPresetDialogs
 {
 public:
     void chooseFileToSave (const juce::File& folder, const juce::String& pattern, FileCallback done) override
     {
-        fileChooser = std::make_unique<juce::FileChooser> ("save preset as...", folder, pattern, true);
+        // The editor's own choosers, never the desktop's: they draw in the editor's look and type.
+        fileChooser = std::make_unique<juce::FileChooser> ("save preset as...", folder, pattern, false);
         fileChooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectDirectories
                                       | juce::FileBrowserComponent::warnAboutOverwriting,
                                   [done] (const juce::FileChooser& chooser) { done (chooser.getResult()); });
@@ -15,7 +16,7 @@ public:
 
     void chooseFolder (FileCallback done) override
     {
-        fileChooser = std::make_unique<juce::FileChooser> ("Select Preset Folder", juce::File(), juce::String(), true);
+        fileChooser = std::make_unique<juce::FileChooser> ("Select Preset Folder", juce::File(), juce::String(), false);
         fileChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories,
                                   [done] (const juce::FileChooser& chooser) { done (chooser.getResult()); });
     }
@@ -30,7 +31,7 @@ private:
 };
 } // namespace
 
-std::unique_ptr<UnitPresetDialogs> UnitPresetDialogs::createNative()
+std::unique_ptr<UnitPresetDialogs> UnitPresetDialogs::createForEditor()
 {
-    return std::make_unique<NativeUnitPresetDialogs>();
+    return std::make_unique<ChooserUnitPresetDialogs>();
 }

@@ -5,8 +5,9 @@
 #include <functional>
 #include <memory>
 
-/** What the unit presets ask of the desktop: a file to save to, a folder, and showing a folder
-    in the file manager. The panels use the native dialogs; tests hand in their own answers. */
+/** What the unit presets ask of the user and the desktop: a file to save to, a folder, and
+    showing a folder in the file manager. The panels use the editor's file choosers; tests hand
+    in their own answers. */
 class UnitPresetDialogs
 {
 public:
@@ -21,6 +22,7 @@ public:
     /** Shows the folder in the system's file manager. */
     virtual void showFolder (const juce::File& folder) = 0;
 
-    /** The system's own dialogs, run asynchronously; a new one replaces a running one. */
-    static std::unique_ptr<UnitPresetDialogs> createNative();
+    /** The editor's own file choosers (drawn in its look, whatever the desktop offers), run
+        asynchronously; a new one replaces a running one. */
+    static std::unique_ptr<UnitPresetDialogs> createForEditor();
 };

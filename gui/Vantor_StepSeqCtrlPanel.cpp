@@ -155,7 +155,8 @@ Vantor_StepSeqCtrlPanel::Vantor_StepSeqCtrlPanel (int unit)
     launchChooser = [this] (const juce::String& title, const juce::File& start, const juce::String& pattern, int flags,
                             std::function<void (const juce::File&)> done)
     {
-        chooser = std::make_unique<juce::FileChooser> (title, start, pattern, true, false, nullptr);
+        // The editor's own chooser, never the desktop's: it draws in the editor's look and type.
+        chooser = std::make_unique<juce::FileChooser> (title, start, pattern, false, false, nullptr);
         chooser->launchAsync (flags, [done] (const juce::FileChooser& fc) { done (fc.getResult()); });
     };
     openFolder = [] (const juce::File& folder) { folder.startAsProcess(); };

@@ -110,7 +110,8 @@ WaveLoader::WaveLoader (int, int mode, juce::ValueTree settings, VecUnitWavePane
 
     chooseFolder = [this] (const juce::File& start, std::function<void (const juce::File&)> done)
     {
-        folderChooser = std::make_unique<juce::FileChooser> ("Select Wave File Folder", start, "", true);
+        // The editor's own chooser, never the desktop's: it draws in the editor's look and type.
+        folderChooser = std::make_unique<juce::FileChooser> ("Select Wave File Folder", start, "", false);
         folderChooser->launchAsync (juce::FileBrowserComponent::canSelectDirectories,
                                     [done] (const juce::FileChooser& chooser) { done (chooser.getResult()); });
     };

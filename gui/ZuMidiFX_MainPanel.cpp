@@ -18,7 +18,7 @@ ZuMidiFX_MainPanel::ZuMidiFX_MainPanel (juce::AudioProcessorValueTreeState& stat
                                         MidiFxNoteChanceData& chance, MidiFxNoteEchoData& noteEcho,
                                         MidiFxScaleData& scale, MidiFxTranspData& transp, MidiFxVeloData& velo,
                                         MidiFxArpData& arp, juce::ValueTree arpMasterTree)
-    : rackTree (midiFxTree), presetDialogs (UnitPresetDialogs::createNative())
+    : rackTree (midiFxTree), presetDialogs (UnitPresetDialogs::createForEditor())
 {
     for (auto* b : { &menuButton, &lockButton, &bypassButton })
     {

@@ -85,7 +85,7 @@ bool isOnMessageDisplay()
 ZuMidiFxPanelBase::ZuMidiFxPanelBase()
     : audioDragNames (dragNames (numAudioDragNames)),
       midiDragNames (dragNames (numMidiDragNames)),
-      presetDialogs (UnitPresetDialogs::createNative())
+      presetDialogs (UnitPresetDialogs::createForEditor())
 {
     addAndMakeVisible (titleLabel);
     titleLabel.setLookAndFeel (&unitLabelLook.get());

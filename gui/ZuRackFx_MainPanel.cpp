@@ -20,7 +20,7 @@ ZuRackFx_MainPanel::ZuRackFx_MainPanel (
     FxRevDelayData& revDelay, FxModDelayData& modDelay, FxReverbData& reverb, FxLofiDelayData& lofiDelay,
     FxOdDistData& odDist, FxGrainDelayData& grainDelay, FxUtilData& util, FxGateData& gate, TriggeredScope& scope,
     juce::ValueTree fxRackTree)
-    : rackTree (fxRackTree), presetDialogs (UnitPresetDialogs::createNative())
+    : rackTree (fxRackTree), presetDialogs (UnitPresetDialogs::createForEditor())
 {
     for (auto* b : { &menuButton, &lockButton, &bypassButton })
     {
