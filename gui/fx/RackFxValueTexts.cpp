@@ -1,6 +1,7 @@
 #include "gui/fx/RackFxValueTexts.h"
 #include "gui/ZuMidiFxPanelBase.h"
 #include "fx/ZuRackFx_DelayEngine.h"
+#include "fx/ZuRackFx_DualCombEngine.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -24,16 +25,24 @@ juce::String number (double value)
     return text == "-0" ? juce::String ("0") : text;
 }
 
-juce::String delayTime (double value, int syncItemIndex)
+juce::String delayTime (double value, int syncItemIndex, float invTempo)
 {
-    if (syncItemIndex >= 1)
-    {
-        juce::String text;
-        ZuMidiFxPanelBase::getSyncedDelayTimeStr (text, juce::jmin (syncItemIndex, 3) - 1, value);
-        return text;
-    }
+    const int syncMode = syncItemIndex >= 1 ? juce::jmin (syncItemIndex, 3) : 0;
     // The engine's own law, so the text is the time that sounds.
-    const double seconds = ZuRackFx_DelayEngine::playedTime (0, (float) value, 0.0f);
+    const double seconds = ZuRackFx_DelayEngine::playedTime (syncMode, (float) value, invTempo);
+
+    if (syncMode > 0)
+    {
+        // A note name only while the engine plays that note; a note it holds at 30 ms or 1 s
+        // would name a length that is never heard.
+        const float note = ZuRackFx_ProcBase::getSyncedDelayTime (syncMode - 1, juce::jlimit (0.0f, 1.0f, (float) value), invTempo);
+        if ((double) note == seconds)
+        {
+            juce::String text;
+            ZuMidiFxPanelBase::getSyncedDelayTimeStr (text, syncMode - 1, value);
+            return text;
+        }
+    }
     return number (std::round (seconds * 100000.0) * 0.01) + " ms";
 }
 
@@ -190,10 +199,10 @@ juce::String signedHundred (double value)
     return (value > 0.0 ? "+" : "") + juce::String ((int) std::nearbyint (100.0 * value));
 }
 
-juce::String dualCombDelay (double value, double minSeconds, double maxSeconds)
+juce::String dualCombDelay (double value, bool longRange)
 {
-    const double e = juce::dsp::FastMathApproximations::exp (ln20 * value);
-    const double t = minSeconds + (maxSeconds - minSeconds) * (e - 1.0) * oneOver19;
+    // The engine's own law and ranges, so the text is the time that sounds.
+    const double t = ZuRackFx_DualCombEngine::baseTime ((float) value, longRange);
     return number (std::floor (t * 100000.0) * 0.01) + " ms";
 }
 

@@ -11,8 +11,10 @@ namespace RackFxValueTexts
 juce::String number (double value);
 
 /** The delay time: a note length for sync items 1..3 (1 straight, 2 triplet, 3 dotted), otherwise
-    the free time the delay engine plays, in ms to 0.01 ms. */
-juce::String delayTime (double value, int syncItemIndex);
+    the free time the delay engine plays, in ms to 0.01 ms. A note that lasts less than 30 ms or
+    more than 1 s at the tempo (1 / invTempo BPM) is held there by the engine: its text is then
+    the time played, in ms. */
+juce::String delayTime (double value, int syncItemIndex, float invTempo = 1.0f / 120.0f);
 /** The left/right offset, -34 % .. +33 %. */
 juce::String offset (double value);
 /** round (100 v) " %". */
@@ -69,8 +71,8 @@ juce::String eqLowPass (double value);
 juce::String combRate (double value);
 juce::String combDelay (double value);
 juce::String signedHundred (double value);
-/** The dual comb's delay between 1 ms and maxSeconds, and its tone (-100 .. +100). */
-juce::String dualCombDelay (double value, double minSeconds, double maxSeconds);
+/** The dual comb's delay as its engine plays it (short or long range), and its tone (-100 .. +100). */
+juce::String dualCombDelay (double value, bool longRange);
 juce::String tone (double value);
 
 /** The scope's zoom factor, cut to hundredths: "x0.28" for 0.29. */

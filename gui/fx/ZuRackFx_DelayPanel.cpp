@@ -97,7 +97,7 @@ void ZuRackFx_DelayPanel::setAttachments (juce::AudioProcessorValueTreeState& st
 
     timeBox.valueBox.textFromValueFunction = [this] (double v)
     {
-        return RackFxValueTexts::delayTime (v, syncCombo.getSelectedItemIndex());
+        return RackFxValueTexts::delayTime (v, syncCombo.getSelectedItemIndex(), fxData.invBpm.load());
     };
     offsetBox.valueBox.textFromValueFunction = [] (double v) { return RackFxValueTexts::offset (v); };
     fbBox.valueBox.textFromValueFunction = [] (double v) { return RackFxValueTexts::percent (v); };

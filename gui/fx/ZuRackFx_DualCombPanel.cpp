@@ -59,8 +59,7 @@ ZuRackFx_DualCombPanel::~ZuRackFx_DualCombPanel()
 
 juce::String ZuRackFx_DualCombPanel::delayText (double value, const juce::Button& longButton) const
 {
-    const auto& range = delayRanges[longButton.getToggleState() ? 1 : 0];
-    return RackFxValueTexts::dualCombDelay (value, range[0], range[1]);
+    return RackFxValueTexts::dualCombDelay (value, longButton.getToggleState());
 }
 
 void ZuRackFx_DualCombPanel::setAttachments (juce::AudioProcessorValueTreeState& state)

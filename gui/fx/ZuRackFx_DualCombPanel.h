@@ -48,9 +48,6 @@ public:
     int dispImageBuilds = 0;        // header images built so far
 
 private:
-    /** Delay ranges in seconds: short, then long. */
-    static constexpr std::array<std::array<double, 2>, 2> delayRanges { { { 0.001, 0.03504 }, { 0.001, 0.30032 } } };
-
     FxDualCombData& fxData;
     juce::CriticalSection dispImageLock;
     juce::OwnedArray<juce::AudioProcessorValueTreeState::ButtonAttachment> buttonAttachments;

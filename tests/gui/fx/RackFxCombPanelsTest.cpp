@@ -111,8 +111,10 @@ TEST (RackFxDualCombPanel, ValueTextsFollowTheRangeToggles)
     DualCombFixture f;
     auto& p = f.panel();
     struct Case { double value; const char* shortText; const char* longText; };
-    for (const auto& c : { Case { 0.0, "1 ms", "1 ms" }, Case { 0.3, "3.6 ms", "23.94 ms" }, Case { 0.5, "7.22 ms", "55.69 ms" },
-                           Case { 1.0, "35 ms", "300 ms" } })
+    // The times the engine plays, truncated to hundredths of a millisecond: the top of each range
+    // is 34.96 ms and 299.68 ms as played, not a rounded 35 and 300.
+    for (const auto& c : { Case { 0.0, "1 ms", "1 ms" }, Case { 0.3, "3.6 ms", "23.92 ms" }, Case { 0.5, "7.21 ms", "55.64 ms" },
+                           Case { 1.0, "34.96 ms", "299.68 ms" } })
     {
         f.setAsHost ("fx_dualcomb_delay1long", 0.0f);
         EXPECT_EQ (RackFxPanelFixture::text (p.delay1Box, c.value), c.shortText);

@@ -177,7 +177,8 @@ TEST (RackFxDelayPanels, InitializeAndRackPresetRoundTrip)
 }
 
 // The Time box of the delays tells the time the delay engine plays: free times in ms, synced
-// ones as the note whose length the engine takes at the host's tempo.
+// ones as the note whose length the engine takes at the host's tempo, or in ms where the engine
+// holds a note's length at its shortest or longest time.
 TEST (RackFxDelayPanels, TimeTextIsTheTimeTheEnginePlays)
 {
     RackFxPanelFixture f;
@@ -192,7 +193,9 @@ TEST (RackFxDelayPanels, TimeTextIsTheTimeTheEnginePlays)
 
     struct Case { int sync; float value; };
     const Case cases[] { { 0, 0.0f }, { 0, 0.1f }, { 0, 0.25f }, { 0, 0.55f }, { 0, 0.8f }, { 0, 0.99f }, { 0, 1.0f },
-                         { 1, 0.55f }, { 1, 0.8f }, { 2, 0.3f }, { 2, 0.8f }, { 3, 0.55f }, { 3, 0.7f } };
+                         { 1, 0.55f }, { 1, 0.8f }, { 2, 0.3f }, { 2, 0.8f }, { 3, 0.55f }, { 3, 0.7f },
+                         // notes the engine holds at 30 ms or 1 s at this tempo
+                         { 1, 0.0f }, { 1, 0.99f }, { 2, 0.99f }, { 3, 0.9f } };
     for (const auto& c : cases)
     {
         vantor::test::FxUnitFixture<FxDelayData, ZuRackFx_DelayEngine> unit;
@@ -206,7 +209,7 @@ TEST (RackFxDelayPanels, TimeTextIsTheTimeTheEnginePlays)
         EditorFixture::moveControl (panel.syncCombo, c.sync);
         const auto text = RackFxPanelFixture::text (panel.timeBox, c.value);
         SCOPED_TRACE (juce::String (c.sync) + " " + juce::String (c.value) + ": " + text);
-        if (c.sync == 0)
+        if (c.sync == 0 || text.endsWith (" ms"))
         {
             ASSERT_TRUE (text.endsWith (" ms"));
             EXPECT_NEAR (text.upToFirstOccurrenceOf (" ", false, false).getDoubleValue(), 1000.0 * played, 0.0051);
