@@ -59,7 +59,8 @@ void OscStripStyle::phaseBox (juce::Component& parent, FxKnob& knob, juce::LookA
     knob.getProperties().set ("fontsize", fontSize);
     knob.getProperties().set ("maxval", 101);
     knob.getProperties().set ("barflag", 1);
-    knob.setVelocityModeParameters (1.0, 1, velocityOffset, false, juce::ModifierKeys::ctrlAltCommandModifiers);
+    // Ctrl or Alt held drags in fine steps, as on every other number box.
+    knob.setVelocityModeParameters (1.0, 1, velocityOffset, true, juce::ModifierKeys::ctrlAltCommandModifiers);
     knob.textFromValueFunction = OscValueTexts::provisionalPhase;
     phaseBoxColours (knob, role);
 }

@@ -2,6 +2,7 @@
 // in small steps that follow the pointer's movement instead of its position; Alt alone returns
 // the control to its default. A table of drags against the values they leave.
 #include "gui/fx/RackFxPanelFixture.h"
+#include "gui/OscStripStyle.h"
 #include "gui/StepSeqMSlider.h"
 #include "gui/widgets/WidgetTestKit.h"
 
@@ -105,4 +106,32 @@ TEST (FineDrag, StepSequencerBars)
         else
             EXPECT_NEAR (step(), 0.5, 1.0e-6);
     }
+}
+
+TEST (FineDrag, OscillatorPhaseBoxes)
+{
+    // Every oscillator page sets its phase box up through the one style.
+    juce::Component page;
+    FxKnob box;
+    juce::LookAndFeel_V4 look;
+    OscStripStyle::phaseBox (page, box, look, 0.7f, 0.033, [] (int) { return juce::Colours::grey; });
+    box.setBounds (0, 0, 60, 20);
+    const double fullDrag = (double) box.getMouseDragSensitivity();
+    const double range = box.getMaximum() - box.getMinimum();
+    constexpr int pixels = 40;
+
+    const Case cases[] { { "plain", widgettest::leftButton, Expect::normalDrag }, { "Ctrl", ctrl, Expect::fine },
+                         { "Ctrl+Alt", ctrlAlt, Expect::fine } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        box.setValue (30.0, juce::dontSendNotification);
+        dragUp (box, 5.0f, 18.0f, pixels, c.mods);
+        const double moved = box.getValue() - 30.0;
+        if (c.expect == Expect::normalDrag)
+            EXPECT_NEAR (moved, pixels / fullDrag * range, 1.0);
+        else
+            EXPECT_NEAR (moved, std::round (pixels * fineStep (0.033) * range), 1.0) << "small steps, not the plain drag";
+    }
+    box.setLookAndFeel (nullptr);
 }
