@@ -1,13 +1,13 @@
 #include "plugin/PluginEditor.h"
 #include "plugin/PluginProcessor.h"
 
-#include "gui/Vantor_MainPanel.h"
-#include "gui/ZuMessageWindow.h"
-#include "gui/ZuMidiFX_MainPanel.h"
-#include "gui/ZuOverWritePresetWndw2.h"
-#include "gui/ZuPresetManager2.h"
-#include "gui/ZuRackFx_MainPanel.h"
-#include "gui/ZuSaveAsWndw.h"
+#include "gui/shell/Vantor_MainPanel.h"
+#include "gui/foundation/ZuMessageWindow.h"
+#include "gui/midifx/ZuMidiFX_MainPanel.h"
+#include "gui/browser/ZuOverWritePresetWndw2.h"
+#include "gui/browser/ZuPresetManager2.h"
+#include "gui/fx/ZuRackFx_MainPanel.h"
+#include "gui/browser/ZuSaveAsWndw.h"
 #include "plugin/PresetFileIO.h"
 
 #include <array>

@@ -3,9 +3,9 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "gui/ZuBgComp.h"
-#include "gui/ZuCLAF_Base.h"
-#include "gui/ZuMainMenuHandler.h"
+#include "gui/foundation/ZuBgComp.h"
+#include "gui/foundation/ZuCLAF_Base.h"
+#include "gui/shell/ZuMainMenuHandler.h"
 #include "plugin/ClickFocusKeeper.h"
 
 class VantorAudioProcessor;

@@ -59,7 +59,7 @@
 #include "plugin/ZuWheelQueue.h"
 #include "synth/MTSClient.h"
 #include "synth/VantorSynthesiser.h"
-#include "gui/ZuPresetDataBaseData.h"
+#include "gui/browser/ZuPresetDataBaseData.h"
 #include "gui/fx/TriggeredScope.h"
 
 #include <atomic>

@@ -1,5 +1,5 @@
 #include "gui/fx/AddComp.h"
-#include "gui/ZuRackFX_RackContentPanel.h"
+#include "gui/fx/ZuRackFX_RackContentPanel.h"
 #include "plugin/PluginEditor.h"
 
 namespace

@@ -1,5 +1,5 @@
 #include "gui/fx/ClipDispPanel.h"
-#include "gui/ZuMidiFxPanelBase.h"
+#include "gui/midifx/ZuMidiFxPanelBase.h"
 #include "gui/fx/RackFxPanelSetup.h"
 #include "gui/fx/RackFxResponseGrid.h"
 #include "fx/FxClipData.h"

@@ -1,6 +1,6 @@
 #include "gui/fx/DynamicsDispPanel.h"
-#include "gui/ZuMidiFxPanelBase.h"
-#include "gui/ShownInPanelWatcher.h"
+#include "gui/midifx/ZuMidiFxPanelBase.h"
+#include "gui/foundation/ShownInPanelWatcher.h"
 #include "gui/fx/RackFxPanelSetup.h"
 #include "gui/fx/RackFxResponseGrid.h"
 

@@ -1,5 +1,5 @@
 #include "gui/fx/ModFxValueTexts.h"
-#include "gui/ZuMidiFxPanelBase.h"
+#include "gui/midifx/ZuMidiFxPanelBase.h"
 #include "gui/fx/RackFxValueTexts.h"
 
 #include <juce_dsp/juce_dsp.h>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "gui/MappableButton.h"
+#include "gui/foundation/MappableButton.h"
 #include <juce_audio_processors/juce_audio_processors.h>
-#include "gui/Vantor_ColorTheme.h"
+#include "gui/foundation/Vantor_ColorTheme.h"
 #include "gui/lookandfeel/ZuCLAF_FtypeButton.h"
 
 /** A column of radio buttons for a choice parameter. A hidden slider carries the parameter:

@@ -1,5 +1,5 @@
 #include "gui/fx/RackFxHeaderImage.h"
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 namespace RackFxHeaderImage
 {

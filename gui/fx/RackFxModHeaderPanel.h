@@ -1,8 +1,8 @@
 #pragma once
 
-#include "gui/ShownInPanelWatcher.h"
-#include "gui/ZuCLAF_Base.h"
-#include "gui/ZuMidiFxPanelBase.h"
+#include "gui/foundation/ShownInPanelWatcher.h"
+#include "gui/foundation/ZuCLAF_Base.h"
+#include "gui/midifx/ZuMidiFxPanelBase.h"
 #include "gui/lookandfeel/ZuCLAF_FtypeButton.h"
 
 /** The common part of the chorus, flanger and phaser panels: a header image over the controls

@@ -1,6 +1,6 @@
 #include "gui/fx/RackFxPanelSetup.h"
-#include "gui/ZuMidiFxPanelBase.h"
-#include "gui/ZuModulatableNumbBox2.h"
+#include "gui/midifx/ZuMidiFxPanelBase.h"
+#include "gui/modulation/ZuModulatableNumbBox2.h"
 #include "model/FxDataModelBase.h"
 
 namespace RackFxPanelSetup

@@ -1,7 +1,7 @@
 #include "gui/fx/RackFxShifterHeader.h"
 #include "gui/fx/RackFxPanelSetup.h"
-#include "gui/ZuCLAF_Base.h"
-#include "gui/ZuGuiBase.h"
+#include "gui/foundation/ZuCLAF_Base.h"
+#include "gui/foundation/ZuGuiBase.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "gui/StereoMeter.h"
-#include "gui/ZuModulatableNumbBox2.h"
+#include "gui/fx/StereoMeter.h"
+#include "gui/modulation/ZuModulatableNumbBox2.h"
 #include "gui/fx/ModFxLayout.h"
 #include "gui/fx/RackFxModHeaderPanel.h"
 

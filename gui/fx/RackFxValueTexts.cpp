@@ -1,5 +1,5 @@
 #include "gui/fx/RackFxValueTexts.h"
-#include "gui/ZuMidiFxPanelBase.h"
+#include "gui/midifx/ZuMidiFxPanelBase.h"
 #include "fx/ZuRackFx_DelayEngine.h"
 #include "fx/ZuRackFx_DualCombEngine.h"
 

@@ -1,5 +1,5 @@
 #include "gui/fx/SvfDispPanel.h"
-#include "gui/ZuMidiFxPanelBase.h"
+#include "gui/midifx/ZuMidiFxPanelBase.h"
 #include "gui/fx/RackFxPanelSetup.h"
 #include "gui/fx/RackFxResponseGrid.h"
 #include "fx/FxSvfData.h"

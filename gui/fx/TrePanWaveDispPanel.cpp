@@ -1,5 +1,5 @@
 #include "gui/fx/TrePanWaveDispPanel.h"
-#include "gui/ZuMidiFxPanelBase.h"
+#include "gui/midifx/ZuMidiFxPanelBase.h"
 #include "gui/fx/RackFxPanelSetup.h"
 #include "fx/FxTrePanData.h"
 

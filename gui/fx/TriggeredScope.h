@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/Vantor_ColorTheme.h"
+#include "gui/foundation/Vantor_ColorTheme.h"
 
 #include <juce_dsp/juce_dsp.h>
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "gui/FxKnob.h"
-#include "gui/ZuMidiFxPanelBase.h"
-#include "gui/ZuModulatableNumbBox2.h"
+#include "gui/foundation/FxKnob.h"
+#include "gui/midifx/ZuMidiFxPanelBase.h"
+#include "gui/modulation/ZuModulatableNumbBox2.h"
 #include "gui/fx/Eq3DispPanel2.h"
 #include "gui/lookandfeel/ZuCLAF_FtypeButton.h"
 #include "gui/lookandfeel/ZuCLAF_RackFxLeftLabelNumbBox.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "gui/StereoMeter.h"
-#include "gui/ZuMidiFxPanelBase.h"
-#include "gui/ZuModulatableNumbBox2.h"
+#include "gui/fx/StereoMeter.h"
+#include "gui/midifx/ZuMidiFxPanelBase.h"
+#include "gui/modulation/ZuModulatableNumbBox2.h"
 #include "gui/lookandfeel/ZuCLAF_FtypeButton.h"
 
 class FxCombData;

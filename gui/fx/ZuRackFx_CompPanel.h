@@ -1,8 +1,8 @@
 #pragma once
 
-#include "gui/MappableButton.h"
-#include "gui/ZuMidiFxPanelBase.h"
-#include "gui/ZuModulatableNumbBox2.h"
+#include "gui/foundation/MappableButton.h"
+#include "gui/midifx/ZuMidiFxPanelBase.h"
+#include "gui/modulation/ZuModulatableNumbBox2.h"
 #include "gui/fx/CompDispPanel.h"
 #include "gui/lookandfeel/ZuCLAF_FlatButton.h"
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "gui/FxUnitShared.h"
-#include "gui/MappableButton.h"
-#include "gui/ZuComboBox.h"
-#include "gui/ZuMidiFxPanelBase.h"
-#include "gui/ZuModulatableNumbBox2.h"
+#include "gui/foundation/FxUnitShared.h"
+#include "gui/foundation/MappableButton.h"
+#include "gui/foundation/ZuComboBox.h"
+#include "gui/midifx/ZuMidiFxPanelBase.h"
+#include "gui/modulation/ZuModulatableNumbBox2.h"
 #include "gui/lookandfeel/ZuCLAF_FtypeButton.h"
 #include "gui/lookandfeel/ZuCLAF_RackFxFlatMenu.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "gui/MappableButton.h"
-#include "gui/ShownInPanelWatcher.h"
-#include "gui/ZuMidiFxPanelBase.h"
-#include "gui/ZuModulatableNumbBox2.h"
+#include "gui/foundation/MappableButton.h"
+#include "gui/foundation/ShownInPanelWatcher.h"
+#include "gui/midifx/ZuMidiFxPanelBase.h"
+#include "gui/modulation/ZuModulatableNumbBox2.h"
 #include "gui/lookandfeel/ZuCLAF_FtypeButton.h"
 
 class FxDualCombData;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "gui/ShownInPanelWatcher.h"
-#include "gui/ZuMidiFxPanelBase.h"
-#include "gui/ZuModulatableNumbBox2.h"
+#include "gui/foundation/ShownInPanelWatcher.h"
+#include "gui/midifx/ZuMidiFxPanelBase.h"
+#include "gui/modulation/ZuModulatableNumbBox2.h"
 #include "gui/fx/CharButton.h"
 #include "gui/lookandfeel/ZuCLAF_FtypeButton.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuModulatableNumbBox2.h"
+#include "gui/modulation/ZuModulatableNumbBox2.h"
 #include "gui/fx/RackFxShifterPanel.h"
 
 class FxGshiftData;

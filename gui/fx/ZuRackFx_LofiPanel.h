@@ -1,7 +1,7 @@
 #pragma once
 
-#include "gui/ZuMidiFxPanelBase.h"
-#include "gui/ZuModulatableNumbBox2.h"
+#include "gui/midifx/ZuMidiFxPanelBase.h"
+#include "gui/modulation/ZuModulatableNumbBox2.h"
 #include "gui/fx/LofiButton.h"
 #include "gui/fx/LofiDispPanel.h"
 

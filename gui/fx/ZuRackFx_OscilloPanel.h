@@ -1,7 +1,7 @@
 #pragma once
 
-#include "gui/ZuMidiFxPanelBase.h"
-#include "gui/ZuSlider.h"
+#include "gui/midifx/ZuMidiFxPanelBase.h"
+#include "gui/foundation/ZuSlider.h"
 #include "gui/lookandfeel/ZuCLAF_FtypeButton.h"
 #include "gui/lookandfeel/ZuCLAF_Label.h"
 #include "gui/lookandfeel/ZuCLAF_RackFxNumbBox.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "gui/FxKnob.h"
-#include "gui/ZuMidiFxPanelBase.h"
-#include "gui/ZuModulatableNumbBox2.h"
-#include "gui/ZuPairOfModKnobs.h"
+#include "gui/foundation/FxKnob.h"
+#include "gui/midifx/ZuMidiFxPanelBase.h"
+#include "gui/modulation/ZuModulatableNumbBox2.h"
+#include "gui/modulation/ZuPairOfModKnobs.h"
 #include "gui/lookandfeel/ZuCLAF_Label.h"
 #include "gui/lookandfeel/ZuCLAF_RvrbDecSlider.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "gui/ZuComboBox.h"
-#include "gui/ZuMidiFxPanelBase.h"
-#include "gui/ZuModulatableNumbBox2.h"
+#include "gui/foundation/ZuComboBox.h"
+#include "gui/midifx/ZuMidiFxPanelBase.h"
+#include "gui/modulation/ZuModulatableNumbBox2.h"
 #include "gui/fx/TrePanWaveDispPanel.h"
 #include "gui/lookandfeel/ZuCLAF_RackFxFlatMenu.h"
 

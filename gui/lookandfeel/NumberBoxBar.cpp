@@ -1,7 +1,7 @@
 #include "gui/lookandfeel/NumberBoxBar.h"
 
-#include "gui/ReadableText.h"
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ReadableText.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 #include "gui/lookandfeel/WidgetLookFrame.h"
 
 #include <cmath>

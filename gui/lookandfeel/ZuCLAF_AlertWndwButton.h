@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** The buttons of the dialog windows: the flat button's background with the body one whole pixel
     in from the edge, and a caption in a point-height font ("fontface", "fontsize" of the text

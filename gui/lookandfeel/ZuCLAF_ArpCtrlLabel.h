@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** Captions of an arpeggiator layer's controls: the label's background, then its text in "Medium" at 0.655 x its height, fitted on one line with its justification. */
 class ZuCLAF_ArpCtrlLabel : public ZuCLAF_Base

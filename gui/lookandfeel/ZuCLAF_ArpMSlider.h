@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** One step of an arpeggiator value lane: an outlined cell with, while enabled, a faint bar from the value down, a bright value line and the lane name and value (x 100 for "Vel", "Gate", "Prob" and "Mod"). A slider named "Oct" is an octave selector instead: five stacked cells, the one of the value filled and labelled -2 to +2. */
 class ZuCLAF_ArpMSlider : public ZuCLAF_Base

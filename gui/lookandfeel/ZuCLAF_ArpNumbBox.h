@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** The arpeggiator's number boxes: the text-box background less 1 px, an optional value bar ("barflag"; from the left, or from the centre with "bipolar"; "maxval" fills it, 0 or less counting as 1), the value text while enabled, and a frame that thickens under the mouse. */
 class ZuCLAF_ArpNumbBox : public ZuCLAF_Base

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** A step of the arpeggiator's gate ("OnOff") and slide ("Slide") lanes: "bgcolor" across the
     button, then a tab whose lower right corner is cut, stretched over the button less 1 px, filled

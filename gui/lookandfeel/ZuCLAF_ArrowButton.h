@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** The step-shift, step-increment and preset-cycling buttons: no body, a bold chevron the text
     names ("<", ">", "up", "down"; any other text none) in the text-on colour while pressed and the

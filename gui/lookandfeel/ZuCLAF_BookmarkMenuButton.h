@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** The wave browser's icon buttons, told apart by their component name since they share one text:
     "bookmark" a bookmark ribbon, "up" an arrow up, "folder" an open folder, "menu" and any other

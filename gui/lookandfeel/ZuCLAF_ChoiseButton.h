@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** A toggle shown as two flat choices side by side on a "bgcolor" fill: the active one (the
     first while the toggle is off) in the on colours, the other in the off colours. The captions

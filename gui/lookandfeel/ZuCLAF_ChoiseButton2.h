@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** A toggle shown as two small rounded choices side by side on a "bgcolor" fill: the active one
     (the first while the toggle is off) filled in the on colour, the other outlined in the off

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** A close cross, inset by "reducefactor" (default 0.03) x the height on every side, on the button
     colour. A button that toggles on click washes faintly in the button-on colour under the mouse

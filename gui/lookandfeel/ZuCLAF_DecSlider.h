@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** A horizontal decay slider: a square-ended track on a slightly darker plate, a value fill from
     the left end to the thumb and a thin frame while the mouse is over it.

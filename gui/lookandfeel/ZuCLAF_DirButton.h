@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** A button on two background layers ("bgcolor", default opaque black, then "bglayercolor",
     default transparent, which can tint it), with a body whose corner size "curvefactor" (pixels,

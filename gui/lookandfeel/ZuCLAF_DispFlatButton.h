@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gui/lookandfeel/ButtonLookFrame.h"
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** The small selector boxes that stand in rows as a radio group (octave and tune-range
     selectors): a box one pixel in from the edge in the on or off button colour, an outline in

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** The envelope page toggle: two halves captioned "1" (toggle off) and "2" (toggle on) in
     "Bold", the active half filled; painted by TwoHalfButtonPainter. Everything, captions

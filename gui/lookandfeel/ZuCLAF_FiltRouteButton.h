@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** The filter-routing toggle: two halves captioned "Serial" (toggle off) and "Parallel" (toggle on) in
     "SemiBold", the active half filled; painted by TwoHalfButtonPainter. Everything, captions

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** The editor's general flat button: the button area in "bgcolor", a body with optionally rounded
     corners ("corner", pixels) in the on or off button colour, a 1-pixel outline in

@@ -1,6 +1,6 @@
 #include "gui/lookandfeel/ZuCLAF_FlatKnob2.h"
 
-#include "gui/ReadableText.h"
+#include "gui/foundation/ReadableText.h"
 #include "gui/lookandfeel/KnobArcGeometry.h"
 #include "gui/lookandfeel/LookShapes.h"
 #include "gui/lookandfeel/WidgetLookFrame.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "gui/KnobPathHelper.h"
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/KnobPathHelper.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 #include <optional>
 #include <utility>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** The editor's parameter menu: a flat box with a 1-pixel outline, the selected item's text
     centred left of the arrow, and an up/down double triangle at the right.

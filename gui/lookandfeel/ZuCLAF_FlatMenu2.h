@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** The arpeggiator's combo boxes: "bgcolor" across the box, a rounded inner box in the combo
     background colour, a small up and down triangle in the arrow area (fainter when disabled), and

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** The flat text toggle that always shows "ON" or "OFF" by its toggle state, whatever its text,
     in "SemiBold" unless "fontface" names another face. Otherwise it paints as

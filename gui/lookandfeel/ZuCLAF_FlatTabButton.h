@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** A tab-like button: on a "bgcolor" fill, a body with corners of 4 pixels that stay square on
     the sides where the button joins a neighbour, a bright frame on a slightly smaller outline

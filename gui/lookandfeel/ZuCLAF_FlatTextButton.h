@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** A flat text toggle: a "bgcolor" surround, a body one pixel in filled by toggle state, a
     1-pixel outline in "outlinecolor" (transparent by default), a hover outline in the on colour

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** The effect panels' small toggles: "bgcolor" (default "0xff202020") over the whole button, a
     boxed body in the button-on colour while toggled and enabled (button colour otherwise, brighter

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** The title of every rack unit and the captions inside the note chance and velocity panels: the
     label's background, then its text in "Medium" at "fontsize" x its height (default 0.8), fitted

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** The voice number and the one-letter captions of a harmonizer row: the label's text in "Medium" at 0.62 x its height. */
 class ZuCLAF_HarmNumbLabel : public ZuCLAF_Base

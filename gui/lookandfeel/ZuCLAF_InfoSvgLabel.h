@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** The info icon at the left of the tooltip strip: the icon alone, fitted into the label 1 pixel
     inside its edges with its proportions kept and centred, in the label's text colour at alpha

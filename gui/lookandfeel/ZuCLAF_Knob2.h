@@ -1,7 +1,7 @@
 #pragma once
 
-#include "gui/KnobPathHelper.h"
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/KnobPathHelper.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** The main knob of a modulatable control: a 270-degree rim over a dark inner track, up to three
     modulation rings in the colours of the slots' sources, a shaded cap with a pointer, the caption

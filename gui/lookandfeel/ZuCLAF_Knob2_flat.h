@@ -1,7 +1,7 @@
 #pragma once
 
-#include "gui/KnobPathHelper.h"
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/KnobPathHelper.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** The flatter sibling of ZuCLAF_Knob2 for the portamento and pluck knobs: the same rim, rings
     and pointer shape on a filled background, with a translucent body instead of the shaded cap,

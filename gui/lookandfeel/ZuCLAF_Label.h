@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** The standard label: the label's background colour, an optional panel shape behind the text
     (top-left and bottom-right corners rounded) and the text as a filled path in the label's own

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** The standard label without its background fill, for captions that let the panel behind them
     show through. Reads the same properties as ZuCLAF_Label; its panel shape, when "bgpanel" asks

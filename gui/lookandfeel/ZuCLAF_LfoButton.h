@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** The LFO option toggles: a rounded frame outlined faintly in the button-on colour, filled with
     it while toggled (also while disabled) and outlined boldly under the mouse, with an icon the

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** The linear-interpolation switch: paints as ZuCLAF_FlatTextButton with the fixed caption
     "Lin" and a thinner hover outline (0.7), which covers only the outer part of the outline. */

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** The wave browser's "Load" button: the button colour across the button (button-on while the
     down flag is set, darker under the mouse), a thin grey frame that lights up under the mouse, and

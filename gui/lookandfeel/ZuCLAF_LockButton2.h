@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** The lock and bypass toggles of the rack headers and the bottom panel: a padlock, closed while
     on and open while off, for a button whose text is exactly "Lock", and an unplugged plug for any

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** The macro pad: a rounded pad in the on colour, solid while the button is toggled on and
     translucent with a faint outline while off, a 2-pixel outline in the on-text colour while

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** The editable name of a macro: a thin grey rounded frame with the name centred inside, always
     in "Medium", whatever face or justification the label carries. Nothing is filled, so the

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** The master panel's toggles: a box half a pixel in, corners of 1.5, filled by toggle state,
     with no rim until the pointer is over it, then a 1.5 rim in the on colour made opaque; the

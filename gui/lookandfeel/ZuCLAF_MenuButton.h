@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** The rack header's menu button: three bars inside a margin of max(8 % of the height, 1 px) plus
     6 %, in the text-on colour while pressed and the text-off colour otherwise; a grey frame shows

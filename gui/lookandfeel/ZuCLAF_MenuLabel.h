@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** The captions of the top menu bar: a rounded box in the label's background colour with the
     text in "SemiBold" at 0.9 of the label's height, in its text colour and justification. An

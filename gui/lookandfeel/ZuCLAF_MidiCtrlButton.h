@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** The transposer's MIDI-control toggle: a piano keyboard in a frame, drawn as the lock toggles
     draw their icon (same "reduce" inset, colours and hover frame); the button text plays no part. */

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** The MIDI-effect number boxes: a rounded box in the text-box outline colour (darker under the mouse, much darker when disabled), the value text in "SemiBold" while enabled, and an outline in the darkened background colour while enabled under the mouse. */
 class ZuCLAF_MinMaxNumbBoxSlider : public ZuCLAF_Base

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "gui/KnobPathHelper.h"
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/KnobPathHelper.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** The small depth knob of a modulation slot. With a source assigned ("modsrc" other than "-")
     and enabled it shows a dark disc, a ring wedge that grows from twelve o'clock with the depth

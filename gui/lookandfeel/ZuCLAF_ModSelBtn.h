@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** The modulation bar's six-way selector: a body half a pixel in with all four corners rounded
     by 4 (the row's connected edges are not drawn), filled by toggle state, a light 1-pixel

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** A two-state mode toggle showing both mode names side by side: "name1" (toggle off) in the
     left half, "name2" (toggle on) in the right, the current one in the on-text colour and the

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** The stacked two-name mode toggle: "name1" in the top half, "name2" in the bottom half, in
     "SemiBold" at "fontsize" (default 0.8) of a half's height, coloured as ZuCLAF_ModeButton.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** The note echo's step-shift boxes: the bare value text in "SemiBold" at a point height of "fontsize" x the height (default 0.7), faint when disabled, with a 1 px frame while enabled under the mouse. */
 class ZuCLAF_NoteEchoNumbBox : public ZuCLAF_Base

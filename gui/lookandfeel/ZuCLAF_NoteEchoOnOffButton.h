@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** A step cell of the note echo's on/off lane: "bgcolor" across the cell, then the cell less 1 px
     filled in the button-on colour when on or outlined in the button colour when off; under the

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** The flat number box: a whole-area background and an optional "bglayercolor" layer, the box
     fill, an optional value bar ("barflag") growing from the left to "maxval" (or, with "bipolar",

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** The flat number box whose bar runs from "minval" (empty) to "maxval" (full); its text may be
     squeezed to 30 % of its width before it is cut. Otherwise as ZuCLAF_NumbBox. */

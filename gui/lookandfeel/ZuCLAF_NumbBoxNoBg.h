@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** The flat number box without its whole-area fills: only the box fill, the bar, the value text
     and the outline are painted, so the panel shows around the box. Otherwise as ZuCLAF_NumbBox. */

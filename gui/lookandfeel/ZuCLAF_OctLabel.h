@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** The octave panel's value label: its text value as a signed whole number of octaves ("+1 oct", "0 oct", "-1 oct"; fractions round down) in "SemiBold" at 0.62 x its height. */
 class ZuCLAF_OctLabel : public ZuCLAF_Base

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** The units' on/off buttons. Without "svgname" an LED: a disc in the button colour with a ring in
     "circleoutlinecolor" (default opaque black) and an inner disc of the button-on colour, lit while

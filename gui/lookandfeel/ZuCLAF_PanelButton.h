@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** An on/off text toggle: a box one pixel in, corners of 2, filled by toggle state, with a thin
     black rim that turns into a 1.5 rim in the on colour while the pointer is over the button, and

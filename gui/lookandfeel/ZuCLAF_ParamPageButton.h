@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** The arpeggiator's lane-page tabs: "bgcolor" across the tab, the button-on colour over the inner
     area of an enabled tab that is on (darker under the mouse), a thin button-on frame under the

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** Small option toggles: the whole button in the off colour, a body inset by 3 % of the height
     on every side with corners of 2, filled in the on colour when on, or in the off colour with a

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** The path-mode buttons: "bgcolor" (default "0xff202020") across the button, a faint button-on
     frame while toggled or pressed and a stronger one under the mouse, and the icon the text names:

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** The phase-link toggles of the vector oscillator's wave units: the solo look's body, then a chain
     link on the left and "OSC1" right-aligned after it, both in the text-on colour while toggled

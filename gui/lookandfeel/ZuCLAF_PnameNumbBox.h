@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** A flat number box with the parameter's short name (the slider's name) at the left and its
     value at the right, over an optional value bar in the track colour ("barflag"; "bipolar" grows

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** The modulation units' eye button, which opens the unit's own editor: the "bgcolor" property
     (default "0xff202020") over the whole button and an eye on it, in the text-on colour while

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** The portamento-mode toggle: two halves captioned "Rate" (toggle off) and "Time" (toggle on) in
     "SemiBold", the active half filled; painted by TwoHalfButtonPainter. Everything, captions

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** The rotary motion's on/off switch: the button colour and over it "bglayercolor" (default fully
     transparent) across the whole button, a text-on frame under the mouse, and a power symbol in

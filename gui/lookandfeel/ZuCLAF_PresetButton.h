@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** The top bar's buttons: a rounded body, squared where the button joins its neighbours, and on it
     a chevron ("<", ">"), an undo or redo arrow ("Undo", "Redo") or the menu bars ("Menu") when the

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** The pulse-width slider: a filled background, "10%" and "90%" along the bottom, a centre tick,
     a track, the modulation bars of its two slots (WaveSliderModBars) and a hanging thumb that

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** The effect panels' flat drop-down: the box filled with its background colour, an up and a
     down triangle in the strip right of the text, no outline. The text sits in the left three

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** A value box with its caption (the slider's name) at the left: the caption takes 30 % of the
     width, the framed value field the rest. Properties: "barflag", "bipolar" (maps -maxval..maxval

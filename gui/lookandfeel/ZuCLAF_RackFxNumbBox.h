@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** The flat value box of the effect racks: a filled box, an optional value bar and the value
     text. Properties on the slider: "barflag" (> 0 draws the bar), "bipolar" (> 0 grows it from the

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** The randomise buttons: a die face, filled in the text-off colour (text-on while pressed) with a
     faint frame along the edge under the mouse; a disabled button shows only the die's thin

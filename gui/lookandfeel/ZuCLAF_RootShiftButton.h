@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** The scaler's root-shift toggle: the button-on colour across an enabled button that is on, the
     button colour otherwise, a 1 px button-on frame while enabled under the mouse, and the text (up

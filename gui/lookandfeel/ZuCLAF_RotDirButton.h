@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** The rotation-direction pair: "bgcolor" (default "0xff202020") across the button and a rounded
     frame, square where the buttons join, filled in the button-on colour while toggled or pressed

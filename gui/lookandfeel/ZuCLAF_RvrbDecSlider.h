@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** The reverb's decay slider: drawn exactly as ZuCLAF_DecSlider, with a shared instance of its
     own so the reverb panels hold it apart from the oscillator panels. */

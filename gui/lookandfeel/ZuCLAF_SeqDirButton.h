@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** One segment of the step sequencer's direction and mode rows: "bgcolor" (default "0xff202020")
     across the button, a small rounded body, square where the segment joins its neighbours (filled

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** The note-range display of the transposer's MIDI-key control: the label's text in "Medium" at a point height of 0.7 x its height. */
 class ZuCLAF_SnapButtonLabel : public ZuCLAF_Base

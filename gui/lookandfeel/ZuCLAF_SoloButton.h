@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** The oscillator solo toggles: the button colour across the button, a rounded body in the
     button-on colour while toggled (outlined in the text-off colour otherwise), both brighter under

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** A two-value slider that picks a start and an end step: a thin base line, the chosen range over
     it and a 2-pixel marker just outside each end.

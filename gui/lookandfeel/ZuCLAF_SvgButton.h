@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** The rack units' header buttons and the panels' menu buttons: the button colour over the whole
     button and on it the icon named by "svgname" ("power", "minimize" pointing right while off and

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** The preset browser's icon buttons: the icon named by "svgname" ("power", "minimize", "menu",
     "edit", "reload", "trash") inside a thin rounded frame, with no body of its own, so the parent

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** The note echo's tempo-sync toggle: a metronome inside a margin of max(8 % of the height, 1 px)
     plus 1 %, in the text-on colour while on and the text-off colour while off, over the button

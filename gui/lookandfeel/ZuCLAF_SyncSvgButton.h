@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** A metronome icon button: the button colour across the button and the metronome inset by
     "reducefactor" (default 0.03) x the height on every side, filled in the text-on colour while

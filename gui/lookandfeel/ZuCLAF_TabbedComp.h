@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** Flat tabs for a tabbed component: each tab a plain rectangle in its tab colour (the others a
     little brighter than the front one) with its text centred, neighbours 1 pixel apart, no

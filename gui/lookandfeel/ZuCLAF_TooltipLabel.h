@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** The text line of the tooltip strip: the label's text in "Medium" at a point height of three
     quarters of the label, in its text colour at alpha 0.7 and its justification, squeezed down to

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** The transposer's value label: its text value as a signed whole number of semitones ("+12 st", "-1 st"; fractions round down) in "SemiBold" at 0.62 x its height. */
 class ZuCLAF_TpLabel : public ZuCLAF_Base

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** One step of the semitone lane (value 0..24 = -12..+12): 25 stacked cells, the centre one outlined brighter, the cell of the value filled in the thumb colour, and the signed offset written about five cells tall six cells away from the filled cell, towards the centre. A disabled step shows only its background. */
 class ZuCLAF_TuneMSlider : public ZuCLAF_Base

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** A caption that may run over two lines: the label's background, then its text in "Medium" at
     "fontsize" x its height (default 0.47) with its justification, a line break starting the

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** The value display of the menu bar: the label's component name (the control under the mouse)
     at the left and its text (that control's value) at the right, over a faint white overlay with a

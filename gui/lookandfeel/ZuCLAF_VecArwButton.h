@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** The wave unit's previous and next buttons: no body, a slim chevron pointing left for "<" and
     right for any other text, in the text-on colour while pressed and the text-off colour otherwise,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** The vector oscillator's centre-mode pair: on a "bgcolor" fill, a body with corners of 2
     pixels that stay square where the two buttons join, a 1-pixel ring in the on colour while the

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** The wave unit's "Load" button: "bgcolor" (default opaque black) across the button, an inner box
     in the button colour (button-on while enabled and pressed) outlined in "outlinecolor" (default

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** A unit-number badge: a square in "bgcolor" (default 0xff202020) with an ellipse in the label's
     background colour 1 pixel inside it and the label's text over it, in its text colour and

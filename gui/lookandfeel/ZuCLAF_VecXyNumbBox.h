@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** The vector oscillator's number box: as ZuCLAF_PnameNumbBox on a whole-area background, with a
     wider margin, a thin bright outline around its bar, "Medium" text squeezed down to 30 %, and

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** A toggle shown as two stacked choices on a "bgcolor" fill, both filled and outlined in
     "outlinecolor" (2 pixels while hovered): the active one (the first while the toggle is off) in

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** A level slider: a rounded line track with a value line from the low end to a round thumb
     (vertical, growing from the bottom; horizontal, from the left, when the slider's style is

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** One file-information row of the wave loader: the label's text as a dim caption at the left
     and the "labeltext" property as the value at the right, each fitted by itself into the whole

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** The saw-to-pulse balance slider: a thin track, a five-cornered thumb hanging from the top edge
     down to the track, a centre tick, a ramp icon under the left end and a pulse icon under the

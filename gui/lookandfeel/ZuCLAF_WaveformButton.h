@@ -1,7 +1,7 @@
 #pragma once
 
-#include "gui/LfoWavePath.h"
-#include "gui/ZuCLAF_Base.h"
+#include "gui/modulation/LfoWavePath.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** The LFO wave selector's eight buttons: a rounded frame (square where the button joins its
     neighbours), filled in the button-on colour while toggled and outlined in it under the mouse,

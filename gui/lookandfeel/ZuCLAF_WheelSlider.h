@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 /** The pitch-bend and modulation wheels: a filled box with a bright line at the value's height, a
     dark frame and a shadow falling inward from every edge.

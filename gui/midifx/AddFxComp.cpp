@@ -1,5 +1,5 @@
 #include "gui/midifx/AddFxComp.h"
-#include "gui/ZuMidiFX_RackContentPanel.h"
+#include "gui/midifx/ZuMidiFX_RackContentPanel.h"
 #include "plugin/PluginEditor.h"
 
 namespace

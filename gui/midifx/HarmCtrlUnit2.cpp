@@ -1,6 +1,6 @@
 #include "gui/midifx/HarmCtrlUnit2.h"
 
-#include "gui/ReadableText.h"
+#include "gui/foundation/ReadableText.h"
 #include "gui/midifx/MidiFxUnitState.h"
 
 #include <cmath>

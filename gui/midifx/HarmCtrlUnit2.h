@@ -1,7 +1,7 @@
 #pragma once
 
-#include "gui/ZuGuiBase.h"
-#include "gui/ZuMidiFxNumbBox.h"
+#include "gui/foundation/ZuGuiBase.h"
+#include "gui/midifx/ZuMidiFxNumbBox.h"
 #include "gui/lookandfeel/ZuCLAF_HarmNumbLabel.h"
 #include "gui/lookandfeel/ZuCLAF_MinMaxNumbBoxSlider.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuGuiBase.h"
+#include "gui/foundation/ZuGuiBase.h"
 #include "gui/midifx/ScaleMapString.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 #include "gui/midifx/MidiFxUnitState.h"
 
-#include "gui/ZuMidiFxPanelBase.h"
+#include "gui/midifx/ZuMidiFxPanelBase.h"
 
 #include <cmath>
 #include <sstream>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuGuiBase.h"
+#include "gui/foundation/ZuGuiBase.h"
 #include "gui/lookandfeel/ZuCLAF_NoteEchoOnOffButton.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>

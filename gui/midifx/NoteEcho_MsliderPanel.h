@@ -1,7 +1,7 @@
 #pragma once
 
-#include "gui/ZuGuiBase.h"
-#include "gui/ZuSlider.h"
+#include "gui/foundation/ZuGuiBase.h"
+#include "gui/foundation/ZuSlider.h"
 #include "gui/lookandfeel/ZuCLAF_MSlider.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>

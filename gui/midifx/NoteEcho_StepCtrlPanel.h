@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuGuiBase.h"
+#include "gui/foundation/ZuGuiBase.h"
 #include "gui/midifx/NoteEcho_Buttonx16.h"
 #include "gui/midifx/NoteEcho_MsliderPanel.h"
 #include "gui/midifx/NoteEcho_StepShiftPanel.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuGuiBase.h"
+#include "gui/foundation/ZuGuiBase.h"
 #include "gui/midifx/ZuEnvPointsControlField.h"
 
 /** The velocity unit's curve area: a grid rendered once per size and colour into an image at

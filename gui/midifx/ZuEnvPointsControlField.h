@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuGuiBase.h"
+#include "gui/foundation/ZuGuiBase.h"
 #include "gui/midifx/CentreXElementComparator.h"
 #include "gui/midifx/ControlPoint.h"
 #include "gui/midifx/MyConstrainer.h"

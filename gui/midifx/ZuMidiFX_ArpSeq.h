@@ -1,7 +1,7 @@
 #pragma once
 
-#include "gui/ShownInPanelWatcher.h"
-#include "gui/ZuMidiFxPanelBase.h"
+#include "gui/foundation/ShownInPanelWatcher.h"
+#include "gui/midifx/ZuMidiFxPanelBase.h"
 
 #include <memory>
 

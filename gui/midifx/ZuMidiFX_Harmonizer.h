@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ZuMidiFxPanelBase.h"
+#include "gui/midifx/ZuMidiFxPanelBase.h"
 #include "gui/midifx/HarmCtrlUnit2.h"
 
 #include <array>

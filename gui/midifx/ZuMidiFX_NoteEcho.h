@@ -1,8 +1,8 @@
 #pragma once
 
-#include "gui/FxKnob.h"
-#include "gui/MappableButton.h"
-#include "gui/ZuMidiFxPanelBase.h"
+#include "gui/foundation/FxKnob.h"
+#include "gui/foundation/MappableButton.h"
+#include "gui/midifx/ZuMidiFxPanelBase.h"
 #include "gui/lookandfeel/ZuCLAF_MinMaxNumbBoxSlider.h"
 #include "gui/lookandfeel/ZuCLAF_SyncButton.h"
 #include "gui/midifx/NoteEcho_StepCtrlPanel.h"

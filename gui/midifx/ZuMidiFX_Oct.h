@@ -1,7 +1,7 @@
 #pragma once
 
-#include "gui/ZuMidiFxKnob.h"
-#include "gui/ZuMidiFxPanelBase.h"
+#include "gui/midifx/ZuMidiFxKnob.h"
+#include "gui/midifx/ZuMidiFxPanelBase.h"
 
 class MidiFxOctData;
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "gui/MappableButton.h"
-#include "gui/ZuMidiFxKnob.h"
-#include "gui/ZuMidiFxPanelBase.h"
+#include "gui/foundation/MappableButton.h"
+#include "gui/midifx/ZuMidiFxKnob.h"
+#include "gui/midifx/ZuMidiFxPanelBase.h"
 #include "gui/lookandfeel/ZuCLAF_ArrowButton.h"
 #include "gui/lookandfeel/ZuCLAF_RootShiftButton.h"
 #include "gui/midifx/MapEditor.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "gui/ZuMidiFxNumbBox.h"
-#include "gui/ZuMidiFxPanelBase.h"
+#include "gui/midifx/ZuMidiFxNumbBox.h"
+#include "gui/midifx/ZuMidiFxPanelBase.h"
 #include "gui/lookandfeel/ZuCLAF_TwoLinesLabel.h"
 #include "gui/midifx/VeloShapePanel.h"
 

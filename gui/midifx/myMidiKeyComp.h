@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/Vantor_ColorTheme.h"
+#include "gui/foundation/Vantor_ColorTheme.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

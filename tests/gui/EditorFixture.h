@@ -4,7 +4,7 @@
 // parameter, set the parameter as a host does and read the control.
 #include "plugin/PluginEditor.h"
 #include "plugin/PluginProcessor.h"
-#include "gui/Vantor_MainPanel.h"
+#include "gui/shell/Vantor_MainPanel.h"
 
 #include <gtest/gtest.h>
 

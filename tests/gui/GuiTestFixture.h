@@ -2,7 +2,7 @@
 
 // Shared helpers of the editor tests: render components and looks off screen and probe pixels.
 
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -6,7 +6,7 @@
 #include <juce_audio_utils/juce_audio_utils.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "gui/ReadableText.h"
+#include "gui/foundation/ReadableText.h"
 
 #include <algorithm>
 #include <cmath>

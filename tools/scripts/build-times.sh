@@ -97,8 +97,8 @@ measure test ./test.sh
 
 if [ "$incremental" -eq 1 ]; then
     # One panel's source changed, as while working on the editor.
-    panel="gui/FiltCtrlPanel.cpp"
-    [ -f "$clone/$panel" ] || panel="$(cd "$clone" && ls gui/*Panel.cpp | head -n 1)"
+    panel="gui/voice/FiltCtrlPanel.cpp"
+    [ -f "$clone/$panel" ] || panel="$(cd "$clone" && ls gui/*/*Panel.cpp | head -n 1)"
     touch "$clone/$panel"
     measure incremental cmake --build build -j "${VANTOR_JOBS:-$(nproc)}"
     results+=("  (touched $panel)")

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
-"""Generates gui/Vantor_ColorThemeTable.cpp, the colour values of the editor's 19 schemes.
+"""Generates gui/foundation/Vantor_ColorThemeTable.cpp, the colour values of the editor's 19 schemes.
 
 Re-run from the repository root after changing a rule or a fixed value below:
 
-    python3 tools/theme-gen/theme_gen.py > gui/Vantor_ColorThemeTable.cpp
+    python3 tools/theme-gen/theme_gen.py > gui/foundation/Vantor_ColorThemeTable.cpp
     python3 tools/theme-gen/theme_gen.py --swatch /tmp/themes.png   # optional look at the result
 
 Review the diff of the table before committing it; the build never runs this script.

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "gui/MappableButton.h"
-#include "gui/ZuGuiBase.h"
+#include "gui/foundation/MappableButton.h"
+#include "gui/foundation/ZuGuiBase.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/MappableButton.h"
+#include "gui/foundation/MappableButton.h"
 #include "gui/lookandfeel/ZuCLAF_FlatButton.h"
 #include "gui/midifx/arp/ArpChoiceSelector.h"
 

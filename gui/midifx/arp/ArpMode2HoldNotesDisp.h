@@ -1,7 +1,7 @@
 #pragma once
 
-#include "gui/ShownInPanelWatcher.h"
-#include "gui/Vantor_ColorTheme.h"
+#include "gui/foundation/ShownInPanelWatcher.h"
+#include "gui/foundation/Vantor_ColorTheme.h"
 #include "gui/midifx/arp/MidiNoteTable.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "gui/FxKnob.h"
-#include "gui/MappableButton.h"
-#include "gui/ZuComboBox.h"
-#include "gui/ZuGuiBase.h"
+#include "gui/foundation/FxKnob.h"
+#include "gui/foundation/MappableButton.h"
+#include "gui/foundation/ZuComboBox.h"
+#include "gui/foundation/ZuGuiBase.h"
 #include "gui/lookandfeel/ZuCLAF_ArpCtrlLabel.h"
 #include "gui/lookandfeel/ZuCLAF_ArpNumbBox.h"
 #include "gui/lookandfeel/ZuCLAF_ArrowButton.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ShownInPanelWatcher.h"
+#include "gui/foundation/ShownInPanelWatcher.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

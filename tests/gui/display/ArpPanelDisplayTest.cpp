@@ -3,7 +3,7 @@
 // its pattern and speed drop-downs write their parameters.
 #include "gui/display/DisplayRequirement.h"
 #include "gui/display/DisplayTestKit.h"
-#include "gui/UnitPresetDialogs.h"
+#include "gui/foundation/UnitPresetDialogs.h"
 #include "gui/midifx/ZuMidiFX_ArpSeq.h"
 #include "gui/midifx/arp/ArpUnitPanel.h"
 #include "TemporaryHomeEnvironment.h"

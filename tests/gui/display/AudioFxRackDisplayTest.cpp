@@ -3,11 +3,11 @@
 // editor opened and closed while audio runs.
 #include "gui/display/DisplayRequirement.h"
 #include "gui/display/DisplayTestKit.h"
-#include "gui/UnitPresetDialogs.h"
-#include "gui/ZuOverWritePresetWndw.h"
-#include "gui/ZuRackFX_RackContentPanel.h"
-#include "gui/ZuRackFx_MainPanel.h"
-#include "gui/widgets/WidgetTestKit.h"
+#include "gui/foundation/UnitPresetDialogs.h"
+#include "gui/browser/ZuOverWritePresetWndw.h"
+#include "gui/fx/ZuRackFX_RackContentPanel.h"
+#include "gui/fx/ZuRackFx_MainPanel.h"
+#include "gui/foundation/WidgetTestKit.h"
 #include "TemporaryHomeEnvironment.h"
 
 #include <atomic>

@@ -2,8 +2,8 @@
 // run-with-display.sh under the label "display".
 
 #include "gui/display/DisplayRequirement.h"
-#include "gui/LookAndFeel_V4_DocumentWindowButton.h"
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/LookAndFeel_V4_DocumentWindowButton.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>

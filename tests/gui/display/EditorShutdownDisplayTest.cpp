@@ -5,10 +5,10 @@
 // window of the editor may stay on the screen, and nothing may answer the editor once it is gone.
 
 #include "gui/EditorFixture.h"
-#include "gui/MidiLearnRightClick.h"
-#include "gui/Vantor_MacroPanel.h"
-#include "gui/Vantor_ModSrcPanel.h"
-#include "gui/ZuPresetManager2.h"
+#include "gui/foundation/MidiLearnRightClick.h"
+#include "gui/modulation/Vantor_MacroPanel.h"
+#include "gui/shell/Vantor_ModSrcPanel.h"
+#include "gui/browser/ZuPresetManager2.h"
 #include "DisplayTestKit.h"
 #include "TemporaryHomeEnvironment.h"
 

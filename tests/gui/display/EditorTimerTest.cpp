@@ -3,10 +3,10 @@
 
 #include "gui/display/DisplayRequirement.h"
 #include "gui/EditorFixture.h"
-#include "gui/Vantor_OscillatorMainPanel.h"
-#include "gui/Vantor_UpperPanel.h"
-#include "gui/ZuRackFX_RackContentPanel.h"
-#include "gui/ZuRackFx_MainPanel.h"
+#include "gui/osc/Vantor_OscillatorMainPanel.h"
+#include "gui/shell/Vantor_UpperPanel.h"
+#include "gui/fx/ZuRackFX_RackContentPanel.h"
+#include "gui/fx/ZuRackFx_MainPanel.h"
 #include "gui/display/RenderThread.h"
 #include "TemporaryHomeEnvironment.h"
 

@@ -2,9 +2,9 @@
 // click, delivered through the window's peer as the window system delivers it, opens the
 // MIDI-learn call-out and leaves the value alone.
 #include "gui/display/DisplayRequirement.h"
-#include "gui/ZuMidiLearnWndw.h"
-#include "gui/ZuRackFX_RackContentPanel.h"
-#include "gui/ZuRackFx_MainPanel.h"
+#include "gui/foundation/ZuMidiLearnWndw.h"
+#include "gui/fx/ZuRackFX_RackContentPanel.h"
+#include "gui/fx/ZuRackFx_MainPanel.h"
 #include "gui/display/DisplayTestKit.h"
 
 #include <cstdlib>

@@ -3,9 +3,9 @@
 // call-out of a right click, minimising and opening again, and a display scale of 2.
 #include "gui/display/DisplayRequirement.h"
 #include "gui/display/DisplayTestKit.h"
-#include "gui/ZuMidiLearnWndw.h"
-#include "gui/ZuRackFX_RackContentPanel.h"
-#include "gui/ZuRackFx_MainPanel.h"
+#include "gui/foundation/ZuMidiLearnWndw.h"
+#include "gui/fx/ZuRackFX_RackContentPanel.h"
+#include "gui/fx/ZuRackFx_MainPanel.h"
 #include "gui/fx/RackFxResponseGrid.h"
 #include "TemporaryHomeEnvironment.h"
 

@@ -1,7 +1,7 @@
 // The on-screen keys on a real display: a click plays its note, a drag keeps the first note.
 #include "gui/display/DisplayRequirement.h"
-#include "gui/CustomKeyComp.h"
-#include "gui/KeyboardPanel.h"
+#include "gui/shell/CustomKeyComp.h"
+#include "gui/shell/KeyboardPanel.h"
 
 #include <gtest/gtest.h>
 

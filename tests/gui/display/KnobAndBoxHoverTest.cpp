@@ -2,7 +2,7 @@
 // hovered when a mouse source on a desktop window is over it, so these run on the display.
 
 #include "gui/display/DisplayRequirement.h"
-#include "gui/ZuCLAF_Base.h"
+#include "gui/foundation/ZuCLAF_Base.h"
 #include "gui/lookandfeel/ZuCLAF_FlatKnob.h"
 #include "gui/lookandfeel/ZuCLAF_FlatKnob2.h"
 #include "gui/lookandfeel/ZuCLAF_Knob2.h"

@@ -3,9 +3,9 @@
 // the rack and loads the preset back.
 #include "gui/display/DisplayRequirement.h"
 #include "gui/display/DisplayTestKit.h"
-#include "gui/UnitPresetDialogs.h"
-#include "gui/ZuMidiFX_MainPanel.h"
-#include "gui/ZuMidiFX_RackContentPanel.h"
+#include "gui/foundation/UnitPresetDialogs.h"
+#include "gui/midifx/ZuMidiFX_MainPanel.h"
+#include "gui/midifx/ZuMidiFX_RackContentPanel.h"
 #include "TemporaryHomeEnvironment.h"
 
 #include <cstdlib>

@@ -2,8 +2,8 @@
 // call-out of a unit knob and the scaler's "Save as..." with the chosen file injected.
 #include "gui/display/DisplayRequirement.h"
 #include "gui/EditorFixture.h"
-#include "gui/UnitPresetDialogs.h"
-#include "gui/ZuMidiLearnWndw.h"
+#include "gui/foundation/UnitPresetDialogs.h"
+#include "gui/foundation/ZuMidiLearnWndw.h"
 #include "gui/midifx/ZuMidiFX_Oct.h"
 #include "gui/midifx/ZuMidiFX_Scaler.h"
 #include "TemporaryHomeEnvironment.h"

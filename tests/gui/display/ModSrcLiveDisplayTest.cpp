@@ -4,12 +4,12 @@
 #include "gui/display/DisplayRequirement.h"
 #include "gui/EditorFixture.h"
 #include "gui/display/RenderThread.h"
-#include "gui/LfoWavePhasePosOverlay.h"
-#include "gui/StepSeqStepPosLed.h"
-#include "gui/Vantor_BtmModPanel.h"
-#include "gui/Vantor_LfoPanel.h"
-#include "gui/Vantor_LfoUnitPanel.h"
-#include "gui/Vantor_StepSeqUnitPanel.h"
+#include "gui/modulation/LfoWavePhasePosOverlay.h"
+#include "gui/modulation/StepSeqStepPosLed.h"
+#include "gui/shell/Vantor_BtmModPanel.h"
+#include "gui/modulation/Vantor_LfoPanel.h"
+#include "gui/modulation/Vantor_LfoUnitPanel.h"
+#include "gui/modulation/Vantor_StepSeqUnitPanel.h"
 #include "TemporaryHomeEnvironment.h"
 
 #include <cstdlib>

@@ -4,10 +4,10 @@
 #include "gui/display/DisplayRequirement.h"
 #include "gui/EditorFixture.h"
 #include "gui/GuiTestFixture.h"
-#include "gui/ModSrcList.h"
-#include "gui/Vantor_BottomPanel.h"
-#include "gui/Vantor_ColorTheme.h"
-#include "gui/Vantor_ModSrcPanel.h"
+#include "gui/modulation/ModSrcList.h"
+#include "gui/shell/Vantor_BottomPanel.h"
+#include "gui/foundation/Vantor_ColorTheme.h"
+#include "gui/shell/Vantor_ModSrcPanel.h"
 #include "TemporaryHomeEnvironment.h"
 
 #include <cstdlib>

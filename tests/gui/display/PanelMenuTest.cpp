@@ -2,7 +2,7 @@
 
 #include "gui/display/DisplayRequirement.h"
 #include "gui/EditorFixture.h"
-#include "gui/ZuGuiBase.h"
+#include "gui/foundation/ZuGuiBase.h"
 #include "TemporaryHomeEnvironment.h"
 
 #include <cstdlib>

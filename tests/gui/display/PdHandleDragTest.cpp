@@ -2,8 +2,8 @@
 // through the window's peer, stops on the pad's edge and writes both values once it rests.
 #include "gui/display/DisplayRequirement.h"
 #include "gui/EditorFixture.h"
-#include "gui/Vantor_PdOscPanel.h"
-#include "gui/widgets/WidgetTestKit.h"
+#include "gui/osc/Vantor_PdOscPanel.h"
+#include "gui/foundation/WidgetTestKit.h"
 #include "TemporaryHomeEnvironment.h"
 
 #include <cstdlib>

@@ -10,12 +10,12 @@
 #include "HostWindow.h"
 #include "RealInput.h"
 #include "TemporaryHomeEnvironment.h"
-#include "gui/ZuDeletePresetWndw.h"
-#include "gui/ZuPresetEditWndw.h"
-#include "gui/ZuPresetManager2.h"
-#include "gui/ZuSaveAsWndw.h"
-#include "gui/presets/PresetTreeFixture.h"
-#include "gui/ZuMessageWindow.h"
+#include "gui/browser/ZuDeletePresetWndw.h"
+#include "gui/browser/ZuPresetEditWndw.h"
+#include "gui/browser/ZuPresetManager2.h"
+#include "gui/browser/ZuSaveAsWndw.h"
+#include "gui/browser/PresetTreeFixture.h"
+#include "gui/foundation/ZuMessageWindow.h"
 
 #include <functional>
 

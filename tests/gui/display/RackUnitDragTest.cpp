@@ -2,7 +2,7 @@
 // past 40 ms on one unit's header, dragged onto another unit, hands both type ids to the rack.
 #include "gui/display/DisplayRequirement.h"
 #include "gui/EditorFixture.h"
-#include "gui/widgets/WidgetTestKit.h"
+#include "gui/foundation/WidgetTestKit.h"
 #include "TemporaryHomeEnvironment.h"
 
 #include <cstdlib>

@@ -3,9 +3,9 @@
 // call-out and leaves the choice alone.
 #include "gui/display/DisplayRequirement.h"
 #include "gui/EditorFixture.h"
-#include "gui/ZuMidiLearnWndw.h"
-#include "gui/ZuRackFX_RackContentPanel.h"
-#include "gui/ZuRackFx_MainPanel.h"
+#include "gui/foundation/ZuMidiLearnWndw.h"
+#include "gui/fx/ZuRackFX_RackContentPanel.h"
+#include "gui/fx/ZuRackFx_MainPanel.h"
 
 #include <cstdlib>
 

@@ -2,8 +2,8 @@
 // point follow the pointer through the window's peer and write their values once it rests.
 #include "gui/display/DisplayRequirement.h"
 #include "gui/EditorFixture.h"
-#include "gui/VecOsc_CenterPanel.h"
-#include "gui/widgets/WidgetTestKit.h"
+#include "gui/vector/VecOsc_CenterPanel.h"
+#include "gui/foundation/WidgetTestKit.h"
 #include "TemporaryHomeEnvironment.h"
 
 #include <cstdlib>

@@ -2,11 +2,11 @@
 // window on the display.
 #include "gui/display/DisplayRequirement.h"
 #include "gui/EditorFixture.h"
-#include "gui/Vantor_UpperPanel.h"
-#include "gui/Vantor_VecOscPanel.h"
-#include "gui/WaveLoader.h"
-#include "gui/oscpages/VecWaveFiles.h"
-#include "gui/widgets/WidgetTestKit.h"
+#include "gui/shell/Vantor_UpperPanel.h"
+#include "gui/vector/Vantor_VecOscPanel.h"
+#include "gui/vector/WaveLoader.h"
+#include "gui/vector/VecWaveFiles.h"
+#include "gui/foundation/WidgetTestKit.h"
 #include "model/OscData.h"
 
 #include <cstdlib>

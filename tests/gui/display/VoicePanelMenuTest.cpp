@@ -2,8 +2,8 @@
 
 #include "gui/display/DisplayRequirement.h"
 #include "gui/EditorFixture.h"
-#include "gui/Vantor_MainPanel.h"
-#include "gui/Vantor_UpperPanel.h"
+#include "gui/shell/Vantor_MainPanel.h"
+#include "gui/shell/Vantor_UpperPanel.h"
 #include "TemporaryHomeEnvironment.h"
 
 #include <cstdlib>

@@ -1,11 +1,11 @@
 // The audio-effect rack page: chain string, unit frame bindings, rack presets and the scope,
 // through the real processor and editor.
 #include "gui/EditorFixture.h"
-#include "gui/ZuMessageWindow.h"
+#include "gui/foundation/ZuMessageWindow.h"
 #include "gui/RackPresetMenu.h"
-#include "gui/ZuRackFX_RackContentPanel.h"
-#include "gui/ZuMidiFX_MainPanel.h"
-#include "gui/ZuRackFx_MainPanel.h"
+#include "gui/fx/ZuRackFX_RackContentPanel.h"
+#include "gui/midifx/ZuMidiFX_MainPanel.h"
+#include "gui/fx/ZuRackFx_MainPanel.h"
 #include "gui/fx/RackFxValueTexts.h"
 #include "gui/fx/TriggeredScope.h"
 #include "fx/FxChainData.h"

@@ -2,8 +2,8 @@
 // the real engines.
 #include "gui/fx/RackFxPanelFixture.h"
 #include "gui/fx/RackFxPanelSetup.h"
-#include "gui/ZuMidiLearnWndw.h"
-#include "gui/widgets/WidgetTestKit.h"
+#include "gui/foundation/ZuMidiLearnWndw.h"
+#include "gui/foundation/WidgetTestKit.h"
 #include "fx/FxClipData.h"
 #include "fx/FxLofiData.h"
 #include "fx/ZuRackFx_LofiEngine.h"

@@ -2,9 +2,9 @@
 // A real processor and editor with the audio-effect rack page shown, and the checks the
 // effect-panel tests share: a bound control follows the host and writes its parameter.
 #include "gui/EditorFixture.h"
-#include "gui/ZuModulatableNumbBox2.h"
-#include "gui/ZuRackFX_RackContentPanel.h"
-#include "gui/ZuRackFx_MainPanel.h"
+#include "gui/modulation/ZuModulatableNumbBox2.h"
+#include "gui/fx/ZuRackFX_RackContentPanel.h"
+#include "gui/fx/ZuRackFx_MainPanel.h"
 
 struct RackFxPanelFixture : EditorFixture
 {

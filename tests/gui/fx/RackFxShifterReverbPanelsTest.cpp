@@ -2,8 +2,8 @@
 // shifters' header images, the reverb's decay controls, and their unit state.
 #include "gui/fx/RackFxPanelFixture.h"
 #include "gui/fx/RackFxPanelSetup.h"
-#include "gui/ZuMidiLearnWndw.h"
-#include "gui/widgets/WidgetTestKit.h"
+#include "gui/foundation/ZuMidiLearnWndw.h"
+#include "gui/foundation/WidgetTestKit.h"
 
 namespace
 {

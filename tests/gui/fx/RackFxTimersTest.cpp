@@ -2,7 +2,7 @@
 // the rack is hidden, when the units are minimised and when they are switched off, and closing
 // the editor meanwhile leaves the audio running with nothing calling back into the editor.
 #include "gui/fx/RackFxPanelFixture.h"
-#include "gui/ZuRackFxMenuItems.h"
+#include "gui/fx/ZuRackFxMenuItems.h"
 #include "gui/HostAudioThread.h"
 
 namespace

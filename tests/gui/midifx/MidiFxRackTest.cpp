@@ -2,9 +2,9 @@
 // as undo steps, the engine following the rack, bypass, lock, view position and rack presets.
 #include "gui/EditorFixture.h"
 #include "gui/RackPresetMenu.h"
-#include "gui/ZuMidiFX_MainPanel.h"
-#include "gui/ZuMidiFX_RackContentPanel.h"
-#include "gui/ZuMessageWindow.h"
+#include "gui/midifx/ZuMidiFX_MainPanel.h"
+#include "gui/midifx/ZuMidiFX_RackContentPanel.h"
+#include "gui/foundation/ZuMessageWindow.h"
 #include "gui/midifx/ZuMidiFX_ArpSeq.h"
 #include "gui/midifx/arp/ArpUnitPanel.h"
 

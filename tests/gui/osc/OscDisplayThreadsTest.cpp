@@ -3,8 +3,8 @@
 // top-level CMakeLists.txt): its worth there is that the sanitizer watches those reads.
 #include "gui/EditorFixture.h"
 #include "gui/HostAudioThread.h"
-#include "gui/Vantor_UpperPanel.h"
-#include "gui/WaveGraphComp.h"
+#include "gui/shell/Vantor_UpperPanel.h"
+#include "gui/osc/WaveGraphComp.h"
 #include "model/OscData.h"
 
 #include <atomic>

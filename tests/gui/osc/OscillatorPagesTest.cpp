@@ -1,8 +1,8 @@
 #include "gui/EditorFixture.h"
 #include "gui/GuiTestFixture.h"
-#include "gui/Vantor_MainPanel.h"
-#include "gui/Vantor_UpperPanel.h"
-#include "gui/WaveGraphComp.h"
+#include "gui/shell/Vantor_MainPanel.h"
+#include "gui/shell/Vantor_UpperPanel.h"
+#include "gui/osc/WaveGraphComp.h"
 #include "model/OscData.h"
 #include "plugin/PluginProcessor.h"
 

@@ -3,9 +3,9 @@
 // and loading (from a file, the preset menu and the arrows), on temporary folders.
 
 #include "gui/EditorFixture.h"
-#include "gui/ZuMessageWindow.h"
-#include "gui/ZuOverWritePresetWndw2.h"
-#include "gui/ZuSaveAsWndw.h"
+#include "gui/foundation/ZuMessageWindow.h"
+#include "gui/browser/ZuOverWritePresetWndw2.h"
+#include "gui/browser/ZuSaveAsWndw.h"
 #include "plugin/PresetFileIO.h"
 
 #include <unistd.h>

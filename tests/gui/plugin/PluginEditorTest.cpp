@@ -1,5 +1,5 @@
 #include "gui/EditorFixture.h"
-#include "gui/ReadableText.h"
+#include "gui/foundation/ReadableText.h"
 #include "TemporaryHomeEnvironment.h"
 
 #include <atomic>

@@ -3,10 +3,10 @@
 // menu and the arrows, in this session and the next; and the library folder that cannot be made.
 
 #include "gui/EditorFixture.h"
-#include "gui/ZuMessageWindow.h"
-#include "gui/ZuOverWritePresetWndw.h"
-#include "gui/ZuPresetManager2.h"
-#include "gui/ZuSaveAsWndw.h"
+#include "gui/foundation/ZuMessageWindow.h"
+#include "gui/browser/ZuOverWritePresetWndw.h"
+#include "gui/browser/ZuPresetManager2.h"
+#include "gui/browser/ZuSaveAsWndw.h"
 #include "plugin/PresetFileIO.h"
 
 #include <csignal>

@@ -1,8 +1,8 @@
 #include "gui/EditorFixture.h"
 #include "gui/GuiTestFixture.h"
-#include "gui/FilterPathMaker.h"
-#include "gui/Vantor_FilterPanel.h"
-#include "gui/Vantor_UpperPanel.h"
+#include "gui/voice/FilterPathMaker.h"
+#include "gui/voice/Vantor_FilterPanel.h"
+#include "gui/shell/Vantor_UpperPanel.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
 #include "gui/EditorFixture.h"
-#include "gui/Vantor_AmpPanel.h"
-#include "gui/Vantor_MasterPanel.h"
+#include "gui/voice/Vantor_AmpPanel.h"
+#include "gui/voice/Vantor_MasterPanel.h"
 
 TEST (MasterPanelTexts, VolumeAndSignedNumbers)
 {

@@ -1,11 +1,11 @@
 #include "gui/EditorFixture.h"
 #include "gui/GuiTestFixture.h"
-#include "gui/Vantor_BottomPanel.h"
-#include "gui/Vantor_EnvPanel.h"
-#include "gui/Vantor_MixerPanel.h"
-#include "gui/Vantor_ModSrcPanel.h"
-#include "gui/Vantor_SettingPanel.h"
-#include "gui/Vantor_UpperPanel.h"
+#include "gui/shell/Vantor_BottomPanel.h"
+#include "gui/voice/Vantor_EnvPanel.h"
+#include "gui/voice/Vantor_MixerPanel.h"
+#include "gui/shell/Vantor_ModSrcPanel.h"
+#include "gui/voice/Vantor_SettingPanel.h"
+#include "gui/shell/Vantor_UpperPanel.h"
 
 #include <thread>
 

@@ -2,14 +2,14 @@
 // each, probed in an off-screen snapshot under two schemes, show the scheme's own colour of the role drawn there.
 
 #include "gui/EditorFixture.h"
-#include "gui/Vantor_ColorTheme.h"
-#include "gui/Vantor_EnvPanel.h"
-#include "gui/Vantor_AmpPanel.h"
-#include "gui/Vantor_BottomPanel.h"
-#include "gui/Vantor_FilterPanel.h"
-#include "gui/Vantor_MixerPanel.h"
-#include "gui/Vantor_SettingPanel.h"
-#include "gui/Vantor_UpperPanel.h"
+#include "gui/foundation/Vantor_ColorTheme.h"
+#include "gui/voice/Vantor_EnvPanel.h"
+#include "gui/voice/Vantor_AmpPanel.h"
+#include "gui/shell/Vantor_BottomPanel.h"
+#include "gui/voice/Vantor_FilterPanel.h"
+#include "gui/voice/Vantor_MixerPanel.h"
+#include "gui/voice/Vantor_SettingPanel.h"
+#include "gui/shell/Vantor_UpperPanel.h"
 
 #include <functional>
 

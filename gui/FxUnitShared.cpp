@@ -1,6 +1,0 @@
-#include "gui/FxUnitShared.h"
-
-FxUnitShared::FxUnitShared()
-    : names ({ "Oct", "TP", "Shift", "PB" })
-{
-}

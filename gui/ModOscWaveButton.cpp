@@ -1,5 +1,0 @@
-#include "gui/ModOscWaveButton.h"
-
-ModOscWaveButton::ModOscWaveButton() : OscTypeButton ({ "Saw", "Pulse", "Tri" }, 0.33f) {}
-
-ModOscWaveButton::~ModOscWaveButton() = default;

@@ -1,8 +1,0 @@
-#include "gui/RndButton.h"
-
-RndButton::~RndButton() = default;
-
-void RndButton::clicked (const juce::ModifierKeys& modifiers)
-{
-    rightClickFlag = modifiers.isRightButtonDown() ? 1 : 0;
-}

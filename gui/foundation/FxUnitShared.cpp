@@ -1,0 +1,6 @@
+#include "gui/foundation/FxUnitShared.h"
+
+FxUnitShared::FxUnitShared()
+    : names ({ "Oct", "TP", "Shift", "PB" })
+{
+}

@@ -1,0 +1,28 @@
+#include "gui/foundation/MyDocumentWindow.h"
+
+#include "plugin/PluginEditor.h"
+
+MyDocumentWindow::MyDocumentWindow (const juce::String& title, juce::Colour background, int requiredButtons,
+                                    bool addToDesktop)
+    : juce::DocumentWindow (title, background, requiredButtons, addToDesktop)
+{
+    addKeyListener (this);
+}
+
+MyDocumentWindow::~MyDocumentWindow()
+{
+    removeKeyListener (this);
+}
+
+void MyDocumentWindow::closeButtonPressed()
+{
+    if (auto* editor = findParentComponentOfClass<VantorAudioProcessorEditor>())
+        editor->closeModFloatWndw();
+}
+
+bool MyDocumentWindow::keyPressed (const juce::KeyPress& key, juce::Component*)
+{
+    if (key.getKeyCode() == juce::KeyPress::backspaceKey)
+        closeButtonPressed();
+    return false;
+}

@@ -1,0 +1,424 @@
+#include "gui/midifx/ZuMidiFX_MainPanel.h"
+#include "model/ZuXmlGuard.h"
+#include "gui/foundation/RackCommon.h"
+#include "gui/midifx/ZuMidiFX_RackContentPanel.h"
+#include "plugin/PluginEditor.h"
+#include "plugin/PluginProcessor.h"
+
+namespace
+{
+constexpr juce::uint32 thumbColour = 0xffcccccc;
+constexpr int bgRole = 29, menuRole = 32;
+constexpr int viewPosDelayMs = 300, dragScrollMs = 30;
+}
+
+ZuMidiFX_MainPanel::ZuMidiFX_MainPanel (juce::AudioProcessorValueTreeState& state, juce::UndoManager& um,
+                                        juce::ValueTree midiFxTree, juce::ValueTree veloCurveTree,
+                                        juce::ValueTree scaleTree, MidiFxOctData& oct, MidiFxHarmonizerData& harmonizer,
+                                        MidiFxNoteChanceData& chance, MidiFxNoteEchoData& noteEcho,
+                                        MidiFxScaleData& scale, MidiFxTranspData& transp, MidiFxVeloData& velo,
+                                        MidiFxArpData& arp, juce::ValueTree arpMasterTree)
+    : rackTree (midiFxTree), presetDialogs (UnitPresetDialogs::createForEditor())
+{
+    for (auto* b : { &menuButton, &lockButton, &bypassButton })
+    {
+        addAndMakeVisible (b);
+        b->setLookAndFeel (&menuLook.get());
+        b->setTooltip ("Midi FX Menu: ");
+    }
+    menuButton.onClick = [this] { openMidiFxMenu (&menuButton); };
+
+    bypassAttachment = RackCommon::setUpLockAndBypass (
+        state, rackTree, lockId, "byp_midifx", lockButton, bypassButton, lockLook.get(),
+        "If lock is active, all plugged midi effects will ignore any main preset change", "Midi FX Bypass switch",
+        [this] { updateBypState(); });
+    applyButtonColours();
+
+    addAndMakeVisible (viewport);
+    viewport.getHorizontalScrollBar().addListener (this);
+    contentPanel = std::make_unique<ZuMidiFX_RackContentPanel> (state, um, midiFxTree, veloCurveTree, scaleTree, oct,
+                                                                harmonizer, chance, noteEcho, scale, transp, velo, arp,
+                                                                arpMasterTree);
+    RackCommon::setUpRackViewport (viewport, *contentPanel, baseLook.get());
+    viewport.getHorizontalScrollBar().addMouseListener (this, true);
+    updateBypState();
+}
+
+ZuMidiFX_MainPanel::~ZuMidiFX_MainPanel()
+{
+    updateViewPosFactor();
+    stopTimer (viewPosTimerId);
+    stopTimer (dragScrollTimerId);
+    presetDialogs.reset();
+    bypassAttachment.reset();
+    auto& bar = viewport.getHorizontalScrollBar();
+    bar.removeMouseListener (this);
+    bar.removeListener (this);
+    bar.setLookAndFeel (nullptr);
+    for (auto* b : { &menuButton, &lockButton, &bypassButton })
+        b->setLookAndFeel (nullptr);
+    viewport.setViewedComponent (nullptr, false);
+    contentPanel.reset();
+}
+
+void ZuMidiFX_MainPanel::applyButtonColours()
+{
+    RackCommon::colourRackButtons (menuButton, lockButton, bypassButton, themeColour (bgRole), themeColour (menuRole));
+}
+
+void ZuMidiFX_MainPanel::refreshLockButton()
+{
+    lockButton.setToggleState (RackCommon::isLocked (rackTree, lockId), juce::dontSendNotification);
+}
+
+//==============================================================================
+void ZuMidiFX_MainPanel::resized()
+{
+    if (contentPanel == nullptr)
+        return;
+    const auto frame = RackCommon::rackFrame ((float) getWidth(), (float) getHeight());
+    const int contentWidth = contentPanel->calcChildBounds (frame.content);
+    viewRect = frame.view;
+    bgRect = frame.bg;
+    tabRect = frame.tab;
+    RackCommon::placeRack (frame, contentWidth, viewport, *contentPanel, bgPath, menuButton, lockButton, bypassButton);
+    loadViewPos();
+}
+
+void ZuMidiFX_MainPanel::paint (juce::Graphics& g)
+{
+    g.setColour (themeColour (bgRole));
+    g.fillPath (bgPath);
+}
+
+//==============================================================================
+void ZuMidiFX_MainPanel::updateViewPosFactor()
+{
+    if (! rackTree.hasProperty (viewPosId))
+        return;
+    const double width = contentPanel != nullptr ? (double) contentPanel->getWidth() : 0.0;
+    rackTree.setProperty (viewPosId, width > 0.0 ? (double) viewport.getViewPositionX() / width : 0.0, nullptr);
+}
+
+void ZuMidiFX_MainPanel::loadViewPos()
+{
+    if (contentPanel == nullptr || ! rackTree.hasProperty (viewPosId))
+        return;
+    const double factor = rackTree[viewPosId].toString().getDoubleValue();
+    viewport.setViewPosition ((int) ((double) contentPanel->getWidth() * factor), 0);
+}
+
+void ZuMidiFX_MainPanel::scrollBarMoved (juce::ScrollBar*, double)
+{
+    scheduleViewPosStore();
+}
+
+void ZuMidiFX_MainPanel::scheduleViewPosStore()
+{
+    if (shownWatcher.isShown())
+        startTimer (viewPosTimerId, viewPosDelayMs);
+    else
+        updateViewPosFactor();
+}
+
+void ZuMidiFX_MainPanel::shownChanged (bool shown)
+{
+    if (shown)
+        return;
+    // A store still waiting happens now, as nothing moves the view of a hidden page.
+    if (isTimerRunning (viewPosTimerId))
+    {
+        stopTimer (viewPosTimerId);
+        updateViewPosFactor();
+    }
+    stopTimer (dragScrollTimerId);
+}
+
+void ZuMidiFX_MainPanel::mouseWheelMove (const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel)
+{
+    if (wheel.deltaX == 0.0f && wheel.deltaY == 0.0f)
+        return;
+    auto& bar = viewport.getHorizontalScrollBar();
+    if (! bar.getLocalBounds().contains (event.getEventRelativeTo (&bar).getPosition()))
+        return;
+    viewport.useMouseWheelMoveIfNeeded (event.getEventRelativeTo (&viewport), wheel);
+    scheduleViewPosStore();
+}
+
+void ZuMidiFX_MainPanel::timerCallback (int timerId)
+{
+    if (timerId == viewPosTimerId)
+    {
+        stopTimer (viewPosTimerId);
+        updateViewPosFactor();
+    }
+    else if (timerId == dragScrollTimerId)
+    {
+        if (contentPanel == nullptr || ! contentPanel->isDragAndDropActive())
+        {
+            stopTimer (dragScrollTimerId);
+            return;
+        }
+        const auto pos = getMouseXYRelative();
+        if (getLocalBounds().contains (pos))
+            RackCommon::autoScrollNearEdges (viewport, pos, getWidth());
+    }
+}
+
+void ZuMidiFX_MainPanel::itemDragMove (const SourceDetails& details)
+{
+    RackCommon::autoScrollNearEdges (viewport, details.localPosition, getWidth());
+}
+
+void ZuMidiFX_MainPanel::unitDragStarted()
+{
+    startTimer (dragScrollTimerId, dragScrollMs);
+}
+
+void ZuMidiFX_MainPanel::updateBypState()
+{
+    viewport.setEnabled (! bypassButton.getToggleState());
+}
+
+//==============================================================================
+void ZuMidiFX_MainPanel::reset()
+{
+    if (rackTree[lockId].toString().getIntValue() == 0 && contentPanel != nullptr)
+        contentPanel->deleteAll();
+}
+
+void ZuMidiFX_MainPanel::presetChanged()
+{
+    if (contentPanel != nullptr)
+        contentPanel->presetChanged();
+    updateBypState();
+    refreshLockButton();
+}
+
+void ZuMidiFX_MainPanel::initAllTriggered()
+{
+    if (contentPanel != nullptr)
+        contentPanel->initAllTriggered();
+    updateBypState();
+    refreshLockButton();
+}
+
+void ZuMidiFX_MainPanel::undoRedoTriggered()
+{
+    if (contentPanel != nullptr)
+        contentPanel->undoRedoTriggered();
+}
+
+void ZuMidiFX_MainPanel::colorMapping()
+{
+    if (contentPanel != nullptr)
+    {
+        contentPanel->skinMode = skinMode;
+        contentPanel->colorMapping();
+    }
+    viewport.getHorizontalScrollBar().setColour (juce::ScrollBar::thumbColourId, juce::Colour (thumbColour));
+    applyButtonColours();
+    repaint();
+}
+
+//==============================================================================
+juce::String ZuMidiFX_MainPanel::settingFolder()
+{
+    if (auto* editor = findParentComponentOfClass<VantorAudioProcessorEditor>())
+        return editor->getProcessor().midiFxPresetFolder;
+    return {};
+}
+
+void ZuMidiFX_MainPanel::openMidiFxMenu (juce::Button*)
+{
+    menuButton.setState (juce::Button::buttonNormal);
+    auto* editor = findParentComponentOfClass<VantorAudioProcessorEditor>();
+    if (editor == nullptr || editor->getWidth() < 1 || editor->getHeight() < 1)
+        return;
+
+    getMyMidiFxMenu().showMenuAsync (RackCommon::rackMenuOptions (menuButton, *editor), [safe = juce::Component::SafePointer<ZuMidiFX_MainPanel> (this)] (int r)
+    {
+        if (safe != nullptr && r > 0)
+            safe->midiFxMenuHandler (r);
+    });
+}
+
+juce::PopupMenu ZuMidiFX_MainPanel::getMyMidiFxMenu()
+{
+    presetFolder = settingFolder();
+    juce::PopupMenu menu;
+    if (presetFolder.isNotEmpty())
+    {
+        juce::PopupMenu presets;
+        addFilesToMenu (presets, presetFolder);
+        menu.addSubMenu ("Preset", presets);
+    }
+    RackCommon::addRackCommands (menu);
+    return menu;
+}
+
+void ZuMidiFX_MainPanel::addFilesToMenu (juce::PopupMenu& menu, juce::String folder)
+{
+    RackCommon::addPresetFilesToMenu (menu, juce::File (folder), presetExtension, currentPresetPath, firstPresetId, presetPaths);
+}
+
+void ZuMidiFX_MainPanel::midiFxMenuHandler (int result)
+{
+    switch (result)
+    {
+        case saveId:
+            if (currentPresetPath.isNotEmpty() && presetPaths.contains (currentPresetPath) && contentPanel != nullptr)
+                contentPanel->openOverWritePresetWndw (menuButton);
+            else
+                savePreset (saveAsId);
+            break;
+        case saveAsId:
+            savePreset (saveAsId);
+            break;
+        case openFolderId:
+        {
+            // The default folder exists once the user first asks for it, so presets can be put into it.
+            const auto folder = settingFolder();
+            auto* editor = findParentComponentOfClass<VantorAudioProcessorEditor>();
+            if (! juce::File::isAbsolutePath (folder))
+                openPresetFolderNotFoundWndw();
+            else if (editor != nullptr && editor->makePresetFolderOrComplain (juce::File (folder)))
+                presetDialogs->showFolder (juce::File (folder));
+            break;
+        }
+        case setFolderId:
+            presetDialogs->chooseFolder ([safe = juce::Component::SafePointer<ZuMidiFX_MainPanel> (this)] (const juce::File& f)
+            {
+                if (safe != nullptr)
+                    safe->presetFolderChosen (f);
+            });
+            break;
+        case deleteAllId:
+            if (contentPanel != nullptr)
+                contentPanel->deleteAll();
+            currentPresetPath = {};
+            break;
+        case minimizeAllId:
+            if (contentPanel != nullptr)
+                contentPanel->minimizeAllFxPanels();
+            break;
+        case maximizeAllId:
+            if (contentPanel != nullptr)
+                contentPanel->maximizeAllFxPanels();
+            break;
+        default:
+            if (result >= firstPresetId && result - firstPresetId < presetPaths.size())
+                presetLoadHandler (result - firstPresetId);
+            break;
+    }
+}
+
+void ZuMidiFX_MainPanel::presetFolderChosen (const juce::File& folder)
+{
+    // A cancelled chooser answers with nothing: the old folder stays, in memory and on disk.
+    if (! RackCommon::isChosenFolder (folder))
+        return;
+    presetFolder = folder.getFullPathName();
+    if (auto* editor = findParentComponentOfClass<VantorAudioProcessorEditor>())
+    {
+        editor->getProcessor().midiFxPresetFolder = presetFolder;
+        editor->getProcessor().updateAndSaveSettingFile();
+    }
+}
+
+void ZuMidiFX_MainPanel::setPresetDialogs (std::unique_ptr<UnitPresetDialogs> dialogs)
+{
+    if (dialogs != nullptr)
+        presetDialogs = std::move (dialogs);
+}
+
+//==============================================================================
+juce::XmlElement ZuMidiFX_MainPanel::getXmlStateForSaveingPreset (const juce::String& name)
+{
+    juce::ValueTree tree ("MidiFxRack");
+    if (contentPanel != nullptr)
+        contentPanel->addLocalVtToParentVt (tree);
+    auto xml = tree.createXml();
+    xml->setAttribute ("presetname", name);
+    return *xml;
+}
+
+juce::Result ZuMidiFX_MainPanel::writePresetFile (const juce::File& file)
+{
+    return RackCommon::writeXmlThroughTemporary (getXmlStateForSaveingPreset (file.getFileNameWithoutExtension()), file);
+}
+
+void ZuMidiFX_MainPanel::savePreset (int mode)
+{
+    if (mode == saveId && currentPresetPath.isNotEmpty())
+    {
+        if (const auto written = writePresetFile (juce::File (currentPresetPath)); written.failed())
+            showSaveFailed (written.getErrorMessage());
+        return;
+    }
+    presetFolder = lastSaveFolder.isNotEmpty() ? lastSaveFolder : settingFolder();
+    // The default folder exists only once something is saved into it.
+    auto* editor = findParentComponentOfClass<VantorAudioProcessorEditor>();
+    if (editor == nullptr || ! juce::File::isAbsolutePath (presetFolder)
+        || ! editor->makePresetFolderOrComplain (juce::File (presetFolder)))
+        return;
+    presetDialogs->chooseFileToSave (juce::File (presetFolder), "*" + presetExtension,
+                                     [safe = juce::Component::SafePointer<ZuMidiFX_MainPanel> (this)] (const juce::File& f)
+    {
+        if (safe != nullptr)
+            safe->saveChosenFile (f);
+    });
+}
+
+void ZuMidiFX_MainPanel::saveChosenFile (juce::File file)
+{
+    if (file == juce::File() || file.getFullPathName().isEmpty())
+        return;
+    if (! file.getFileExtension().equalsIgnoreCase (presetExtension))
+        file = juce::File (file.getFullPathName() + presetExtension);
+    if (const auto written = writePresetFile (file); written.failed())
+    {
+        showSaveFailed (written.getErrorMessage());
+        return;
+    }
+    currentPresetPath = file.getFullPathName();
+    lastSaveFolder = file.getParentDirectory().getFullPathName();
+}
+
+void ZuMidiFX_MainPanel::showSaveFailed (const juce::String& reason)
+{
+    if (auto* editor = findParentComponentOfClass<VantorAudioProcessorEditor>())
+        editor->openSaveFailedWndw (reason);
+}
+
+void ZuMidiFX_MainPanel::presetLoadHandler (int index)
+{
+    if (! juce::isPositiveAndBelow (index, presetPaths.size()))
+        return;
+    const juce::File file (presetPaths[index]);
+    if (! file.existsAsFile())
+        return;
+
+    // A file that makes no tree changes nothing, quietly, not even which preset counts as loaded:
+    // otherwise the menu would tick it and "Save" would offer to overwrite it.
+    const auto tree = vantor::treeFromOutsideFile (file);
+    if (! tree.isValid())
+    {
+        if (auto* editor = findParentComponentOfClass<VantorAudioProcessorEditor>())
+            editor->openMessageWndw ("The preset was not loaded.",
+                                     "\"" + file.getFullPathName() + "\" is not a preset file that can be read.");
+        return;
+    }
+
+    currentPresetPath = file.getFullPathName();
+    if (contentPanel != nullptr)
+        contentPanel->loadFxRackStateFromVt (tree);
+}
+
+
+void ZuMidiFX_MainPanel::openPresetFolderNotFoundWndw()
+{
+    auto* editor = findParentComponentOfClass<VantorAudioProcessorEditor>();
+    if (editor != nullptr)
+        RackCommon::showRackNotice (*this, *editor, menuButton, "Preset folder not found");
+}

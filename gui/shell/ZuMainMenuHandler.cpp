@@ -1,0 +1,239 @@
+#include "gui/shell/ZuMainMenuHandler.h"
+
+#include <filesystem>
+
+namespace
+{
+// Nothing below a preset root is nested this deep; the limit only ends pathological trees.
+constexpr int maxFolderDepth = 32;
+
+// The handler starts with this many empty entries, which stand for no file until the first
+// build of the preset menu.
+constexpr size_t initialEmptyEntries = 1000;
+
+constexpr float pluginMenuWidthFactor = 0.23f, pluginMenuItemHeightFactor = 0.035f;
+constexpr int pluginMenuMaxColumns = 16;
+constexpr float presetMenuWidthFactor = 0.03f, presetMenuItemHeightFactor = 0.025f;
+constexpr int presetMenuMaxColumns = 8, presetMenuMinColumns = 1;
+
+juce::Array<juce::File> sortedChildren (const juce::File& folder, int whatToFind, const juce::String& wildcard)
+{
+    auto found = folder.findChildFiles (whatToFind | juce::File::ignoreHiddenFiles, false, wildcard,
+                                        juce::File::FollowSymlinks::yes);
+    found.sort();
+    return found;
+}
+
+/** The folder's path with every symbolic link resolved, so that two names of one folder compare
+    equal. */
+juce::String realPathOf (const juce::File& folder)
+{
+    std::error_code error;
+    const auto real = std::filesystem::canonical (folder.getFullPathName().toStdString(), error);
+    return error ? folder.getFullPathName() : juce::String (real.string());
+}
+} // namespace
+
+const std::array<const char*, ZuMainMenuHandler::numColourSchemes> ZuMainMenuHandler::colourSchemeNames {
+    "Default", "Dark & Blue", "Dark & GreenYellow", "Dark & Purple", "Retro", "Brown", "Grey",
+    "Light & Green", "Light & Pink", "DarkBlue", "DarkBlue2", "DarkRed", "Green & Purple", "Purple",
+    "Deep Green", "Pink", "Desert", "Wisteria", "Black"
+};
+
+ZuMainMenuHandler::ZuMainMenuHandler()
+    : presetPaths (initialEmptyEntries)
+{
+}
+
+ZuMainMenuHandler::~ZuMainMenuHandler() = default;
+
+void ZuMainMenuHandler::menuItemSelected (int) {}
+
+//==============================================================================
+juce::PopupMenu ZuMainMenuHandler::getMyPluginPopupMenu (int scheme, int windowWidth) const
+{
+    juce::PopupMenu menu;
+    menu.addItem (initialiseAllId, "Initialize All Param Values");
+    menu.addSeparator();
+    menu.addItem (setPresetFolderId, "Set Preset Folder Location");
+    menu.addItem (openPresetFolderId, "Open Preset Folder");
+    menu.addSeparator();
+
+    juce::PopupMenu schemes;
+    for (int s = 0; s < numColourSchemes; ++s)
+        schemes.addItem (firstColourSchemeId + s, colourSchemeNames[(size_t) s], true, s == scheme);
+    menu.addSubMenu ("Color Mode", schemes);
+    menu.addSeparator();
+
+    // A step is the current one when the window has exactly the width that step sets (the
+    // editor's single-precision rule); a size dragged in between marks none.
+    juce::PopupMenu sizes;
+    for (int step = 0; step < numResizeSteps; ++step)
+    {
+        const auto scale = (float) step * 0.1f + 0.5f;
+        const bool current = windowWidth > 0 && (int) ((float) baseWidth * scale) == windowWidth;
+        sizes.addItem (firstResizeId + step, juce::String (50 + 10 * step) + "%", true, current);
+    }
+    menu.addSubMenu ("Resize", sizes);
+    menu.addSeparator();
+
+    menu.addItem (resetWindowSizeId, "Reset Window Size");
+    menu.addSeparator();
+    menu.addItem (firstLinkId, "Visit Vornik");
+    menu.addItem (firstLinkId + 1, "Go to Manual Page");
+    menu.addItem (firstLinkId + 2, "Bug Report");
+    menu.addSeparator();
+    menu.addItem (aboutId, "About");
+    return menu;
+}
+
+juce::PopupMenu::Options ZuMainMenuHandler::pluginMenuOptions (juce::Rectangle<int> area, juce::Component* button,
+                                                               juce::Component* parent)
+{
+    return juce::PopupMenu::Options()
+        .withMinimumWidth ((int) ((float) area.getWidth() * pluginMenuWidthFactor))
+        .withStandardItemHeight ((int) ((float) area.getHeight() * pluginMenuItemHeightFactor))
+        .withMaximumNumColumns (pluginMenuMaxColumns)
+        .withTargetComponent (button)
+        .withParentComponent (parent);
+}
+
+juce::PopupMenu::Options ZuMainMenuHandler::presetMenuOptions (juce::Rectangle<int> area, juce::Component* button)
+{
+    return juce::PopupMenu::Options()
+        .withMinimumWidth ((int) ((float) area.getWidth() * presetMenuWidthFactor))
+        .withStandardItemHeight ((int) ((float) area.getHeight() * presetMenuItemHeightFactor))
+        .withMaximumNumColumns (presetMenuMaxColumns)
+        .withMinimumNumColumns (presetMenuMinColumns)
+        .withTargetComponent (button);
+}
+
+void ZuMainMenuHandler::openMyPluginMenu (juce::Rectangle<int> area, juce::Component* button, int scheme,
+                                          juce::Component* parent)
+{
+    if (parent == nullptr)
+        return;
+
+    showMenu (getMyPluginPopupMenu (scheme, area.getWidth()), pluginMenuOptions (area, button, parent));
+}
+
+void ZuMainMenuHandler::openMyPresetMenu (juce::Rectangle<int> area, juce::Component* button, const juce::String& root,
+                                          const juce::String& current, juce::Component* parent)
+{
+    if (parent == nullptr || root.isEmpty())
+        return;
+
+    showMenu (getMyPresetPopupMenu (root, current), presetMenuOptions (area, button));
+}
+
+void ZuMainMenuHandler::showMenu (juce::PopupMenu menu, const juce::PopupMenu::Options& options)
+{
+    menu.showMenuAsync (options, [handler = juce::WeakReference<ZuMainMenuHandler> (this)] (int id)
+    {
+        // 0: dismissed without a choice, or because its button went away.
+        if (id > 0 && handler != nullptr)
+            handler->menuItemSelected (id);
+    });
+}
+
+//==============================================================================
+void ZuMainMenuHandler::addFolderToMenu (juce::PopupMenu& menu, const juce::File& folder, const juce::String& current,
+                                         bool withOwnFiles, juce::StringArray& ancestors)
+{
+    // Presets are read through symbolic links, but a link back up the tree would list the same
+    // folders forever.
+    const auto realPath = realPathOf (folder);
+    if (ancestors.contains (realPath) || ancestors.size() >= maxFolderDepth)
+        return;
+
+    ancestors.add (realPath);
+
+    for (const auto& sub : sortedChildren (folder, juce::File::findDirectories, "*"))
+    {
+        juce::PopupMenu subMenu;
+        addFolderToMenu (subMenu, sub, current, true, ancestors);
+        menu.addSubMenu (sub.getFileName(), subMenu, true);
+    }
+
+    if (withOwnFiles)
+    {
+        for (const auto& file : sortedChildren (folder, juce::File::findFiles, presetWildcard))
+        {
+            const auto path = file.getFullPathName();
+            const bool tick = ! tickPlaced && path == current;
+            tickPlaced = tickPlaced || tick;
+            menu.addItem ((int) presetPaths.size() + 1, file.getFileNameWithoutExtension(), true, tick);
+            presetPaths.push_back (path);
+        }
+    }
+
+    ancestors.remove (ancestors.size() - 1);
+}
+
+void ZuMainMenuHandler::rebuildPresetList (juce::PopupMenu& menu, const juce::String& root, const juce::String& current,
+                                           bool withRootFiles)
+{
+    presetPaths.clear();
+    tickPlaced = false;
+
+    if (! juce::File::isAbsolutePath (root))
+        return;
+
+    const juce::File rootFolder (root);
+    if (! rootFolder.isDirectory())
+        return;
+
+    juce::StringArray ancestors;
+    addFolderToMenu (menu, rootFolder, current, withRootFiles, ancestors);
+}
+
+juce::PopupMenu ZuMainMenuHandler::getMyPresetPopupMenu (const juce::String& root, const juce::String& current)
+{
+    // Files lying directly in the root are not offered: the root holds the library's folders.
+    juce::PopupMenu menu;
+    rebuildPresetList (menu, root, current, false);
+    return menu;
+}
+
+int ZuMainMenuHandler::presetSelectArrow (bool next, const juce::String& current, const juce::String& root)
+{
+    getMyPresetPopupMenu (root, current);
+    const int n = (int) presetPaths.size();
+
+    if (current.isEmpty())
+        return next ? 1 : n;
+    if (n == 0)
+        return 0;
+
+    const auto found = std::find (presetPaths.begin(), presetPaths.end(), current);
+    const int i = (int) std::distance (presetPaths.begin(), found);
+
+    if (next)
+        return i + 1 < n ? i + 2 : 1;
+    return i > 0 ? i : n;
+}
+
+juce::File ZuMainMenuHandler::getFileForLoadingPreset (int id, juce::String& path, const juce::String& root)
+{
+    if (presetPaths.empty())
+    {
+        // The listing behind an id the editor kept from before: the menu's files first, then
+        // those lying in the root itself.
+        juce::PopupMenu unused;
+        rebuildPresetList (unused, root, path, true);
+    }
+
+    if (id < 1 || id > (int) presetPaths.size())
+        return {};
+
+    const auto& listed = presetPaths[(size_t) id - 1];
+    if (! juce::File::isAbsolutePath (listed))
+        return {};
+
+    const juce::File file (listed);
+    if (! file.existsAsFile())
+        return {};
+
+    path = listed;
+    return file;
+}

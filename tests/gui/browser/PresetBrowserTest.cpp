@@ -1,0 +1,432 @@
+// The preset browser inside a real editor, on temporary preset trees: layout, row drawing,
+// clicks and keys, loading, Reload, and the edit and delete windows behind its buttons.
+
+#include "gui/EditorFixture.h"
+#include "gui/GuiTestFixture.h"
+#include "gui/browser/ZuDeletePresetWndw.h"
+#include "gui/foundation/ZuMessageWindow.h"
+#include "gui/browser/ZuPresetEditWndw.h"
+#include "gui/browser/ZuPresetManager2.h"
+#include "gui/browser/PresetTreeFixture.h"
+
+#include <atomic>
+#include <cmath>
+#include <thread>
+
+namespace
+{
+/** Records the names of the properties a tree sets, in order. */
+struct PropertyLog : juce::ValueTree::Listener
+{
+    explicit PropertyLog (juce::ValueTree t) : tree (t) { tree.addListener (this); }
+    ~PropertyLog() override { tree.removeListener (this); }
+    void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier& id) override { names.add (id.toString()); }
+    juce::ValueTree tree;
+    juce::StringArray names;
+};
+
+template <typename T>
+T* openCallOut (juce::Component& parent)
+{
+    for (auto* child : parent.getChildren())
+        if (auto* box = dynamic_cast<juce::CallOutBox*> (child))
+            for (auto* inner : box->getChildren())
+                if (auto* content = dynamic_cast<T*> (inner))
+                    return content;
+    return nullptr;
+}
+
+/** An editor whose preset folder is a temporary tree the test fills before it opens. */
+struct BrowserTest : ::testing::Test
+{
+    void open()
+    {
+        f = std::make_unique<EditorFixture> ([this] (VantorAudioProcessor& p) { p.setPresetFolderPath (tree.root.getFullPathName()); });
+        showBrowser();
+    }
+
+    /** The browser as the top bar's toggle shows it: inside the editor, which loads for it. */
+    void showBrowser()
+    {
+        auto& main = *f->editor->getMainPanel();
+        main.getMenuPanel().browserButton.setToggleState (true, juce::dontSendNotification);
+        main.presetBrowserButtonClicked();
+        browser().setBounds (0, 0, 1000, 600);
+    }
+
+    void TearDown() override { f.reset(); }
+
+    ZuPresetManager2& browser() { return *f->editor->getMainPanel()->getPresetBrowser(); }
+    ZuListBox& presets() { return browser().getList (ZuListBoxModel::presetList); }
+    juce::ValueTree info() { return f->processor->presetInfo; }
+
+    juce::StringArray shownPresets()
+    {
+        juce::StringArray names;
+        for (const auto& [name, id] : browser().getModel().getListModel (ZuListBoxModel::presetList).presetRows)
+            names.add (name);
+        return names;
+    }
+
+    /** Clicks the Preset row showing that file, as the list reports a click. */
+    void clickPresetOf (const juce::File& file)
+    {
+        auto& rows = browser().getModel().getListModel (ZuListBoxModel::presetList).presetRows;
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (browser().getModel().findRow (std::get<1> (rows[i]))->file == file)
+            {
+                presets().selectRow ((int) i);
+                browser().getModel().getListModel (ZuListBoxModel::presetList).onRowChosen (ZuListBoxModel::presetList, (int) i);
+                return;
+            }
+        ADD_FAILURE() << "no row shows " << file.getFullPathName();
+    }
+
+    PresetTree tree;
+    std::unique_ptr<EditorFixture> f;
+};
+} // namespace
+
+TEST_F (BrowserTest, LaysOutA1000By600BrowserAsDesigned)
+{
+    open();
+    auto& b = browser();
+
+    struct Case { juce::Component* c; juce::Rectangle<int> bounds; };
+    const Case cases[] = {
+        { &b.getList (0), { 0, 30, 130, 537 } },   { &b.getList (1), { 132, 30, 136, 537 } },
+        { &b.getList (2), { 270, 30, 136, 537 } }, { &b.getList (3), { 408, 30, 136, 537 } },
+        { &b.getList (4), { 546, 30, 454, 537 } },
+        { &b.getLabel (0), { 1, 8, 129, 18 } },    { &b.getLabel (1), { 133, 8, 129, 18 } },
+        { &b.getLabel (2), { 271, 8, 129, 18 } },  { &b.getLabel (3), { 409, 8, 129, 18 } },
+        { &b.getLabel (4), { 547, 8, 363, 18 } },
+        { &b.getEditButton(), { 964, 4, 30, 22 } },
+        { &b.getReloadButton(), { 4, 572, 28, 24 } }, { &b.getTrashButton(), { 968, 572, 28, 24 } },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (c.c->getBounds(), c.bounds) << c.c->getName() << " " << c.c->getComponentID();
+
+    EXPECT_EQ (b.getList (4).getRowHeight(), 26);
+    const juce::StringArray labels { "Folder", "Category", "Author", "Rating", "Preset Name" };
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ (b.getLabel (i).getText(), labels[i]);
+}
+
+TEST_F (BrowserTest, RowsShowSelectionTextAndStars)
+{
+    open();
+    auto& ratingModel = browser().getModel().getListModel (ZuListBoxModel::ratingList);
+    const juce::Colour background (0xff101010);
+    const auto row = [&] (int r, bool selected)
+    { return guitest::render (136, 26, background, [&] (juce::Graphics& g) { ratingModel.paintListBoxItem (r, g, 136, 26, selected); }); };
+
+    // Stars k sit in slots 22 wide from x 5, 16 high from y 5: their centres lie at y 13.
+    const auto starCentre = [] (int k) { return 5 + 22 * k + 11; };
+    const auto inked = [&] (const juce::Image& image, int k) { return image.getPixelAt (starCentre (k), 13) != background; };
+
+    const auto five = row (1, false), none = row (6, false), three = row (3, false);
+    for (int k = 0; k < 5; ++k)
+    {
+        EXPECT_TRUE (inked (five, k)) << "\"5 Star\" fills star " << k;
+        EXPECT_FALSE (inked (none, k)) << "\"0 Star\" only outlines star " << k;
+        EXPECT_EQ (inked (three, k), k < 3) << "\"3 Star\", star " << k;
+    }
+
+    // A selected row lies on the selection colour; its stars are drawn at full opacity.
+    const auto selected = row (1, true);
+    EXPECT_TRUE (guitest::pixelIs (selected, 2, 2, background.interpolatedWith (juce::Colour (0xff04c597), 0.7f), 3));
+    const auto text = juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::Label::textColourId);
+    EXPECT_TRUE (guitest::pixelIs (selected, starCentre (0), 13, text, 40));
+    EXPECT_FALSE (guitest::sameColour (five.getPixelAt (starCentre (0), 13), text, 40)) << "unselected stars are at half opacity";
+}
+
+TEST_F (BrowserTest, AClickLoadsThatRowsOwnFileAndMakesItCurrentAfterTheLoad)
+{
+    tree.preset ("A/Pad.vantor", { { "preset_author", "Ann" }, { "preset_cate", "100009" } });
+    const auto second = tree.preset ("B/Pad.vantor", { { "preset_author", "Bob" }, { "preset_cate", "100002" }, { "preset_rating", "400001" } });
+    open();
+    ASSERT_EQ (shownPresets(), juce::StringArray ({ "Pad", "Pad" }));
+    EXPECT_FALSE (browser().getEditButton().isVisible());
+
+    PropertyLog log (info());
+    clickPresetOf (second);
+
+    EXPECT_EQ (f->processor->curPresetPath, second.getFullPathName()) << "the clicked row's own file, not the first of that name";
+    EXPECT_EQ (log.names, juce::StringArray ({ "preset_name", "preset_author", "preset_cate", "preset_rating", "preset_folder" }));
+    EXPECT_EQ (info()["preset_author"].toString(), "Bob");
+    EXPECT_EQ ((int) info()["preset_rating"], 400001);
+    EXPECT_EQ (info()["preset_folder"].toString(), "B");
+    EXPECT_TRUE (browser().getEditButton().isVisible());
+
+    // The editor selects the current preset's row again once the load has gone through: the
+    // loaded file's own row, not the first of that name.
+    int secondRow = -1;
+    const auto& rows = browser().getModel().getListModel (ZuListBoxModel::presetList).presetRows;
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (browser().getModel().findRow (std::get<1> (rows[i]))->file == second)
+            secondRow = (int) i;
+    presets().deselectAllRows();
+    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return presets().getSelectedRow() == secondRow && browser().getTrashButton().isVisible(); }));
+    EXPECT_EQ (secondRow, 1) << "the rows of one name keep the scan's order, so the old rule picks the other";
+}
+
+TEST_F (BrowserTest, AFileThatIsNoPresetOrIsGoneChangesNothing)
+{
+    const auto broken = tree.raw ("A/Broken.vantor", "not xml at all");
+    const auto good = tree.preset ("A/Good.vantor");
+    open();
+    ASSERT_EQ (shownPresets(), juce::StringArray ({ "Good" }));
+
+    // The scan skips the broken file; make it broken after the scan, and remove another.
+    broken.deleteFile();
+    good.replaceWithText ("<<< garbage");
+    info().setProperty ("preset_name", "Before", nullptr);
+    clickPresetOf (good);
+
+    EXPECT_TRUE (f->processor->curPresetPath.isEmpty());
+    EXPECT_EQ (info()["preset_name"].toString(), "Before");
+    EXPECT_FALSE (browser().getEditButton().isVisible());
+    auto* message = f->editor->getMessageWindow();
+    ASSERT_NE (message, nullptr) << "a click that loads nothing says why";
+    EXPECT_EQ (message->getTitle(), "The preset was not loaded.");
+}
+
+TEST_F (BrowserTest, OnlyKeysThatMoveTheSelectionLoadAndOthersGoOnToTheHost)
+{
+    const auto first = tree.preset ("A/One.vantor");
+    const auto second = tree.preset ("A/Two.vantor");
+    open();
+
+    // No selected row: a key changes nothing and nothing is indexed.
+    presets().deselectAllRows();
+    EXPECT_FALSE (presets().keyPressed (juce::KeyPress ('x')));
+    EXPECT_TRUE (f->processor->curPresetPath.isEmpty());
+
+    presets().selectRow (0);
+    EXPECT_TRUE (presets().keyPressed (juce::KeyPress (juce::KeyPress::downKey)));
+    EXPECT_EQ (f->processor->curPresetPath, second.getFullPathName()) << "Down selects and loads the next row";
+
+    f->processor->curPresetPath = {};
+    EXPECT_FALSE (presets().keyPressed (juce::KeyPress ('a'))) << "a letter is the host's";
+    EXPECT_TRUE (f->processor->curPresetPath.isEmpty()) << "a key that moved nothing loads nothing";
+    (void) first;
+}
+
+TEST_F (BrowserTest, ReloadKeepsTheScrollProportionAndFindsNewFiles)
+{
+    for (int i = 0; i < 80; ++i)
+        tree.preset ("A/P" + juce::String (i).paddedLeft ('0', 2) + ".vantor");
+    open();
+
+    presets().setVerticalPosition (0.5);
+    const auto before = presets().getVerticalPosition();
+    tree.preset ("A/Zz.vantor");
+    browser().getReloadButton().triggerClick();
+    EditorFixture::pump (30);
+
+    EXPECT_TRUE (shownPresets().contains ("Zz"));
+    EXPECT_NEAR (presets().getVerticalPosition(), before, 0.02);
+}
+
+TEST_F (BrowserTest, AReopenedEditorShowsTheHolderWithoutScanning)
+{
+    tree.preset ("A/One.vantor", { { "preset_cate", "100002" } });
+    tree.preset ("B/Two.vantor", { { "preset_cate", "100003" } });
+    open();
+
+    auto& category = browser().getList (ZuListBoxModel::categoryList);
+    category.selectRow (2);
+    browser().boxRowClicked (ZuListBoxModel::categoryList);
+    ASSERT_EQ (shownPresets(), juce::StringArray ({ "One" }));
+
+    tree.preset ("A/Three.vantor", { { "preset_cate", "100002" } });
+    f->openEditor();
+    showBrowser();
+
+    EXPECT_EQ (shownPresets(), juce::StringArray ({ "One" })) << "no scan: the new file is not there yet";
+    EXPECT_TRUE (browser().getList (ZuListBoxModel::categoryList).isRowSelected (2));
+    EXPECT_FALSE (browser().getList (ZuListBoxModel::categoryList).isRowSelected (0));
+}
+
+TEST_F (BrowserTest, ClickingThroughRowsWhileNotesPlayStaysSafe)
+{
+    std::vector<juce::File> files;
+    for (int i = 0; i < 6; ++i)
+        files.push_back (tree.preset ("Set" + juce::String (i / 3) + "/P" + juce::String (i) + ".vantor"));
+    open();
+    auto& p = *f->processor;
+    p.setPlayConfigDetails (0, 2, 48000.0, 256);
+    p.prepareToPlay (48000.0, 256);
+
+    std::atomic<bool> stop { false }, finite { true };
+    std::atomic<int> blocks { 0 };
+    std::thread audio ([&]
+    {
+        juce::AudioBuffer<float> buffer (2, 256);
+        juce::MidiBuffer midi;
+        for (int n = 0; ! stop.load(); ++n)
+        {
+            midi.clear();
+            midi.addEvent (juce::MidiMessage::noteOn (1, 48 + n % 24, (juce::uint8) 100), 0);
+            if (n % 3 == 0)
+                midi.addEvent (juce::MidiMessage::noteOff (1, 48 + (n + 12) % 24), 100);
+            buffer.clear();
+            p.processBlock (buffer, midi);
+            for (int ch = 0; ch < 2; ++ch)
+                for (int s = 0; s < buffer.getNumSamples(); ++s)
+                    finite = finite && std::isfinite (buffer.getSample (ch, s));
+            blocks = n + 1;
+        }
+    });
+
+    for (int i = 0; i < 40; ++i)
+    {
+        clickPresetOf (files[(size_t) (i * 5 % 6)]);
+        EditorFixture::pump (i % 4 == 0 ? 70 : 10);
+    }
+
+    stop = true;
+    audio.join();
+    EXPECT_GT (blocks.load(), 0);
+    EXPECT_TRUE (finite.load());
+}
+
+//==============================================================================
+TEST_F (BrowserTest, TheEditWindowRenamesAndRewritesTheCurrentFileThenTheBrowserRescans)
+{
+    const auto file = tree.preset ("Leads/Old.vantor", { { "presetName", "Old" }, { "extra", "kept" } });
+    open();
+    clickPresetOf (file);
+    ASSERT_EQ (f->processor->curPresetPath, file.getFullPathName());
+
+    browser().getEditButton().triggerClick();
+    ZuPresetEditWndw* window = nullptr;
+    ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return (window = openCallOut<ZuPresetEditWndw> (browser())) != nullptr; }));
+    EXPECT_EQ (window->getNameField().getText(), "Old");
+
+    window->getNameField().setText ("Lead 1.2", true);
+    window->getAuthorField().setText ("Eve", true);
+    window->getCategoryMenu().setSelectedItemIndex (16, juce::sendNotificationSync);
+    window->getRatingMenu().setSelectedItemIndex (5, juce::sendNotificationSync);
+    window->getUpdateButton().triggerClick();
+
+    const auto renamed = file.getSiblingFile ("Lead 1.2.vantor");
+    // The new file lands before the old one goes and the shown name follows: wait for all of it.
+    ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return renamed.existsAsFile() && ! file.exists()
+                                                        && f->processor->presetNameValue.toString() == "Lead 1.2"; }));
+    EXPECT_FALSE (file.exists());
+    const auto xml = juce::XmlDocument::parse (renamed);
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getStringAttribute ("presetName"), "Lead 1.2");
+    EXPECT_EQ (xml->getStringAttribute ("preset_author"), "Eve");
+    EXPECT_EQ (xml->getIntAttribute ("preset_cate"), 100016);
+    EXPECT_EQ (xml->getIntAttribute ("preset_rating"), 400006);
+    EXPECT_EQ (xml->getStringAttribute ("extra"), "kept");
+    EXPECT_EQ (info()["preset_name"].toString(), "Lead 1.2");
+    EXPECT_EQ (f->processor->curPresetPath, renamed.getFullPathName());
+    EXPECT_EQ (f->processor->presetNameValue.toString(), "Lead 1.2");
+    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return shownPresets().contains ("Lead 1.2"); })) << "the browser rescans";
+}
+
+TEST_F (BrowserTest, AnEditNeverDestroysAPreset)
+{
+    const auto file = tree.preset ("Leads/Mine.vantor", { { "preset_author", "Ann" } });
+    const auto other = tree.preset ("Leads/Other.vantor", { { "preset_author", "Bob" } });
+    open();
+    clickPresetOf (file);
+
+    struct Case { const char* typed; const char* why; const char* told; };
+    const Case refused[] = {
+        { "Other", "names another existing file", "already" },
+        { "", "empty", "needs a name" },
+        { ".hidden", "would hide the file", "hidden" },
+        { "Sub/Name", "names a file in another folder", "\"/\"" },
+    };
+    for (const auto& c : refused)
+    {
+        info().setProperty ("preset_name_new", c.typed, nullptr);
+        info().setProperty ("preset_author", "Changed", nullptr);
+        browser().callOutFromEditWndw (0);
+
+        // The refusal is told, with its reason.
+        auto* message = f->editor->getMessageWindow();
+        ASSERT_NE (message, nullptr) << c.why;
+        EXPECT_EQ (message->getTitle(), "The preset was not changed.") << c.why;
+        EXPECT_TRUE (message->getMessage().contains (c.told)) << c.why << ": " << message->getMessage();
+        f->editor->closeMessageWndw();
+
+        EXPECT_TRUE (file.existsAsFile()) << c.why;
+        EXPECT_EQ (juce::XmlDocument::parse (file)->getStringAttribute ("preset_author"), "Ann") << c.why;
+        EXPECT_EQ (juce::XmlDocument::parse (other)->getStringAttribute ("preset_author"), "Bob") << c.why;
+        EXPECT_EQ (f->processor->curPresetPath, file.getFullPathName()) << c.why;
+    }
+
+    // Any answer but 0 is a cancel.
+    info().setProperty ("preset_name_new", "Fine", nullptr);
+    browser().callOutFromEditWndw (1);
+    EXPECT_TRUE (file.existsAsFile());
+
+    // The name unchanged: the file is rewritten in place.
+    info().setProperty ("preset_name_new", "Mine", nullptr);
+    browser().callOutFromEditWndw (0);
+    EXPECT_EQ (juce::XmlDocument::parse (file)->getStringAttribute ("preset_author"), "Changed");
+}
+
+TEST_F (BrowserTest, TheRescanAfterAnEditIsSkippedWhenTheBrowserIsGone)
+{
+    const auto file = tree.preset ("Leads/Mine.vantor");
+    open();
+    clickPresetOf (file);
+    info().setProperty ("preset_name_new", "Renamed", nullptr);
+    browser().callOutFromEditWndw (0);
+    f->closeEditor();
+    EditorFixture::pump (150);
+    EXPECT_TRUE (file.getSiblingFile ("Renamed.vantor").existsAsFile());
+}
+
+TEST_F (BrowserTest, TheDeleteQuestionTrashesOnYesOnlyAndSaysSoWhenItCannot)
+{
+    const auto file = tree.preset ("Pads/Bright Pad.vantor");
+    const auto kept = tree.preset ("Pads/Lead 1.2.vantor");
+    open();
+    f->editor->setSize (1204, 750);
+
+    const auto ask = [&] (const juce::File& current) -> ZuDeletePresetWndw*
+    {
+        f->processor->curPresetPath = current.getFullPathName();
+        browser().deleteSelectedPreset();
+        return openCallOut<ZuDeletePresetWndw> (*f->editor);
+    };
+    const auto dismissAll = [&]
+    {
+        for (auto* child : f->editor->getChildren())
+            if (auto* box = dynamic_cast<juce::CallOutBox*> (child))
+                box->dismiss();
+        EditorFixture::pumpUntil ([&] { return openCallOut<ZuDeletePresetWndw> (*f->editor) == nullptr; });
+    };
+
+    auto* question = ask (kept);
+    ASSERT_NE (question, nullptr);
+    EXPECT_EQ (question->getMessage(), "Are you sure to move Lead 1.2 to the Recycle Bin");
+    EXPECT_EQ (question->getBounds().getWidth(), 301);
+    EXPECT_EQ (question->getBounds().getHeight(), 120);
+    question->getNoButton().triggerClick();
+    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return openCallOut<ZuDeletePresetWndw> (*f->editor) == nullptr; }));
+    EXPECT_TRUE (kept.existsAsFile()) << "No keeps the file";
+
+    // No trash folder under the home: the move fails, the file stays and the user is told.
+    const auto trash = juce::File ("~/.local/share/Trash/files");
+    trash.getParentDirectory().deleteRecursively();
+    ask (file)->getYesButton().triggerClick();
+    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return f->editor->getMessageWindow() != nullptr; }));
+    EXPECT_TRUE (file.existsAsFile());
+    f->editor->closeMessageWndw();
+    dismissAll();
+
+    ASSERT_TRUE (trash.createDirectory());
+    ask (file)->getYesButton().triggerClick();
+    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return ! file.exists(); }));
+    EXPECT_TRUE (trash.getChildFile ("Bright Pad.vantor").existsAsFile());
+    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return ! shownPresets().contains ("Bright Pad"); })) << "the browser rescans";
+    trash.getParentDirectory().deleteRecursively();
+}

@@ -1,0 +1,133 @@
+// Every file chooser of the editor is the editor's own dialog, drawn in its look and embedded type,
+// also on a desktop that offers a dialog of its own: a stand-in desktop dialog program is put on
+// the search path first, so a chooser that asked for the desktop's dialog would run that program
+// and show nothing of the editor's.
+#include "gui/EditorFixture.h"
+#include "gui/foundation/UnitPresetDialogs.h"
+#include "gui/modulation/Vantor_StepSeqCtrlPanel.h"
+#include "gui/modulation/Vantor_StepSeqUnitPanel.h"
+#include "gui/vector/Vantor_VecOscPanel.h"
+#include "gui/vector/WaveLoader.h"
+#include "gui/foundation/ZuCLAF_Base.h"
+
+#include <cstdlib>
+#include <functional>
+
+namespace
+{
+/** A desktop dialog program that answers "cancelled" at once, first on the search path. */
+struct StandInDesktopDialog
+{
+    StandInDesktopDialog()
+    {
+        folder.createDirectory();
+        const auto program = folder.getChildFile ("zenity");
+        program.replaceWithText ("#!/bin/sh\nexit 1\n");
+        program.setExecutePermission (true);
+        oldPath = std::getenv ("PATH") != nullptr ? std::getenv ("PATH") : "";
+        setenv ("PATH", (folder.getFullPathName() + ":" + oldPath).toRawUTF8(), 1);
+    }
+    ~StandInDesktopDialog()
+    {
+        setenv ("PATH", oldPath.toRawUTF8(), 1);
+        folder.deleteRecursively();
+    }
+
+    juce::File folder { juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("vantor-desktop-dialog") };
+    juce::String oldPath;
+};
+
+/** The chooser dialog open anywhere: on the desktop or inside the editor. */
+juce::FileChooserDialogBox* openChooser (juce::Component& editor)
+{
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* box = dynamic_cast<juce::FileChooserDialogBox*> (desktop.getComponent (i)))
+            return box;
+    for (auto* child : editor.getChildren())
+        if (auto* box = dynamic_cast<juce::FileChooserDialogBox*> (child))
+            return box;
+    return nullptr;
+}
+
+void closeChooser (juce::FileChooserDialogBox& box)
+{
+    box.exitModalState (0);
+    EditorFixture::pump (50);
+}
+
+/** Every component of the dialog draws with the editor's look, and its texts resolve to the
+    embedded faces. */
+void expectEditorLook (juce::Component& dialog, juce::LookAndFeel& editorLook, const juce::String& what)
+{
+    std::function<void (juce::Component&)> walk = [&] (juce::Component& c)
+    {
+        EXPECT_NE (dynamic_cast<ZuCLAF_Base*> (&c.getLookAndFeel()), nullptr)
+            << what << ": " << c.getName() << " (" << typeid (c).name() << ") draws in another look";
+        for (auto* child : c.getChildren())
+            walk (*child);
+    };
+    walk (dialog);
+    EXPECT_EQ (&dialog.getLookAndFeel(), &editorLook) << what;
+
+    // The title and the buttons ask for the framework's default face, which the editor's look
+    // answers with an embedded one.
+    const auto face = dialog.getLookAndFeel().getTypefaceForFont (juce::Font (17.0f, juce::Font::bold));
+    ASSERT_NE (face, nullptr) << what;
+    EXPECT_EQ (face->getName(), "Asap") << what;
+}
+
+struct Chooser
+{
+    const char* what;
+    const char* title;      // what the dialog says it chooses
+    std::function<void (EditorFixture&)> open;
+};
+} // namespace
+
+TEST (FileChoosers, AreTheEditorsOwnDialogInItsLookWhateverTheDesktopOffers)
+{
+    // A chooser without a parent places itself on a display.
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+        GTEST_SKIP() << "needs a display (tests/gui/run-with-display.sh)";
+    StandInDesktopDialog desktopDialog;
+    if (! juce::FileChooser::isPlatformDialogAvailable())
+        GTEST_SKIP() << "this process looked for the desktop's dialog before the stand-in was there";
+
+    EditorFixture f;
+    auto unitDialogs = UnitPresetDialogs::createForEditor();
+    const auto temp = juce::File::getSpecialLocation (juce::File::tempDirectory);
+
+    // The wave loader of vector unit 3, as its load button opens it.
+    Vantor_VecOscPanel vecPage (f.processor->synthGlobalData, f.processor->oscData, f.processor->vecBookmarks);
+    std::unique_ptr<WaveLoader> loader;
+
+    const Chooser choosers[] {
+        { "synth preset save", "Save preset as...", [] (EditorFixture& fx) { fx.editor->callOutFromSaveWndw (0); } },
+        { "unit preset save", "save preset as...", [&] (EditorFixture&) { unitDialogs->chooseFileToSave (temp, "*.vfx", [] (const juce::File&) {}); } },
+        { "unit preset folder", "Select Preset Folder", [&] (EditorFixture&) { unitDialogs->chooseFolder ([] (const juce::File&) {}); } },
+        { "wave folder", "Select Wave File Folder", [&] (EditorFixture&)
+          {
+              loader = std::make_unique<WaveLoader> (2, 0, f.processor->vecBookmarks, vecPage.waveDisplays[2]);
+              loader->chooseFolder (temp, [] (const juce::File&) {});
+          } },
+        { "step sequence file", "Load Pattern", [] (EditorFixture& fx)
+          {
+              auto& panel = fx.editor->getMainPanel()->getBtmModPanel().getStepSeqPanel (0).getCtrlPanel();
+              panel.launchChooser ("Load Pattern", juce::File(), "*", juce::FileBrowserComponent::openMode
+                                                                          | juce::FileBrowserComponent::canSelectFiles,
+                                   [] (const juce::File&) {});
+          } },
+    };
+
+    for (const auto& c : choosers)
+    {
+        c.open (f);
+        juce::FileChooserDialogBox* dialog = nullptr;
+        EditorFixture::pumpUntil ([&] { return (dialog = openChooser (*f.editor)) != nullptr; }, 2000);
+        ASSERT_NE (dialog, nullptr) << c.what << ": the desktop's dialog opened instead of the editor's";
+        EXPECT_EQ (dialog->getName(), c.title) << c.what;
+        expectEditorLook (*dialog, f.editor->getLookAndFeel(), c.what);
+        closeChooser (*dialog);
+    }
+}

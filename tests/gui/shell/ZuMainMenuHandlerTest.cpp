@@ -1,0 +1,282 @@
+#include <gtest/gtest.h>
+#include "gui/shell/ZuMainMenuHandler.h"
+
+#include <unistd.h>
+
+namespace
+{
+/** One line of a menu as the user sees it: a separator, an item or a sub-menu. */
+struct Line
+{
+    juce::String text;
+    int id = 0;
+    bool separator = false, subMenu = false, ticked = false;
+
+    bool operator== (const Line&) const = default;
+};
+
+std::vector<Line> linesOf (const juce::PopupMenu& menu)
+{
+    std::vector<Line> lines;
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+    {
+        const auto& item = it.getItem();
+        lines.push_back ({ item.text, item.itemID, item.isSeparator, item.subMenu != nullptr, item.isTicked });
+        EXPECT_TRUE (item.isSeparator || item.isEnabled) << item.text;
+    }
+    return lines;
+}
+
+const juce::PopupMenu& subMenuOf (const juce::PopupMenu& menu, const juce::String& text)
+{
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        if (it.getItem().text == text && it.getItem().subMenu != nullptr)
+            return *it.getItem().subMenu;
+    ADD_FAILURE() << "no sub-menu " << text;
+    static const juce::PopupMenu none;
+    return none;
+}
+
+/** Every item (not separators or sub-menus) of the menu and its sub-menus, depth-first:
+    (text, id, ticked). */
+std::vector<std::tuple<juce::String, int, bool>> itemsOf (const juce::PopupMenu& menu)
+{
+    std::vector<std::tuple<juce::String, int, bool>> items;
+    for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
+        if (const auto& item = it.getItem(); item.subMenu == nullptr && ! item.isSeparator)
+            items.emplace_back (item.text, item.itemID, item.isTicked);
+    return items;
+}
+
+const Line sep { {}, 0, true };
+} // namespace
+
+TEST (ZuMainMenuHandler, PluginMenuHasItsItemsIdsSeparatorsAndSubMenus)
+{
+    ZuMainMenuHandler handler;
+    const auto menu = handler.getMyPluginPopupMenu (4);
+
+    const std::vector<Line> expected {
+        { "Initialize All Param Values", 100000003 }, sep,
+        { "Set Preset Folder Location", 100000006 }, { "Open Preset Folder", 100000007 }, sep,
+        { "Color Mode", 0, false, true }, sep,
+        { "Resize", 0, false, true }, sep,
+        { "Reset Window Size", 100000014 }, sep,
+        { "Visit Vornik", 100000008 }, { "Go to Manual Page", 100000009 }, { "Bug Report", 100000010 }, sep,
+        { "About", 100000013 }
+    };
+    EXPECT_EQ (linesOf (menu), expected);
+
+    const char* schemes[] { "Default", "Dark & Blue", "Dark & GreenYellow", "Dark & Purple", "Retro", "Brown",
+                            "Grey", "Light & Green", "Light & Pink", "DarkBlue", "DarkBlue2", "DarkRed",
+                            "Green & Purple", "Purple", "Deep Green", "Pink", "Desert", "Wisteria", "Black" };
+    std::vector<Line> expectedSchemes;
+    for (int s = 0; s < 19; ++s)
+        expectedSchemes.push_back ({ schemes[s], 100000035 + s, false, false, s == 4 });
+    EXPECT_EQ (linesOf (subMenuOf (menu, "Color Mode")), expectedSchemes);
+
+    std::vector<Line> expectedSizes;
+    for (int step = 0; step < 16; ++step)
+        expectedSizes.push_back ({ juce::String (50 + 10 * step) + "%", 100000019 + step });
+    EXPECT_EQ (linesOf (subMenuOf (menu, "Resize")), expectedSizes);
+}
+
+TEST (ZuMainMenuHandler, OnlyTheCurrentSchemeIsTicked)
+{
+    ZuMainMenuHandler handler;
+    for (int scheme : { 0, 18 })
+    {
+        const auto lines = linesOf (subMenuOf (handler.getMyPluginPopupMenu (scheme), "Color Mode"));
+        for (int s = 0; s < 19; ++s)
+            EXPECT_EQ (lines[(size_t) s].ticked, s == scheme) << scheme << " " << s;
+    }
+}
+
+TEST (ZuMainMenuHandler, ResizeTicksTheStepTheWindowHas)
+{
+    ZuMainMenuHandler handler;
+    const auto ticked = [&] (int width)
+    {
+        std::vector<int> steps;
+        const auto lines = linesOf (subMenuOf (handler.getMyPluginPopupMenu (0, width), "Resize"));
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].ticked)
+                steps.push_back (50 + 10 * (int) i);
+        return steps;
+    };
+    struct Case { int width; std::vector<int> steps; };
+    const Case cases[] { { 1204, { 100 } }, { 842, { 70 } }, { 602, { 50 } }, { 2408, { 200 } }, { 1565, { 130 } },
+                         { 845, {} }, { 1203, {} }, { 0, {} } };
+    for (const auto& c : cases)
+        EXPECT_EQ (ticked (c.width), c.steps) << c.width;
+}
+
+TEST (ZuMainMenuHandler, MenusAreSizedFromTheEditor)
+{
+    juce::Component button, parent;
+    const juce::Rectangle<int> editor (0, 0, 1204, 750);
+
+    const auto plugin = ZuMainMenuHandler::pluginMenuOptions (editor, &button, &parent);
+    EXPECT_EQ (plugin.getMinimumWidth(), 276);
+    EXPECT_EQ (plugin.getStandardItemHeight(), 26);
+    EXPECT_EQ (plugin.getMaximumNumColumns(), 16);
+    EXPECT_EQ (plugin.getTargetComponent(), &button);
+    EXPECT_EQ (plugin.getParentComponent(), &parent);
+
+    // The preset menu opens as a window of its own, so it may be taller than the editor.
+    const auto preset = ZuMainMenuHandler::presetMenuOptions (editor, &button);
+    EXPECT_EQ (preset.getMinimumWidth(), 36);
+    EXPECT_EQ (preset.getStandardItemHeight(), 18);
+    EXPECT_EQ (preset.getMaximumNumColumns(), 8);
+    EXPECT_EQ (preset.getMinimumNumColumns(), 1);
+    EXPECT_EQ (preset.getParentComponent(), nullptr);
+
+    const auto half = ZuMainMenuHandler::pluginMenuOptions ({ 0, 0, 602, 375 }, &button, &parent);
+    EXPECT_EQ (half.getMinimumWidth(), 138);
+    EXPECT_EQ (half.getStandardItemHeight(), 13);
+}
+
+//==============================================================================
+/** A preset library in a temporary folder:
+      root/Root.vantor              (not listed)
+      root/A/a1.vantor, a2.vantor
+      root/A/Deep/d1.vantor         (a nested folder's files come first)
+      root/B/b1.vantor, b2.vantor, notes.txt
+      root/.hidden/h.vantor, root/B/.h2.vantor   (never listed) */
+struct PresetTree : ::testing::Test
+{
+    juce::TemporaryFile folder;
+    juce::File root;
+    ZuMainMenuHandler handler;
+
+    void SetUp() override
+    {
+        root = folder.getFile();
+        for (const char* name : { "Root.vantor", "A/a1.vantor", "A/a2.vantor", "A/Deep/d1.vantor", "B/b1.vantor",
+                                  "B/b2.vantor", "B/notes.txt", ".hidden/h.vantor", "B/.h2.vantor" })
+            ASSERT_TRUE (root.getChildFile (name).create().wasOk());
+    }
+
+    void TearDown() override { root.deleteRecursively(); }
+
+    juce::String path (const char* name) const { return root.getChildFile (name).getFullPathName(); }
+    juce::String rootPath() const { return root.getFullPathName(); }
+};
+
+TEST_F (PresetTree, MenuListsSubFoldersDepthFirstAndHidesRootAndHiddenFiles)
+{
+    const auto menu = handler.getMyPresetPopupMenu (rootPath(), path ("B/b1.vantor"));
+
+    EXPECT_EQ (linesOf (menu), (std::vector<Line> { { "A", 0, false, true }, { "B", 0, false, true } }));
+    EXPECT_EQ (linesOf (subMenuOf (menu, "A")),
+               (std::vector<Line> { { "Deep", 0, false, true }, { "a1", 2 }, { "a2", 3 } }));
+
+    using Item = std::tuple<juce::String, int, bool>;
+    EXPECT_EQ (itemsOf (menu), (std::vector<Item> { { "d1", 1, false }, { "a1", 2, false }, { "a2", 3, false },
+                                                    { "b1", 4, true }, { "b2", 5, false } }));
+    EXPECT_EQ (handler.getPresetPaths(), (std::vector<juce::String> { path ("A/Deep/d1.vantor"), path ("A/a1.vantor"),
+                                                                     path ("A/a2.vantor"), path ("B/b1.vantor"),
+                                                                     path ("B/b2.vantor") }));
+}
+
+TEST_F (PresetTree, AtMostOneItemIsTickedAndAnUnlistedCurrentTicksNone)
+{
+    // The same folder reached twice through a link gives the same path twice.
+    ASSERT_TRUE (root.getChildFile ("B").createSymbolicLink (root.getChildFile ("C"), false));
+
+    auto ticks = [] (const juce::PopupMenu& m)
+    {
+        int n = 0;
+        for (const auto& item : itemsOf (m))
+            n += std::get<2> (item) ? 1 : 0;
+        return n;
+    };
+
+    EXPECT_EQ (ticks (handler.getMyPresetPopupMenu (rootPath(), path ("B/b2.vantor"))), 1);
+    EXPECT_EQ (ticks (handler.getMyPresetPopupMenu (rootPath(), path ("Root.vantor"))), 0);
+    EXPECT_EQ (ticks (handler.getMyPresetPopupMenu (rootPath(), path ("B/B2.vantor"))), 0);   // case counts
+}
+
+TEST_F (PresetTree, AFolderLinkBackUpTheTreeIsNotFollowedForever)
+{
+    ASSERT_TRUE (root.getChildFile ("A").createSymbolicLink (root.getChildFile ("A/Deep/Loop"), false));
+    handler.getMyPresetPopupMenu (rootPath(), {});
+    EXPECT_EQ (handler.getPresetPaths().size(), 5u);
+}
+
+TEST_F (PresetTree, ArrowsWalkTheMenuOrderAndWrap)
+{
+    struct Case { const char* current; bool next; int id; };
+    const Case cases[] {
+        { "A/Deep/d1.vantor", true, 2 },  { "A/a2.vantor", true, 4 },    { "B/b2.vantor", true, 1 },
+        { "A/Deep/d1.vantor", false, 5 }, { "B/b1.vantor", false, 3 },
+        { "", true, 1 },                  { "", false, 5 },
+        { "Root.vantor", true, 1 },       { "Root.vantor", false, 5 },   // not listed
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (handler.presetSelectArrow (c.next, *c.current ? path (c.current) : juce::String(), rootPath()), c.id)
+            << c.current << (c.next ? " next" : " previous");
+}
+
+TEST_F (PresetTree, ArrowsInAnEmptyOrMissingLibrary)
+{
+    const auto missing = root.getChildFile ("nothing").getFullPathName();
+    EXPECT_EQ (handler.presetSelectArrow (true, path ("A/a1.vantor"), missing), 0);
+    EXPECT_EQ (handler.presetSelectArrow (false, path ("A/a1.vantor"), missing), 0);
+    EXPECT_EQ (handler.presetSelectArrow (true, {}, missing), 1);     // the editor finds no file for it
+    juce::String kept ("kept");
+    EXPECT_EQ (handler.getFileForLoadingPreset (1, kept, missing), juce::File());
+    EXPECT_EQ (kept, "kept");
+}
+
+TEST_F (PresetTree, IdsGiveTheirFileAndStaleIdsGiveNone)
+{
+    handler.getMyPresetPopupMenu (rootPath(), {});
+
+    juce::String chosen;
+    EXPECT_EQ (handler.getFileForLoadingPreset (4, chosen, rootPath()), juce::File (path ("B/b1.vantor")));
+    EXPECT_EQ (chosen, path ("B/b1.vantor"));
+
+    for (int stale : { 0, -1, 6, 1000 })
+    {
+        juce::String untouched ("x");
+        EXPECT_EQ (handler.getFileForLoadingPreset (stale, untouched, rootPath()), juce::File()) << stale;
+        EXPECT_EQ (untouched, "x");
+    }
+
+    // A listed file deleted after the menu was built.
+    ASSERT_TRUE (root.getChildFile ("A/a1.vantor").deleteFile());
+    juce::String untouched ("x");
+    EXPECT_EQ (handler.getFileForLoadingPreset (2, untouched, rootPath()), juce::File());
+    EXPECT_EQ (untouched, "x");
+}
+
+TEST (ZuMainMenuHandler, BeforeAnyMenuIsBuiltNoIdGivesAFile)
+{
+    ZuMainMenuHandler handler;
+    juce::String path;
+    EXPECT_EQ (handler.getFileForLoadingPreset (1, path, "/"), juce::File());
+    EXPECT_EQ (handler.getFileForLoadingPreset (1000, path, "/"), juce::File());
+    EXPECT_TRUE (path.isEmpty());
+}
+
+TEST (ZuMainMenuHandler, OpeningWithoutParentOrRootShowsNothing)
+{
+    ZuMainMenuHandler handler;
+    juce::Component button;
+    handler.openMyPluginMenu ({ 0, 0, 1204, 750 }, &button, 0, nullptr);
+    handler.openMyPresetMenu ({ 0, 0, 1204, 750 }, &button, {}, {}, &button);
+    EXPECT_EQ (juce::PopupMenu::dismissAllActiveMenus(), false);
+}
+
+TEST_F (PresetTree, AnIdKeptFromBeforeIsLookedUpWithTheRootFilesLast)
+{
+    // An empty list (the last scan found nothing) is filled again for the lookup; the files
+    // in sub-folders keep their menu ids and the root's own files follow them.
+    handler.presetSelectArrow (true, {}, root.getChildFile ("nothing").getFullPathName());
+    ASSERT_TRUE (handler.getPresetPaths().empty());
+
+    juce::String chosen;
+    EXPECT_EQ (handler.getFileForLoadingPreset (6, chosen, rootPath()), juce::File (path ("Root.vantor")));
+    EXPECT_EQ (handler.getFileForLoadingPreset (1, chosen, rootPath()), juce::File (path ("A/Deep/d1.vantor")));
+}
