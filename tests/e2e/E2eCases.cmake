@@ -456,8 +456,11 @@ elseif(CASE MATCHES "^editor_closes_with_(.+)$")
     file(MAKE_DIRECTORY ${library}/User)
     run_host(r SUCCEEDS ${PLUGIN} --state-out ${WORK_DIR}/held.chunk)
     # The chunk is the framework's binary wrapping of the preset's XML: 8 bytes of header, the
-    # text, a closing zero (which the read drops).
-    file(READ ${WORK_DIR}/held.chunk held OFFSET 8)
+    # text, a closing zero. The zero stays out of the file: with it the library does not list
+    # "Held" at all, and the preset windows could not be reached.
+    file(SIZE ${WORK_DIR}/held.chunk chunk_size)
+    math(EXPR text_size "${chunk_size} - 9")
+    file(READ ${WORK_DIR}/held.chunk held OFFSET 8 LIMIT ${text_size})
     file(WRITE ${library}/User/Held.vantor "${held}")
     file(WRITE "${library}/User/A Broken.vantor" "this is not a preset\n")
     file(SHA256 ${library}/User/Held.vantor held_before)
@@ -465,9 +468,14 @@ elseif(CASE MATCHES "^editor_closes_with_(.+)$")
     set(menu --click 281,14)
     set(settle 0.15)
     # A preset loads on the message loop: those clicks wait longer.
-    if(window MATCHES "refusal")
+    if(window MATCHES "refusal|edit_window|delete_question|overwrite_question")
         set(settle 0.4)
     endif()
+    # The browser with "Held" loaded from its row: Edit and Trash show only for a current preset.
+    set(held_loaded --click 931,14 --click 700,77)
+    # For the preset windows, a point of the last visit's picture that only the open window
+    # paints in its ground colour (beneath it lie the preset list or the selected row).
+    set(inside)
     if(window STREQUAL "save_as_form")
         set(clicks --click 706,14)
     elseif(window STREQUAL "plugin_menu")
@@ -496,6 +504,16 @@ elseif(CASE MATCHES "^editor_closes_with_(.+)$")
         set(clicks --click 45,584 --click 1188,528 --click 1054,372)
     elseif(window STREQUAL "preset_browser")
         set(clicks --click 931,14)
+    elseif(window STREQUAL "edit_window")
+        set(clicks ${held_loaded} --click 1176,45)
+        set(inside 1040,340)
+    elseif(window STREQUAL "delete_question")
+        set(clicks ${held_loaded} --click 1178,705)
+        set(inside 1000,665)
+    elseif(window STREQUAL "overwrite_question")
+        # "Save" asks before it writes over the loaded preset's file.
+        set(clicks ${held_loaded} --click 639,14)
+        set(inside 640,90)
     else()
         message(FATAL_ERROR "no clicks for the window '${window}'")
     endif()
@@ -505,9 +523,16 @@ elseif(CASE MATCHES "^editor_closes_with_(.+)$")
             set(order --destroy-window-first)
         endif()
         # The last visit's picture shows whether the clicks still open the window.
+        set(probe)
+        if(inside)
+            set(probe --editor-probe ${inside})
+        endif()
         run_host(r SUCCEEDS ${PLUGIN} --editor-sessions 50 --scale 1 --x-default-errors --play-while-open
                  --preset-folder ${library} --click-settle ${settle} --hold 0.05 ${order} ${clicks}
-                 --editor-png ${WORK_DIR}/last-visit-${host_window_first}.png)
+                 --editor-png ${WORK_DIR}/last-visit-${host_window_first}.png ${probe})
+        if(inside)
+            expect_lines("${r_out}" "editor_probe=${inside},303030")
+        endif()
         # Each load opens at the scale the run started from: a window the host destroyed first
         # leaves the stored scale alone.
         expect_lines("${r_out}" "editor_sessions_completed=50" "editor_x_errors=0" "editor_width=1204"
@@ -570,6 +595,7 @@ elseif(CASE STREQUAL "editor_refuses_bad_values")
     run_host(r USAGE ${PLUGIN} --editor-png ${WORK_DIR}/x.png --scale nan)
     run_host(r USAGE ${PLUGIN} --scale 1)
     run_host(r USAGE ${PLUGIN} --editor-cycles 0)
+    run_host(r USAGE ${PLUGIN} --editor-png ${WORK_DIR}/x.png --editor-probe 3,4)
     set(HOST_LAUNCHER ${CMAKE_COMMAND} -E env --unset=DISPLAY)
     run_host(r FAILS ${PLUGIN} --editor-png ${WORK_DIR}/x.png)
     expect_match("${r_err}" "needs an X display, and DISPLAY is not set")

@@ -338,6 +338,7 @@ EditorRect visitEditor (Vst2Plugin& plugin, const EditorVisit& visit)
     // The editor closes and the window goes whether or not the image could be saved: an editor
     // left open in a window that is gone takes the plug-in down when it is unloaded.
     std::string pngError;
+    std::vector<std::uint32_t> probeColours;
 
     if (! pngPath.empty())
     {
@@ -348,6 +349,15 @@ EditorRect visitEditor (Vst2Plugin& plugin, const EditorVisit& visit)
             XGetWindowAttributes (dpy, window, &attributes);
             const auto rgb = grabRgb (dpy, window, attributes.width, attributes.height);
             writePng (pngPath, rgb, attributes.width, attributes.height);
+            for (const auto& [x, y] : visit.probes)
+            {
+                if (x >= attributes.width || y >= attributes.height)
+                    throw std::runtime_error ("the probe point " + std::to_string (x) + "," + std::to_string (y)
+                                              + " lies outside the editor window");
+                const auto* p = rgb.data() + (static_cast<std::size_t> (y) * static_cast<std::size_t> (attributes.width)
+                                              + static_cast<std::size_t> (x)) * 3;
+                probeColours.push_back ((std::uint32_t (p[0]) << 16) | (std::uint32_t (p[1]) << 8) | p[2]);
+            }
         }
         catch (const std::exception& e)
         {
@@ -383,6 +393,7 @@ EditorRect visitEditor (Vst2Plugin& plugin, const EditorVisit& visit)
     if (! pngError.empty())
         throw std::runtime_error (pngError);
     opened.xErrors = xErrorCount.load();
+    opened.probeColours = std::move (probeColours);
     return opened;
 }
 } // namespace vantor::render

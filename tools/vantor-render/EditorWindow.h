@@ -2,7 +2,9 @@
 
 #include "tools/vantor-render/Vst2Plugin.h"
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vantor::render
@@ -13,6 +15,7 @@ struct EditorRect
 {
     int left = 0, top = 0, right = 0, bottom = 0;
     int xErrors = 0; // X protocol errors seen up to the editor's close, counted, not fatal
+    std::vector<std::uint32_t> probeColours; // 0xRRGGBB at the visit's probe points, in order
 
     int width() const noexcept { return right - left; }
     int height() const noexcept { return bottom - top; }
@@ -33,6 +36,7 @@ struct EditorVisit
 {
     double seconds = 1.0;                 // open for this long after the last click
     std::string pngPath;                  // save the window as a PNG just before closing
+    std::vector<std::pair<int, int>> probes; // points of that picture whose colours are reported
     std::vector<EditorClick> clicks;      // made in order once the editor has painted
     double clickSettleSeconds = 0.25;     // pumped after each click
     bool defaultXErrorHandler = false;    // keep Xlib's default handler: an X error ends the process

@@ -107,6 +107,15 @@ RenderOptions parseRenderOptions (std::span<const std::string_view> args)
                                       arg == "--menu-click" };
             (arg == "--rotate-click" ? o.rotateClicks : o.clicks).push_back (click);
         }
+        else if (arg == "--editor-probe")
+        {
+            const auto text = valueOf();
+            const auto comma = text.find (',');
+            if (comma == std::string_view::npos)
+                throw UsageError (std::string (arg) + ": expected X,Y, got '" + std::string (text) + "'");
+            o.editorProbes.emplace_back (parseNumber<int> (arg, text.substr (0, comma), 0, 16384),
+                                         parseNumber<int> (arg, text.substr (comma + 1), 0, 16384));
+        }
         else if (arg == "--hold")                     o.hold = parseNumber<double> (arg, valueOf(), 0.0, 600.0);
         else if (arg == "--click-settle")             o.clickSettle = parseNumber<double> (arg, valueOf(), 0.0, 60.0);
         else if (arg == "--x-default-errors")         o.defaultXErrors = true;
@@ -182,6 +191,9 @@ RenderOptions parseRenderOptions (std::span<const std::string_view> args)
     if (o.editorCycles > 0 && (o.editor || ! o.editorPng.empty()))
         throw UsageError ("--editor-cycles runs on its own; give --editor or --editor-png in another run");
 
+    if (! o.editorProbes.empty() && (o.editorPng.empty() || o.editorSessions == 0))
+        throw UsageError ("--editor-probe reads the picture of --editor-png in an --editor-sessions run");
+
     const bool sessionOptions = ! o.clicks.empty() || ! o.rotateClicks.empty() || o.destroyWindowFirst || o.badCloses
                                 || o.playWhileOpen || o.automationThreads > 0 || o.maxRssGrowthMb || o.refuseSize;
     if (sessionOptions && o.editorSessions == 0)
@@ -256,6 +268,8 @@ Robustness
     --click-settle S   seconds the host's event loop runs after each click (default 0.25)
     --editor-png FILE  with --editor-sessions: the last visit saves the window as a PNG
                        just before it closes
+    --editor-probe X,Y print editor_probe=X,Y,RRGGBB, the colour of that picture at pixel
+                       X,Y (repeatable), to check what the last visit showed
     --x-default-errors keep Xlib's default X error handler: any X error ends the run, as it
                        ends hosts that keep it
     --destroy-window-first  destroy the host window before sending effEditClose

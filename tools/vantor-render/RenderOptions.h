@@ -59,6 +59,7 @@ struct RenderOptions
     int cycles = 0;                                  // load/unload repetitions, 0 = off
     bool editor = false;                             // open the editor in an X11 window
     std::string editorPng;                           // save the open editor window as this PNG
+    std::vector<std::pair<int, int>> editorProbes;   // points of that picture whose colours are printed
     int editorCycles = 0;                            // editor open/close repetitions, 0 = off
     std::optional<double> editorScale;               // stored editor scale for the run, 0.4..8
     std::optional<int> editorScheme;                 // stored colour scheme for the run, 0..18

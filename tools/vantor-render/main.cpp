@@ -372,7 +372,10 @@ int runEditorSessions (const RenderOptions& o)
                 }
 
                 if (session == o.editorSessions && cycle == visitsPerSession - 1)
+                {
                     visit.pngPath = o.editorPng;
+                    visit.probes = o.editorProbes;
+                }
                 lastRect = visitEditor (plugin, visit);
                 xErrors = lastRect.xErrors;
                 ++visits;
@@ -405,6 +408,9 @@ int runEditorSessions (const RenderOptions& o)
     std::printf ("rss_mib_after_warm_up=%.1f\n", rssAfterWarmUp);
     std::printf ("rss_mib_at_end=%.1f\n", rssAtEnd);
     std::printf ("editor_rss_growth_mb=%.1f\n", rssAtEnd - rssAfterWarmUp);
+    for (std::size_t i = 0; i < lastRect.probeColours.size(); ++i)
+        std::printf ("editor_probe=%d,%d,%06x\n", o.editorProbes[i].first, o.editorProbes[i].second,
+                     static_cast<unsigned> (lastRect.probeColours[i]));
 
     if (o.maxRssGrowthMb && rssAtEnd - rssAfterWarmUp > *o.maxRssGrowthMb)
         throw std::runtime_error ("memory grew by " + std::to_string (rssAtEnd - rssAfterWarmUp)
