@@ -114,7 +114,8 @@ void PluginSettingState::selectPresetFolderLocation()
     const auto current = presetFolderValue.toString();
     const auto start = juce::File::isAbsolutePath (current) ? juce::File (current).getParentDirectory() : configFolder;
 
-    folderChooser = std::make_unique<juce::FileChooser> ("Select Preset Folder of VANTOR", start, juce::String(), true);
+    // The editor's own dialog, not the desktop's: it keeps the editor's look and closes with it.
+    folderChooser = std::make_unique<juce::FileChooser> ("Select Preset Folder of VANTOR", start, juce::String(), false);
     folderChooser->launchAsync (juce::FileBrowserComponent::canSelectDirectories,
                                 [this] (const juce::FileChooser& chooser) { presetFolderChosen (chooser.getResult()); });
 }

@@ -3,6 +3,7 @@
 // the search path first, so a chooser that asked for the desktop's dialog would run that program
 // and show nothing of the editor's.
 #include "gui/EditorFixture.h"
+#include "gui/display/DisplayRequirement.h"
 #include "gui/foundation/UnitPresetDialogs.h"
 #include "gui/modulation/Vantor_StepSeqCtrlPanel.h"
 #include "gui/modulation/Vantor_StepSeqUnitPanel.h"
@@ -88,8 +89,7 @@ struct Chooser
 TEST (FileChoosers, AreTheEditorsOwnDialogInItsLookWhateverTheDesktopOffers)
 {
     // A chooser without a parent places itself on a display.
-    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
-        GTEST_SKIP() << "needs a display (tests/gui/run-with-display.sh)";
+    VANTOR_REQUIRE_X_DISPLAY();
     StandInDesktopDialog desktopDialog;
     if (! juce::FileChooser::isPlatformDialogAvailable())
         GTEST_SKIP() << "this process looked for the desktop's dialog before the stand-in was there";
@@ -104,6 +104,7 @@ TEST (FileChoosers, AreTheEditorsOwnDialogInItsLookWhateverTheDesktopOffers)
 
     const Chooser choosers[] {
         { "synth preset save", "Save preset as...", [] (EditorFixture& fx) { fx.editor->callOutFromSaveWndw (0); } },
+        { "preset library folder", "Select Preset Folder of VANTOR", [] (EditorFixture& fx) { fx.processor->selectPresetFolderLocation(); } },
         { "unit preset save", "save preset as...", [&] (EditorFixture&) { unitDialogs->chooseFileToSave (temp, "*.vfx", [] (const juce::File&) {}); } },
         { "unit preset folder", "Select Preset Folder", [&] (EditorFixture&) { unitDialogs->chooseFolder ([] (const juce::File&) {}); } },
         { "wave folder", "Select Wave File Folder", [&] (EditorFixture&)
