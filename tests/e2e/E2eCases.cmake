@@ -467,12 +467,13 @@ elseif(CASE MATCHES "^editor_closes_with_(.+)$")
     set(HOST_LAUNCHER ${DISPLAY_LAUNCHER})
     set(menu --click 281,14)
     set(settle 0.15)
-    # A preset loads on the message loop: those clicks wait longer.
-    if(window MATCHES "refusal|edit_window|delete_question|overwrite_question")
+    # A preset loads on the message loop: the refused load's clicks wait longer.
+    if(window MATCHES "refusal")
         set(settle 0.4)
     endif()
     # The browser with "Held" loaded from its row: Edit and Trash show only for a current preset.
-    set(held_loaded --click 931,14 --click 700,77)
+    # The next click waits until the menu bar shows the loaded preset's name, however late.
+    set(held_loaded --click 931,14 --click 700,77 --await-change 434,14)
     # For the preset windows, a point of the last visit's picture that only the open window
     # paints in its ground colour (beneath it lie the preset list or the selected row).
     set(inside)

@@ -298,6 +298,8 @@ EditorRect visitEditor (Vst2Plugin& plugin, const EditorVisit& visit)
                 XTranslateCoordinates (dpy, window, RootWindow (dpy, screen), next->x, next->y, &nextX, &nextY, &unused);
                 patchBeforeOpening = screenPatch (dpy, nextX, nextY);
             }
+            if (click.waitOnly)
+                continue;
 
             // The pointer rests on the target first, as a hand does: a menu takes a click only
             // once its window has been open for a moment.

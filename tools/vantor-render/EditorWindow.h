@@ -28,6 +28,7 @@ struct EditorClick
     int x = 0, y = 0;
     bool right = false;
     bool onOpenedWindow = false;   // waits until a window the earlier clicks opened covers the point
+    bool waitOnly = false;         // only that wait, no click
 };
 
 /** How one visit of the editor goes: how long it stays open, what is clicked in it and how the

@@ -96,7 +96,8 @@ RenderOptions parseRenderOptions (std::span<const std::string_view> args)
         else if (arg == "--scheme")                   o.editorScheme = parseNumber<int> (arg, valueOf(), 0, 18);
         else if (arg == "--preset-folder")            fileOf (o.presetFolder);
         else if (arg == "--editor-sessions")          o.editorSessions = parseNumber<int> (arg, valueOf(), 1, 100000);
-        else if (arg == "--click" || arg == "--right-click" || arg == "--rotate-click" || arg == "--menu-click")
+        else if (arg == "--click" || arg == "--right-click" || arg == "--rotate-click" || arg == "--menu-click"
+                 || arg == "--await-change")
         {
             const auto text = valueOf();
             const auto comma = text.find (',');
@@ -104,7 +105,7 @@ RenderOptions parseRenderOptions (std::span<const std::string_view> args)
                 throw UsageError (std::string (arg) + ": expected X,Y, got '" + std::string (text) + "'");
             EditorClickOption click { parseNumber<int> (arg, text.substr (0, comma), 0, 16384),
                                       parseNumber<int> (arg, text.substr (comma + 1), 0, 16384), arg == "--right-click",
-                                      arg == "--menu-click" };
+                                      arg == "--menu-click" || arg == "--await-change", arg == "--await-change" };
             (arg == "--rotate-click" ? o.rotateClicks : o.clicks).push_back (click);
         }
         else if (arg == "--editor-probe")
@@ -264,6 +265,8 @@ Robustness
     --rotate-click X,Y visit i of the run also clicks the (i mod n)-th of these (repeatable)
     --menu-click X,Y   click where a menu or window that the clicks before opened covers X,Y,
                        once it does (waits up to 30 s: a loaded machine opens menus late)
+    --await-change X,Y wait (up to 30 s) until the pixels at X,Y differ from those before the
+                       click before and have settled, e.g. a preset's name after its load
     --hold S           seconds the editor stays open after the clicks (default 0.2)
     --click-settle S   seconds the host's event loop runs after each click (default 0.25)
     --editor-png FILE  with --editor-sessions: the last visit saves the window as a PNG

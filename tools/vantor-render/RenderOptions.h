@@ -25,6 +25,7 @@ struct EditorClickOption
     int x = 0, y = 0;
     bool right = false;
     bool onOpenedWindow = false;
+    bool waitOnly = false;      // no click: waits until the point shows what the click before did
 };
 
 /** Everything the command line asks of one run of the host. */

@@ -364,11 +364,11 @@ int runEditorSessions (const RenderOptions& o)
                 visit.destroyWindowFirst = o.destroyWindowFirst;
                 visit.badCloses = o.badCloses;
                 for (const auto& c : o.clicks)
-                    visit.clicks.push_back ({ c.x, c.y, c.right, c.onOpenedWindow });
+                    visit.clicks.push_back ({ c.x, c.y, c.right, c.onOpenedWindow, c.waitOnly });
                 if (! o.rotateClicks.empty())
                 {
                     const auto& c = o.rotateClicks[static_cast<std::size_t> (visits) % o.rotateClicks.size()];
-                    visit.clicks.push_back ({ c.x, c.y, c.right, c.onOpenedWindow });
+                    visit.clicks.push_back ({ c.x, c.y, c.right, c.onOpenedWindow, c.waitOnly });
                 }
 
                 if (session == o.editorSessions && cycle == visitsPerSession - 1)
