@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 
 struct EditorFixture
@@ -59,6 +60,28 @@ struct EditorFixture
         while (! condition() && juce::Time::getMillisecondCounter() < end)
             pump (10);
         return condition();
+    }
+
+    /** Runs the message loop until every message posted before this call has been delivered (a
+        marker posted now comes out after them); returns whether it was. The positive sign a
+        check that something did NOT happen waits for: the click, value change or update that
+        would have caused it has been handled by then, however slow the machine. */
+    static bool pumpPosted (int timeoutMs = 10000)
+    {
+        auto delivered = std::make_shared<std::atomic<bool>> (false);
+        juce::MessageManager::callAsync ([delivered] { *delivered = true; });
+        return pumpUntil ([&delivered] { return delivered->load(); }, timeoutMs);
+    }
+
+    /** Runs the message loop until a timer started now with `intervalMs` has fired; returns
+        whether it did. Timers fire in the order they fall due, so by then every timer that was
+        due within `intervalMs` of now has fired too: the positive sign a check that a timer did
+        NOT do something waits for. */
+    static bool pumpPastTimers (int intervalMs, int timeoutMs = 20000)
+    {
+        auto fired = std::make_shared<std::atomic<bool>> (false);
+        juce::Timer::callAfterDelay (intervalMs, [fired] { *fired = true; });
+        return pumpUntil ([&fired] { return fired->load(); }, timeoutMs);
     }
 
     juce::RangedAudioParameter& parameter (const juce::String& id) const
@@ -133,9 +156,16 @@ T* openCallOut (juce::Component& editor)
 /** Closes every call-out box open on the editor and lets the message loop delete them. */
 inline void dismissCallOuts (juce::Component& editor)
 {
+    const auto anyOpen = [&editor]
+    {
+        for (auto* child : editor.getChildren())
+            if (dynamic_cast<juce::CallOutBox*> (child) != nullptr)
+                return true;
+        return false;
+    };
     for (auto* child : editor.getChildren())
         if (auto* box = dynamic_cast<juce::CallOutBox*> (child))
             box->exitModalState (0);
-    EditorFixture::pump (30);
+    EXPECT_TRUE (EditorFixture::pumpUntil ([&anyOpen] { return ! anyOpen(); })) << "a call-out box stayed open";
 }
 } // namespace editortest

@@ -52,7 +52,7 @@ private:
                     if (! std::isfinite (buffer.getSample (ch, i)))
                         finite = false;
             ++done;
-            std::this_thread::sleep_for (pause);
+            std::this_thread::sleep_for (pause);   // a device's pace between blocks
         }
     }
 

@@ -162,6 +162,7 @@ void messageThreadTraffic (RtRig& rig, AudioThread& audio, juce::Random& random)
         for (int timer : { 0, 12, 13, 14, 15, 18, 23 })
             p.timerCallback (timer);
 
+        // A message thread's pace: the audio thread gets blocks in between these steps.
         std::this_thread::sleep_for (std::chrono::microseconds (300));
     }
 }

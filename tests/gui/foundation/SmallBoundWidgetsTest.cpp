@@ -23,10 +23,11 @@ juce::CallOutBox* findCallOut (juce::Component& editor)
     return nullptr;
 }
 
-void dismissCallOuts()
+void dismissCallOuts (juce::Component& editor)
 {
     juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
-    EditorFixture::pump (50);
+    EXPECT_TRUE (EditorFixture::pumpUntil ([&editor] { return findCallOut (editor) == nullptr; }))
+        << "a call-out stayed open";
 }
 } // namespace
 
@@ -182,7 +183,7 @@ TEST (MidiLearn, ARightClickOpensTheLearnWindowOnlyForABoundWidgetInsideTheEdito
         EXPECT_EQ (window->getHeight(), 132);
         EXPECT_EQ (box->findColour (juce::BubbleComponent::backgroundColourId), juce::Colour (0xff393939));
         EXPECT_TRUE (box->isAlwaysOnTop());
-        dismissCallOuts();
+        dismissCallOuts (*f.editor);
     }
     EXPECT_FALSE (button.getToggleState());
 
@@ -305,7 +306,7 @@ TEST (BoundWidgets, EveryControlWritesItsParameterAndFollowsTheHostWithoutWritin
     for (const auto& c : cases)
     {
         c.userChange();
-        EditorFixture::pump (50);
+        EditorFixture::pumpUntil ([&] { return std::abs (f.hostValue (c.id) - c.hostAfterUser) <= 1.0e-4f; });
         EXPECT_NEAR (f.hostValue (c.id), c.hostAfterUser, 1.0e-4f) << c.id << ": the control writes the parameter";
 
         // the host moves it: the control follows (the octave rows within one 100 ms tick) ...
@@ -317,9 +318,10 @@ TEST (BoundWidgets, EveryControlWritesItsParameterAndFollowsTheHostWithoutWritin
         } counter;
         f.parameter (c.id).addListener (&counter);
         f.setAsHost (c.id, c.hostValue);
-        EditorFixture::pump (120);
-        EXPECT_TRUE (c.controlFollows()) << c.id << ": the control follows the host";
-        // ... and writes nothing back: the host's own change is the only one heard
+        EXPECT_TRUE (EditorFixture::pumpUntil (c.controlFollows)) << c.id << ": the control follows the host";
+        // ... and writes nothing back: the host's own change is the only one heard (a write-back
+        // would come from the control's change, or from a message it posted)
+        EditorFixture::pumpPosted();
         EXPECT_EQ (counter.writes, 1) << c.id;
         EXPECT_NEAR (f.hostValue (c.id), c.hostValue, 1.0e-4f) << c.id;
         f.parameter (c.id).removeListener (&counter);
@@ -328,12 +330,19 @@ TEST (BoundWidgets, EveryControlWritesItsParameterAndFollowsTheHostWithoutWritin
     // clicking the lit button writes nothing; a hidden row catches up as soon as it shows
     const auto lit = f.hostValue ("vec_osc1_oct");
     row5.getButton (0).triggerClick();
-    EditorFixture::pump (50);
+    ASSERT_TRUE (EditorFixture::pumpPosted());   // the click is handled
     EXPECT_EQ (f.hostValue ("vec_osc1_oct"), lit);
 
     row5.setVisible (false);
     f.setAsHost ("vec_osc1_oct", 0.75f);
-    EditorFixture::pump (150);
+    // The shown row polls at the same rate: once it has followed two host moves, a poll of the
+    // hidden row would have come too.
+    for (const auto [value, button] : { std::pair { 0.0f, 0 }, std::pair { 0.5f, 1 } })
+    {
+        f.setAsHost ("synth_sub_master", value);
+        ASSERT_TRUE (EditorFixture::pumpUntil ([&, button = button] { return row3.getButton (button).getToggleState(); }))
+            << "the shown row never followed the host";
+    }
     EXPECT_FALSE (row5.isTimerRunning (OctaveButtonRow::pollTimer)) << "a hidden row does not poll";
     EXPECT_TRUE (row5.getButton (0).getToggleState());
     row5.setVisible (true);
@@ -341,7 +350,7 @@ TEST (BoundWidgets, EveryControlWritesItsParameterAndFollowsTheHostWithoutWritin
 
     // setValue lights its button and writes it; a value past the row lights the last button
     row5.setValue (9.0f);
-    EditorFixture::pump (50);
+    EditorFixture::pumpUntil ([&] { return row5.getButton (4).getToggleState() && f.hostValue ("vec_osc1_oct") == 1.0f; });
     EXPECT_TRUE (row5.getButton (4).getToggleState());
     EXPECT_EQ (f.hostValue ("vec_osc1_oct"), 1.0f);
 

@@ -48,19 +48,20 @@ juce::String describe (const juce::PopupMenu& menu)
     return parts.joinIntoString (" ");
 }
 
-/** Closes the editor's call-outs the way a click outside them does. */
-void dismissCallOuts()
-{
-    juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
-    EditorFixture::pump (50);
-}
-
 juce::CallOutBox* findCallOut (juce::Component& editor)
 {
     for (auto* child : editor.getChildren())
         if (auto* box = dynamic_cast<juce::CallOutBox*> (child))
             return box;
     return nullptr;
+}
+
+/** Closes the editor's call-outs the way a click outside them does. */
+void dismissCallOuts (juce::Component& editor)
+{
+    juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
+    EXPECT_TRUE (EditorFixture::pumpUntil ([&editor] { return findCallOut (editor) == nullptr; }))
+        << "a call-out stayed open";
 }
 
 /** The text of the notice shown in the editor's call-out, or "" without one. */
@@ -327,7 +328,7 @@ TEST_F (UnitPresets, AMissingFolderIsMadeForASaveOrOpeningToldWhenItCannotBeAndC
     EXPECT_EQ (box->getChildComponent (0)->getBounds().getWidth(), 228);
     EXPECT_EQ (box->getChildComponent (0)->getHeight(), 120);
     EXPECT_TRUE (dialogs->shown.isEmpty());
-    dismissCallOuts();
+    dismissCallOuts (*f.editor);
     unit->presetFolder = missing.getFullPathName();
 
     // A save makes the default folder, as a first save on a fresh installation needs.
@@ -338,7 +339,7 @@ TEST_F (UnitPresets, AMissingFolderIsMadeForASaveOrOpeningToldWhenItCannotBeAndC
         EXPECT_TRUE (missing.isDirectory()) << id;
         EXPECT_EQ (dialogs->saveAsked.size(), id == 1001 ? 1 : 2) << id;
         EXPECT_EQ (f.editor->getMessageWindow(), nullptr) << id;
-        dismissCallOuts();
+        dismissCallOuts (*f.editor);
     }
 
     // A folder that cannot be made: the chooser does not open, the message says why.

@@ -53,6 +53,13 @@ void writePreset (VantorAudioProcessor& p, const juce::File& file, const juce::S
     ASSERT_TRUE (document.writeTo (file));
 }
 
+/** True once a preset the processor was given has been loaded and faded in: its restore and
+    fade-in timers (ids 6 and 7) have run, and the editor's refresh after a preset change too. */
+bool presetLoadSettled (VantorAudioProcessor& p, Editor& e)
+{
+    return ! p.isTimerRunning (6) && ! p.isTimerRunning (7) && ! e.isTimerRunning (Editor::presetChangedTimer);
+}
+
 juce::String presetNameIn (const juce::File& file)
 {
     auto xml = juce::XmlDocument::parse (file);
@@ -405,7 +412,7 @@ TEST (PresetLoad, APresetReachesTheProcessorNamedAfterItsFile)
     EXPECT_EQ (p.curPresetFolder, named.getParentDirectory().getFullPathName());
 
     // The processor loads it, tells the editor, and the bar shows the new name.
-    EditorFixture::pump (400);
+    EditorFixture::pumpUntil ([&] { return f.editor->getMainPanel()->getMenuPanel().getPresetNameButton().getButtonText() == "Warm Pad"; });
     EXPECT_EQ (f.editor->getMainPanel()->getMenuPanel().getPresetNameButton().getButtonText(), "Warm Pad");
 
     const auto unnamed = temp / "Unnamed.vantor";
@@ -413,7 +420,7 @@ TEST (PresetLoad, APresetReachesTheProcessorNamedAfterItsFile)
     ASSERT_TRUE (f.editor->loadPresetWithFile (unnamed));
     ASSERT_NE (p.pendingPreset, nullptr);
     EXPECT_FALSE (p.pendingPreset->hasAttribute ("presetName")) << "a root without the attribute passes unchanged";
-    EditorFixture::pump (400);
+    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return presetLoadSettled (p, *f.editor); })) << "the load never finished";
 }
 
 TEST (PresetLoad, AFileThatIsNoPresetLoadsNothingAndChangesNothing)
@@ -493,7 +500,8 @@ TEST (PresetLoad, MenuIdsAndArrowsStepThroughTheFoldersWithoutFollowingALinkCycl
     f.editor->menuItemSelected (999);
     EXPECT_EQ (p.curPresetPath, path ("A/a2.vantor"));
     EXPECT_TRUE (f.editor->isTimerRunning (Editor::presetChangedTimer));
-    EditorFixture::pump (400);
+    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return ! f.editor->isTimerRunning (Editor::presetChangedTimer); }))
+        << "the refresh never ran";
 }
 
 TEST (PresetLoad, AMissingOrUnreadableRootGivesNoPresetAndNoCrash)
@@ -563,9 +571,10 @@ TEST (PresetLoad, StepsThroughPresetsWhileNotesPlay)
         {
             f.editor->presetArrow (i % 2);
         }
-        EditorFixture::pump (i % 5 == 0 ? 80 : 10);
+        EditorFixture::pump (i % 5 == 0 ? 80 : 10);   // loads are cut short at varied stages
     }
-    EditorFixture::pump (300);
+    // The last load runs to its end while the audio thread plays.
+    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return presetLoadSettled (p, *f.editor); })) << "the last load never finished";
 
     stop = true;
     audio.join();

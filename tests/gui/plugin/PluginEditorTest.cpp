@@ -145,7 +145,7 @@ TEST (Editor, ALiveDragWritesTheSettingsOnceItRestsAndTheLastScaleIsAlwaysStored
     for (int w = 1300; w <= 1800; w += 50)
         f.editor->setSize (w, w * 750 / 1204);
     EXPECT_EQ (scaleInSettingsFile (p), before);              // not yet: the drag goes on
-    EditorFixture::pump (600);
+    EditorFixture::pumpUntil ([&] { return std::abs (scaleInSettingsFile (p) - 1800.0 / 1204.0) <= 1e-6; });
     EXPECT_NEAR (scaleInSettingsFile (p), 1800.0 / 1204.0, 1e-6);
 
     // Closed right after a drag, with the size not kept on close.
@@ -204,7 +204,7 @@ TEST (Editor, UndoAndRedoRefreshTheRacksOnlyWhenAStepWasTaken)
     EXPECT_TRUE (p.uiStateTree.hasProperty ("editor_test"));
 
     // Every timer stops itself once it has run.
-    EditorFixture::pump (100);
+    EditorFixture::pumpUntil ([&] { return runningTimers (e).empty(); });
     EXPECT_TRUE (runningTimers (e).empty());
 }
 
@@ -343,6 +343,6 @@ TEST (Editor, BuiltAndDestroyedAHundredTimesWhileBlocksRender)
     stop = true;
     audio.join();
     EXPECT_GT (blocks.load(), 0);
-    EditorFixture::pump (50);                            // messages posted to closed editors go nowhere
+    EXPECT_TRUE (EditorFixture::pumpPosted());          // messages posted to closed editors go nowhere
     processor.reset();
 }

@@ -128,7 +128,7 @@ TEST (PresetFirstSave, TheFirstPresetOfAFreshHomeIsWrittenCurrentAndListedEveryw
 
         // "Save" of the sound the plug-in starts with: it has no file, so it is saved as new.
         e.getMainPanel()->getMenuPanel().getSaveButton().triggerClick();
-        EditorFixture::pump (50);
+        EditorFixture::pumpUntil ([&] { return openCallOut<ZuSaveAsWndw> (e) != nullptr || openCallOut<ZuOverWritePresetWndw> (e) != nullptr; });
         EXPECT_EQ (openCallOut<ZuOverWritePresetWndw> (e), nullptr) << "nothing to overwrite";
         ASSERT_NE (openCallOut<ZuSaveAsWndw> (e), nullptr);
         dismissCallOuts (e);
@@ -160,7 +160,7 @@ TEST (PresetFirstSave, TheFirstPresetOfAFreshHomeIsWrittenCurrentAndListedEveryw
         ASSERT_TRUE (acceptChooserProposal (e));
         EXPECT_EQ (browserNames (browser), juce::StringArray ("Dawn Pad*", "Night Pad"));
         e.getMainPanel()->getMenuPanel().getNextButton().triggerClick();
-        EditorFixture::pump (50);
+        EditorFixture::pumpUntil ([&] { return p.curPresetPath == expected.getFullPathName(); });
         EXPECT_EQ (p.curPresetPath, expected.getFullPathName()) << "\">\" steps on to the next preset";
         EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return browserNames (browser) == juce::StringArray ("Dawn Pad", "Night Pad*"); }))
             << browserNames (browser).joinIntoString (", ");
@@ -244,11 +244,11 @@ TEST (PresetFirstSave, SaveOfASoundWithoutItsOwnFileGoesToSaveAs)
         ASSERT_TRUE (e.hasCurrentPresetFile()) << c.what;
 
         c.detach();
-        EditorFixture::pump (50);
+        EditorFixture::pumpUntil ([&] { return ! e.hasCurrentPresetFile(); });
         EXPECT_FALSE (e.hasCurrentPresetFile()) << c.what;
 
         e.getMainPanel()->getMenuPanel().getSaveButton().triggerClick();
-        EditorFixture::pump (50);
+        EditorFixture::pumpUntil ([&] { return openCallOut<ZuSaveAsWndw> (e) != nullptr || openCallOut<ZuOverWritePresetWndw> (e) != nullptr; });
         EXPECT_EQ (openCallOut<ZuOverWritePresetWndw> (e), nullptr) << c.what << ": no \"Overwrite existing file?\"";
         EXPECT_NE (openCallOut<ZuSaveAsWndw> (e), nullptr) << c.what;
         dismissCallOuts (e);

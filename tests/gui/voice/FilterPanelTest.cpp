@@ -289,7 +289,7 @@ TEST (FilterDisplay, DrawsTheEngineCurveAndKeepsItAcrossReopening)
     auto& panel = filterPanel (f);
     EXPECT_TRUE (display->isPolling());
     panel.setVisible (false);
-    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return ! display->isPolling(); }, 1000));
+    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return ! display->isPolling(); }));
     panel.setVisible (true);
     EXPECT_TRUE (display->isPolling());
 

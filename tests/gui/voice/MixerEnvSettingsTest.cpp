@@ -49,7 +49,7 @@ void checkBothWays (EditorFixture& f, juce::Slider& slider, const juce::String& 
 
     HostCounter counter (f.parameter (id));
     f.setAsHost (id, hostValue);
-    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return std::abs (slider.getValue() - f.parameter (id).convertFrom0to1 (hostValue)) < 1e-4; }, 1000)) << id;
+    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return std::abs (slider.getValue() - f.parameter (id).convertFrom0to1 (hostValue)) < 1e-4; })) << id;
     EXPECT_EQ (counter.values, 1) << id << ": the control wrote back";
 }
 } // namespace
@@ -215,18 +215,23 @@ TEST (EnvelopeGraph, FollowsItsUnitsKnobsButNotVelocityAndRenders)
     auto& graph = unit.getGraph();
 
     EditorFixture::moveControl (unit.getModKnob (EnvUnitPanel::sustain).slider, 0.9);
-    ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return std::get<2> (graph.getEnvInfo()) == 0.9f; }, 1000));
+    ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return std::get<2> (graph.getEnvInfo()) == 0.9f; }));
     const auto builds = graph.getPathBuildCount();
     const auto path = graph.getPath();
 
     EditorFixture::moveControl (unit.getSmallKnob (EnvUnitPanel::velocity), 0.77);
-    EditorFixture::pump (60);
+    // A second unit's graph follows its knob after the same delay: once it has, a rebuild the
+    // velocity knob had caused would have come as well.
+    auto& other = upper (f).getEnvPanel().getUnit (1);
+    ASSERT_NE (std::get<2> (other.getGraph().getEnvInfo()), 0.37f);
+    EditorFixture::moveControl (other.getModKnob (EnvUnitPanel::sustain).slider, 0.37);
+    ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return std::get<2> (other.getGraph().getEnvInfo()) == 0.37f; }));
     EXPECT_EQ (graph.getPathBuildCount(), builds);
     EXPECT_EQ (graph.getPath().toString(), path.toString());
 
     // A host change (preset, automation) reaches the graph too.
     f.setAsHost ("synth_ampenv_atk", 1.0f);
-    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return std::get<0> (graph.getEnvInfo()) == 1.0f; }, 1000));
+    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return std::get<0> (graph.getEnvInfo()) == 1.0f; }));
 
     // The curve is drawn in its colour over the plate: the sustain line at 0.9 lies near the top.
     const auto image = snapshot (unit);
@@ -255,12 +260,12 @@ TEST (SettingPanel, BindsItsParametersAndHidesTheGlobalSources)
         EXPECT_EQ (f.hostValue (id), initial ? 0.0f : 1.0f) << id;
         HostCounter counter (f.parameter (id));
         f.setAsHost (id, initial ? 1.0f : 0.0f);
-        EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return button->getToggleState() == initial; }, 1000)) << id;
+        EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return button->getToggleState() == initial; })) << id;
         EXPECT_EQ (counter.values, 1) << id;
     }
     f.setAsHost ("synth_osc2_tunerng", f.parameter ("synth_osc2_tunerng").convertTo0to1 (3.0f));
     s.tuneRange[1].setVisible (true);
-    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return s.tuneRange[1].getLitIndex() == 3; }, 1000));
+    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return s.tuneRange[1].getLitIndex() == 3; }));
 
     for (int j = 0; j < Vantor_SettingPanel::numMonoPoly; ++j)
         EXPECT_EQ (s.monoPoly[(size_t) j].isVisible(), j >= Vantor_SettingPanel::firstShownMonoPoly) << j;
@@ -271,14 +276,14 @@ TEST (SettingPanel, BindsItsParametersAndHidesTheGlobalSources)
     auto& strip = f.editor->getMainPanel()->getModSrcPanel();
     showSettings (f);
     f.setAsHost ("settings_modsrc1", 1.0f);
-    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return s.sourceChoice1.getToggleState(); }, 1000));
+    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return s.sourceChoice1.getToggleState(); }));
     f.setAsHost ("settings_modsrc1", 0.0f);
-    EditorFixture::pumpUntil ([&] { return ! s.sourceChoice1.getToggleState(); }, 1000);
+    EditorFixture::pumpUntil ([&] { return ! s.sourceChoice1.getToggleState(); });
     strip.stopTimer (Vantor_ModSrcPanel::selectorTimer);
     s.buttonClicked (&s.sourceChoice2);
     EXPECT_TRUE (strip.isTimerRunning (Vantor_ModSrcPanel::selectorTimer)) << "the handler refreshes the strip";
     s.sourceChoice1.triggerClick();
-    EditorFixture::pumpUntil ([&] { return f.hostValue ("settings_modsrc1") == 1.0f; }, 1000);
+    EditorFixture::pumpUntil ([&] { return f.hostValue ("settings_modsrc1") == 1.0f; });
     EXPECT_EQ (f.hostValue ("settings_modsrc1"), 1.0f);
 }
 
@@ -289,16 +294,19 @@ TEST (SettingPanel, WritesTheUserSettingsFile)
 
     // The author name is saved once typing has rested 300 ms, not per key.
     s.authorEditor.setText ({}, false);
+    const auto typed = juce::Time::getMillisecondCounter();
     for (auto c : { "a", "b", "c" })
         s.authorEditor.insertTextAtCaret (c);
-    EditorFixture::pump (20);
-    EXPECT_NE (storedSettings (f).getValue ("defpresetauthor"), "abc") << "saved before typing rested";
-    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return storedSettings (f).getValue ("defpresetauthor") == "abc"; }, 2000));
+    ASSERT_TRUE (EditorFixture::pumpPosted());   // the editor has heard of every key
+    // A machine that stalled past the rest may have saved by now, rightly: no check then.
+    if (juce::Time::getMillisecondCounter() - typed < 250)
+        EXPECT_NE (storedSettings (f).getValue ("defpresetauthor"), "abc") << "saved before typing rested";
+    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return storedSettings (f).getValue ("defpresetauthor") == "abc"; }));
     EXPECT_EQ (f.processor->defaultAuthorValue.toString(), "abc");
 
     // A name typed just before the editor closes is saved all the same.
     s.authorEditor.insertTextAtCaret ("d");
-    EditorFixture::pump (20);
+    ASSERT_TRUE (EditorFixture::pumpPosted());   // heard, the save waits for the rest
     f.closeEditor();
     EXPECT_EQ (storedSettings (f).getValue ("defpresetauthor"), "abcd");
     f.openEditor();
@@ -322,8 +330,8 @@ TEST (SettingPanel, WritesTheUserSettingsFile)
     f.openEditor();
     auto& s3 = showSettings (f);
     EXPECT_FALSE (s3.panelPosChoice.getToggleState());
-    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return s3.panelPosChoice.getToggleState(); }, 2000));
-    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return s3.popupToggle.getToggleState() == false && s3.topBarToggle.getToggleState(); }, 1000));
+    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return s3.panelPosChoice.getToggleState(); }));
+    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return s3.popupToggle.getToggleState() == false && s3.topBarToggle.getToggleState(); }));
 }
 
 TEST (VoicePanels, EditorOpenedAndClosedTwentyTimesWhileNotesPlay)
@@ -363,7 +371,8 @@ TEST (VoicePanels, EditorOpenedAndClosedTwentyTimesWhileNotesPlay)
     stop = true;
     audio.join();
     // Nothing left behind may fire into a closed editor: the 300 ms save and the 500 ms start-up
-    // call both belong to the panel and die with it.
-    EditorFixture::pump (700);
+    // call both belong to the panel and die with it. Any of them would have fired before a timer
+    // of 700 ms started now.
+    ASSERT_TRUE (EditorFixture::pumpPastTimers (700));
     EXPECT_EQ (processor.getActiveEditor(), nullptr);
 }

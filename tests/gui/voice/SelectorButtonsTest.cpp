@@ -107,7 +107,7 @@ TEST_F (Selectors, EachStripFollowsItsParameterBothWays)
 
         // A click on the lit button writes nothing.
         strip->getButton (target).triggerClick();
-        EditorFixture::pump (50);
+        ASSERT_TRUE (EditorFixture::pumpPosted());   // the click is handled
         EXPECT_EQ (counter.values, 1);
         EXPECT_EQ (strip->getLitIndex(), target);
 
@@ -116,7 +116,7 @@ TEST_F (Selectors, EachStripFollowsItsParameterBothWays)
         const auto other = target == last ? 0 : last;
         f.setAsHost (c.paramId, f.parameter (c.paramId).convertTo0to1 ((float) other));
         const auto writesBefore = counter.values;
-        EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return strip->getLitIndex() == other; }, 2000));
+        EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return strip->getLitIndex() == other; }));
         EXPECT_EQ (strip->getCurrentIndex(), other);
         EXPECT_EQ (counter.values, writesBefore);
     }
@@ -132,7 +132,7 @@ TEST_F (Selectors, BindingAgainReplacesTheOldBindingAndLightsTheNewValue)
 
     const auto before = f.hostValue ("synth_filter1_type");
     strip.getButton (3).triggerClick();
-    EditorFixture::pump (50);
+    EditorFixture::pumpUntil ([&] { return plain ("synth_filter2_type") == 3.0f; });
     EXPECT_FLOAT_EQ (f.hostValue ("synth_filter1_type"), before);
     EXPECT_FLOAT_EQ (plain ("synth_filter2_type"), 3.0f);
 }
@@ -153,7 +153,7 @@ TEST_F (Selectors, HostFilterTypeChangeLightsHpAndCallsThePanelOnce)
     HostCounter counter (f.parameter ("synth_filter1_type"));
     f.setAsHost ("synth_filter1_type", f.parameter ("synth_filter1_type").convertTo0to1 (3.0f));
     const auto writes = counter.values;
-    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return strip.getLitIndex() == 3; }, 2000));
+    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return strip.getLitIndex() == 3; }));
     EXPECT_EQ (strip.getButton (3).getButtonText(), "HP");
     EXPECT_EQ (panel.calls, juce::StringArray ({ "graph0", "type" }));
     EXPECT_EQ (counter.values, writes);
@@ -191,8 +191,8 @@ TEST_F (Selectors, HiddenStripRunsNoTimerAndCatchesUpWhenShown)
 
     // After the catch-up the poll stops again: nothing runs between changes.
     f.setAsHost ("envdispmode", f.parameter ("envdispmode").convertTo0to1 (0.0f));
-    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return strip.getLitIndex() == 0; }, 2000));
-    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return ! strip.isTimerRunning (SelectorButtonStrip::pollTimer); }, 2000));
+    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return strip.getLitIndex() == 0; }));
+    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return ! strip.isTimerRunning (SelectorButtonStrip::pollTimer); }));
 }
 
 TEST_F (Selectors, FilterInputsAreIndependentTogglesAndTheFourthFollowsTheSection)
