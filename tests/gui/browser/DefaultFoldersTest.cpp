@@ -40,7 +40,7 @@ juce::File configFolder() { return juce::File::getSpecialLocation (juce::File::u
 void closeEverything (Editor& editor)
 {
     juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
-    EditorFixture::pump (50);
+    EXPECT_TRUE (EditorFixture::pumpPosted());   // the dismissed windows are deleted
     editor.closeMessageWndw();
 }
 
@@ -201,7 +201,7 @@ TEST (DefaultFolders, EachIsMadeWhenFirstAskedForAndOneThatCannotBeIsToldWithNot
             EditorFixture f;
             Panels panels (f);
             use.use (panels);
-            EditorFixture::pump (50);
+            EditorFixture::pumpUntil ([&] { return folder.isDirectory() && offeredInto (panels, use, folder) == use.offered; });
 
             EXPECT_TRUE (folder.isDirectory()) << "the folder is made";
             EXPECT_EQ (offeredInto (panels, use, folder), use.offered);
@@ -219,7 +219,11 @@ TEST (DefaultFolders, EachIsMadeWhenFirstAskedForAndOneThatCannotBeIsToldWithNot
             EditorFixture f;
             Panels panels (f);
             use.use (panels);
-            EditorFixture::pump (50);
+            EditorFixture::pumpUntil ([&]
+            {
+                return f.editor->getMessageWindow() != nullptr
+                    && (juce::String (use.offered) != "list" || openWaveLoader (*f.editor) != nullptr);
+            });
 
             auto* message = f.editor->getMessageWindow();
             EXPECT_NE (message, nullptr) << "the refusal is told";

@@ -222,7 +222,7 @@ TEST_F (BrowserTest, ReloadKeepsTheScrollProportionAndFindsNewFiles)
     const auto before = presets().getVerticalPosition();
     tree.preset ("A/Zz.vantor");
     browser().getReloadButton().triggerClick();
-    EditorFixture::pump (30);
+    EditorFixture::pumpUntil ([&] { return shownPresets().contains ("Zz"); });
 
     EXPECT_TRUE (shownPresets().contains ("Zz"));
     EXPECT_NEAR (presets().getVerticalPosition(), before, 0.02);
@@ -380,7 +380,8 @@ TEST_F (BrowserTest, TheRescanAfterAnEditIsSkippedWhenTheBrowserIsGone)
     info().setProperty ("preset_name_new", "Renamed", nullptr);
     browser().callOutFromEditWndw (0);
     f->closeEditor();
-    EditorFixture::pump (150);
+    // The rescan the edit asked for falls due before a timer of twice its delay started now.
+    EXPECT_TRUE (EditorFixture::pumpPastTimers (2 * ZuPresetManager2::refreshAfterEditDelay));
     EXPECT_TRUE (file.getSiblingFile ("Renamed.vantor").existsAsFile());
 }
 

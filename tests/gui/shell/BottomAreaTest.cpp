@@ -6,6 +6,15 @@ void selectPage (EditorFixture& f, int page)
 {
     f.setAsHost ("bottomwndw_sel", (float) page / 3.0f);
 }
+
+/** Waits until a state load has gone all the way to the bottom panel: the editor has heard of
+    it and run its refresh after a load, and the panel's own later look at the page has come. */
+void waitForLoadToSettle (EditorFixture& f)
+{
+    ASSERT_TRUE (EditorFixture::pumpPosted());
+    ASSERT_TRUE (EditorFixture::pumpUntil ([&f] { return ! f.editor->isTimerRunning (VantorAudioProcessorEditor::presetChangedTimer); }));
+    ASSERT_TRUE (EditorFixture::pumpPastTimers (Vantor_BottomPanel::refreshDelayMs));
+}
 } // namespace
 
 TEST (BottomPanel, OnlyTheKeyboardPageAndTheAudioRackAreDisabledBehindAnotherPage)
@@ -39,13 +48,13 @@ TEST (BottomPanel, LockKeepsThePageAcrossStateLoads)
         f.processor->getStateInformation (saved);
         // The host's first restore brings the project's own lock; the test is about later loads.
         f.processor->setStateInformation (saved.getData(), (int) saved.getSize());
-        EditorFixture::pump (400);
+        waitForLoadToSettle (f);
 
         EditorFixture::moveControl (bottom.lockButton, locked);
         EXPECT_EQ ((bool) f.processor->uiStateTree["bottompanel_lock"], locked);
         selectPage (f, 3);
         f.processor->setStateInformation (saved.getData(), (int) saved.getSize());
-        EditorFixture::pump (400);   // a locked page must stay put for at least this long
+        waitForLoadToSettle (f);   // a locked page must stay put through all of it
         EditorFixture::pumpUntil ([&] { return bottom.pageTabs.getCurrentTabIndex() == (locked ? 3 : 1); });
 
         EXPECT_EQ (bottom.pageTabs.getCurrentTabIndex(), locked ? 3 : 1) << (locked ? "locked" : "unlocked");

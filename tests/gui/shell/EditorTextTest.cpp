@@ -32,7 +32,8 @@ void setPlain (EditorFixture& f, const juce::String& id, float plain)
 
 std::vector<juce::Component*> wholeEditor (EditorFixture& f)
 {
-    EditorFixture::pump (30);
+    // Whatever the change posted (layouts, refreshes) has been handled before the text is read.
+    EXPECT_TRUE (EditorFixture::pumpPosted());
     return { f.editor.get() };
 }
 
@@ -59,6 +60,7 @@ std::vector<View> views()
                            m.getMidiFxRack()->getContentPanel()->recallMidiFxState (true);
                            m.getAudioFxRack()->getContentPanel()->deleteAll();
                            setPlain (f, "bottomwndw_sel", (float) page);
+                           EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return m.getBottomPanel().pageTabs.getCurrentTabIndex() == page; }));
                            return wholeEditor (f);
                        } });
 
@@ -86,7 +88,8 @@ std::vector<View> views()
                        auto& rack = *f.editor->getMainPanel()->getMidiFxRack()->getContentPanel();
                        f.processor->midiFxTree.setProperty ("midifx_order", "MIDIFX:10 20 30 40 50 60 70 80", nullptr);
                        rack.recallMidiFxState (true);
-                       EditorFixture::pump (30);
+                       EditorFixture::pumpUntil ([&] { return rack.chain.size() == 8; });
+                       EXPECT_TRUE (EditorFixture::pumpPosted());
                        std::vector<juce::Component*> units;
                        for (auto* u : rack.chain)
                            units.push_back (u);
@@ -101,7 +104,8 @@ std::vector<View> views()
                        rack.deleteAll();
                        for (int type = ZuRackFX_RackContentPanel::firstTypeId; type <= ZuRackFX_RackContentPanel::lastTypeId; ++type)
                            rack.addMidiFxItem ((MenuItems) type, rack.units.size());
-                       EditorFixture::pump (30);
+                       EditorFixture::pumpUntil ([&] { return rack.units.size() == 25; });
+                       EXPECT_TRUE (EditorFixture::pumpPosted());
                        std::vector<juce::Component*> units;
                        for (auto* u : rack.units)
                            units.push_back (u);
@@ -206,7 +210,7 @@ TEST (EditorText, NothingIsCutOrCrammedOnAnyPageAtFullAndHalfScale)
     f.editor->getMainPanel()->closeModFloatWndw();
     f.editor->getMainPanel()->hideModPanel();
     f.editor->menuItemSelected (100000019);   // 50 %
-    EditorFixture::pump (30);
+    EditorFixture::pumpUntil ([&] { return f.editor->getWidth() == 602; });
     ASSERT_EQ (f.editor->getWidth(), 602);
     forEachLine (f, { views()[0], views()[6] }, [&] (const std::string& view, const textprobe::Line& l)
     {

@@ -13,6 +13,8 @@
 #include "gui/foundation/ZuMessageWindow.h"
 #include "gui/browser/ZuPresetManager2.h"
 
+#include "tests/PollUntil.h"
+
 #include <functional>
 
 namespace
@@ -68,14 +70,27 @@ double differingShare (const juce::Image& a, const juce::Image& b)
     return (double) differing / (double) (a.getWidth() * a.getHeight());
 }
 
+/** A digest of the picture, to see when it stops changing. */
+std::size_t digest (const juce::Image& image)
+{
+    const juce::Image::BitmapData data (image, juce::Image::BitmapData::readOnly);
+    std::size_t h = (std::size_t) image.getWidth() * 31u + (std::size_t) image.getHeight();
+    for (int y = 0; y < data.height; ++y)
+        for (int x = 0; x < data.width; ++x)
+            h = (h * 1099511628211u) ^ data.getPixelColour (x, y).getARGB();
+    return h;
+}
+
 /** The part opened in an editor that started in `startScheme`, painted after the menu chose
-    `shownScheme` (nothing is chosen when both are the same). */
-juce::Image paintPart (const OpenPart& part, int startScheme, int shownScheme)
+    `shownScheme` (nothing is chosen when both are the same). Parts rebuild some pictures on a
+    timer: with a `target`, the picture is taken once it looks like that (or the time is up),
+    without one once it has held still for a while. */
+juce::Image paintPart (const OpenPart& part, int startScheme, int shownScheme, const juce::Image& target = {})
 {
     EditorFixture f ([startScheme] (VantorAudioProcessor& p) { p.skinMode = startScheme; });
-    EditorFixture::pump (30);
+    EXPECT_TRUE (EditorFixture::pumpPosted());
     juce::Component::SafePointer<juce::Component> c (part.open (f));
-    EditorFixture::pump (50);
+    EXPECT_TRUE (EditorFixture::pumpPosted());
     if (c == nullptr)
     {
         ADD_FAILURE() << part.name << " did not open";
@@ -83,14 +98,17 @@ juce::Image paintPart (const OpenPart& part, int startScheme, int shownScheme)
     }
     if (shownScheme != startScheme)
         f.editor->menuItemSelected (VantorAudioProcessorEditor::firstColourSchemeId + shownScheme);
-    // Parts that rebuild their pictures on a timer get the time for it.
-    EditorFixture::pump (150);
+    const auto picture = [&c] { return c != nullptr ? c->createComponentSnapshot (c->getLocalBounds(), true, 1.0f) : juce::Image(); };
+    if (target.isValid())
+        EditorFixture::pumpUntil ([&] { return c == nullptr || differingShare (picture(), target) < 0.002; });
+    else
+        vantor::test::settledValue ([&] { return digest (picture()); }, [] { EditorFixture::pump (20); });
     if (c == nullptr)
     {
         ADD_FAILURE() << part.name << " closed when the scheme changed";
         return {};
     }
-    auto image = c->createComponentSnapshot (c->getLocalBounds(), true, 1.0f);
+    auto image = picture();
     f.editor->closeOpenWindows();
     return image;
 }
@@ -101,8 +119,8 @@ TEST (SchemeChange, EveryOpenPartRepaintsAsIfOpenedInTheNewScheme)
     for (const auto& part : parts)
     {
         SCOPED_TRACE (part.name);
-        const auto changed = paintPart (part, firstScheme, laterScheme);
         const auto fresh = paintPart (part, laterScheme, laterScheme);
+        const auto changed = paintPart (part, firstScheme, laterScheme, fresh);
         EXPECT_LT (differingShare (changed, fresh), 0.002) << part.name << " keeps colours of the scheme it opened in";
 
         if (part.schemeColoured)

@@ -123,14 +123,14 @@ TEST (MenuBar, ClicksReachTheEditorAndTheMainPanel)
     p.presetFolderValue = root.getFullPathName();
 
     slots[4]->triggerClick();         // ">"
-    EditorFixture::pump (30);
+    EditorFixture::pumpUntil ([&] { return p.curPresetPath == root.getChildFile ("A/one.vantor").getFullPathName(); });
     EXPECT_EQ (p.curPresetPath, root.getChildFile ("A/one.vantor").getFullPathName());
     slots[3]->triggerClick();         // "<"
-    EditorFixture::pump (30);
+    EditorFixture::pumpUntil ([&] { return p.curPresetPath == root.getChildFile ("A/two.vantor").getFullPathName(); });
     EXPECT_EQ (p.curPresetPath, root.getChildFile ("A/two.vantor").getFullPathName());
 
     slots[5]->triggerClick();         // "Save": asks first
-    EditorFixture::pump (30);
+    EditorFixture::pumpUntil ([&] { return openCallOut<ZuOverWritePresetWndw> (*f.editor) != nullptr; });
     auto* question = openCallOut<ZuOverWritePresetWndw> (*f.editor);
     ASSERT_NE (question, nullptr);
     EXPECT_EQ (question->getWidth(), (int) (1204 * 0.19f));
@@ -147,16 +147,16 @@ TEST (MenuBar, ClicksReachTheEditorAndTheMainPanel)
     dismissCallOuts (*f.editor);
 
     slots[6]->triggerClick();         // "Save As" sends 100000002
-    EditorFixture::pump (30);
+    EditorFixture::pumpUntil ([&] { return openCallOut<ZuSaveAsWndw> (*f.editor) != nullptr; });
     EXPECT_NE (openCallOut<ZuSaveAsWndw> (*f.editor), nullptr);
     dismissCallOuts (*f.editor);
 
     bar.browserButton.triggerClick();
-    EditorFixture::pump (30);
+    EditorFixture::pumpUntil ([&] { return m.getPresetBrowser()->getParentComponent() == &m; });
     EXPECT_TRUE (bar.browserButton.getToggleState());
     EXPECT_EQ (m.getPresetBrowser()->getParentComponent(), &m);
     bar.browserButton.triggerClick();
-    EditorFixture::pump (30);
+    EditorFixture::pumpUntil ([&] { return m.getPresetBrowser()->getParentComponent() == nullptr; });
     EXPECT_EQ (m.getPresetBrowser()->getParentComponent(), nullptr);
 
     root.deleteRecursively();
@@ -166,7 +166,12 @@ TEST (MenuBar, UndoAndRedoFollowTheStatesAndAnUnchangedPairTouchesNothing)
 {
     EditorFixture f;
     auto& bar = f.editor->getMainPanel()->getMenuPanel();
-    EditorFixture::pump (100);   // the editor's first refresh of the buttons
+    // The refresh of the buttons after the processor's start-up (its undo-clear and undo-button
+    // timers, ids 21 and 20, then the editor's own) is over, and cannot come between the steps.
+    auto& p = *f.processor;
+    ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return ! p.isTimerRunning (21) && ! p.isTimerRunning (20); }));
+    ASSERT_TRUE (EditorFixture::pumpPosted());
+    ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return ! f.editor->isTimerRunning (VantorAudioProcessorEditor::undoButtonsTimer); }));
 
     struct Step { bool undo, redo; };
     for (const auto s : { Step { true, false }, Step { true, true }, Step { false, true }, Step { false, false } })
@@ -199,11 +204,11 @@ TEST (MenuBar, ThePresetNameButtonFollowsTheProcessorsName)
     auto& name = f.editor->getMainPanel()->getMenuPanel().getPresetNameButton();
 
     p.presetNameValue = "Glass Keys";
-    EditorFixture::pump (30);
+    EditorFixture::pumpUntil ([&] { return name.getButtonText() == "Glass Keys"; });
     EXPECT_EQ (name.getButtonText(), "Glass Keys");
 
     p.presetNameValue = "";
-    EditorFixture::pump (30);
+    ASSERT_TRUE (EditorFixture::pumpPosted());   // the value's listeners have heard of it
     EXPECT_EQ (name.getButtonText(), "Glass Keys") << "an empty name from the value is ignored";
 
     f.editor->getMainPanel()->getMenuPanel().presetIsChanged();
