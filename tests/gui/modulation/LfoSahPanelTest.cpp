@@ -53,7 +53,7 @@ void checkBothWays (EditorFixture& f, const std::vector<Binding>& bindings, cons
         b.set (1.0f);
         EXPECT_NEAR (f.hostValue (b.id), 1.0f, 1.0e-4f) << b.id << " control -> host";
         f.setAsHost (b.id, 0.0f);
-        EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return std::abs (b.read()) < 1.0e-4f; }, 1000)) << b.id << " host -> control";
+        EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return std::abs (b.read()) < 1.0e-4f; })) << b.id << " host -> control";
     }
 }
 
@@ -122,13 +122,13 @@ TEST (LfoPanel, AutomatedWaveLightsItsButtonAndClickingTheLitButtonWritesNothing
     EditorFixture f;
     auto& u = lfoPanel (f).getUnit (1);
     f.setAsHost ("lfo2_wave", 5.0f / 7.0f);
-    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return u.waveSelector.getWaveButton (5).getToggleState(); }, 1000));
+    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return u.waveSelector.getWaveButton (5).getToggleState(); }));
     EXPECT_FALSE (u.waveSelector.getWaveButton (0).getToggleState());
     EXPECT_EQ (u.waveSelector.getWaveIndex(), 5);
 
     WriteCounter counter (f.parameter ("lfo2_wave"));
     u.waveSelector.getWaveButton (5).triggerClick();
-    EditorFixture::pump (50);
+    ASSERT_TRUE (EditorFixture::pumpPosted());   // the click is handled
     EXPECT_EQ (counter.writes, 0);
     EXPECT_NEAR (f.hostValue ("lfo2_wave"), 5.0f / 7.0f, 1.0e-4f);
 }
@@ -181,7 +181,7 @@ TEST (ModUnitPanels, ValueTexts)
     {
         if (c.setUp)
             c.setUp();
-        EditorFixture::pumpUntil ([&] { return c.slider->getTextFromValue (c.slider->getValue()) == c.text; }, 500);
+        EditorFixture::pumpUntil ([&] { return c.slider->getTextFromValue (c.slider->getValue()) == c.text; });
         EXPECT_EQ (c.slider->getTextFromValue (c.slider->getValue()), juce::String (c.text)) << c.what;
     }
 }
@@ -218,7 +218,7 @@ TEST (LfoWaveDisp, AutomationRedrawsTheCurveAndANarrowDisplayKeepsIt)
     u.display.setBounds (0, 0, 200, 100);
     const auto before = u.display.getWavePath().getBounds();
     f.setAsHost ("lfo1_lev", 0.5f);
-    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return u.display.getWavePath().getBounds() != before; }, 1000));
+    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return u.display.getWavePath().getBounds() != before; }));
 
     const auto kept = u.display.getWavePath().getBounds();
     u.display.setBounds (0, 0, 1, 100);
@@ -338,7 +338,7 @@ TEST (ModUnitPanels, RenderOffScreenWithTheCurveDrawn)
     for (auto* page : { (juce::Component*) &lfo, (juce::Component*) &sah })
         page->setBounds (0, 0, 530, 200);
     auto& unit = lfo.getUnit (0);
-    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return ! unit.display.getWavePath().isEmpty(); }, 1000));
+    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return ! unit.display.getWavePath().isEmpty(); }));
 
     const auto image = lfo.createComponentSnapshot (lfo.getLocalBounds());
     // The default "Sin" curve peaks in the middle of the drawing area, near its top line.
@@ -383,7 +383,7 @@ TEST (ModUnitPanels, BipolarSwitchRedrawsTheRingsAndSlotsOfItsSource)
         {
             f.setAsHost (c.bipolarId, bipolar ? 1.0f : 0.0f);
             const int want = bipolar ? 1 : 0;
-            EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return (int) cutoff->slider.getProperties()["polindex1"] == want; }, 1000))
+            EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return (int) cutoff->slider.getProperties()["polindex1"] == want; }))
                 << "the ring, bipolar " << bipolar;
             EXPECT_EQ ((int) cutoff->modKnobs[0].modKnob.getProperties()["polindex"], want) << "the slot, bipolar " << bipolar;
         }

@@ -40,7 +40,7 @@ TEST (MacroPanel, KnobsAreBoundBothWaysAndShowSignedPercent)
         EditorFixture::moveControl (knob, 1.0);
         EXPECT_NEAR (f.hostValue (id), 1.0f, 1.0e-4f);
         f.setAsHost (id, 0.0f);
-        EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return knob.getValue() <= -0.999; }, 1000));
+        EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return knob.getValue() <= -0.999; }));
     }
     for (auto [v, text] : { std::pair { 0.5, "+50" }, { -0.25, "-25" }, { 0.0, "0" }, { 1.0, "+100" }, { 0.004, "+0" }, { -0.004, "-1" } })
         EXPECT_EQ (MacroKnobUnitPanel::macroValueText (v), text) << v;
@@ -131,7 +131,7 @@ TEST (MathPanel, MenusAndOperationAreBoundBothWaysInBothVariants)
     EditorFixture::moveControl (menu, 18);
     EXPECT_EQ (juce::roundToInt (src.convertFrom0to1 (src.getValue())), 18);
     EXPECT_EQ (menu.getText(), "Macro1");
-    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return page.getUnit (0).source2.getText() == "Macro1"; }, 1000)) << "the other variant follows";
+    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return page.getUnit (0).source2.getText() == "Macro1"; })) << "the other variant follows";
 
     auto& op = f.parameter ("math2_op");
     auto& row = live.getUnit (1).opButton;
@@ -139,13 +139,14 @@ TEST (MathPanel, MenusAndOperationAreBoundBothWaysInBothVariants)
         WriteCounter counter (op);
         f.setAsHost ("math2_op", op.convertTo0to1 (1.0f));
         const int after = counter.writes;
-        EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return row.getButton (1).getToggleState(); }, 1000)) << "\"+\" lights";
+        EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return row.getButton (1).getToggleState(); })) << "\"+\" lights";
         row.getButton (1).triggerClick();
-        EditorFixture::pump (150);
+        ASSERT_TRUE (EditorFixture::pumpPosted());   // the click is handled
+        ASSERT_TRUE (EditorFixture::pumpPastTimers (150));   // and the row's next 100 ms look has come
         EXPECT_EQ (counter.writes, after) << "no write-back, and the lit button writes nothing";
     }
     row.getButton (2).triggerClick();
-    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return juce::roundToInt (op.convertFrom0to1 (op.getValue())) == 2; }, 1000));
+    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return juce::roundToInt (op.convertFrom0to1 (op.getValue())) == 2; }));
 }
 
 TEST (MathPanel, BarsGrowFromTheCentre)

@@ -44,7 +44,7 @@ ZuMidiLearnWndw* openLearnWindow (juce::Component& editor)
 void closeLearnWindows()
 {
     juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
-    EditorFixture::pump (10);
+    EXPECT_TRUE (EditorFixture::pumpPosted());   // the dismissed windows are deleted
 }
 
 void rightClick (juce::Component& c)

@@ -130,7 +130,7 @@ TEST_F (SlotsOnEditor, DisabledSlotRefusesDropsAndMenus)
     slot.itemDropped (drag ("LFO1"));
     slot.openPopupMenu ({ juce::MouseInputSource (*juce::Desktop::getInstance().getMouseSource (0)), {}, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
                           &slot, &slot, juce::Time(), {}, juce::Time(), 1, false });
-    EditorFixture::pump (50);
+    ASSERT_TRUE (EditorFixture::pumpPosted());   // a menu that was asked for is up by now
     EXPECT_EQ (juce::PopupMenu::dismissAllActiveMenus(), false);
     EXPECT_EQ (source ("synth_port_modsrc2"), 0.0f);
 }
@@ -176,7 +176,7 @@ TEST_F (SlotsOnEditor, HighlightBlinksMatchingSlotsOnlyAndOffStopsDark)
     // A hidden slot keeps no timer running.
     port.setVisible (false);
     ef.editor->getModSrcHighlightValue() = "LFO1";
-    EditorFixture::pump (30);
+    ASSERT_TRUE (EditorFixture::pumpPosted());   // the slot has heard of the highlight
     EXPECT_FALSE (lfo.isTimerRunning (FxModKnob::markerTimer));
 }
 
@@ -223,7 +223,7 @@ TEST_F (SlotsOnEditor, ADisplayRefreshNeverZeroesTheDepthOfAnEmptySlot)
     // Automation may set a depth before it sets the source: the editor must not wipe it.
     ef.setAsHost ("synth_port_moddep1", 0.9f);
     ef.editor->getModDisplayRefreshValue() = 1 - (int) ef.editor->getModDisplayRefreshValue().getValue();
-    EditorFixture::pump (50);
+    ASSERT_TRUE (EditorFixture::pumpPosted());   // the slots have heard of the refresh
     const float withEditor = ef.hostValue ("synth_port_moddep1");
 
     ef.closeEditor();

@@ -44,7 +44,7 @@ TEST (StepSeqUnitPanel, ControlsAreBoundBothWays)
         EditorFixture::moveControl (*knob, 1.0);
         EXPECT_NEAR (f.hostValue (id), 1.0f, 1.0e-4f) << id;
         f.setAsHost (id, 0.0f);
-        EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return normalised (*knob) < 1.0e-4f; }, 1000)) << id;
+        EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return normalised (*knob) < 1.0e-4f; })) << id;
     }
 
     const std::pair<const char*, juce::Button*> toggles[] {
@@ -57,7 +57,7 @@ TEST (StepSeqUnitPanel, ControlsAreBoundBothWays)
         EditorFixture::moveControl (*button, true);
         EXPECT_EQ (f.hostValue (id), 1.0f) << id;
         f.setAsHost (id, 0.0f);
-        EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return ! button->getToggleState(); }, 1000)) << id;
+        EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return ! button->getToggleState(); })) << id;
         f.setAsHost ("stepseqmenv2_retrig", 1.0f);
     }
 
@@ -68,7 +68,7 @@ TEST (StepSeqUnitPanel, ControlsAreBoundBothWays)
         EditorFixture::moveControl (*box, box->getNumItems() - 1);
         EXPECT_NEAR (f.hostValue (id), 1.0f, 1.0e-4f) << id;
         f.setAsHost (id, 0.0f);
-        EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return box->getSelectedItemIndex() == 0; }, 1000)) << id;
+        EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return box->getSelectedItemIndex() == 0; })) << id;
     }
 }
 
@@ -82,17 +82,19 @@ TEST (StepSeqUnitPanel, SelectorRowsFollowTheHostWithoutWritingBackAndWriteOnCli
         WriteCounter counter (dirParam);
         f.setAsHost ("stepseqmenv1_dir", dirParam.convertTo0to1 (4.0f));
         const int writesAfterHost = counter.writes;
-        EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return ctrl.dirSelector.getButton (4).getToggleState(); }, 1000));
-        EditorFixture::pump (150);
+        EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return ctrl.dirSelector.getButton (4).getToggleState(); }));
+        // The row's next look at the parameter (a 100 ms tick) has come too.
+        ASSERT_TRUE (EditorFixture::pumpPastTimers (150));
         EXPECT_EQ (counter.writes, writesAfterHost) << "the row must not write the host's value back";
 
         ctrl.dirSelector.getButton (4).triggerClick();   // the lit button
-        EditorFixture::pump (150);
+        ASSERT_TRUE (EditorFixture::pumpPosted());   // the click is handled
+        ASSERT_TRUE (EditorFixture::pumpPastTimers (150));
         EXPECT_EQ (counter.writes, writesAfterHost);
     }
 
     ctrl.dirSelector.getButton (1).triggerClick();
-    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return juce::roundToInt (dirParam.convertFrom0to1 (dirParam.getValue())) == 1; }, 1000));
+    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return juce::roundToInt (dirParam.convertFrom0to1 (dirParam.getValue())) == 1; }));
 
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ (ctrl.dirSelector.getButton (i).getTooltip(), "Selects the running direction");
@@ -106,7 +108,12 @@ TEST (StepSeqUnitPanel, ModePowerRetrigAndSustainRules)
     auto& ctrl = panel.getCtrlPanel();
     using C = Vantor_StepSeqCtrlPanel;
     auto& modeParam = f.parameter ("stepseqmenv1_mode");
-    auto setMode = [&] (int m) { f.setAsHost ("stepseqmenv1_mode", modeParam.convertTo0to1 ((float) m)); EditorFixture::pump (30); };
+    auto setMode = [&] (int m)
+    {
+        f.setAsHost ("stepseqmenv1_mode", modeParam.convertTo0to1 ((float) m));
+        EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return ctrl.currentMode() == m; })) << m;
+        EXPECT_TRUE (EditorFixture::pumpPosted());   // and what the change posted is handled
+    };
     f.setAsHost ("stepseqmenv1_onoff", 1.0f);
 
     struct Row { int mode; bool bars, env, dir, shifts, help, menu, shuffleEnabled; };
@@ -186,7 +193,7 @@ TEST (StepSeqUnitPanel, ValueTexts)
         f.setAsHost ("stepseqmenv1_mode", mode.convertTo0to1 ((float) r.mode));
         f.setAsHost ("stepseqmenv1_sync", sync.convertTo0to1 ((float) r.sync));
         f.setAsHost ("stepseqmenv1_rate", (float) r.value);
-        EditorFixture::pump (30);
+        EditorFixture::pumpUntil ([&] { return ctrl.currentMode() == r.mode && ctrl.syncSelector.getSelectedItemIndex() == r.sync; });
         EXPECT_EQ (speed.getTextFromValue (r.value), r.text) << r.mode << " " << r.sync << " " << r.value;
     }
 
@@ -204,7 +211,7 @@ TEST (StepSeqUnitPanel, RangeWindowEnablesItsBarsAndFollowsTheHost)
     f.setAsHost ("stepseqmenv1_strt", strt.convertTo0to1 (4.0f));
     f.setAsHost ("stepseqmenv1_end", end.convertTo0to1 (11.0f));
     ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return (int) panel.getRangeSlider().getMinValue() == 4
-                                                        && (int) panel.getRangeSlider().getMaxValue() == 11; }, 1000));
+                                                        && (int) panel.getRangeSlider().getMaxValue() == 11; }));
     for (int i = 0; i < StepSeqMSlider::numBars; ++i)
         EXPECT_EQ (panel.getStepBars().getBar (i).isEnabled(), i >= 4 && i <= 11) << i;
 

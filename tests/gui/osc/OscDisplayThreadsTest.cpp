@@ -55,14 +55,14 @@ TEST (OscDisplayThreads, PdAndModOscDisplaysFollowTheEngineWhileItRenders)
     playASecond ([&] (int step) { setPlain (f, "synth_pdosc_x1", 0.1f + 0.02f * (float) (step % 30)); },
                  [&] { pdDisplay.pollEngine(); });
     setPlain (f, "synth_pdosc_x1", 0.3f);
-    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { pdDisplay.pollEngine(); return std::abs (pdDisplay.getBreakpoint (0).x - 0.3f) < 1e-4f; }, 5000))
+    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { pdDisplay.pollEngine(); return std::abs (pdDisplay.getBreakpoint (0).x - 0.3f) < 1e-4f; }))
         << "the display shows the last breakpoint the engine played";
 
     setPlain (f, "oscmode", 2.0f);
-    ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return graph.isPolling(); }, 5000));
+    ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return graph.isPolling(); }));
     playASecond ([&] (int step) { setPlain (f, "synth_osc1_edge", (float) (step % 11) / 10.0f); }, [] {});
     setPlain (f, "synth_osc1_edge", 1.0f);
-    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return graph.edge == 1.0f && ! graph.newData; }, 5000))
+    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return graph.edge == 1.0f && ! graph.newData; }))
         << "the graph shows the last edge the engine played";
 
     audio.stop();

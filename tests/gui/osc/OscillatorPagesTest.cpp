@@ -47,7 +47,8 @@ namespace
             setPlain (f, b.id, b.automated);
             f.parameter (b.id).addListener (&counter);
             EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return std::abs (b.shown() - b.automated) < 1e-4; })) << b.id << " follows";
-            EditorFixture::pump (150);   // selector strips follow on their 100 ms tick
+            // Selector strips follow on their 100 ms tick: the next tick has come by then too.
+            ASSERT_TRUE (EditorFixture::pumpPastTimers (150));
             f.parameter (b.id).removeListener (&counter);
             EXPECT_EQ (counter.writes, 0) << b.id << " wrote back";
         }
@@ -241,7 +242,7 @@ TEST (WaveGraph, FollowsTheEngineWhileANotePlaysAndPollsOnlyWhileShown)
     midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
     processor.processBlock (buffer, midi);
 
-    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return graph.isPolling(); }, 2500));
+    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return graph.isPolling(); }));
     setPlain (f, "synth_osc1_edge", 0.0f);
     processor.processBlock (buffer, midi);
     EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return graph.edge == 0.0f && ! graph.newData; }));
@@ -255,7 +256,7 @@ TEST (WaveGraph, FollowsTheEngineWhileANotePlaysAndPollsOnlyWhileShown)
 
     // The section switch hides the page: the graph stops polling within a second.
     showSection (f, 0);
-    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return ! graph.isPolling(); }, 1500));
+    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return ! graph.isPolling(); }));
     processor.releaseResources();
 }
 
@@ -272,7 +273,7 @@ TEST (WaveGraph, RedrawsWhenModulationAloneChangesTheShape)
     setPlain (f, "synth_osc1_edge", 0.0f);
     setPlain (f, "synth_osc1_edge_modsrc1", 4.0f);
     setPlain (f, "synth_osc1_edge_moddep1", 1.0f);
-    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return graph.isPolling() && graph.edge == 0.0f && ! graph.newData; }, 2500));
+    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return graph.isPolling() && graph.edge == 0.0f && ! graph.newData; }));
     const auto sineBounds = graph.wavePath.getBounds();
 
     juce::AudioBuffer<float> buffer (2, 256);

@@ -171,7 +171,7 @@ TEST (OscillatorSection, InitializeResetsOnlyTheShownPage)
     detune();
     showSection (f, 5);
     section.panelInit();
-    EditorFixture::pump (50);
+    ASSERT_TRUE (EditorFixture::pumpPosted());   // whatever the reset posted is handled
     for (int i = 0; i < 4; ++i)
         EXPECT_FLOAT_EQ (plainValue (f, touched[i]), values[i]) << touched[i];
 

@@ -376,7 +376,8 @@ TEST (VecCenterPanel, DiscsShowTheVoicesMixingPositionsFromTheEngineWhileShown)
     pad.setVisible (false);
     EXPECT_FALSE (pad.isTimerRunning (VecOsc_XyPanel::pollTimer));
     processor.processBlock (buffer, midi);
-    EditorFixture::pump (100);
+    // A poll of the pad, had it kept polling, falls due before a timer of twice its rate.
+    ASSERT_TRUE (EditorFixture::pumpPastTimers (2 * VecOsc_XyPanel::pollMs));
     EXPECT_TRUE (processor.oscData.vecTraceReady);
     pad.setVisible (true);
     EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return ! processor.oscData.vecTraceReady; }));
@@ -470,7 +471,7 @@ TEST (VecCenterPanel, TheAudioThreadAndThePadsShareThePositionListSafely)
         {
             processor.processBlock (buffer, midi);
             midi.clear();
-            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));   // a device's pace
         }
     });
 

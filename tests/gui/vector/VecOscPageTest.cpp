@@ -186,7 +186,7 @@ TEST (VecOscPage, OctaveRowWritesOnClickAndFollowsTheHost)
     EXPECT_FLOAT_EQ (plain (f, "vec_osc2_oct"), 4.0f);
 
     setPlain (f, "vec_osc2_oct", 0.0f);
-    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return octave.getButton (0).getToggleState(); }, 1000));
+    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return octave.getButton (0).getToggleState(); }));
     EXPECT_FALSE (octave.getButton (4).getToggleState());
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ (octave.getButton (i).paramID, "vec_osc2_oct");

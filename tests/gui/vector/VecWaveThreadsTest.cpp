@@ -54,7 +54,7 @@ TEST (VecWaveThreads, ImportsAndDisplayPollsBesideThePlayingVectorSection)
         ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return audio.blocks() >= target; }, 10000));
     }
     ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return std::none_of (p.oscData.displayPending.begin(), p.oscData.displayPending.end(),
-                                                                      [] (auto& flag) { return flag.load(); }); }, 5000));
+                                                                      [] (auto& flag) { return flag.load(); }); }));
     audio.stop();
     EXPECT_TRUE (audio.allFinite());
 
