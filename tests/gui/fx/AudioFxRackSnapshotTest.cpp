@@ -39,7 +39,7 @@ TEST (AudioFxRackSnapshot, PanelsSlotAndScopeDrawOffScreen)
         SCOPED_TRACE (c.name);
         ASSERT_NE (c.c, nullptr);
         c.c->setBounds (0, 0, c.w, c.h);
-        EditorFixture::pump (20);
+        ASSERT_TRUE (EditorFixture::pumpPosted());   // what the new size posted is handled
         const auto image = guitest::snapshot (*c.c);
         ASSERT_EQ (image.getWidth(), c.w);
         ASSERT_EQ (image.getHeight(), c.h);

@@ -183,7 +183,8 @@ TEST (AudioFxRack, DelayPanelBindsBothWaysAndFollowsPower)
     for (int i = 0; i < 5; ++i)
         EditorFixture::moveControl (delay.timeBox.valueBox, 0.1 * i);
     ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return delay.dispImageBuilds > before; }));
-    EditorFixture::pump (50);
+    // A second build would still be waiting on the header timer.
+    ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return ! delay.isTimerRunning (ZuRackFx_DelayPanel::headerTimerId); }));
     EXPECT_EQ (delay.dispImageBuilds, before + 1);
     EXPECT_EQ (delay.dispImage.getWidth(), juce::jmax (1, juce::roundToInt (delay.dispArea.getWidth() * delay.dispScale)));
 }
@@ -477,7 +478,7 @@ TEST (AudioFxRack, ViewPositionSurvivesAnAddAndReopening)
 
     // Scrolled again and closed before the scroll bar's delay has stored it: the close keeps it.
     vp.setViewPosition (vp.getViewPositionX() + 150, 0);
-    EditorFixture::pump (20);
+    ASSERT_TRUE (EditorFixture::pumpPosted());   // the scroll bar has heard of it; its delay runs on
     const double closedAt = relativeView();
     f.openEditor();
     f.header().setEnabled (true);

@@ -92,11 +92,13 @@ TEST (RackFxDelayPanels, GrainControlsNeverRebuildTheHeaderButTimeDoes)
     RackFxPanelFixture f;
     auto& grain = f.rack().grainDelayPanel;
     f.rack().addMidiFxItem (fxGrainDelay, 0);
-    EditorFixture::pump (100);
+    const auto headerIdle = [&] { return ! grain.isTimerRunning (ZuRackFx_DelayPanel::headerTimerId); };
+    ASSERT_TRUE (EditorFixture::pumpUntil (headerIdle));   // the image of the new layout is built
     const int before = grain.dispImageBuilds;
     for (auto* box : { &grain.tuneBox, &grain.fineBox, &grain.grainLenBox, &grain.pitchRndBox })
         EditorFixture::moveControl (box->valueBox, box->valueBox.getMaximum());
-    EditorFixture::pump (80);
+    ASSERT_TRUE (EditorFixture::pumpPosted());
+    ASSERT_TRUE (EditorFixture::pumpUntil (headerIdle));   // a build they asked for is done by now
     EXPECT_EQ (grain.dispImageBuilds, before);
     EditorFixture::moveControl (grain.offsetBox.valueBox, 0.9);
     ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return grain.dispImageBuilds > before; }));

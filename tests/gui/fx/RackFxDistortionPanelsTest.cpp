@@ -211,7 +211,7 @@ TEST (RackFxDistortionPanels, EveryControlIsBoundBothWays)
     ASSERT_NE (box, nullptr);
     EXPECT_NE (dynamic_cast<ZuMidiLearnWndw*> (box->getChildComponent (0)), nullptr);
     juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
-    EditorFixture::pump (50);
+    ASSERT_TRUE (EditorFixture::pumpPosted());   // the dismissed window is deleted
     EXPECT_EQ (f.hostValue ("fx_oddist_mode"), 1.0f);
     EXPECT_TRUE (o.modeSelector.buttons[1]->getToggleState());
     f.mainPanel().removeChildComponent (&f.header());

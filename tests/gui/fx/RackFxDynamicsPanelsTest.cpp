@@ -359,7 +359,8 @@ TEST (RackFxDynamicsPanels, ThresholdAndRatioRedrawTheCurveButSlotModulationDoes
     f.setAsHost ("fx_comp_thresh_moddep1", 1.0f);
     f.setAsHost ("fx_comp_thresh_modsrc1", 1.0f);
     f.play (true, 8);
-    DynamicsFixture::pump (100);
+    // A redraw the modulation asked for (10 ms, then the next 60 ms tick) is due before this.
+    ASSERT_TRUE (DynamicsFixture::pumpPastTimers (DynamicsDispPanel::changeDelayMs + 2 * DynamicsDispPanel::pollMs));
     EXPECT_EQ (d.getThreshold(), 0.0);
 }
 
@@ -405,6 +406,7 @@ TEST (RackFxDynamicsPanels, ClosingTheEditorWhileAudioRunsLeavesNoDisplay)
     EXPECT_EQ (DynamicsDispPanel::liveDisplays(), 2);
 
     std::atomic<bool> running { true };
+    std::atomic<int> blocks { 0 };
     std::thread audio ([&] {
         juce::AudioBuffer<float> buffer (2, 512);
         juce::MidiBuffer midi;
@@ -413,11 +415,16 @@ TEST (RackFxDynamicsPanels, ClosingTheEditorWhileAudioRunsLeavesNoDisplay)
             for (int ch = 0; ch < 2; ++ch)
                 juce::FloatVectorOperations::fill (buffer.getWritePointer (ch), 0.5f, 512);
             f.processor->processBlock (buffer, midi);
+            ++blocks;
         }
     });
-    DynamicsFixture::pump (200);
+    // The displays take levels while the audio runs: several of their polls come.
+    EXPECT_TRUE (DynamicsFixture::pumpUntil ([&] { return blocks.load() > 0; }));
+    EXPECT_TRUE (DynamicsFixture::pumpPastTimers (3 * DynamicsDispPanel::pollMs));
     f.closeEditor();
-    DynamicsFixture::pump (100);
+    // More blocks than the list holds, so a list nobody empties has to wrap.
+    const int atClose = blocks.load();
+    EXPECT_TRUE (DynamicsFixture::pumpUntil ([&] { return blocks.load() - atClose > FxLevelList::capacity + 1; }));
     running = false;
     audio.join();
     EXPECT_EQ (DynamicsDispPanel::liveDisplays(), 0);

@@ -340,7 +340,8 @@ TEST (TrePanWaveDisplay, ControlChangesAndTheEngineRedrawTheCurves)
     ASSERT_TRUE (RackFxPanelFixture::pumpUntil ([&] { return d.isPolling(); }));
     RackFxPanelFixture::pumpUntil ([&] { return ! f.processor->fxTrePanData.newData.load(); });
     const int idle = paintedBuilds();
-    RackFxPanelFixture::pump (200);
+    // Several polls and repaints of the display fall due before this.
+    ASSERT_TRUE (RackFxPanelFixture::pumpPastTimers (3 * TrePanWaveDispPanel::pollMs));
     EXPECT_EQ (paintedBuilds(), idle) << "no rebuild while nothing changes";
 
     // A control the curves show raises the model's flag, and the display rebuilds.
@@ -384,9 +385,9 @@ TEST (TrePanWaveDisplay, PollsOnlyWhileShownEnabledAndOpen)
                            Case { "disabled", [&] (bool on) { d.setEnabled (! on); } } })
     {
         c.set (true);
-        EXPECT_TRUE (RackFxPanelFixture::pumpUntil ([&] { return ! d.isPolling(); }, 5000)) << c.what;
+        EXPECT_TRUE (RackFxPanelFixture::pumpUntil ([&] { return ! d.isPolling(); })) << c.what;
         c.set (false);
-        EXPECT_TRUE (RackFxPanelFixture::pumpUntil ([&] { return d.isPolling(); }, 5000)) << c.what;
+        EXPECT_TRUE (RackFxPanelFixture::pumpUntil ([&] { return d.isPolling(); })) << c.what;
     }
 }
 

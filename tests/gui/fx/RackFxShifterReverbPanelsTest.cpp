@@ -309,7 +309,7 @@ TEST (RackFxReverbPanel, ARightClickOnTheDecayOpensLearnWithoutMovingIt)
     EXPECT_EQ (p.decaySlider.paramID, "fx_reverb_dec");
     EXPECT_NEAR (f.hostValue ("fx_reverb_dec"), 0.2f, 1e-6f);
     juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
-    RackFxPanelFixture::pump (50);
+    EXPECT_TRUE (RackFxPanelFixture::pumpPosted());   // the dismissed window is deleted
 }
 
 TEST (RackFxReverbPanel, DryWetTextFollowsTheCurveToggleFromTheStart)

@@ -79,7 +79,7 @@ struct AllUnitsFixture : RackFxPanelFixture
         a loaded machine. */
     bool pollsStop (bool ofUnitsToo = true)
     {
-        return pumpUntil ([this, ofUnitsToo] { return runningTimers (ofUnitsToo).isEmpty(); }, 4000);
+        return pumpUntil ([this, ofUnitsToo] { return runningTimers (ofUnitsToo).isEmpty(); });
     }
 };
 } // namespace

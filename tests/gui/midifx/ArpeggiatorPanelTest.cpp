@@ -49,7 +49,7 @@ TEST (ArpSelectors, SetValueClampsAndWritesTheParameter)
     }
     // automation lights the button after a quiet moment and sends nothing back
     f.setPlainAsHost ("fx_arpunit1_oct", 1.0f);
-    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return oct.choice (1).getToggleState(); }, 1000));
+    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return oct.choice (1).getToggleState(); }));
     EXPECT_FLOAT_EQ (f.plain ("fx_arpunit1_oct"), 1.0f);
 }
 
@@ -73,7 +73,7 @@ TEST (ArpPage, StepTurnedOffDisablesThatStepInEveryLaneAfterThePatternDelay)
     auto& p = f.page1();
     EditorFixture::moveControl (p.onOffLane.button (4), false);
     EXPECT_FLOAT_EQ (f.plain ("fx_arpunit1_steponoff5"), 0.0f);
-    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return ! p.valueLanes[0]->step (4).isEnabled(); }, 1000));
+    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return ! p.valueLanes[0]->step (4).isEnabled(); }));
     EXPECT_FALSE (p.slideLane.button (4).isEnabled());
     EXPECT_FALSE (p.pitchLane.step (4).isEnabled());
     EXPECT_FALSE (p.grid.column (4).isEnabled());
@@ -88,7 +88,7 @@ TEST (ArpPage, ShiftRightRotatesOnlyTheActiveSteps)
     for (int j = 0; j < 32; ++j)
         EditorFixture::moveControl (vel.step (j), j / 100.0);
     p.shiftRight.triggerClick();
-    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return std::abs (vel.step (0).getValue() - 0.15) < 1e-3; }, 1000));
+    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return std::abs (vel.step (0).getValue() - 0.15) < 1e-3; }));
     EXPECT_NEAR (vel.step (1).getValue(), 0.0, 1e-3);
     EXPECT_NEAR (vel.step (15).getValue(), 0.14, 1e-3);
     EXPECT_NEAR (vel.step (16).getValue(), 0.16, 1e-3) << "inactive steps keep their values";
@@ -172,13 +172,13 @@ TEST (ArpLiveDisplays, StepLightFollowsTheEngineAndHeldNotesShowTheLowestFour)
     auto& layer = f.processor->midiFxArpData.layers[0];
     layer.curStep = 3;
     const auto cell3 = (float) p.valueLanes[0]->getStepRects().getRectangle (3).getX();
-    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return p.ledRow.isMarkerShown() && p.ledRow.getMarkerBounds().getX() == cell3; }, 2000));
+    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return p.ledRow.isMarkerShown() && p.ledRow.getMarkerBounds().getX() == cell3; }));
     layer.curStep = -1;
-    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return ! p.ledRow.isMarkerShown(); }, 2000));
+    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return ! p.ledRow.isMarkerShown(); }));
 
     const int held[] = { 60, 64, 67, 72 };
     ASSERT_TRUE (f.processor->midiFxArpData.publishHeldDisplay (0, held, 4));
-    ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return p.heldNotes.getNotes().size() == 4; }, 3000));
+    ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return p.heldNotes.getNotes().size() == 4; }));
     EXPECT_EQ (p.heldNotes.getNotes(), (std::vector<int> { 60, 64, 67, 72 }));
     EXPECT_EQ (p.heldNotes.getNoteName (60), "C3");
     EXPECT_LT (p.heldNotes.getCell (0).getY(), 1000.0f);

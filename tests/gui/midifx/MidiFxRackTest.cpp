@@ -63,10 +63,9 @@ struct MidiRackFixture : EditorFixture
         header().undoRedoTriggered();
     }
 
-    /** Note 60 through one block, after the engine had time to take the chain over. */
+    /** Note 60 through one block. */
     std::vector<int> notesFor60()
     {
-        pump (30);
         if (! prepared)
         {
             processor->setRateAndBufferSizeDetails (48000.0, 256);
@@ -91,6 +90,7 @@ struct MidiRackFixture : EditorFixture
         return out;
     }
 
+    /** Polls until the engine has taken the chain over and gives `want` for note 60. */
     bool engineGives (std::vector<int> want)
     {
         return pumpUntil ([&] { return notesFor60() == want; });
@@ -410,7 +410,7 @@ TEST (MidiFxRack, RackPresetsSaveLoadAndFailSafely)
     // "Save" after a menu load asks to overwrite instead of choosing a file.
     const int asksBefore = f.dialogs->saveAsks;
     h.midiFxMenuHandler (ZuMidiFX_MainPanel::saveId);
-    EditorFixture::pump (50);
+    EditorFixture::pumpUntil ([&] { return editortest::openCallOut<juce::Component> (*f.editor) != nullptr; });
     EXPECT_EQ (f.dialogs->saveAsks, asksBefore);
     bool askedToOverwrite = false;
     for (auto* c : f.editor->getChildren())

@@ -117,7 +117,8 @@ TEST (ScalerPanelPresets, ArrowsStepThroughTheFolderAndWrap)
     // a preset that is no XML changes nothing and does not become the current one
     folder.getChildFile ("c.midifxscale").replaceWithText ("not xml");
     f.panel.nextButton.triggerClick();
-    EditorFixture::pumpUntil ([&] { return f.panel.titleLabel.getText() == "a"; }, 300);
+    ASSERT_TRUE (EditorFixture::pumpPosted());            // the click is handled
+    ASSERT_TRUE (EditorFixture::pumpPastTimers (300));    // and what it started on a timer
     EXPECT_EQ (f.panel.titleLabel.getText(), "b");
     folder.deleteRecursively();
 }

@@ -54,7 +54,7 @@ TEST (UnitPanelContactSheet, DISABLED_WritesEveryUnitPanelIntoOnePng)
             u->skinMode = scheme;
             u->colorMapping();
             u->setBounds (0, 0, (int) (u->widthRatio * height), height);
-            EditorFixture::pump (30);
+            EXPECT_TRUE (EditorFixture::pumpPosted());   // what the new look and size posted is handled
             g.drawImageAt (u->createComponentSnapshot (u->getLocalBounds()), x, y);
             x += u->getWidth() + gap;
         }
