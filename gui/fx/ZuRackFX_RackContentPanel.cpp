@@ -355,8 +355,9 @@ void ZuRackFX_RackContentPanel::colorMapping()
     repaint();
 }
 
-void ZuRackFX_RackContentPanel::dragOperationStarted (const juce::DragAndDropTarget::SourceDetails&)
+void ZuRackFX_RackContentPanel::dragOperationStarted (const juce::DragAndDropTarget::SourceDetails& details)
 {
+    DragContainer::dragOperationStarted (details);
     if (auto* header = findParentComponentOfClass<ZuRackFx_MainPanel>())
         header->unitDragStarted();
 }

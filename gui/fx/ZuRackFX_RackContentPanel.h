@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/foundation/DragContainer.h"
 #include "gui/foundation/ZuGuiBase.h"
 #include "gui/fx/ZuRackFxMenuItems.h"
 #include "gui/fx/AddComp.h"
@@ -39,7 +40,7 @@ class FxChainData;
     ("FxChain:" and one token per unit, type id x 10 + minimised) into the rack tree under its own
     undo step and hands it to FxChainData for the rack engine. Message thread only. */
 class ZuRackFX_RackContentPanel : public ZuGuiBase,
-                                  public juce::DragAndDropContainer
+                                  public DragContainer
 {
 public:
     ZuRackFX_RackContentPanel (juce::AudioProcessorValueTreeState&, juce::UndoManager&, FxChainData&,

@@ -368,8 +368,9 @@ void ZuMidiFX_RackContentPanel::colorMapping()
     repaint();
 }
 
-void ZuMidiFX_RackContentPanel::dragOperationStarted (const juce::DragAndDropTarget::SourceDetails&)
+void ZuMidiFX_RackContentPanel::dragOperationStarted (const juce::DragAndDropTarget::SourceDetails& details)
 {
+    DragContainer::dragOperationStarted (details);
     if (auto* rack = findParentComponentOfClass<ZuMidiFX_MainPanel>())
         rack->unitDragStarted();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/foundation/DragContainer.h"
 #include "gui/foundation/ZuGuiBase.h"
 #include "gui/midifx/AddFxComp.h"
 #include "gui/midifx/ZuMidiFX_ArpSeq.h"
@@ -24,7 +25,7 @@ class MidiFxScaleData; class MidiFxTranspData; class MidiFxVeloData; class MidiF
     x 10 + minimised), which the MIDI engine follows; every edit rewrites it as its own undo step.
     A unit that leaves the chain is only hidden and keeps its state. Message thread only. */
 class ZuMidiFX_RackContentPanel : public ZuGuiBase,
-                                  public juce::DragAndDropContainer,
+                                  public DragContainer,
                                   public juce::ValueTree::Listener
 {
 public:

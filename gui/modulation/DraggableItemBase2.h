@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/foundation/DragContainer.h"
 #include "gui/foundation/Vantor_ColorTheme.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -7,7 +8,7 @@
 /** The four-way-arrow drag handle of a macro or math unit: dragging it carries the unit's source
     code to a slot knob at once; hovering it makes the slots that use the source blink. */
 class DraggableItemBase2 : public juce::Component,
-                           public juce::DragAndDropContainer,
+                           public DragContainer,
                            public juce::SettableTooltipClient
 {
 public:

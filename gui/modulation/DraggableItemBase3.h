@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/foundation/DragContainer.h"
 #include "gui/foundation/ZuCLAF_Base.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -9,7 +10,7 @@
     knob; hovering it makes every slot that uses the source blink. The pressure and wheel tiles
     switch their source to an arpeggiator mod unit from a right-button drag menu. */
 class DraggableItemBase3 : public juce::Component,
-                           public juce::DragAndDropContainer,
+                           public DragContainer,
                            public juce::SettableTooltipClient
 {
 public:

@@ -51,6 +51,49 @@ std::optional<juce::Point<int>> RealInput::screenPointOf (juce::Component& compo
     return juce::Point<int> (x, y);
 }
 
+juce::Image RealInput::grabScreen (juce::Rectangle<int> area) const
+{
+    if (display == nullptr || area.isEmpty())
+        return {};
+
+    auto* d = asDisplay (display);
+    const auto screen = juce::Rectangle<int> (0, 0, DisplayWidth (d, DefaultScreen (d)), DisplayHeight (d, DefaultScreen (d)));
+    juce::Image result (juce::Image::RGB, area.getWidth(), area.getHeight(), true);
+    const auto onScreen = area.getIntersection (screen);
+    if (onScreen.isEmpty())
+        return result;
+
+    auto* xImage = XGetImage (d, DefaultRootWindow (d), onScreen.getX(), onScreen.getY(), (unsigned int) onScreen.getWidth(),
+                              (unsigned int) onScreen.getHeight(), AllPlanes, ZPixmap);
+    if (xImage == nullptr)
+        return {};
+
+    // A channel's mask gives its place in the pixel; the screen is 24-bit, so each is 8 bits wide.
+    const auto channel = [] (unsigned long pixel, unsigned long mask)
+    {
+        int shift = 0;
+        while (mask != 0 && (mask & 1) == 0)
+        {
+            mask >>= 1;
+            ++shift;
+        }
+        return (juce::uint8) ((pixel >> shift) & mask);
+    };
+    {
+        juce::Image::BitmapData pixels (result, juce::Image::BitmapData::writeOnly);
+        for (int y = 0; y < onScreen.getHeight(); ++y)
+            for (int x = 0; x < onScreen.getWidth(); ++x)
+            {
+                const auto pixel = XGetPixel (xImage, x, y);
+                pixels.setPixelColour (onScreen.getX() - area.getX() + x, onScreen.getY() - area.getY() + y,
+                                       juce::Colour (channel (pixel, xImage->red_mask), channel (pixel, xImage->green_mask),
+                                                     channel (pixel, xImage->blue_mask)));
+            }
+    }
+    XDestroyImage (xImage);
+    return result;
+}
+
 void RealInput::moveTo (juce::Point<int> at)
 {
     auto* d = asDisplay (display);
@@ -112,6 +155,7 @@ RealInput::RealInput() = default;
 RealInput::~RealInput() = default;
 bool RealInput::isAvailable() const noexcept { return false; }
 std::optional<juce::Point<int>> RealInput::screenPointOf (juce::Component&, juce::Point<int>) const { return std::nullopt; }
+juce::Image RealInput::grabScreen (juce::Rectangle<int>) const { return {}; }
 void RealInput::moveTo (juce::Point<int>) {}
 void RealInput::pressButton() {}
 void RealInput::releaseButton() {}

@@ -23,6 +23,11 @@ public:
         lays its children out at a base size under a transform, and the peer may scale too. */
     std::optional<juce::Point<int>> screenPointOf (juce::Component& component, juce::Point<int> local) const;
 
+    /** What the screen shows in an area of the X screen, as the server holds it: every window
+        on top, the framework's own or any other. Parts off the screen stay black; an invalid
+        image without a display. */
+    juce::Image grabScreen (juce::Rectangle<int> screenArea) const;
+
     /** Moves the pointer there. */
     void moveTo (juce::Point<int> screenPoint);
     /** Presses or releases the left button where the pointer is. */
