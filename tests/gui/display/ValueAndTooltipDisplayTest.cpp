@@ -21,8 +21,7 @@ protected:
         f->editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
         f->editor->setTopLeftPosition (50, 50);
         f->editor->setVisible (true);
-        EditorFixture::pump (800);
-        ASSERT_TRUE (bar().isValueDisplayOn());
+        ASSERT_TRUE (EditorFixture::pumpUntil ([this] { return bar().isValueDisplayOn(); }));
         auto& main = f->mainPanel();
         main.addAndMakeVisible (cutoff);
         main.addAndMakeVisible (range);

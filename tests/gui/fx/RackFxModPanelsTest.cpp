@@ -433,9 +433,12 @@ TEST (RackFxModPanels, ClosingTheEditorWhileAudioRunsLeavesTheModelUsable)
     const int before = paintedBuilds();
     EXPECT_TRUE (RackFxPanelFixture::pumpUntil ([&] { return paintedBuilds() > before; }));
     f.closeEditor();
+    // The engine posts again within a few blocks, however late the audio thread gets to run.
+    EXPECT_TRUE (RackFxPanelFixture::pumpUntil ([&] { return f.processor->fxTrePanData.newData.load(); }));
     stop = true;
     audio.join();
-    // With no display left to take it, the engine's last post stays raised: nothing polls it.
+    // With no display left to take it, that post stays raised: nothing polls it any more.
+    RackFxPanelFixture::pump (200);
     EXPECT_TRUE (f.processor->fxTrePanData.newData.load());
 }
 
