@@ -40,13 +40,13 @@ protected:
         arp->midiTypeId = 7;     // as the rack numbers it
         f->mainPanel().addAndMakeVisible (*arp);
         arp->setBounds (0, 300, (int) (ZuMidiFX_ArpSeq::widthFactor * 223), 223);
-        EditorFixture::pump (100);
+        ASSERT_TRUE (EditorFixture::pumpPosted());   // what the new panel posted is handled
     }
 
     void TearDown() override
     {
         juce::PopupMenu::dismissAllActiveMenus();
-        EditorFixture::pump (50);
+        EXPECT_TRUE (EditorFixture::pumpPosted());   // the dismissed menus are deleted
         if (f != nullptr)
         {
             if (arp != nullptr)
@@ -74,7 +74,7 @@ protected:
         }
         menu->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
         EditorFixture::pumpUntil ([this] { return openMenus (*f->editor).empty(); });
-        EditorFixture::pump (30);
+        ASSERT_TRUE (EditorFixture::pumpPosted());   // the menu's answer is handled
     }
 
     float plain (const juce::String& id) const

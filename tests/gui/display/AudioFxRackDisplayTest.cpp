@@ -45,7 +45,7 @@ protected:
     void TearDown() override
     {
         juce::PopupMenu::dismissAllActiveMenus();
-        EditorFixture::pump (50);
+        EXPECT_TRUE (EditorFixture::pumpPosted());   // the dismissed menus are deleted
         if (f != nullptr && f->editor != nullptr)
             f->editor->removeFromDesktop();
         f.reset();
@@ -90,7 +90,7 @@ protected:
         }
         menu->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
         EditorFixture::pumpUntil ([this] { return openMenus (*f->editor).empty(); });
-        EditorFixture::pump (30);
+        ASSERT_TRUE (EditorFixture::pumpPosted());   // the menu's answer is handled
     }
 
     std::vector<int> placedTypes()
@@ -140,7 +140,7 @@ TEST_F (AudioFxRackDisplay, TheMenuSavesThroughTheChooserAndLoadsThePresetBack)
     pickFromRackMenu (saveItem);
     ASSERT_TRUE (EditorFixture::pumpUntil ([this] { return callOutWith<ZuOverWritePresetWndw> (*f->editor) != nullptr; }));
     callOutWith<ZuOverWritePresetWndw> (*f->editor)->dismiss();
-    EditorFixture::pump (50);
+    EXPECT_TRUE (EditorFixture::pumpUntil ([this] { return callOutWith<ZuOverWritePresetWndw> (*f->editor) == nullptr; }));
 }
 
 TEST_F (AudioFxRackDisplay, TheFolderItemsGoThroughTheirSeams)
@@ -198,7 +198,7 @@ TEST_F (AudioFxRackDisplay, AUnitDraggedToTheViewsEdgeScrollsItAndDropsOntoTheTa
 {
     for (auto type : { fxGrainDelay, fxSvf, fxModDelay, fxEq, fxDualComb, fxComb, fxDelay })
         rack().addMidiFxItem (type, (int) rack().units.size());
-    EditorFixture::pump (50);
+    ASSERT_TRUE (EditorFixture::pumpPosted());   // the rack has laid the units out
     auto& view = header().viewport;
     view.setViewPosition (0, 0);
     ASSERT_GT (rack().getWidth(), view.getWidth() + 200) << "the rack is wider than its view";
@@ -212,7 +212,7 @@ TEST_F (AudioFxRackDisplay, AUnitDraggedToTheViewsEdgeScrollsItAndDropsOntoTheTa
         t += 30;
         peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, inEditor, mods,
                                 juce::MouseInputSource::defaultPressure, 0.0f, t);
-        EditorFixture::pump (10);
+        EditorFixture::pumpPosted();   // what the event posted is handled before the next
     };
 
     const auto grip = f->editor->getLocalPoint (&first, juce::Point<float> (first.headerArea.getCentreX(), first.headerArea.getCentreY()));
@@ -267,7 +267,7 @@ TEST_F (AudioFxRackDisplay, TwentyEditorsOpenAndCloseWhileAudioRuns)
             buffer.clear();
             processor.processBlock (buffer, midi);
             ++blocks;
-            std::this_thread::sleep_for (std::chrono::milliseconds (2));
+            std::this_thread::sleep_for (std::chrono::milliseconds (2));   // a device's pace
         }
     });
 

@@ -145,11 +145,11 @@ TEST_P (EditorShutdown, EverythingOpenClosesBeforeTheHostsCloseAndNothingOutlive
         if (cycle > 0)
             f.openEditor();
         displaytest::showActive (f);
-        EditorFixture::pump (50);
+        ASSERT_TRUE (EditorFixture::pumpPosted());   // what the shown editor posted is handled
 
         const auto before = openWindows (f);
         window.open (f);
-        EditorFixture::pump (100);
+        EditorFixture::pumpUntil ([&] { return openWindows (f) > before; });
         ASSERT_GT (openWindows (f), before) << window.name << ": nothing opened";
 
         // Every second cycle the host's close request comes first (the plug-in's entry point
@@ -166,7 +166,8 @@ TEST_P (EditorShutdown, EverythingOpenClosesBeforeTheHostsCloseAndNothingOutlive
         EXPECT_EQ (openWindows (f), 0) << window.name << ": outlived the editor";
 
         // Whatever was dismissed finishes on the message loop without touching the editor.
-        EditorFixture::pump (100);
+        ASSERT_TRUE (EditorFixture::pumpPosted());
+        EditorFixture::pumpUntil ([] { return juce::Desktop::getInstance().getNumComponents() == 0; });
         EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), 0) << window.name;
         parentlessChooser.reset();
     }

@@ -109,14 +109,14 @@ void closeTwentyTimesWithNotesPlaying (const std::function<void (VantorAudioProc
             // Long enough that the live displays have started polling what the engine plays.
             const int target = render.blocks + 4;
             EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return render.blocks >= target; }));
-            EditorFixture::pump (20 + 10 * (round % 4));
-            EXPECT_GT (count(), before) << "the open editor polls";
+            EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return count() > before; })) << "the open editor polls";
+            EditorFixture::pump (20 + 10 * (round % 4));   // closes at varied points of the polls
             if (checkOpen != nullptr && round == 0)
                 checkOpen (editor);
             f.closeEditor();
         }
         // Delayed one-shot calls the editor posted may still wait for their moment, then end.
-        EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return count() <= before; }, 5000))
+        EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return count() <= before; }))
             << count() - before << " timer(s) still running with the editor closed and notes playing";
     }
     f.processor->releaseResources();

@@ -30,7 +30,7 @@ protected:
         juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
         if (f != nullptr)
             f->editor->removeFromDesktop();
-        EditorFixture::pump (50);
+        EXPECT_TRUE (EditorFixture::pumpPosted());   // the dismissed windows are deleted
         f.reset();
     }
 
@@ -46,7 +46,7 @@ protected:
             time += 300;
             peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, mods,
                                     juce::MouseInputSource::defaultPressure, 0.0f, time);
-            EditorFixture::pump (5);
+            EditorFixture::pumpPosted();   // what the event posted is handled before the next
         }
     }
 

@@ -31,7 +31,7 @@ protected:
         ASSERT_TRUE (EditorFixture::pumpUntil ([this] { return header().isShowing() && header().isEnabled(); }));
         for (auto type : { fxRevDelay, fxModDelay, fxLofiDelay, fxGrainDelay, fxSvf, fxFormant, fxEq, fxComb, fxDualComb })
             rack().addMidiFxItem (type, (int) rack().units.size());
-        EditorFixture::pump (100);
+        ASSERT_TRUE (EditorFixture::pumpPosted());   // the rack has laid the units out
     }
 
     void TearDown() override
@@ -40,7 +40,7 @@ protected:
         if (auto* box = f != nullptr && f->editor != nullptr ? learnCallOut (*f->editor) : nullptr)
             box->dismiss();
         juce::Desktop::getInstance().setGlobalScaleFactor (1.0f);
-        EditorFixture::pump (50);
+        EXPECT_TRUE (EditorFixture::pumpPosted());   // the dismissed windows are deleted
         if (f != nullptr && f->editor != nullptr)
             f->editor->removeFromDesktop();
         f.reset();

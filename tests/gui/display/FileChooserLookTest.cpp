@@ -51,10 +51,10 @@ juce::FileChooserDialogBox* openChooser (juce::Component& editor)
     return nullptr;
 }
 
-void closeChooser (juce::FileChooserDialogBox& box)
+void closeChooser (juce::FileChooserDialogBox& box, juce::Component& editor)
 {
     box.exitModalState (0);
-    EditorFixture::pump (50);
+    EXPECT_TRUE (EditorFixture::pumpUntil ([&editor] { return openChooser (editor) == nullptr; })) << "the chooser stayed open";
 }
 
 /** Every component of the dialog draws with the editor's look, and its texts resolve to the
@@ -125,10 +125,10 @@ TEST (FileChoosers, AreTheEditorsOwnDialogInItsLookWhateverTheDesktopOffers)
     {
         c.open (f);
         juce::FileChooserDialogBox* dialog = nullptr;
-        EditorFixture::pumpUntil ([&] { return (dialog = openChooser (*f.editor)) != nullptr; }, 2000);
+        EditorFixture::pumpUntil ([&] { return (dialog = openChooser (*f.editor)) != nullptr; });
         ASSERT_NE (dialog, nullptr) << c.what << ": the desktop's dialog opened instead of the editor's";
         EXPECT_EQ (dialog->getName(), c.title) << c.what;
         expectEditorLook (*dialog, f.editor->getLookAndFeel(), c.what);
-        closeChooser (*dialog);
+        closeChooser (*dialog, *f.editor);
     }
 }

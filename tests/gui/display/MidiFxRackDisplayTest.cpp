@@ -42,7 +42,7 @@ protected:
     void TearDown() override
     {
         juce::PopupMenu::dismissAllActiveMenus();
-        EditorFixture::pump (50);
+        EXPECT_TRUE (EditorFixture::pumpPosted());   // the dismissed menus are deleted
         if (f != nullptr && f->editor != nullptr)
             f->editor->removeFromDesktop();
         f.reset();
@@ -76,7 +76,7 @@ protected:
         }
         menu->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
         EditorFixture::pumpUntil ([this] { return openMenus (*f->editor).empty(); });
-        EditorFixture::pump (30);
+        ASSERT_TRUE (EditorFixture::pumpPosted());   // the menu's answer is handled
     }
 
     juce::File folder;

@@ -58,7 +58,7 @@ protected:
             f->mainPanel().addAndMakeVisible (unit);
         octave->setBounds (20, 400, 102, 200);
         scaler->setBounds (200, 400, 296, 200);
-        EditorFixture::pump (100);
+        ASSERT_TRUE (EditorFixture::pumpPosted());   // what the shown units posted is handled
     }
 
     void TearDown() override
@@ -72,7 +72,7 @@ protected:
         }
         octave.reset();
         scaler.reset();
-        EditorFixture::pump (50);
+        EXPECT_TRUE (EditorFixture::pumpPosted());   // the dismissed windows are deleted
         f.reset();
     }
 
@@ -112,7 +112,7 @@ TEST_F (MidiFxUnitPanelDisplay, ARightClickOnAUnitKnobOpensTheLearnCallOut)
     EXPECT_TRUE (hasLearnWindow);
     EXPECT_DOUBLE_EQ (knob.getValue(), 0.0) << "the right click moves nothing";
     box->dismiss();
-    EditorFixture::pump (50);
+    EXPECT_TRUE (EditorFixture::pumpPosted());   // the dismissed call-out is deleted
 }
 
 TEST_F (MidiFxUnitPanelDisplay, SaveAsWritesTheScalerPresetToTheChosenFile)

@@ -57,7 +57,7 @@ protected:
         time += dtMs;
         peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, f->editor->getLocalPoint (&c, p),
                                 mods, juce::MouseInputSource::defaultPressure, 0.0f, time);
-        EditorFixture::pump (5);
+        EditorFixture::pumpPosted();   // what the event posted is handled before the next
     }
 
     static juce::Point<float> centre (juce::Component& c) { return c.getLocalBounds().getCentre().toFloat(); }
@@ -103,7 +103,7 @@ protected:
     {
         for (int code : codes)
             menu.keyPressed (juce::KeyPress (code));
-        EditorFixture::pump (5);
+        EditorFixture::pumpPosted();   // what the keys posted is handled
     }
 
     bool menusClosed() const
@@ -310,7 +310,7 @@ TEST_F (ModEditorsOnDisplay, FloatingWindowOpensSwitchesAndClosesByTheUnitButton
     // Closing the editor with the window open leaves no window behind.
     f->editor->removeFromDesktop();
     f->closeEditor();
-    EditorFixture::pump (50);
+    EditorFixture::pumpUntil ([] { return juce::Desktop::getInstance().getNumComponents() == 0; });
     EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), 0);
 }
 

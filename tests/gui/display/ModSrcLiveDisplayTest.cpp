@@ -56,7 +56,8 @@ TEST (ModSrcLiveDisplays, StepColumnsAndLfoMarkersMoveWhileNotesPlay)
     f.showModPage (2);
     auto& led = f.modPanel().getStepSeqPanel (0).getStepPosLed();
     ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return led.isShowing(); }));
-    EditorFixture::pump (100);
+    // Two polls of the display come before this.
+    ASSERT_TRUE (EditorFixture::pumpPastTimers (2 * StepSeqStepPosLed::pollMs + 20));
     EXPECT_TRUE (led.getHeldSteps().empty());
 
     RenderThread render (*f.processor, { 60 });

@@ -70,7 +70,7 @@ protected:
         time += dtMs;
         peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, f->editor->getLocalPoint (&c, p),
                                 mods, juce::MouseInputSource::defaultPressure, 0.0f, time);
-        EditorFixture::pump (5);
+        EditorFixture::pumpPosted();   // what the event posted is handled before the next
     }
 
     static juce::Point<float> centre (juce::Component& c) { return c.getLocalBounds().getCentre().toFloat(); }
@@ -141,7 +141,7 @@ TEST_F (StripOnDisplay, DraggingATileOntoThePortamentoSlotAssignsItsSourceAndSho
     // The editor closes cleanly straight after a drag: no window or drag left behind.
     f->editor->removeFromDesktop();
     f->closeEditor();
-    EditorFixture::pump (50);
+    EditorFixture::pumpUntil ([] { return juce::Desktop::getInstance().getNumComponents() == 0; });
     EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), 0);
     EXPECT_EQ (source ("synth_port_modsrc1"), (float) number ("LFO1")) << "the assignment outlives the editor";
 }

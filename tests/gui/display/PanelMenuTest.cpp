@@ -62,7 +62,7 @@ TEST_F (PanelMenu, InitializeCallsPanelInitOnceAndDismissingCallsNothing)
     EXPECT_EQ (menuButton.getState(), juce::Button::buttonNormal) << "the button is set back at once";
     ASSERT_NE (findMenuWindow (*f->editor), nullptr) << "the menu opens inside the editor";
     juce::PopupMenu::dismissAllActiveMenus();
-    EditorFixture::pump (100);
+    ASSERT_TRUE (EditorFixture::pumpPosted());   // the dismissed menu has answered
     EXPECT_EQ (panel.inits, 0);
 
     panel.openPanelMenu (&menuButton);
@@ -70,7 +70,8 @@ TEST_F (PanelMenu, InitializeCallsPanelInitOnceAndDismissingCallsNothing)
     ASSERT_NE (menu, nullptr);
     menu->keyPressed (juce::KeyPress (juce::KeyPress::downKey));    // "Initialize", the one item
     menu->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-    EditorFixture::pump (100);
+    EditorFixture::pumpUntil ([&] { return panel.inits > 0; });
+    ASSERT_TRUE (EditorFixture::pumpPosted());
     EXPECT_EQ (panel.inits, 1);
 }
 

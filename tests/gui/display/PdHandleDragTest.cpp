@@ -29,7 +29,7 @@ protected:
         page->setBounds (100, 100, 431, 346);
         page->setAttachments (f->processor->parameters);
         page->colorMapping();
-        EditorFixture::pump (200);
+        ASSERT_TRUE (EditorFixture::pumpPosted());   // what the shown panels posted is handled
     }
 
     void TearDown() override
@@ -50,7 +50,7 @@ protected:
         ASSERT_NE (peer, nullptr);
         peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, f->editor->getLocalPoint (&c, p), mods,
                                 juce::MouseInputSource::defaultPressure, 0.0f, time);
-        EditorFixture::pump (10);
+        EditorFixture::pumpPosted();   // what the event posted is handled before the next
     }
 
     float plain (const juce::String& id) const { return f->parameter (id).convertFrom0to1 (f->hostValue (id)); }

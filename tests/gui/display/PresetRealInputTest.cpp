@@ -318,7 +318,7 @@ TEST_F (PresetRealInput, EscapeOnTheDeleteQuestionKeepsTheFileAndClosesTheQuesti
     input.press (RealInput::Key::escapeKey);
     EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return displaytest::callOutWith<ZuDeletePresetWndw> (*f->editor) == nullptr; }))
         << "Escape closes the question";
-    EditorFixture::pump (100);
+    ASSERT_TRUE (EditorFixture::pumpPosted());   // the question's answer is handled
     EXPECT_TRUE (file.existsAsFile()) << "Escape deletes nothing";
     EXPECT_FALSE (trash.getChildFile ("Pad.vantor").exists());
     trash.getParentDirectory().deleteRecursively();

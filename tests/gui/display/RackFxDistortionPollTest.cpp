@@ -44,29 +44,29 @@ TEST (RackFxDistortionDisplays, PollsRunOnlyWhileShownEnabledAndOpen)
     auto polling = [&] { return lofiDisplay.isPolling() && clipDisplay.isPolling(); };
     auto idle = [&] { return ! lofiDisplay.isPolling() && ! clipDisplay.isPolling(); };
     ASSERT_TRUE (lofiDisplay.isShowing());
-    EXPECT_TRUE (EditorFixture::pumpUntil (polling, 5000)) << "the watchdog starts the polls";
+    EXPECT_TRUE (EditorFixture::pumpUntil (polling)) << "the watchdog starts the polls";
 
     // Off, minimised or hidden: the watchdog's next look stops the polls; back, it restarts them.
     f.setAsHost ("fx_lofi_onoff", 0.0f);
     f.setAsHost ("fx_clip_onoff", 0.0f);
-    EXPECT_TRUE (EditorFixture::pumpUntil (idle, 5000));
+    EXPECT_TRUE (EditorFixture::pumpUntil (idle));
     f.setAsHost ("fx_lofi_onoff", 1.0f);
     f.setAsHost ("fx_clip_onoff", 1.0f);
-    EXPECT_TRUE (EditorFixture::pumpUntil (polling, 5000));
+    EXPECT_TRUE (EditorFixture::pumpUntil (polling));
     for (bool minimised : { true, false })
     {
         f.rack().lofiPanel.minimizeButton.setToggleState (minimised, juce::sendNotificationSync);
         f.rack().clipPanel.minimizeButton.setToggleState (minimised, juce::sendNotificationSync);
-        EXPECT_TRUE (EditorFixture::pumpUntil (minimised ? std::function<bool()> (idle) : polling, 5000)) << minimised;
+        EXPECT_TRUE (EditorFixture::pumpUntil (minimised ? std::function<bool()> (idle) : polling)) << minimised;
     }
     f.window.setVisible (false);
-    EXPECT_TRUE (EditorFixture::pumpUntil (idle, 5000));
+    EXPECT_TRUE (EditorFixture::pumpUntil (idle));
 
     // Shown again, the clipper's curve follows the engine through its own poll.
     f.window.setVisible (true);
     f.setAsHost ("fx_clip_mode", 1.0f);
     f.runAudio (2);
-    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return clipDisplay.getCurrentPair().first == 3; }, 5000));
+    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return clipDisplay.getCurrentPair().first == 3; }));
 }
 
 TEST (RackFxDistortionDisplays, ClosingTheEditorWhileAudioRunsIsQuiet)
@@ -85,10 +85,12 @@ TEST (RackFxDistortionDisplays, ClosingTheEditorWhileAudioRunsIsQuiet)
             f->processor->processBlock (buffer, midi);
         }
     });
-    EditorFixture::pump (300);
+    // Several polls of the displays come while the audio runs ...
+    EXPECT_TRUE (EditorFixture::pumpPastTimers (300));
     f->window.removeChildComponent (&f->rack());
     f->closeEditor();     // the displays and their timers go with the panels
-    EditorFixture::pump (300);
+    // ... and any timer left behind by them would fall due before this.
+    EXPECT_TRUE (EditorFixture::pumpPastTimers (300));
     stop.store (true);
     audio.join();
     EXPECT_EQ (f->editor, nullptr);

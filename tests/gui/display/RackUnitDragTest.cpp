@@ -29,7 +29,7 @@ protected:
             rack.addAndMakeVisible (u);
         first.setBounds (0, 0, 150, 200);
         third.setBounds (300, 0, 150, 200);
-        EditorFixture::pump (200);
+        ASSERT_TRUE (EditorFixture::pumpPosted());   // what the shown panels posted is handled
     }
 
     void TearDown() override
@@ -51,7 +51,7 @@ protected:
         const auto inEditor = f->editor->getLocalPoint (&unit, p);
         peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, inEditor, mods,
                                 juce::MouseInputSource::defaultPressure, 0.0f, time);
-        EditorFixture::pump (10);
+        EditorFixture::pumpPosted();   // what the event posted is handled before the next
     }
 
     std::unique_ptr<EditorFixture> f;
@@ -109,10 +109,10 @@ TEST_F (RackUnitDrag, TheRightClickMenuOpensOnlyOnAUnitThatMayBeDeleted)
         if (allowed)
             EXPECT_TRUE (EditorFixture::pumpUntil (menuShows)) << "the menu opens";
         else
-            EditorFixture::pump (300);
+            ASSERT_TRUE (EditorFixture::pumpPosted());   // a menu the click asked for is up by now
 
-        // Still open a while later: it did not close itself.
-        EditorFixture::pump (200);
+        // Still open a while later: it did not close itself (the menu's own timers have run).
+        ASSERT_TRUE (EditorFixture::pumpPastTimers (200));
         EXPECT_EQ (menuShows(), allowed) << allowed;
         EXPECT_EQ (juce::PopupMenu::dismissAllActiveMenus(), allowed) << allowed;
         EditorFixture::pumpUntil ([&] { return ! menuShows(); });

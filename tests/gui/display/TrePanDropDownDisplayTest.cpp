@@ -43,7 +43,7 @@ protected:
         rack.addMidiFxItem (fxClip, 1);
         panel = &rack.trePanPanel;
         clipPanel = &rack.clipPanel;
-        EditorFixture::pump (100);
+        ASSERT_TRUE (EditorFixture::pumpPosted());   // the rack has laid the units out
     }
 
     void TearDown() override
@@ -51,7 +51,7 @@ protected:
         juce::PopupMenu::dismissAllActiveMenus();
         if (f != nullptr)
             f->editor->removeFromDesktop();
-        EditorFixture::pump (50);
+        EXPECT_TRUE (EditorFixture::pumpPosted());   // the dismissed menus are deleted
         f.reset();
     }
 

@@ -3,6 +3,8 @@
 
 #include "gui/display/DisplayRequirement.h"
 #include "gui/EditorFixture.h"
+#include "gui/display/DisplayTestKit.h"
+#include "gui/shell/SliderValComponent.h"
 #include "TemporaryHomeEnvironment.h"
 
 #include <cstdlib>
@@ -86,7 +88,8 @@ TEST_F (LiveDisplays, TheValueDisplayShowsTheSliderUnderTheMouse)
     EXPECT_EQ (display.getText(), cutoff.getTextFromValue (42.5));
 
     hover (button);
-    EditorFixture::pump (250);
+    // Two polls of the display come before this.
+    ASSERT_TRUE (EditorFixture::pumpPastTimers (2 * SliderValComponent::pollIntervalMs + 20));
     EXPECT_EQ (display.getName(), "Cutoff") << "a button keeps the last text";
 
     hover (range);
@@ -118,10 +121,11 @@ TEST_F (LiveDisplays, TheTooltipStripFollowsTheMouseWithinATick)
     content->setSize (100, 40);
     auto& box = juce::CallOutBox::launchAsynchronously (std::move (content), { 600, 400, 10, 10 }, f->editor.get());
     hover (button);
-    EditorFixture::pump (TooltipComponent::pollIntervalMs + 40);
+    // Two polls of the tooltip come before this.
+    ASSERT_TRUE (EditorFixture::pumpPastTimers (2 * TooltipComponent::pollIntervalMs + 20));
     EXPECT_EQ (tip().getText(), "");
     box.exitModalState (0);
-    EditorFixture::pump (50);
+    EXPECT_TRUE (EditorFixture::pumpUntil ([this] { return displaytest::callOutWith<juce::Component> (*f->editor) == nullptr; }));
 }
 
 TEST_F (LiveDisplays, BothPollOnlyWhileTheEditorShows)
@@ -130,12 +134,12 @@ TEST_F (LiveDisplays, BothPollOnlyWhileTheEditorShows)
     ASSERT_TRUE (display.isTimerRunning() && tip().isTimerRunning());
 
     f->editor->setVisible (false);
-    EditorFixture::pump (50);
+    EditorFixture::pumpUntil ([&] { return ! display.isTimerRunning() && ! tip().isTimerRunning(); });
     EXPECT_FALSE (display.isTimerRunning());
     EXPECT_FALSE (tip().isTimerRunning());
 
     f->editor->setVisible (true);
-    EditorFixture::pump (50);
+    EditorFixture::pumpUntil ([&] { return display.isTimerRunning() && tip().isTimerRunning(); });
     EXPECT_TRUE (display.isTimerRunning());
     EXPECT_TRUE (tip().isTimerRunning());
 
@@ -180,12 +184,12 @@ TEST_F (LiveDisplays, CancellingThePresetFolderChoiceKeepsTheOldFolder)
             if (auto* d = dynamic_cast<juce::FileChooserDialogBox*> (juce::Desktop::getInstance().getComponent (i)))
                 dialog = d;
         return dialog != nullptr;
-    }, 3000);
+    });
     if (dialog == nullptr)
         GTEST_SKIP() << "the folder chooser is the system's own here";
 
     dialog->exitModalState (0);       // "Cancel"
-    EditorFixture::pump (200);
+    ASSERT_TRUE (EditorFixture::pumpPosted());   // the chooser has answered
     EXPECT_EQ (p.presetFolderValue.toString(), old);
     p.folderChooser.reset();
 }

@@ -28,7 +28,7 @@ protected:
         panel->setBounds (100, 100, 300, 240);
         panel->setAttachments (f->processor->parameters);
         panel->colorMapping();
-        EditorFixture::pump (200);
+        ASSERT_TRUE (EditorFixture::pumpPosted());   // what the shown panels posted is handled
     }
 
     void TearDown() override
@@ -49,7 +49,7 @@ protected:
         ASSERT_NE (peer, nullptr);
         peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, f->editor->getLocalPoint (&c, p), mods,
                                 juce::MouseInputSource::defaultPressure, 0.0f, time);
-        EditorFixture::pump (10);
+        EditorFixture::pumpPosted();   // what the event posted is handled before the next
     }
 
     /** Presses the handle at its centre and drags it in steps to `to` (pad pixels), then releases. */

@@ -24,7 +24,7 @@ juce::Component* findMenuWindow (juce::Component& parent)
 bool initializeThroughMenu (EditorFixture& f, juce::TextButton& menuButton)
 {
     menuButton.triggerClick();
-    if (! EditorFixture::pumpUntil ([&] { return findMenuWindow (*f.editor) != nullptr; }, 2000))
+    if (! EditorFixture::pumpUntil ([&] { return findMenuWindow (*f.editor) != nullptr; }))
         return false;
     auto* menu = findMenuWindow (*f.editor);
     menu->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
