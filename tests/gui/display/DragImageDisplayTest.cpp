@@ -136,22 +136,6 @@ protected:
         return true;
     }
 
-    /** Moves the real pointer over a point of `c` and waits until the editor sees it there (a
-        window manager that still holds the pointer may swallow the first move). */
-    bool pointAt (juce::Component& c, juce::Point<int> local)
-    {
-        const auto onScreen = input.screenPointOf (c, local);
-        if (! onScreen.has_value())
-            return false;
-        for (int attempt = 0; attempt < 8; ++attempt)
-        {
-            input.moveTo (*onScreen + juce::Point<int> (attempt % 2, 0));
-            if (EditorFixture::pumpUntil ([&] { return c.isMouseOver (true); }, 1500))
-                return true;
-        }
-        return false;
-    }
-
     std::vector<juce::Component*> desktopWindows() const
     {
         std::vector<juce::Component*> windows;
@@ -170,7 +154,7 @@ protected:
     {
         const auto windowsBefore = desktopWindows();
         const auto start = input.screenPointOf (source, from);
-        if (! start.has_value() || ! pointAt (source, from))
+        if (! start.has_value() || ! input.pointAt (source, from))
         {
             ADD_FAILURE() << "the pointer never reached the drag source";
             return {};

@@ -93,7 +93,7 @@ protected:
         auto* hit = f->editor->getComponentAt (f->editor->getLocalPoint (&target, centre));
         ASSERT_TRUE (hit == &target || target.isParentOf (hit)) << "the click would land on " << (hit != nullptr ? hit->getName() : "nothing");
 
-        ASSERT_TRUE (pointAt (target, centre)) << "the pointer never reached the target";
+        ASSERT_TRUE (input.pointAt (target, centre)) << "the pointer never reached the target";
 
         // A press can be lost the same way (the editor never sees it): then, as a user would,
         // let go and press again. The release follows only a press the target has seen.
@@ -111,25 +111,6 @@ protected:
     }
 
     void clickOn (juce::Component& target) { clickOn (target, target.getLocalBounds()); }
-
-    /** Moves the real pointer to a point of a component and waits until the editor sees it
-        there. Right after a window maps, the window manager may still hold the pointer: a move
-        made then reaches no window. As a user does, move again when the editor has not seen it;
-        on a loaded machine the editor may take seconds to notice. */
-    bool pointAt (juce::Component& target, juce::Point<int> local)
-    {
-        const auto onScreen = input.screenPointOf (target, local);
-        if (! onScreen.has_value())
-            return false;
-
-        for (int attempt = 0; attempt < 8; ++attempt)
-        {
-            input.moveTo (*onScreen + juce::Point<int> (attempt % 2, 0));
-            if (EditorFixture::pumpUntil ([&] { return target.isMouseOver (true); }, 1500))
-                return true;
-        }
-        return false;
-    }
 
     /** Clicks into a text field and waits until it has the focus. The window manager holds a
         click until it has decided about the window's focus, while keys pass at once: keys
@@ -310,7 +291,7 @@ TEST_F (PresetRealInput, EscapeOnTheDeleteQuestionKeepsTheFileAndClosesTheQuesti
 
     // The pointer moves off Trash onto the question, as a hand does: a call-out box takes a key
     // (like a click) made over the button that opened it within its first 200 ms as a bounce.
-    ASSERT_TRUE (pointAt (*question, question->getMessageArea().getCentre())) << "the pointer never reached the question";
+    ASSERT_TRUE (input.pointAt (*question, question->getMessageArea().getCentre())) << "the pointer never reached the question";
     // A key reaches the question only through the editor's window: the window manager may
     // still be settling the input focus after the click on Trash.
     ASSERT_TRUE (EditorFixture::pumpUntil ([&] { auto* peer = f->editor->getPeer(); return peer != nullptr && peer->isFocused(); }))

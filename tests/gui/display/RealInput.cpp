@@ -1,4 +1,5 @@
 #include "RealInput.h"
+#include "gui/EditorFixture.h"
 
 #if VANTOR_HAVE_XTEST
  // The framework's headers come first: the X headers define macros (KeyPress, None, Bool ...)
@@ -164,3 +165,18 @@ void RealInput::press (Key) {}
 void RealInput::tapKeySym (unsigned long) {}
 
 #endif
+
+bool RealInput::pointAt (juce::Component& target, juce::Point<int> local)
+{
+    const auto onScreen = screenPointOf (target, local);
+    if (! onScreen.has_value())
+        return false;
+
+    for (int attempt = 0; attempt < 8; ++attempt)
+    {
+        moveTo (*onScreen + juce::Point<int> (attempt % 2, 0));
+        if (EditorFixture::pumpUntil ([&] { return target.isMouseOver (true); }, 1500))
+            return true;
+    }
+    return false;
+}

@@ -30,6 +30,12 @@ public:
 
     /** Moves the pointer there. */
     void moveTo (juce::Point<int> screenPoint);
+
+    /** Moves the pointer to a point of a component and runs the message loop until the editor
+        sees it there. Right after a window maps, the window manager may still hold the pointer:
+        a move made then reaches no window. As a user does, moves again when the editor has not
+        seen it; on a loaded machine the editor may take seconds to notice. */
+    bool pointAt (juce::Component& target, juce::Point<int> local);
     /** Presses or releases the left button where the pointer is. */
     void pressButton();
     void releaseButton();
