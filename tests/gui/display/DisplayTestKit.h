@@ -1,8 +1,10 @@
 #pragma once
-// What the display tests of the editor share: showing the editor as the active window, and
-// finding the menus and call-outs it opens.
+// What the display tests of the editor share: showing the editor as the active window or in a
+// host's window, and finding the menus and call-outs it opens.
 #include "gui/EditorFixture.h"
+#include "gui/display/HostWindow.h"
 
+#include <memory>
 #include <vector>
 
 namespace displaytest
@@ -16,6 +18,20 @@ inline void showActive (EditorFixture& f)
     f.editor->setVisible (true);
     f.editor->toFront (true);
     EditorFixture::pumpUntil ([&f] { return f.editor->getPeer() != nullptr && f.editor->getPeer()->isFocused(); });
+}
+
+/** Attaches the editor to a host's window, as the plug-in wrapper attaches it to the window the
+    host hands it; true once it shows there and the window manager has focused that window. */
+inline bool showInHostWindow (EditorFixture& f, std::unique_ptr<HostWindow>& host)
+{
+    host = std::make_unique<HostWindow> (f.editor->getWidth(), f.editor->getHeight());
+    if (! host->isOpen())
+        return false;
+    f.editor->setVisible (false);
+    f.editor->setTopLeftPosition (0, 0);
+    f.editor->addToDesktop (0, host->handle());
+    f.editor->setVisible (true);
+    return EditorFixture::pumpUntil ([&f, &host] { return f.editor->isShowing() && host->hasFocus(); });
 }
 
 /** Every open menu window, the editor's own and the desktop's, oldest first. */

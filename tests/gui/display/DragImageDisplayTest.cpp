@@ -80,15 +80,7 @@ protected:
         }
         else
         {
-            // As the plug-in wrapper attaches the editor to the window the host hands it.
-            host = std::make_unique<HostWindow> (f->editor->getWidth(), f->editor->getHeight());
-            ASSERT_TRUE (host->isOpen());
-            f->editor->setVisible (false);
-            f->editor->setTopLeftPosition (0, 0);
-            f->editor->addToDesktop (0, host->handle());
-            f->editor->setVisible (true);
-            ASSERT_TRUE (EditorFixture::pumpUntil ([this] { return f->editor->isShowing() && host->hasFocus(); }))
-                << "the window manager never focused the host's window";
+            ASSERT_TRUE (displaytest::showInHostWindow (*f, host)) << "the host's window never opened or never had the focus";
         }
         ASSERT_TRUE (EditorFixture::pumpUntil ([this] { return main().getModSrcPanel().isShowing(); }));
     }
