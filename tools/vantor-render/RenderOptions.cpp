@@ -71,6 +71,16 @@ RenderOptions parseRenderOptions (std::span<const std::string_view> args)
             if (target.empty())
                 throw UsageError (std::string (arg) + " needs a file name");
         };
+        // A point of the editor window, "X,Y" in pixels.
+        auto pointOf = [&]() -> std::pair<int, int>
+        {
+            const auto text = valueOf();
+            const auto comma = text.find (',');
+            if (comma == std::string_view::npos)
+                throw UsageError (std::string (arg) + ": expected X,Y, got '" + std::string (text) + "'");
+            return { parseNumber<int> (arg, text.substr (0, comma), 0, 16384),
+                     parseNumber<int> (arg, text.substr (comma + 1), 0, 16384) };
+        };
 
         if (arg == "--help" || arg == "-h")           o.help = true;
         else if (arg == "--info")                     o.info = true;
@@ -99,24 +109,12 @@ RenderOptions parseRenderOptions (std::span<const std::string_view> args)
         else if (arg == "--click" || arg == "--right-click" || arg == "--rotate-click" || arg == "--menu-click"
                  || arg == "--await-change")
         {
-            const auto text = valueOf();
-            const auto comma = text.find (',');
-            if (comma == std::string_view::npos)
-                throw UsageError (std::string (arg) + ": expected X,Y, got '" + std::string (text) + "'");
-            EditorClickOption click { parseNumber<int> (arg, text.substr (0, comma), 0, 16384),
-                                      parseNumber<int> (arg, text.substr (comma + 1), 0, 16384), arg == "--right-click",
-                                      arg == "--menu-click" || arg == "--await-change", arg == "--await-change" };
+            const auto [x, y] = pointOf();
+            EditorClickOption click { x, y, arg == "--right-click", arg == "--menu-click" || arg == "--await-change",
+                                      arg == "--await-change" };
             (arg == "--rotate-click" ? o.rotateClicks : o.clicks).push_back (click);
         }
-        else if (arg == "--editor-probe")
-        {
-            const auto text = valueOf();
-            const auto comma = text.find (',');
-            if (comma == std::string_view::npos)
-                throw UsageError (std::string (arg) + ": expected X,Y, got '" + std::string (text) + "'");
-            o.editorProbes.emplace_back (parseNumber<int> (arg, text.substr (0, comma), 0, 16384),
-                                         parseNumber<int> (arg, text.substr (comma + 1), 0, 16384));
-        }
+        else if (arg == "--editor-probe")             o.editorProbes.push_back (pointOf());
         else if (arg == "--hold")                     o.hold = parseNumber<double> (arg, valueOf(), 0.0, 600.0);
         else if (arg == "--click-settle")             o.clickSettle = parseNumber<double> (arg, valueOf(), 0.0, 60.0);
         else if (arg == "--x-default-errors")         o.defaultXErrors = true;
