@@ -547,9 +547,10 @@ elseif(CASE MATCHES "^editor_closes_with_(.+)$")
 
 elseif(CASE STREQUAL "editor_sizes_the_host_gives")
     # The plug-in menu's "Resize" items: 60 % at (585,173), 200 % at (588,537). The clicks into
-    # the menu and its submenu wait until each has opened, however late on a busy machine.
+    # the menu and its submenu wait until each has opened, and the size is read once the editor
+    # has it, however late on a busy machine.
     set(HOST_LAUNCHER ${DISPLAY_LAUNCHER})
-    set(resize --click-settle 0.3 --click 281,14 --menu-click 317,147)
+    set(resize --click-settle 0.3 --await-resize --click 281,14 --menu-click 317,147)
     run_host(r SUCCEEDS ${PLUGIN} --editor-sessions 1 --scale 1 --x-default-errors ${resize} --menu-click 585,173)
     expect_lines("${r_out}" "editor_width=722" "editor_height=450")
     # A host that refuses the new size keeps its window: the editor goes back to that size.

@@ -224,8 +224,14 @@ EditorRect visitEditor (Vst2Plugin& plugin, const EditorVisit& visit)
 
     auto opened = askRect (plugin);
 
+    // The size the host keeps its window at: the editor's own, then each size it grants.
+    auto windowWidth = width, windowHeight = height;
     if (opened.width() > 0 && opened.height() > 0)
-        XResizeWindow (dpy, window, static_cast<unsigned> (opened.width()), static_cast<unsigned> (opened.height()));
+    {
+        windowWidth = opened.width();
+        windowHeight = opened.height();
+        XResizeWindow (dpy, window, static_cast<unsigned> (windowWidth), static_cast<unsigned> (windowHeight));
+    }
 
     // The host's event loop: its own X events, the editor's size requests and idle calls.
     const auto pumpFor = [&] (double pumpSeconds)
@@ -243,13 +249,19 @@ EditorRect visitEditor (Vst2Plugin& plugin, const EditorVisit& visit)
             int w = 0, h = 0;
 
             if (plugin.takeEditorSizeRequest (w, h))
+            {
+                windowWidth = w;
+                windowHeight = h;
                 XResizeWindow (dpy, window, static_cast<unsigned> (w), static_cast<unsigned> (h));
+            }
 
             plugin.dispatch (vst2::effEditIdle);
             XFlush (dpy);
             std::this_thread::sleep_for (std::chrono::milliseconds (20));
         }
     };
+
+    const auto requestsBeforeClicks = plugin.editorSizeRequests();
 
     if (! visit.clicks.empty())
     {
@@ -318,6 +330,23 @@ EditorRect visitEditor (Vst2Plugin& plugin, const EditorVisit& visit)
             XTestFakeButtonEvent (dpy, button, False, CurrentTime);
             XFlush (dpy);
             pumpFor (visit.clickSettleSeconds);
+        }
+    }
+
+    if (visit.awaitResize)
+    {
+        // The size a click asked for arrives through the editor's own message thread, late on a
+        // loaded machine: wait until the editor has asked and then has the size of the window
+        // the host keeps (the new one, or the old one where the host refused), several looks
+        // in a row.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds (30);
+        int agreeing = 0;
+        while (agreeing < 3 && std::chrono::steady_clock::now() < until)
+        {
+            pumpFor (0.1);
+            const auto now = askRect (plugin);
+            const bool asked = plugin.editorSizeRequests() > requestsBeforeClicks;
+            agreeing = asked && now.width() == windowWidth && now.height() == windowHeight ? agreeing + 1 : 0;
         }
     }
 

@@ -43,6 +43,7 @@ struct EditorVisit
     bool defaultXErrorHandler = false;    // keep Xlib's default handler: an X error ends the process
     bool destroyWindowFirst = false;      // destroy the host window before effEditClose
     bool badCloses = false;               // effEditClose twice and effEditIdle after the close
+    bool awaitResize = false;             // after the clicks, wait for the size they asked for
 };
 
 /** Opens the plug-in's editor in a plain X11 window, keeps it alive for a while by pumping

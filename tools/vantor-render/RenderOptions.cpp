@@ -120,6 +120,7 @@ RenderOptions parseRenderOptions (std::span<const std::string_view> args)
         else if (arg == "--x-default-errors")         o.defaultXErrors = true;
         else if (arg == "--destroy-window-first")     o.destroyWindowFirst = true;
         else if (arg == "--refuse-size")              o.refuseSize = true;
+        else if (arg == "--await-resize")             o.awaitResize = true;
         else if (arg == "--bad-closes")               o.badCloses = true;
         else if (arg == "--play-while-open")          o.playWhileOpen = true;
         else if (arg == "--automation-threads")       o.automationThreads = parseNumber<int> (arg, valueOf(), 0, 8);
@@ -194,7 +195,8 @@ RenderOptions parseRenderOptions (std::span<const std::string_view> args)
         throw UsageError ("--editor-probe reads the picture of --editor-png in an --editor-sessions run");
 
     const bool sessionOptions = ! o.clicks.empty() || ! o.rotateClicks.empty() || o.destroyWindowFirst || o.badCloses
-                                || o.playWhileOpen || o.automationThreads > 0 || o.maxRssGrowthMb || o.refuseSize;
+                                || o.playWhileOpen || o.automationThreads > 0 || o.maxRssGrowthMb || o.refuseSize
+                                || o.awaitResize;
     if (sessionOptions && o.editorSessions == 0)
         throw UsageError ("clicks, host behaviours and playing while open belong to --editor-sessions");
 
@@ -275,6 +277,8 @@ Robustness
                        ends hosts that keep it
     --destroy-window-first  destroy the host window before sending effEditClose
     --refuse-size      answer the editor's audioMasterSizeWindow with 0 and keep the window
+    --await-resize     after the clicks, wait (up to 30 s) until the editor has asked for a new
+                       window size and has the size of the window the host then keeps
     --bad-closes       open the editor again without closing it, then close it twice and
                        send effEditIdle after the close
     --play-while-open  a host audio thread plays a held chord while the editor is open and

@@ -74,6 +74,7 @@ struct RenderOptions
     bool defaultXErrors = false;                     // keep Xlib's default X error handler
     bool destroyWindowFirst = false;                 // destroy the host window before effEditClose
     bool refuseSize = false;                         // answer audioMasterSizeWindow with 0
+    bool awaitResize = false;                        // after the clicks, wait for the size they asked for
     bool badCloses = false;                          // reopen without closing, close twice, idle after close
     bool playWhileOpen = false;                      // a host audio thread holds a chord while the editor is open
     int automationThreads = 0;                       // host threads setting parameters while the editor is open

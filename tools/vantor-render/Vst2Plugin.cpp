@@ -368,6 +368,7 @@ std::intptr_t Vst2Plugin::answer (vst2::VstInt32 opcode, vst2::VstInt32 index, v
             if (index <= 0 || value <= 0 || index > 16384 || value > 16384)
                 return 0;
 
+            ++sizeRequests;
             if (refuseEditorSizes)
             {
                 ++sizesRefused;

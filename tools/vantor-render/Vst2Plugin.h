@@ -80,6 +80,8 @@ public:
         some hosts do (it still says it can do "sizeWindow"). */
     void setRefusingEditorSizes (bool refuse) noexcept { refuseEditorSizes = refuse; }
     std::int64_t editorSizesRefused() const noexcept { return sizesRefused.load(); }
+    /** How many sizes the editor has asked for so far, granted or refused. */
+    std::int64_t editorSizeRequests() const noexcept { return sizeRequests.load(); }
 
 private:
     static std::intptr_t hostCallback (vst2::AEffect* effect, vst2::VstInt32 opcode, vst2::VstInt32 index,
@@ -108,5 +110,6 @@ private:
     std::atomic<std::int64_t> requestedEditorSize { -1 }; // width << 32 | height, -1 = none
     std::atomic<bool> refuseEditorSizes { false };
     std::atomic<std::int64_t> sizesRefused { 0 };
+    std::atomic<std::int64_t> sizeRequests { 0 };
 };
 } // namespace vantor::render

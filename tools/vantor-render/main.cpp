@@ -363,6 +363,7 @@ int runEditorSessions (const RenderOptions& o)
                 visit.defaultXErrorHandler = o.defaultXErrors;
                 visit.destroyWindowFirst = o.destroyWindowFirst;
                 visit.badCloses = o.badCloses;
+                visit.awaitResize = o.awaitResize;
                 for (const auto& c : o.clicks)
                     visit.clicks.push_back ({ c.x, c.y, c.right, c.onOpenedWindow, c.waitOnly });
                 if (! o.rotateClicks.empty())
