@@ -4,6 +4,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "gui/foundation/ZuBgComp.h"
+#include "gui/foundation/StrandedXEventWaker.h"
 #include "gui/foundation/ZuCLAF_Base.h"
 #include "gui/shell/ZuMainMenuHandler.h"
 #include "plugin/ClickFocusKeeper.h"
@@ -253,6 +254,9 @@ private:
     static juce::Rectangle<int> displayUserArea();
 
     juce::SharedResourcePointer<VantorSharedLook> look;
+    // While the editor is open, a click or key the X connection holds back is handled at once,
+    // not when the mouse next moves.
+    juce::SharedResourcePointer<StrandedXEventWaker> strandedXEvents;
     std::unique_ptr<Vantor_MainPanel> mainPanel;
     ZuBgComp background;
     const int baseWidth = designWidth, baseHeight = designHeight;

@@ -1,39 +1,21 @@
 #pragma once
 
+#include "gui/foundation/StrandedXEventWaker.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <memory>
-
-/** The drag-and-drop container of every drag the editor starts: the framework's, plus a watch
-    that makes sure each drag ends when the button goes up.
-
-    On X11 the framework reads the window system's events only when its connection brings new
-    data. A round trip to the server made outside that reading (a timer asking where the pointer
-    is or which buttons are down, the repaint looking for finished paints) takes whatever events
-    have arrived into the connection's queue, where they wait for the next event from the server.
-    A button release caught that way leaves the drag running while the pointer rests after the
-    drop, and the drag image stays on the screen until the mouse moves again. So while one of
-    its drags is active, the container asks the server for the buttons every few hundredths of a
-    second; when they have been up for two looks in a row and the mouse still counts as pressed,
-    it hands the release to the window the mouse is over itself, and the drop happens where the
-    pointer is, as the lost release would have made it. Message thread only. */
+/** The drag-and-drop container of every drag the editor starts: the framework's, kept with the
+    X connection's events flowing. A drag asks the server where the pointer is every few
+    milliseconds, and each answer takes the events that came meanwhile into Xlib's queue; the
+    release that ends the drag could wait there while the pointer rested after the drop, with
+    the drag image left on the screen until the mouse moved again (see StrandedXEventWaker). */
 class DragContainer : public juce::DragAndDropContainer
 {
 public:
-    DragContainer();
-    ~DragContainer() override;
-
-    /** A subclass that overrides these calls them too. */
-    void dragOperationStarted (const juce::DragAndDropTarget::SourceDetails&) override;
-    void dragOperationEnded (const juce::DragAndDropTarget::SourceDetails&) override;
+    DragContainer() = default;
 
 private:
-    /** Gives the mouse a release when the server says its buttons are up while the mouse still
-        counts as pressed. */
-    static void deliverLostRelease();
-
-    class ReleaseWatch;
-    std::unique_ptr<ReleaseWatch> watch;
+    juce::SharedResourcePointer<StrandedXEventWaker> strandedXEvents;
 
     JUCE_DECLARE_NON_COPYABLE (DragContainer)
 };

@@ -114,6 +114,11 @@ void RealInput::releaseButton()
     XFlush (asDisplay (display));
 }
 
+void RealInput::waitForServer()
+{
+    XSync (asDisplay (display), False);
+}
+
 void RealInput::tapKeySym (unsigned long keySym)
 {
     auto* d = asDisplay (display);

@@ -39,6 +39,8 @@ public:
     /** Presses or releases the left button where the pointer is. */
     void pressButton();
     void releaseButton();
+    /** Returns once the server has taken everything sent before. */
+    void waitForServer();
 
     /** Types lower-case letters, digits and spaces into the window with the focus. */
     void type (const juce::String& text);
