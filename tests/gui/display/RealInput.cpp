@@ -173,12 +173,12 @@ void RealInput::tapKeySym (unsigned long) {}
 
 bool RealInput::pointAt (juce::Component& target, juce::Point<int> local)
 {
-    const auto onScreen = screenPointOf (target, local);
-    if (! onScreen.has_value())
-        return false;
-
     for (int attempt = 0; attempt < 8; ++attempt)
     {
+        // Asked again each time: a window manager still placing a new window moves it.
+        const auto onScreen = screenPointOf (target, local);
+        if (! onScreen.has_value())
+            return false;
         moveTo (*onScreen + juce::Point<int> (attempt % 2, 0));
         if (EditorFixture::pumpUntil ([&] { return target.isMouseOver (true); }, 1500))
             return true;
