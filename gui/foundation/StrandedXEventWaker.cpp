@@ -23,25 +23,20 @@ StrandedXEventWaker::~StrandedXEventWaker()
 
 void StrandedXEventWaker::timerCallback()
 {
-    wakeIfEventsWait();
-}
-
-bool StrandedXEventWaker::wakeIfEventsWait()
-{
     auto* windowing = juce::XWindowSystem::getInstanceWithoutCreating();
     if (windowing == nullptr || juce::juce_messageWindowHandle == 0)
-        return false;
+        return;
 
     auto* display = windowing->getDisplay();
     if (display == nullptr)
-        return false;
+        return;
 
     auto* x = juce::X11Symbols::getInstance();
     const juce::XWindowSystemUtilities::ScopedXLock lock;
 
     // Only what Xlib already holds: asking the server here would be one more round trip.
     if (x->xEventsQueued (display, QueuedAlready) <= 0)
-        return false;
+        return;
 
     XEvent wake {};
     wake.xclient.type = ClientMessage;
@@ -51,5 +46,4 @@ bool StrandedXEventWaker::wakeIfEventsWait()
     wake.xclient.format = 32;
     x->xSendEvent (display, juce::juce_messageWindowHandle, False, NoEventMask, &wake);
     x->xFlush (display);
-    return true;
 }

@@ -21,10 +21,8 @@ public:
     StrandedXEventWaker();
     ~StrandedXEventWaker() override;
 
-    /** Looks at the queue once, as the timer does; true when a message was sent. */
-    static bool wakeIfEventsWait();
-
 private:
+    /** Looks at Xlib's queue and, when it holds anything, wakes the framework's event loop. */
     void timerCallback() override;
 
     static constexpr int lookIntervalMs = 30;
