@@ -233,28 +233,18 @@ TEST_F (ModEditorsOnDisplay, ShapeMenuSavesThroughTheChooserAndLoadsFromItsPrese
 
 TEST_F (ModEditorsOnDisplay, FloatingWindowOpensSwitchesAndClosesByTheUnitButtonsAndItsTabs)
 {
-    // The framework asks the server where the pointer is whenever it checks whether the mouse is
-    // over a button, and a button pressed by posted events while the real pointer rests in the
-    // far corner can fall back to "not down" before its release comes: so the real pointer is
-    // brought over each button first, as a hand would bring it.
+    // Real clicks through the server, never posted ones: the real pointer's own events come in
+    // whenever the server sends them, and one that arrives amid a posted press or drag (with no
+    // button held, as the server knows it) would end that press or drag half way.
     RealInput input;
     VANTOR_REQUIRE_XTEST (input);
     const auto click = [&] (juce::Component& c)
     {
-        const auto onScreen = input.screenPointOf (c, c.getLocalBounds().getCentre());
-        ASSERT_TRUE (onScreen.has_value());
-        // Right after a window maps, the window manager may still hold the pointer and a move
-        // then goes nowhere: move again, a pixel aside, until the button sees the pointer.
-        bool over = false;
-        for (int attempt = 0; attempt < 6 && ! over; ++attempt)
-        {
-            input.moveTo (*onScreen + juce::Point<int> (attempt % 2, 0));
-            mouse (c, centre (c), noButton, 700);
-            over = EditorFixture::pumpUntil ([&] { return c.isMouseOver (true); }, 500);
-        }
-        ASSERT_TRUE (over) << "the pointer never reached the button";
-        mouse (c, centre (c), leftDown);
-        mouse (c, centre (c), noButton);
+        ASSERT_TRUE (input.pointAt (c, c.getLocalBounds().getCentre())) << "the pointer never reached the button";
+        input.pressButton();
+        ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return c.isMouseButtonDown (true); })) << "the press never arrived";
+        input.releaseButton();
+        ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return ! c.isMouseButtonDown (true); })) << "the release never arrived";
     };
 
     f->processor->modPanelPosition = 1;   // the unit buttons open the floating window
@@ -269,13 +259,22 @@ TEST_F (ModEditorsOnDisplay, FloatingWindowOpensSwitchesAndClosesByTheUnitButton
     // The window opens over part of the strip; its title bar drags it up out of the way.
     auto& window = strip().floatWindow;
     const int stripTop = f->editor->getLocalArea (&strip(), strip().getLocalBounds()).getY();
-    const auto grab = f->editor->getLocalPoint (&window, window.getTitleBarArea().getCentre().toFloat() + juce::Point<float> (40.0f, 0.0f));
-    const auto lift = juce::Point<float> (0.0f, (float) juce::jmin (0, stripTop - 4 - window.getBottom()));
-    mouse (*f->editor, grab, noButton, 700);
-    mouse (*f->editor, grab, leftDown);
-    for (const float t : { 0.25f, 0.5f, 0.75f, 1.0f })
-        mouse (*f->editor, grab + lift * t, leftDown);
-    mouse (*f->editor, grab + lift, noButton);
+    const auto grab = window.getTitleBarArea().getCentre() + juce::Point<int> (40, 0);
+    const int lift = juce::jmin (0, stripTop - 4 - window.getBottom());
+    const auto from = input.screenPointOf (window, grab);
+    const auto to = input.screenPointOf (window, grab + juce::Point<int> (0, lift));
+    ASSERT_TRUE (from.has_value() && to.has_value());
+    ASSERT_TRUE (input.pointAt (window, grab)) << "the pointer never reached the title bar";
+    input.pressButton();
+    ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return window.isMouseButtonDown (true); })) << "the press never arrived";
+    for (int step = 1; step <= 4; ++step)
+    {
+        input.moveTo (*from + (*to - *from) * step / 4);
+        EditorFixture::pump (40);
+    }
+    EditorFixture::pumpUntil ([&] { return window.getBottom() <= stripTop; });
+    input.releaseButton();
+    ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return ! window.isMouseButtonDown (true); })) << "the release never arrived";
     ASSERT_LE (window.getBottom(), stripTop) << "the window moved off the strip";
     EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return content.getSahPanel().isShowing(); }));
     EXPECT_EQ (tabs.getTabNames(), juce::StringArray ({ "LFO 1/2", "Sample&Hold", "StepSEQ/MPEnv 1", "StepSEQ/MPEnv 2", "StepSEQ/MPEnv 3", "Close" }));
