@@ -9,15 +9,42 @@
 
 namespace displaytest
 {
-/** Puts the editor on the screen as the active window: an open menu closes as soon as no window
-    of the plug-in has the focus, as when the user clicks into another application. */
+/** Runs the message loop until `window` has the focus as the active application's window, and
+    has kept it for a moment; true when it has. An open menu, call-out or tooltip closes as soon
+    as no window of the plug-in has the focus, as when the user clicks into another application.
+    The server may give a window the focus before the framework has read the focus event that
+    makes it the active application, and the window manager focuses a new window only once it has
+    placed it: a call-out opened before then closes again. When the focus goes elsewhere the
+    window asks for it back, as a user's click would. */
+inline bool awaitActive (juce::Component& window)
+{
+    constexpr juce::uint32 steadyMs = 300;
+    juce::uint32 activeSince = 0;
+    window.toFront (true);
+    return EditorFixture::pumpUntil ([&]
+    {
+        const bool active = window.getPeer() != nullptr && window.getPeer()->isFocused() && juce::Process::isForegroundProcess();
+        if (! active)
+        {
+            if (activeSince != 0)
+                window.toFront (true);
+            activeSince = 0;
+            return false;
+        }
+        const auto now = juce::Time::getMillisecondCounter();
+        if (activeSince == 0)
+            activeSince = now;
+        return now - activeSince >= steadyMs;
+    });
+}
+
+/** Puts the editor on the screen as the active window (see awaitActive). */
 inline void showActive (EditorFixture& f)
 {
     f.editor->setTopLeftPosition (20, 20);
     f.editor->addToDesktop (0);
     f.editor->setVisible (true);
-    f.editor->toFront (true);
-    EditorFixture::pumpUntil ([&f] { return f.editor->getPeer() != nullptr && f.editor->getPeer()->isFocused(); });
+    awaitActive (*f.editor);
 }
 
 /** Attaches the editor to a host's window, as the plug-in wrapper attaches it to the window the

@@ -1,6 +1,7 @@
 // The note-unit panels inside a real editor window: the unit menu's "Initialize", the MIDI-learn
 // call-out of a unit knob and the scaler's "Save as..." with the chosen file injected.
 #include "gui/display/DisplayRequirement.h"
+#include "gui/display/DisplayTestKit.h"
 #include "gui/EditorFixture.h"
 #include "gui/foundation/UnitPresetDialogs.h"
 #include "gui/foundation/ZuMidiLearnWndw.h"
@@ -50,6 +51,7 @@ protected:
         f->editor->setTopLeftPosition (50, 50);
         f->editor->addToDesktop (0);
         f->editor->setVisible (true);
+        ASSERT_TRUE (displaytest::awaitActive (*f->editor));
         octave = std::make_unique<ZuMidiFX_Oct> (f->processor->midiFxOctData);
         scaler = std::make_unique<ZuMidiFX_Scaler> (f->processor->scaleTree, f->processor->midiFxScaleData);
         octave->setAttachments (f->processor->parameters);

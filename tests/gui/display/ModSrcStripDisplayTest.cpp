@@ -2,6 +2,7 @@
 // window's peer as the window system's mouse events arrive: hover, double click, the 80 ms press
 // rule, the floating drag image and a drop of a source onto the portamento knob's first slot.
 #include "gui/display/DisplayRequirement.h"
+#include "gui/display/DisplayTestKit.h"
 #include "gui/EditorFixture.h"
 #include "gui/GuiTestFixture.h"
 #include "gui/modulation/ModSrcList.h"
@@ -42,6 +43,7 @@ protected:
         f->editor->addToDesktop (0);
         f->editor->setVisible (true);
         ASSERT_TRUE (EditorFixture::pumpUntil ([this] { return strip().isShowing() && f->editor->getPeer() != nullptr; }));
+        ASSERT_TRUE (displaytest::awaitActive (*f->editor));
         // Event times run a minute ahead of the clock: the framework's own fake moves, stamped with
         // the clock, then never look like a press held longer than the test's events say, however
         // slowly a loaded machine runs the test.

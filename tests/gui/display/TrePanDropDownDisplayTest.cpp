@@ -2,6 +2,7 @@
 // opens the item menu and a chosen item writes the parameter, a right click opens the MIDI-learn
 // call-out and leaves the choice alone.
 #include "gui/display/DisplayRequirement.h"
+#include "gui/display/DisplayTestKit.h"
 #include "gui/EditorFixture.h"
 #include "gui/foundation/ZuMidiLearnWndw.h"
 #include "gui/fx/ZuRackFX_RackContentPanel.h"
@@ -37,6 +38,7 @@ protected:
         f->editor->setTopLeftPosition (50, 50);
         f->editor->addToDesktop (0);
         f->editor->setVisible (true);
+        ASSERT_TRUE (displaytest::awaitActive (*f->editor));
         f->setAsHost ("bottomwndw_sel", f->parameter ("bottomwndw_sel").convertTo0to1 (2.0f));
         auto& rack = *f->editor->getMainPanel()->getAudioFxRack()->getContentPanel();
         rack.addMidiFxItem (fxTrePan, 0);

@@ -23,6 +23,7 @@ protected:
         f->editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
         f->editor->setTopLeftPosition (50, 50);
         f->editor->setVisible (true);
+        ASSERT_TRUE (displaytest::awaitActive (*f->editor));
         ASSERT_TRUE (EditorFixture::pumpUntil ([this] { return bar().isValueDisplayOn(); }));
         auto& main = f->mainPanel();
         main.addAndMakeVisible (cutoff);

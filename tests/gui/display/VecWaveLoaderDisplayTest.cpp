@@ -1,6 +1,7 @@
 // The vector units' wave loader in its call-out box, its menus and a file drop, in an editor
 // window on the display.
 #include "gui/display/DisplayRequirement.h"
+#include "gui/display/DisplayTestKit.h"
 #include "gui/EditorFixture.h"
 #include "gui/shell/Vantor_UpperPanel.h"
 #include "gui/vector/Vantor_VecOscPanel.h"
@@ -27,6 +28,7 @@ protected:
         f->editor->setTopLeftPosition (40, 40);
         f->editor->addToDesktop (0);
         f->editor->setVisible (true);
+        ASSERT_TRUE (displaytest::awaitActive (*f->editor));
         f->setAsHost ("oscmode", f->parameter ("oscmode").convertTo0to1 (4.0f));
         ASSERT_TRUE (EditorFixture::pumpUntil ([this] { return page().isShownInEditor() && page().getWidth() > 0; }));
     }
@@ -122,8 +124,9 @@ TEST_F (VecWaveLoaderDisplay, MenusOfferBookmarksAndAddBookmarkOnAFolder)
     auto& display = page().waveDisplays[3];
     display.openWaveLoader();
     ASSERT_TRUE (EditorFixture::pumpUntil ([this] { return openLoader() != nullptr; }));
-    auto* loader = openLoader();
-    ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return ! loader->directoryList.isStillLoading() && loader->fileTree.getNumRowsInTree() == 1; }));
+    juce::Component::SafePointer<WaveLoader> loader (openLoader());
+    ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return loader == nullptr || (! loader->directoryList.isStillLoading() && loader->fileTree.getNumRowsInTree() == 1); }));
+    ASSERT_NE (loader, nullptr) << "the loader closed by itself";
 
     // A right click on the folder row: "Add bookmark", chosen with the keyboard.
     const auto rowArea = loader->fileTree.getItemOnRow (0)->getItemPosition (true);
@@ -139,6 +142,7 @@ TEST_F (VecWaveLoaderDisplay, MenusOfferBookmarksAndAddBookmarkOnAFolder)
     ASSERT_TRUE (EditorFixture::pumpUntil ([this] { return menuWindow() == nullptr; }));
 
     // The menu button opens the bookmark menu inside the editor and comes back up at once.
+    ASSERT_NE (loader, nullptr) << "the loader closed with the menu";
     click (loader->menuButton, loader->menuButton.getLocalBounds().getCentre().toFloat());
     ASSERT_TRUE (EditorFixture::pumpUntil ([this] { return menuWindow() != nullptr; }));
     EXPECT_EQ (loader->menuButton.getState(), juce::Button::buttonNormal);

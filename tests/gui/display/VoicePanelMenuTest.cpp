@@ -1,6 +1,7 @@
 // The "Menu" buttons of the mixer and envelope panels, clicked for real in an editor window.
 
 #include "gui/display/DisplayRequirement.h"
+#include "gui/display/DisplayTestKit.h"
 #include "gui/EditorFixture.h"
 #include "gui/shell/Vantor_MainPanel.h"
 #include "gui/shell/Vantor_UpperPanel.h"
@@ -40,6 +41,7 @@ TEST (VoicePanelMenus, InitializeFromTheMixerAndEnvelopeMenus)
     EditorFixture f;
     f.editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
     f.editor->setVisible (true);
+    ASSERT_TRUE (displaytest::awaitActive (*f.editor));
     auto& upper = f.editor->getMainPanel()->getUpperPanel();
 
     f.setAsHost ("synth_mixer_osc2", 0.9f);
