@@ -143,7 +143,7 @@ TEST (ZuMainMenuHandler, MenusAreSizedFromTheEditor)
       root/A/Deep/d1.vantor         (a nested folder's files come first)
       root/B/b1.vantor, b2.vantor, notes.txt
       root/.hidden/h.vantor, root/B/.h2.vantor   (never listed) */
-struct PresetTree : ::testing::Test
+struct PresetMenuTree : ::testing::Test
 {
     juce::TemporaryFile folder;
     juce::File root;
@@ -163,7 +163,7 @@ struct PresetTree : ::testing::Test
     juce::String rootPath() const { return root.getFullPathName(); }
 };
 
-TEST_F (PresetTree, MenuListsSubFoldersDepthFirstAndHidesRootAndHiddenFiles)
+TEST_F (PresetMenuTree, MenuListsSubFoldersDepthFirstAndHidesRootAndHiddenFiles)
 {
     const auto menu = handler.getMyPresetPopupMenu (rootPath(), path ("B/b1.vantor"));
 
@@ -179,7 +179,7 @@ TEST_F (PresetTree, MenuListsSubFoldersDepthFirstAndHidesRootAndHiddenFiles)
                                                                      path ("B/b2.vantor") }));
 }
 
-TEST_F (PresetTree, AtMostOneItemIsTickedAndAnUnlistedCurrentTicksNone)
+TEST_F (PresetMenuTree, AtMostOneItemIsTickedAndAnUnlistedCurrentTicksNone)
 {
     // The same folder reached twice through a link gives the same path twice.
     ASSERT_TRUE (root.getChildFile ("B").createSymbolicLink (root.getChildFile ("C"), false));
@@ -197,14 +197,14 @@ TEST_F (PresetTree, AtMostOneItemIsTickedAndAnUnlistedCurrentTicksNone)
     EXPECT_EQ (ticks (handler.getMyPresetPopupMenu (rootPath(), path ("B/B2.vantor"))), 0);   // case counts
 }
 
-TEST_F (PresetTree, AFolderLinkBackUpTheTreeIsNotFollowedForever)
+TEST_F (PresetMenuTree, AFolderLinkBackUpTheTreeIsNotFollowedForever)
 {
     ASSERT_TRUE (root.getChildFile ("A").createSymbolicLink (root.getChildFile ("A/Deep/Loop"), false));
     handler.getMyPresetPopupMenu (rootPath(), {});
     EXPECT_EQ (handler.getPresetPaths().size(), 5u);
 }
 
-TEST_F (PresetTree, ArrowsWalkTheMenuOrderAndWrap)
+TEST_F (PresetMenuTree, ArrowsWalkTheMenuOrderAndWrap)
 {
     struct Case { const char* current; bool next; int id; };
     const Case cases[] {
@@ -218,7 +218,7 @@ TEST_F (PresetTree, ArrowsWalkTheMenuOrderAndWrap)
             << c.current << (c.next ? " next" : " previous");
 }
 
-TEST_F (PresetTree, ArrowsInAnEmptyOrMissingLibrary)
+TEST_F (PresetMenuTree, ArrowsInAnEmptyOrMissingLibrary)
 {
     const auto missing = root.getChildFile ("nothing").getFullPathName();
     EXPECT_EQ (handler.presetSelectArrow (true, path ("A/a1.vantor"), missing), 0);
@@ -229,7 +229,7 @@ TEST_F (PresetTree, ArrowsInAnEmptyOrMissingLibrary)
     EXPECT_EQ (kept, "kept");
 }
 
-TEST_F (PresetTree, IdsGiveTheirFileAndStaleIdsGiveNone)
+TEST_F (PresetMenuTree, IdsGiveTheirFileAndStaleIdsGiveNone)
 {
     handler.getMyPresetPopupMenu (rootPath(), {});
 
@@ -269,7 +269,7 @@ TEST (ZuMainMenuHandler, OpeningWithoutParentOrRootShowsNothing)
     EXPECT_EQ (juce::PopupMenu::dismissAllActiveMenus(), false);
 }
 
-TEST_F (PresetTree, AnIdKeptFromBeforeIsLookedUpWithTheRootFilesLast)
+TEST_F (PresetMenuTree, AnIdKeptFromBeforeIsLookedUpWithTheRootFilesLast)
 {
     // An empty list (the last scan found nothing) is filled again for the lookup; the files
     // in sub-folders keep their menu ids and the root's own files follow them.
