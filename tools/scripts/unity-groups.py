@@ -11,10 +11,12 @@ one that does more (a free operator, which templates instantiated at the end of 
 find, or compiler settings) is compiled alone.
 
 For every file this reads the names declared at namespace scope in it and in the project's
-headers it includes (directly or not), and all identifiers it uses. Two files may share a batch
-only when neither uses a name that the other declares, or that a header only the other includes
-declares. The check reads the text, not the compiler's view: it errs towards keeping
-files apart.
+headers it includes (directly or not), and the identifiers it uses other than as members
+(after `.` or `->`; macro names count wherever they stand). Two files may share a batch only
+when neither uses a name that the other declares, or that a header only the other includes
+declares. A class or enumeration such a header declares is the one class wherever it is seen,
+so it only keeps apart a file that declares a name of its own spelt the same. The check reads
+the text, not the compiler's view: it errs towards keeping files apart.
 
     unity-groups.py OUT.cmake BATCH_SIZE PREFIX INCLUDE_DIRS FILE...
 
@@ -27,7 +29,9 @@ import os
 import re
 import sys
 
+TYPES = {}   # the classes and enumerations each file declares
 IDENT = re.compile(r"[A-Za-z_]\w*")
+NON_MEMBER_USE = re.compile(r"(?<![\w.])(?<!->)([A-Za-z_]\w*)")
 MACRO = re.compile(r"^[A-Z][A-Z0-9_]*$")   # TEST (...), JUCE_... at file scope: macro calls
 KEYWORDS = set("""alignas alignof asm auto bool break case catch char char8_t char16_t char32_t class
 const consteval constexpr constinit const_cast continue co_await co_return co_yield decltype
@@ -112,10 +116,15 @@ def analyse(path):
     if foreign:
         tail.append("includes " + ", ".join("<%s>" % f for f in foreign))
     body = "\n".join(body_lines)
-    used = set(IDENT.findall(body)) - KEYWORDS
+    # A member access (a.name, p->name) cannot find a name another file declares at namespace
+    # scope. Macros are the exception: the preprocessor replaces them wherever they stand.
+    used = set(m.group(1) for m in NON_MEMBER_USE.finditer(body))
+    used |= {name for name in IDENT.findall(body) if MACRO.match(name)}
+    used -= KEYWORDS
 
     # Walk the braces: collect each statement made at namespace scope.
     names = set()
+    types = TYPES.setdefault(path, set())
     scopes = []          # "ns" for namespaces and extern "C" blocks, "other" for the rest
     stmt_start = 0
     i, n = 0, len(body)
@@ -150,6 +159,10 @@ def analyse(path):
         m = re.search(r"\b(?:class|struct|union|enum(?:\s+class|\s+struct)?)\s+(\w+)", s)
         if m:
             names.add(m.group(1))
+            types.add(m.group(1))
+            # A class head declares the class alone: its base classes are names it uses.
+            if re.match(r"(?:class|struct|union|enum(?:\s+class|\s+struct)?)\s+\w+\s*(?:final\b\s*)?(?::[^{;()=]*)?$", s):
+                return None
         # The declarator: the identifier before the first top-level '=', '(', '[' or '{'.
         m = re.search(r"(::\s*)?(~?\w+)\s*(?:<[^<>;]*>)?\s*[=(\[{]", s)
         if m and not m.group(1) and m.group(2) not in KEYWORDS and not MACRO.match(m.group(2)):
@@ -260,7 +273,13 @@ def main():
     def header_names(headers):
         result = set()
         for h in headers:
-            result |= look(h)[0]
+            result |= look(h)[0] - TYPES.get(h, set())
+        return result
+
+    def header_types(headers):
+        result = set()
+        for h in headers:
+            result |= TYPES.get(h, set())
         return result
 
     def compatible(a, b):
@@ -268,6 +287,10 @@ def main():
         names_b, used_b, headers_b, _ = info[b]
         seen_by_b = names_a | header_names(headers_a - headers_b)
         seen_by_a = names_b | header_names(headers_b - headers_a)
+        # A class the other file's headers bring is the same class wherever it is seen; it
+        # only matters to a file that declares a name of its own that is spelt the same.
+        if header_types(headers_a - headers_b) & names_b or header_types(headers_b - headers_a) & names_a:
+            return False
         return not (seen_by_b & used_b) and not (seen_by_a & used_a)
 
     # First fit, in the target's order of sources (the order files take in a batch); then each
