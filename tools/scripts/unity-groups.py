@@ -29,7 +29,6 @@ import os
 import re
 import sys
 
-TYPES = {}   # the classes and enumerations each file declares
 IDENT = re.compile(r"[A-Za-z_]\w*")
 NON_MEMBER_USE = re.compile(r"(?<![\w.])(?<!->)([A-Za-z_]\w*)")
 MACRO = re.compile(r"^[A-Z][A-Z0-9_]*$")   # TEST (...), JUCE_... at file scope: macro calls
@@ -79,7 +78,8 @@ def strip_code(text):
 
 def analyse(path):
     """Returns (declared names, used identifiers, included project headers, why the file must
-    be compiled alone or None, why it may only end a batch or None)."""
+    be compiled alone or None, why it may only end a batch or None, the classes and enumerations
+    among the declared names)."""
     with open(path, encoding="utf-8", errors="replace") as f:
         raw = f.read()
     code = strip_code(raw)
@@ -105,7 +105,7 @@ def analyse(path):
             if m:
                 undefined.add(m.group(1))
             if re.match(r"#\s*pragma\s+(pack|GCC\s+(push_options|optimize|target))", s):
-                return set(), set(), [], "changes compiler settings", None
+                return set(), set(), [], "changes compiler settings", None, set()
             body_lines.append("")
         else:
             body_lines.append(line)
@@ -124,7 +124,7 @@ def analyse(path):
 
     # Walk the braces: collect each statement made at namespace scope.
     names = set()
-    types = TYPES.setdefault(path, set())
+    types = set()        # the classes and enumerations among them
     scopes = []          # "ns" for namespaces and extern "C" blocks, "other" for the rest
     stmt_start = 0
     i, n = 0, len(body)
@@ -188,7 +188,7 @@ def analyse(path):
                 # An unscoped enumeration's enumerators are names of the enclosing namespace.
                 reason = declare(head)
                 if reason:
-                    return set(), set(), [], reason, None
+                    return set(), set(), [], reason, None, set()
                 close = body.find("}", i)
                 for item in body[i + 1:close].split(","):
                     m = IDENT.match(item.strip())
@@ -199,7 +199,7 @@ def analyse(path):
                 if at_ns_scope:
                     reason = declare(head)
                     if reason:
-                        return set(), set(), [], reason, None
+                        return set(), set(), [], reason, None, set()
                 scopes.append("other")
             stmt_start = i + 1
         elif c == "}":
@@ -210,11 +210,11 @@ def analyse(path):
             if all(k == "ns" for k in scopes):
                 reason = declare(body[stmt_start:i])
                 if reason:
-                    return set(), set(), [], reason, None
+                    return set(), set(), [], reason, None, set()
             stmt_start = i + 1
         i += 1
 
-    return names | defined, used, includes, None, "; ".join(tail) or None
+    return names | defined, used, includes, None, "; ".join(tail) or None, types
 
 
 SAFE_SYSTEM = re.compile(r"^(juce_\w+/|gtest/|gmock/|benchmark/|BinaryData\.h$|[a-z_]+$|"
@@ -263,7 +263,7 @@ def main():
     info = {}
     alone = {}
     for f in files:
-        names, used, _, reason, tail = look(f)
+        names, used, _, reason, tail, _ = look(f)
         headers, header_tail = headers_of(f)
         if reason:
             alone[f] = reason
@@ -273,13 +273,13 @@ def main():
     def header_names(headers):
         result = set()
         for h in headers:
-            result |= look(h)[0] - TYPES.get(h, set())
+            result |= look(h)[0] - look(h)[5]
         return result
 
     def header_types(headers):
         result = set()
         for h in headers:
-            result |= TYPES.get(h, set())
+            result |= look(h)[5]
         return result
 
     def compatible(a, b):

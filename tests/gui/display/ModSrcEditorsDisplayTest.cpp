@@ -240,11 +240,8 @@ TEST_F (ModEditorsOnDisplay, FloatingWindowOpensSwitchesAndClosesByTheUnitButton
     VANTOR_REQUIRE_XTEST (input);
     const auto click = [&] (juce::Component& c)
     {
-        ASSERT_TRUE (input.pointAt (c, c.getLocalBounds().getCentre())) << "the pointer never reached the button";
-        input.pressButton();
-        ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return c.isMouseButtonDown (true); })) << "the press never arrived";
-        input.releaseButton();
-        ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return ! c.isMouseButtonDown (true); })) << "the release never arrived";
+        const auto clicked = input.click (c, c.getLocalBounds().getCentre());
+        ASSERT_TRUE (clicked.wasOk()) << clicked.getErrorMessage();
     };
 
     f->processor->modPanelPosition = 1;   // the unit buttons open the floating window

@@ -85,21 +85,8 @@ protected:
         auto* hit = f->editor->getComponentAt (f->editor->getLocalPoint (&target, centre));
         ASSERT_TRUE (hit == &target || target.isParentOf (hit)) << "the click would land on " << (hit != nullptr ? hit->getName() : "nothing");
 
-        ASSERT_TRUE (input.pointAt (target, centre)) << "the pointer never reached the target";
-
-        // A press can be lost the same way (the editor never sees it): then, as a user would,
-        // let go and press again. The release follows only a press the target has seen.
-        bool down = false;
-        for (int attempt = 0; attempt < 5 && ! down; ++attempt)
-        {
-            input.pressButton();
-            down = EditorFixture::pumpUntil ([&] { return target.isMouseButtonDown (true); }, 1000);
-            if (! down)
-                input.releaseButton();
-        }
-        ASSERT_TRUE (down) << "the target never saw the button go down";
-        input.releaseButton();
-        ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return ! target.isMouseButtonDown (true); }));
+        const auto clicked = input.click (target, centre);
+        ASSERT_TRUE (clicked.wasOk()) << clicked.getErrorMessage();
     }
 
     void clickOn (juce::Component& target) { clickOn (target, target.getLocalBounds()); }

@@ -185,3 +185,25 @@ bool RealInput::pointAt (juce::Component& target, juce::Point<int> local)
     }
     return false;
 }
+
+juce::Result RealInput::click (juce::Component& target, juce::Point<int> local)
+{
+    if (! pointAt (target, local))
+        return juce::Result::fail ("the pointer never reached the target");
+
+    bool down = false;
+    for (int attempt = 0; attempt < 5 && ! down; ++attempt)
+    {
+        pressButton();
+        down = EditorFixture::pumpUntil ([&] { return target.isMouseButtonDown (true); }, 1000);
+        if (! down)
+            releaseButton();
+    }
+    if (! down)
+        return juce::Result::fail ("the target never saw the button go down");
+
+    releaseButton();
+    if (! EditorFixture::pumpUntil ([&] { return ! target.isMouseButtonDown (true); }))
+        return juce::Result::fail ("the target never saw the button go up");
+    return juce::Result::ok();
+}

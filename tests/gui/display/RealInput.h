@@ -36,6 +36,12 @@ public:
         a move made then reaches no window. As a user does, moves again when the editor has not
         seen it; on a loaded machine the editor may take seconds to notice. */
     bool pointAt (juce::Component& target, juce::Point<int> local);
+    /** A left click on a point of a component: the pointer brought there (see pointAt), the
+        button pressed until the component sees it down (a press can be lost as a move can: then,
+        as a user would, it lets go and presses again), and released once it has. Fails with the
+        reason when the component never saw the pointer, the press or the release. */
+    juce::Result click (juce::Component& target, juce::Point<int> local);
+
     /** Presses or releases the left button where the pointer is. */
     void pressButton();
     void releaseButton();
