@@ -1,5 +1,6 @@
 #include "gui/foundation/ZuCLAF_Base.h"
 
+#include "gui/foundation/EmbeddedTypeface.h"
 #include "gui/foundation/LookAndFeel_V4_DocumentWindowButton.h"
 
 #include <BinaryData.h>
@@ -16,7 +17,7 @@ namespace
 // for parsing a font file again, not even after the editor was closed and reopened.
 juce::Typeface::Ptr makeFace (const char* data, int size)
 {
-    return juce::Typeface::createSystemTypefaceFor (data, (size_t) size);
+    return EmbeddedTypeface::create (data, (size_t) size);
 }
 
 juce::Typeface::Ptr getRegFont()

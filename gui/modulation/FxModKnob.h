@@ -29,6 +29,7 @@ public:
     class PopupSlider : public juce::Slider
     {
     public:
+        PopupSlider() : juce::Slider (juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox) {}
         void mouseDown (const juce::MouseEvent&) override;
         double snapValue (double attemptedValue, DragMode) override;
     };
@@ -105,7 +106,7 @@ private:
 public:
     PopupSlider modKnob;           // the depth knob; owners switch its value pop-up
 private:
-    juce::Slider srcSlider;        // never shown: carries the source number for its attachment
+    juce::Slider srcSlider { juce::Slider::LinearHorizontal, juce::Slider::NoTextBox };   // never shown: carries the source number for its attachment
 
     juce::Colour bgColor { 0xff000000 }, outlineColor { 0xff909090 }, valueDispBgColor { 0xff252525 };
     std::array<juce::Colour, ModSrcList::numGroups> groupColours {};
