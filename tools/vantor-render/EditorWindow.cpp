@@ -5,6 +5,7 @@
 #include <X11/extensions/XTest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csetjmp>
@@ -263,10 +264,35 @@ EditorRect visitEditor (Vst2Plugin& plugin, const EditorVisit& visit)
 
     const auto requestsBeforeClicks = plugin.editorSizeRequests();
 
+    // Waits until the editor has painted around a point and the window manager has placed the
+    // window: the pixels there are no longer the host window's black and, like the window's
+    // place on the screen, the same in two looks in a row; or the time is up.
+    const auto awaitPainted = [&] (int x, int y, double limitSeconds)
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double> (limitSeconds);
+        const auto black = BlackPixel (dpy, screen);
+        std::vector<unsigned long> last;
+        int lastX = 0, lastY = 0;
+        while (std::chrono::steady_clock::now() < until)
+        {
+            pumpFor (0.03);
+            int rootX = 0, rootY = 0;
+            Window child = 0;
+            XTranslateCoordinates (dpy, window, RootWindow (dpy, screen), x, y, &rootX, &rootY, &child);
+            auto now = screenPatch (dpy, rootX, rootY);
+            const bool painted = std::any_of (now.begin(), now.end(), [black] (unsigned long p) { return p != black; });
+            if (painted && now == last && rootX == lastX && rootY == lastY)
+                return;
+            last = std::move (now);
+            lastX = rootX;
+            lastY = rootY;
+        }
+    };
+
     if (! visit.clicks.empty())
     {
-        // Let the editor paint and the window manager place the window before the first click.
-        pumpFor (visit.clickSettleSeconds + 0.15);
+        // The first click waits for the editor's first paint (a loaded machine paints late).
+        awaitPainted (visit.clicks.front().x, visit.clicks.front().y, 30.0);
 
         // Waits until the pixels around a point differ from `before` and have stopped changing,
         // or the time is up.
