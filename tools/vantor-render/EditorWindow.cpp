@@ -264,52 +264,43 @@ EditorRect visitEditor (Vst2Plugin& plugin, const EditorVisit& visit)
 
     const auto requestsBeforeClicks = plugin.editorSizeRequests();
 
-    // Waits until the editor has painted around a point and the window manager has placed the
-    // window: the pixels there are no longer the host window's black and, like the window's
-    // place on the screen, the same in two looks in a row; or the time is up.
-    const auto awaitPainted = [&] (int x, int y, double limitSeconds)
+    // Waits until the pixels around a point of the window are ones `accept` takes and, like the
+    // window's place on the screen, the same in two looks `pollSeconds` apart; or the time is up.
+    const auto awaitSettledPixels = [&] (int x, int y, double pollSeconds, double limitSeconds, auto accept)
     {
         const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double> (limitSeconds);
-        const auto black = BlackPixel (dpy, screen);
-        std::vector<unsigned long> last;
-        int lastX = 0, lastY = 0;
-        while (std::chrono::steady_clock::now() < until)
+        const auto look = [&] (int& rootX, int& rootY)
         {
-            pumpFor (0.03);
-            int rootX = 0, rootY = 0;
             Window child = 0;
             XTranslateCoordinates (dpy, window, RootWindow (dpy, screen), x, y, &rootX, &rootY, &child);
-            auto now = screenPatch (dpy, rootX, rootY);
-            const bool painted = std::any_of (now.begin(), now.end(), [black] (unsigned long p) { return p != black; });
-            if (painted && now == last && rootX == lastX && rootY == lastY)
-                return;
+            return screenPatch (dpy, rootX, rootY);
+        };
+        int lastX = 0, lastY = 0;
+        auto last = look (lastX, lastY);
+        while (std::chrono::steady_clock::now() < until)
+        {
+            pumpFor (pollSeconds);
+            int rootX = 0, rootY = 0;
+            auto now = look (rootX, rootY);
+            const bool settled = now == last && rootX == lastX && rootY == lastY;
             last = std::move (now);
             lastX = rootX;
             lastY = rootY;
+            if (settled && accept (last))
+                return;
         }
     };
 
     if (! visit.clicks.empty())
     {
-        // The first click waits for the editor's first paint (a loaded machine paints late).
-        awaitPainted (visit.clicks.front().x, visit.clicks.front().y, 30.0);
-
-        // Waits until the pixels around a point differ from `before` and have stopped changing,
-        // or the time is up.
-        const auto waitForNewPixels = [&] (int rootX, int rootY, const std::vector<unsigned long>& before, double limitSeconds)
+        // The first click waits for the editor's first paint (a loaded machine paints late) and
+        // for the window manager to have placed the window: the pixels there are no longer the
+        // host window's black.
+        const auto black = BlackPixel (dpy, screen);
+        awaitSettledPixels (visit.clicks.front().x, visit.clicks.front().y, 0.03, 30.0, [black] (const auto& patch)
         {
-            const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double> (limitSeconds);
-            auto last = screenPatch (dpy, rootX, rootY);
-            while (std::chrono::steady_clock::now() < until)
-            {
-                pumpFor (0.1);
-                auto now = screenPatch (dpy, rootX, rootY);
-                const bool settled = now == last;
-                last = std::move (now);
-                if (settled && last != before)
-                    return;
-            }
-        };
+            return std::any_of (patch.begin(), patch.end(), [black] (unsigned long p) { return p != black; });
+        });
 
         std::vector<unsigned long> patchBeforeOpening;
         for (const auto& click : visit.clicks)
@@ -323,7 +314,7 @@ EditorRect visitEditor (Vst2Plugin& plugin, const EditorVisit& visit)
             // the pixels there differ from those before the click that opens it, and have
             // stopped changing.
             if (click.onOpenedWindow)
-                waitForNewPixels (rootX, rootY, patchBeforeOpening, 30.0);
+                awaitSettledPixels (click.x, click.y, 0.1, 30.0, [&] (const auto& patch) { return patch != patchBeforeOpening; });
             const unsigned button = click.right ? 3 : 1;
 
             // What the next click's point shows before this click (or the pointer resting
@@ -348,7 +339,7 @@ EditorRect visitEditor (Vst2Plugin& plugin, const EditorVisit& visit)
 
             // A menu item takes the click once it shows as the one under the pointer.
             if (click.onOpenedWindow)
-                waitForNewPixels (rootX, rootY, beforeHover, 10.0);
+                awaitSettledPixels (click.x, click.y, 0.1, 10.0, [&] (const auto& patch) { return patch != beforeHover; });
 
             XTestFakeButtonEvent (dpy, button, True, CurrentTime);
             XFlush (dpy);
