@@ -443,12 +443,17 @@ elseif(CASE STREQUAL "editor_open_close_loop")
     run_host(r SUCCEEDS ${PLUGIN} --editor-cycles 50 --scale 0.6)
     expect_lines("${r_out}" "editor_cycles_completed=50")
 
-elseif(CASE MATCHES "^editor_closes_with_(.+)$")
+elseif(CASE MATCHES "^editor_closes_with_([a-z_]+)(\\.host_window_first)?$")
     # A window of the editor is opened with real clicks (at scale 1, in window pixels) while
-    # notes play; then the host closes the editor and unloads the plug-in. The host keeps Xlib's
-    # default X error handler, so any X error the plug-in causes ends the run; the second round
-    # destroys the host's window before closing the editor, as some hosts do.
+    # notes play; then the host closes the editor and unloads the plug-in, fifty times. The host
+    # keeps Xlib's default X error handler, so any X error the plug-in causes ends the run. The
+    # ".host_window_first" case destroys the host's window before closing the editor, as some
+    # hosts do.
     set(window ${CMAKE_MATCH_1})
+    set(order)
+    if(CMAKE_MATCH_2)
+        set(order --destroy-window-first)
+    endif()
     # The preset windows need a library with files in it: "Held" (the plug-in's own state
     # written as a preset) and "A Broken" (no preset), in its "User" folder. The ">" arrow loads
     # the first of the folder, A Broken, which is refused with a message.
@@ -518,27 +523,21 @@ elseif(CASE MATCHES "^editor_closes_with_(.+)$")
     else()
         message(FATAL_ERROR "no clicks for the window '${window}'")
     endif()
-    foreach(host_window_first OFF ON)
-        set(order)
-        if(host_window_first)
-            set(order --destroy-window-first)
-        endif()
-        # The last visit's picture shows whether the clicks still open the window.
-        set(probe)
-        if(inside)
-            set(probe --editor-probe ${inside})
-        endif()
-        run_host(r SUCCEEDS ${PLUGIN} --editor-sessions 50 --scale 1 --x-default-errors --play-while-open
-                 --preset-folder ${library} --click-settle ${settle} --hold 0.05 ${order} ${clicks}
-                 --editor-png ${WORK_DIR}/last-visit-${host_window_first}.png ${probe})
-        if(inside)
-            expect_lines("${r_out}" "editor_probe=${inside},303030")
-        endif()
-        # Each load opens at the scale the run started from: a window the host destroyed first
-        # leaves the stored scale alone.
-        expect_lines("${r_out}" "editor_sessions_completed=50" "editor_x_errors=0" "editor_width=1204"
-                     "editor_height=750")
-    endforeach()
+    # The last visit's picture shows whether the clicks still open the window.
+    set(probe)
+    if(inside)
+        set(probe --editor-probe ${inside})
+    endif()
+    run_host(r SUCCEEDS ${PLUGIN} --editor-sessions 50 --scale 1 --x-default-errors --play-while-open
+             --preset-folder ${library} --click-settle ${settle} --hold 0.05 ${order} ${clicks}
+             --editor-png ${WORK_DIR}/last-visit.png ${probe})
+    if(inside)
+        expect_lines("${r_out}" "editor_probe=${inside},303030")
+    endif()
+    # Each load opens at the scale the run started from: a window the host destroyed first
+    # leaves the stored scale alone.
+    expect_lines("${r_out}" "editor_sessions_completed=50" "editor_x_errors=0" "editor_width=1204"
+                 "editor_height=750")
     # Closing with a question open answers nothing: the library is as it was.
     file(SHA256 ${library}/User/Held.vantor held_after)
     if(NOT held_after STREQUAL held_before OR NOT EXISTS "${library}/User/A Broken.vantor")
