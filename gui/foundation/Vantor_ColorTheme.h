@@ -73,3 +73,6 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Vantor_ColorTheme)
 };
+
+/** The short name the panels use for the colour table. */
+using Theme = Vantor_ColorTheme;

@@ -4,7 +4,6 @@
 
 namespace
 {
-using Theme = Vantor_ColorTheme;
 constexpr float titleHeightFactor = 0.6f;
 constexpr float menuMarginFactor = 0.18f, menuAspect = 1.2f, menuLeftFactor = 0.38f;
 constexpr float firstTextBrightness = 0.6f;

@@ -12,7 +12,6 @@
 
 namespace
 {
-using Theme = Vantor_ColorTheme;
 
 constexpr auto dragPrefix = "midifx";
 constexpr int numMidiDragNames = 10, numAudioDragNames = 35;

@@ -4,7 +4,6 @@
 
 namespace
 {
-using Theme = Vantor_ColorTheme;
 const char* const sourceCodes[] { "MACRO3", "MACRO4" };
 } // namespace
 

@@ -6,7 +6,6 @@
 
 namespace
 {
-using Theme = Vantor_ColorTheme;
 const char* const sourceCodes[] { "MACRO1", "MACRO2" };
 } // namespace
 

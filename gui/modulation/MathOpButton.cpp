@@ -2,7 +2,6 @@
 
 namespace
 {
-using Theme = Vantor_ColorTheme;
 const char* const tooltips[] { "Multiplies source1 and source2", "Adds source1 and source2", "Subtracts source2 from source1" };
 constexpr float cellFactor = 0.333f;
 } // namespace

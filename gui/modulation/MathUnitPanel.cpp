@@ -2,7 +2,6 @@
 
 namespace
 {
-using Theme = Vantor_ColorTheme;
 const char* const sourceCodes[] { "MATH1", "MATH2" };
 
 struct SourceGroup { const char* name; juce::StringArray items; };

@@ -5,7 +5,6 @@
 
 namespace
 {
-using Theme = Vantor_ColorTheme;
 constexpr float tabDepthFactor = 0.08f;
 constexpr int minTabDepth = 10, maxTabDepth = 40;
 } // namespace

@@ -2,7 +2,6 @@
 
 namespace
 {
-using Theme = Vantor_ColorTheme;
 constexpr juce::uint32 labelText = 0xffb0b0b0, labelEditBg = 0xff000000;
 constexpr float columnFactor = 0.22f, gapFactor = 0.024f, labelFactor = 0.24f;
 const char* const modeKeys[] { "macrobutton_mode1", "macrobutton_mode2" };

@@ -2,7 +2,6 @@
 
 namespace
 {
-using Theme = Vantor_ColorTheme;
 constexpr float labelColumnFactor = 0.155f, unitWidthFactor = 0.47f, rowFactor = 0.48f, marginFactor = 0.05f;
 constexpr float heightMarginFactor = 0.02f, unitInsetFactor = 0.1f;
 } // namespace

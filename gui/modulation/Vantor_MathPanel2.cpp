@@ -4,7 +4,6 @@
 
 namespace
 {
-using Theme = Vantor_ColorTheme;
 constexpr int areaInset = 2;
 constexpr float labelColumnFactor = 0.14f, unitWidthFactor = 0.485f, rowFactor = 0.48f, restMarginFactor = 0.02f;
 constexpr float stripFactor = 0.03f, stripGapFactor = 0.9f, barInsetFactor = 0.02f, handleShareFactor = 0.195f;

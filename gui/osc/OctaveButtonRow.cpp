@@ -6,7 +6,6 @@
 
 namespace
 {
-using Theme = Vantor_ColorTheme;
 
 constexpr int radioGroup = 1000;
 constexpr double fontFactor = 0.8;

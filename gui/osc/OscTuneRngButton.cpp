@@ -5,7 +5,6 @@
 
 namespace
 {
-using Theme = Vantor_ColorTheme;
 constexpr juce::uint32 litText = 0xff202020;
 } // namespace
 

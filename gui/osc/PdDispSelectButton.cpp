@@ -5,7 +5,6 @@
 
 namespace
 {
-using Theme = Vantor_ColorTheme;
 constexpr const char* texts[] = { "Osc1", "Osc2" };
 constexpr float buttonShare = 0.49f;
 } // namespace

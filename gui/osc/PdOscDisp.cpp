@@ -6,7 +6,6 @@
 
 namespace
 {
-using Theme = Vantor_ColorTheme;
 constexpr float xLow = 0.02f, xHigh = 0.98f;
 constexpr float phaseStep = 0.0125f;
 constexpr float cyclesToRadians = 5.969026f;   // 1.9 pi: the last point stops short of a full turn

@@ -4,7 +4,6 @@
 
 namespace
 {
-using Theme = Vantor_ColorTheme;
 constexpr float topShare = 0.04f, titleShare = 0.18f, titleInsetY = 0.16f, titleInsetX = 0.08f;
 constexpr float gapShare = 0.048f, waveShare = 0.21f, waveInsetY = 0.14f, waveInsetX = 0.05f;
 constexpr float blockGap = 0.12f, labelShare = 0.4f, labelInsetX = 0.1f, labelInsetY = 0.03f;

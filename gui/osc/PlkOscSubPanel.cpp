@@ -4,7 +4,6 @@
 
 namespace
 {
-using Theme = Vantor_ColorTheme;
 constexpr float sideShare = 0.033f, titleColumnShare = 0.15f, titleInsetX = 0.08f, titleInsetY = 0.16f, titleInsetY2 = 0.23f;
 constexpr float gap1Share = 0.05f, waveFactor = 1.6f, waveInsetY = 0.18f, gap2Share = 0.1f;
 constexpr float bandShare = 0.1f, bandTopShare = 0.05f, octaveColumnShare = 0.33f, labelShare = 0.35f, labelGapShare = 0.35f;

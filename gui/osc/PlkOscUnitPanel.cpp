@@ -6,7 +6,6 @@
 
 namespace
 {
-using Theme = Vantor_ColorTheme;
 constexpr double arcStart = 1.3 * juce::MathConstants<double>::pi, arcEnd = 2.7 * juce::MathConstants<double>::pi;
 constexpr const char* toneNames[] = { "Treble", "Pluck Pos", "Body" };
 constexpr const char* toneIds[] = { "_treble", "_pos", "_body" };

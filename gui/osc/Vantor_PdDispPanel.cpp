@@ -2,7 +2,6 @@
 
 namespace
 {
-using Theme = Vantor_ColorTheme;
 constexpr float topShare = 0.03f, sideShare = 0.065f, titleShare = 0.11f, gapShare = 0.045f, selectorShare = 0.9f;
 constexpr int minMargin = 2, maxMargin = 8;
 

@@ -4,7 +4,6 @@
 
 namespace
 {
-using Theme = Vantor_ColorTheme;
 constexpr float unitShare = 0.38f, usableShare = 0.99f, gapShare = 0.035f, lowerShare = 0.55f, subGapShare = 0.07f;
 constexpr float dividerDarken = 0.5f;
 } // namespace

@@ -2,7 +2,6 @@
 
 namespace
 {
-using Theme = Vantor_ColorTheme;
 constexpr float unitShare = 0.85f, halfShare = 0.5f, hpShare = 0.015f, vpShare = 0.015f, subGapShare = 0.1f;
 constexpr float dividerWidth = 0.6f, dividerDarken = 0.7f;
 } // namespace

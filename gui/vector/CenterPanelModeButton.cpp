@@ -5,7 +5,6 @@
 
 namespace
 {
-using Theme = Vantor_ColorTheme;
 constexpr float buttonShare = 0.43f, inset = 2.0f;
 } // namespace
 

@@ -4,7 +4,6 @@
 
 namespace
 {
-using Theme = Vantor_ColorTheme;
 constexpr float readoutFontSize = 0.75f;
 } // namespace
 

@@ -2,7 +2,6 @@
 
 namespace
 {
-using Theme = Vantor_ColorTheme;
 constexpr juce::uint32 panelBg = 0xff262626, captionText = 0xff959595;
 constexpr juce::uint32 initialOn = 0xffffffff, initialTextOff = 0xff444444, initialTextOn = 0xffffffff;
 constexpr float headerShare = 0.13f, labelShare = 0.45f, buttonGapShare = 0.15f;

@@ -5,7 +5,6 @@
 
 namespace
 {
-using Theme = Vantor_ColorTheme;
 constexpr float labelFontSize = 0.79f, boxFontSize = 0.74f;
 constexpr int phaseSteps = 361;
 } // namespace

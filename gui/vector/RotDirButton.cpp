@@ -2,7 +2,6 @@
 
 namespace
 {
-using Theme = Vantor_ColorTheme;
 constexpr juce::uint32 rowBg = 0xff262626, offOutline = 0xff404040, initialTextOff = 0xff555555;
 constexpr float buttonShare = 0.47f;
 } // namespace

@@ -5,7 +5,6 @@
 
 namespace
 {
-using Theme = Vantor_ColorTheme;
 constexpr juce::uint32 panelBg = 0xff262626, captionText = 0xff959595;
 constexpr juce::uint32 initialOn = 0xffffffff, initialTextOff = 0xff444444, initialTextOn = 0xffffffff;
 constexpr float rowShare = 0.14f, powerShare = 0.91f, dirShare = 2.1f, gapShare = 0.2f;

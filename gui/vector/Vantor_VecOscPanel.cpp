@@ -4,7 +4,6 @@
 
 namespace
 {
-using Theme = Vantor_ColorTheme;
 constexpr int crossSkinMode = 9;
 const juce::Colour crossColour { 0xff262626 }, crossColourMode9 { 0xff212121 };
 } // namespace

@@ -17,7 +17,6 @@ void VecNumberBoxStyle::setUp (FxKnob& box, juce::LookAndFeel& look, const juce:
 
 void VecNumberBoxStyle::applyColours (FxKnob& box, const Vantor_ColorTheme& theme, int skinMode, float barAlpha)
 {
-    using Theme = Vantor_ColorTheme;
     box.setColour (juce::Slider::backgroundColourId, juce::Colour (boxBg));
     box.setColour (juce::Slider::textBoxTextColourId, juce::Colour (boxText));
     box.setColour (juce::Slider::thumbColourId, theme.getEntry (firstAccentEntry).withAlpha (0.0f));

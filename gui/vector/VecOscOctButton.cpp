@@ -2,7 +2,6 @@
 
 namespace
 {
-using Theme = Vantor_ColorTheme;
 
 constexpr float buttonWidthFactor = 0.2f;
 constexpr float litTextBrighten = 0.1f;

@@ -2,7 +2,6 @@
 
 namespace
 {
-using Theme = Vantor_ColorTheme;
 constexpr juce::uint32 frameFillColour = 0xff262626, frameOutlineColour = 0xff121212, markBg = 0xff262626;
 constexpr float frameCorner = 2.0f, frameOutlineWidth = 0.5f;
 // Layout shares of the panel: the square, the side panels beside it, the corner marks and the

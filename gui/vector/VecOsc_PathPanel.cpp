@@ -4,7 +4,6 @@
 
 namespace
 {
-using Theme = Vantor_ColorTheme;
 constexpr juce::uint32 crossColour = 0xff555555;
 constexpr float pathThickness = 1.2f, pathBrighten = 0.5f, pathAlpha = 0.6f, markAlpha = 0.6f;
 constexpr float pointBrighten = 0.5f, pointLabelDarken = 1.5f;

@@ -6,7 +6,6 @@
 
 namespace
 {
-using Theme = Vantor_ColorTheme;
 constexpr float modShare = 0.425f, boxTrim = 0.15f, barAlpha = 0.2f;
 } // namespace
 

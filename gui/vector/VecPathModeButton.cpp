@@ -5,7 +5,6 @@
 
 namespace
 {
-using Theme = Vantor_ColorTheme;
 constexpr float buttonShare = 0.3f;
 const char* const tooltips[] {
     "Once: It will stop at the path position 4",

@@ -8,7 +8,6 @@
 
 namespace
 {
-using Theme = Vantor_ColorTheme;
 
 constexpr float loaderWidthShare = 0.5f, loaderHeightShare = 0.55f;
 constexpr int callOutFillId = 0x1000af0, callOutOutlineId = 0x1000af1;

@@ -6,7 +6,6 @@
 
 namespace
 {
-using Theme = Vantor_ColorTheme;
 
 constexpr auto scanThreadPriority = juce::Thread::Priority::low;   // below normal: folder reads may wait
 constexpr int treeBackgroundId = 0x1000500, treeHighlightId = 0x1000540;

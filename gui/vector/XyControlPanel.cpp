@@ -5,7 +5,6 @@
 
 namespace
 {
-using Theme = Vantor_ColorTheme;
 constexpr double arcStart = 1.3 * juce::MathConstants<double>::pi, arcEnd = 2.7 * juce::MathConstants<double>::pi;
 constexpr int yMulEntry = 456;   // the accent of the first scheme, whatever the current one
 

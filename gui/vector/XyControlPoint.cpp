@@ -4,7 +4,6 @@
 
 namespace
 {
-using Theme = Vantor_ColorTheme;
 // Until the holder hands in a skin mode the handle uses two of the single colours.
 constexpr int initialFillEntry = Theme::stepSeqColour, initialOutlineEntry = Theme::pointOutline;
 constexpr float fillBrighten = 0.5f, outlineDarken = 1.5f;

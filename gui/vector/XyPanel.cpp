@@ -4,7 +4,6 @@
 
 namespace
 {
-using Theme = Vantor_ColorTheme;
 constexpr float crossThickness = 0.5f, curveThickness = 1.0f, curveAlpha = 0.4f;
 constexpr juce::uint32 crossColour = 0xff555555;
 // A collapsed pad still yields finite factors.

@@ -3,11 +3,6 @@
 #include "gui/voice/Vantor_EnvPanel.h"
 #include "gui/lookandfeel/ZuCLAF_FlatButton.h"
 
-namespace
-{
-using Theme = Vantor_ColorTheme;
-} // namespace
-
 EnvDispButton::EnvDispButton()
     : SelectorButtonStrip (shared<ZuCLAF_FlatButton>(), { "1", "2", "All" }, Kind::radioPlain, { Arrangement::row, 1, 0.33f })
 {

@@ -6,7 +6,6 @@
 
 namespace
 {
-using Theme = Vantor_ColorTheme;
 constexpr float cutoffColumnFactor = 0.53f;
 constexpr float usableHeightFactor = 0.995f;
 constexpr float cutoffGapFactor = 0.07f, cutoffTopFactor = 0.03f;

@@ -6,7 +6,6 @@
 
 namespace
 {
-using Theme = Vantor_ColorTheme;
 constexpr float cellDarken = 0.2f;
 constexpr float cellDarkenSkin11 = 0.05f;
 constexpr juce::uint32 frameColour = 0xff202020;

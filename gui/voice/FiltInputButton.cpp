@@ -5,7 +5,6 @@
 
 namespace
 {
-using Theme = Vantor_ColorTheme;
 constexpr float litTextBrighten = 0.2f;
 constexpr float onFillAlpha = 0.2f;
 const char* const suffixes[] = { "_osc1in", "_osc2in", "_osc3in", "_noizin" };

@@ -5,7 +5,6 @@
 
 namespace
 {
-using Theme = Vantor_ColorTheme;
 constexpr float toggleWidthFactor = 0.37f;
 constexpr float areaWidthFactor = 0.925f;
 constexpr float slotsWidthFactor = 0.25f;

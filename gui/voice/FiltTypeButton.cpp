@@ -6,7 +6,6 @@
 
 namespace
 {
-using Theme = Vantor_ColorTheme;
 constexpr float litTextBrighten = 0.2f;
 constexpr float onFillAlpha = 0.2f;
 constexpr float backgroundCorner = 2.0f;

@@ -2,7 +2,6 @@
 
 namespace
 {
-using Theme = Vantor_ColorTheme;
 constexpr float fillAlpha = 0.08f;
 constexpr float outlineWidth = 1.5f;
 constexpr float curve1Brighten = 0.1f, curve2Darken = 0.1f;

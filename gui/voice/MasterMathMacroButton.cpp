@@ -6,7 +6,6 @@
 
 namespace
 {
-using Theme = Vantor_ColorTheme;
 constexpr float sideMarginFactor = 0.2f;
 constexpr float cellFactor = 0.33f;
 constexpr float bottomGapFactor = 0.15f;

@@ -2,7 +2,6 @@
 
 namespace
 {
-using Theme = Vantor_ColorTheme;
 constexpr float labelShare = 0.45f;
 constexpr float switchShare = 0.9f;
 constexpr juce::uint32 captionText = 0xff707070;

@@ -2,7 +2,6 @@
 
 namespace
 {
-using Theme = Vantor_ColorTheme;
 constexpr float menuMarginFactor = 0.18f;
 constexpr float menuAspect = 1.2f;
 constexpr float menuLeftFactor = 0.38f;

@@ -6,7 +6,6 @@
 
 namespace
 {
-using Theme = Vantor_ColorTheme;
 constexpr int frame = 4, unitGap = 2;
 constexpr float unitShare = 0.245f;
 constexpr int lastDisplayMode = 2;

@@ -4,7 +4,6 @@
 
 namespace
 {
-using Theme = Vantor_ColorTheme;
 using Rect = juce::Rectangle<int>;
 
 constexpr int numTypes = 4;

@@ -2,7 +2,6 @@
 
 namespace
 {
-using Theme = Vantor_ColorTheme;
 constexpr int inset = 1;
 } // namespace
 

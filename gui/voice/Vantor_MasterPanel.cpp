@@ -7,7 +7,6 @@
 
 namespace
 {
-using Theme = Vantor_ColorTheme;
 constexpr double arcStart = 1.3 * juce::MathConstants<double>::pi, arcEnd = 2.7 * juce::MathConstants<double>::pi;
 constexpr int popupHoverMs = 2000;
 constexpr double defaultVolume = 0.5;

@@ -6,7 +6,6 @@
 
 namespace
 {
-using Theme = Vantor_ColorTheme;
 
 struct Row
 {

@@ -8,7 +8,6 @@
 
 namespace
 {
-using Theme = Vantor_ColorTheme;
 
 constexpr const char* monoPolyLabels[Vantor_SettingPanel::numMonoPoly] {
     "PitchBend", "C-Pressure", "ModWheel", "Velocity", "KeyTrk", "Alternate", "Random"

@@ -4,7 +4,6 @@
 #include "gui/foundation/WidgetTestKit.h"
 
 using namespace widgettest;
-using Theme = Vantor_ColorTheme;
 
 namespace
 {

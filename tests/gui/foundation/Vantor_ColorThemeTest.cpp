@@ -10,7 +10,6 @@
 
 namespace
 {
-using Theme = Vantor_ColorTheme;
 
 struct ThemeTest : ::testing::Test
 {

@@ -15,7 +15,6 @@
 
 TEST (VoicePanelColours, SectionBoxesFollowTheColourScheme)
 {
-    using Theme = Vantor_ColorTheme;
     juce::SharedResourcePointer<Theme> theme;
     EditorFixture f;
     auto& upper = f.editor->getMainPanel()->getUpperPanel();
