@@ -17,6 +17,7 @@ struct MidiInputTest : ::testing::Test
 
     MidiInputTest()
     {
+        p.midiMap.fill ({});     // the learn map is the user's and outlives a processor: start from an empty one
         p.setRateAndBufferSizeDetails (48000.0, blockSize);
         p.prepareToPlay (48000.0, blockSize);
     }
