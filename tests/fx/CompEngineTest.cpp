@@ -3,10 +3,10 @@
 #include "fx/ZuRackFx_CompEngine.h"
 #include "tests/fx/FxTestRig.h"
 
+namespace vantor::test
+{
 namespace
 {
-using namespace vantor::test;
-
 /** A compressor on catalogue defaults, run on silence until its block-stepped smoothers
     (one step per block) have settled. */
 struct CompFixture
@@ -178,3 +178,4 @@ TEST (CompEngine, DryWetOneSkipsTheDryPathAndZeroStillLeavesAWetShare)
     }
 }
 } // namespace
+} // namespace vantor::test

@@ -11,10 +11,10 @@
 #include "plugin/Vantor_ParamProfile.h"
 #include "tests/fx/FxTestRig.h"
 
+namespace vantor::test
+{
 namespace
 {
-using namespace vantor::test;
-
 template <typename M, typename E, int numIds, int limit>
 struct Unit
 {
@@ -205,3 +205,4 @@ TYPED_TEST (DynamicsReverbUnit, PreparingAgainLeavesAFreshUnit)
             ASSERT_EQ (a.getSample (c, i), b.getSample (c, i)) << "channel " << c << " sample " << i;
 }
 } // namespace
+} // namespace vantor::test

@@ -3,10 +3,10 @@
 #include "fx/ZuRackFx_EnvShaperEngine.h"
 #include "tests/fx/FxTestRig.h"
 
+namespace vantor::test
+{
 namespace
 {
-using namespace vantor::test;
-
 struct EnvFixture
 {
     explicit EnvFixture (double rate = 44100.0) : rig (rate, 256)
@@ -122,3 +122,4 @@ TEST (EnvShaperEngine, MixZeroIsPracticallyDry)
         ASSERT_NEAR (buffer.getSample (0, i), input.getSample (0, i), 1e-5f);
 }
 } // namespace
+} // namespace vantor::test

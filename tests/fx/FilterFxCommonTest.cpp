@@ -6,8 +6,8 @@
 #include "tests/fx/FxTestRig.h"
 #include "tests/fx/RackFixture.h"
 
-using namespace vantor::test;
-
+namespace vantor::test
+{
 // What the state-variable filter, the formant filter and the three-band EQ share with every
 // rack unit: the power crossfade, bounded output at the ends of every range, and a prepare
 // that leaves a used unit as a fresh one.
@@ -186,3 +186,4 @@ TEST (FilterFxInRack, TheThreeFiltersRunInAChainAndAgainAfterARebuild)
     const auto again = f.run (9600, 256, 0.5f);
     EXPECT_NEAR (again.getSample (0, 9599), first.getSample (0, 9599), 1.0e-3f);
 }
+} // namespace vantor::test

@@ -3,10 +3,10 @@
 #include "fx/ZuRackFx_GateEngine.h"
 #include "tests/fx/FxTestRig.h"
 
+namespace vantor::test
+{
 namespace
 {
-using namespace vantor::test;
-
 struct GateFixture
 {
     explicit GateFixture (double rate = 48000.0) : rig (rate, 256)
@@ -137,3 +137,4 @@ TEST (GateEngine, PublishesLevelsAndGainReduction)
     EXPECT_EQ (f.model.display.getGainReduction(), 0.0f);
 }
 } // namespace
+} // namespace vantor::test

@@ -4,10 +4,10 @@
 #include "fx/ZuRackFx_ReverbEngine.h"
 #include "tests/fx/FxTestRig.h"
 
+namespace vantor::test
+{
 namespace
 {
-using namespace vantor::test;
-
 struct ReverbFixture
 {
     explicit ReverbFixture (double rate = 44100.0) : rig (rate, 256)
@@ -223,3 +223,4 @@ TEST (ReverbEngine, SwitchingOffClearsTheTailAfterTheFade)
     EXPECT_EQ (after.getMagnitude (0, 44100), 0.0f);
 }
 } // namespace
+} // namespace vantor::test

@@ -6,8 +6,8 @@
 #include "plugin/Vantor_ParamProfile.h"
 #include "tests/fx/FxTestRig.h"
 
-using namespace vantor::test;
-
+namespace vantor::test
+{
 namespace
 {
 struct EqFixture : FxUnitFixture<EqData, Zu3BandEQ>
@@ -222,3 +222,4 @@ TEST (Zu3BandEQ, TopFrequenciesStayBelowNyquistAtLowRates)
     for (double v : curve)
         EXPECT_TRUE (std::isfinite (v));
 }
+} // namespace vantor::test

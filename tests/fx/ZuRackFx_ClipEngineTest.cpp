@@ -4,8 +4,8 @@
 #include "plugin/Vantor_ParamProfile.h"
 #include "tests/fx/FxTestRig.h"
 
-using namespace vantor::test;
-
+namespace vantor::test
+{
 namespace
 {
 using ClipFixture = FxUnitFixture<FxClipData, ZuRackFx_ClipEngine, 44100.0>;
@@ -188,3 +188,4 @@ TEST (ClipEngine, RePrepareKeepsTheOversampler)
     EXPECT_EQ (f.engine.getOversampler(), first);
     EXPECT_EQ (first->getOversamplingFactor(), 2u);
 }
+} // namespace vantor::test

@@ -8,8 +8,8 @@
 #include "fx/ZuRackFx_FlangerEngine.h"
 #include "tests/fx/FxTestRig.h"
 
-using namespace vantor::test;
-
+namespace vantor::test
+{
 namespace
 {
 void set (FxDataModelBase& m, const juce::String& id, float v)     { ASSERT_TRUE (m.isContain (id, v)) << id; }
@@ -562,3 +562,4 @@ TEST (FlangerEngine, InvertSwitchIsStoredAndSaved)
     EXPECT_FALSE (u.model.unitTree.hasProperty ("fx_flanger_onoff"));
 }
 } // namespace
+} // namespace vantor::test

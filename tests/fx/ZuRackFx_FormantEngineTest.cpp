@@ -4,8 +4,8 @@
 #include "plugin/Vantor_ParamProfile.h"
 #include "tests/fx/FxTestRig.h"
 
-using namespace vantor::test;
-
+namespace vantor::test
+{
 namespace
 {
 using FormantFixture = FxUnitFixture<FxFormantData, ZuRackFx_FormantEngine>;
@@ -148,3 +148,4 @@ TEST (FormantEngine, DryWetAndGainScaleTheTwoPaths)
     EXPECT_NEAR (f.engine.getDryLevel(), 1.0e-6f, 1.0e-7f);
     EXPECT_NEAR (f.engine.getOutGain(), 3.981f, 1.0e-3f);
 }
+} // namespace vantor::test

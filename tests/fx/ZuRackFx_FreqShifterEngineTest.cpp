@@ -4,8 +4,8 @@
 #include "plugin/Vantor_ParamProfile.h"
 #include "tests/fx/FxTestRig.h"
 
-using namespace vantor::test;
-
+namespace vantor::test
+{
 namespace
 {
 
@@ -160,3 +160,4 @@ TEST (FreqShifterEngine, PowerOffFadesToDryThenPassesTheInput)
             ASSERT_EQ (b.getSample (c, i), input.getSample (c, i)) << c << " " << i;
 }
 } // namespace
+} // namespace vantor::test

@@ -4,8 +4,8 @@
 #include "plugin/Vantor_ParamProfile.h"
 #include "tests/fx/FxTestRig.h"
 
-using namespace vantor::test;
-
+namespace vantor::test
+{
 namespace
 {
 using GrainDelayFixture = FxUnitFixture<FxGrainDelayData, ZuRackFx_GrainDelayEngine>;
@@ -259,3 +259,4 @@ TEST (GrainDelayEngine, PowerOffFadesToDryThenPassesTheInput)
             ASSERT_EQ (b.getSample (c, i), input.getSample (c, i)) << c << " " << i;
 }
 } // namespace
+} // namespace vantor::test

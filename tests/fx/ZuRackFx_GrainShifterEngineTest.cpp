@@ -4,8 +4,8 @@
 #include "plugin/Vantor_ParamProfile.h"
 #include "tests/fx/FxTestRig.h"
 
-using namespace vantor::test;
-
+namespace vantor::test
+{
 namespace
 {
 using ShifterFixture = FxUnitFixture<FxGshiftData, ZuRackFx_GrainShifterEngine>;
@@ -200,3 +200,4 @@ TEST (GrainShifterEngine, PowerOffFadesToDryThenPassesTheInput)
             ASSERT_EQ (b.getSample (c, i), input.getSample (c, i)) << c << " " << i;
 }
 } // namespace
+} // namespace vantor::test

@@ -4,8 +4,8 @@
 #include "plugin/Vantor_ParamProfile.h"
 #include "tests/fx/FxTestRig.h"
 
-using namespace vantor::test;
-
+namespace vantor::test
+{
 namespace
 {
 struct LofiDelayFixture : FxUnitFixture<FxLofiDelayData, ZuRackFx_LofiDelayEngine>
@@ -206,3 +206,4 @@ TEST (LofiDelayEngine, PowerOffFadesToDryThenPassesUntouchedAndForgetsTheEchoes)
     f.rig.run (f.engine, quiet);
     EXPECT_LT (quiet.getMagnitude (0, 64, 48000 - 64), 1e-4f);
 }
+} // namespace vantor::test

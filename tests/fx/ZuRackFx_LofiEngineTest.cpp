@@ -5,8 +5,8 @@
 #include "plugin/Vantor_ParamProfile.h"
 #include "tests/fx/FxTestRig.h"
 
-using namespace vantor::test;
-
+namespace vantor::test
+{
 namespace
 {
 using LofiFixture = FxUnitFixture<FxLofiData, ZuRackFx_LofiEngine, 44100.0>;
@@ -363,3 +363,4 @@ TEST (LofiEngine, DefaultsSkipTheCrusherAndStayNearlyTransparent)
     f.rig.run (f.engine, b);
     EXPECT_NEAR (rmsFrom (b, 4096), 0.5 / std::sqrt (2.0), 0.005);
 }
+} // namespace vantor::test

@@ -4,8 +4,8 @@
 #include "plugin/Vantor_ParamProfile.h"
 #include "tests/fx/FxTestRig.h"
 
-using namespace vantor::test;
-
+namespace vantor::test
+{
 namespace
 {
 using OdFixture = FxUnitFixture<FxOdDistData, ZuRackFx_OdDistEngine, 44100.0>;
@@ -194,3 +194,4 @@ TEST (OdDistEngine, RunsTheCurveAtEightTimesTheRateAndKeepsItsOversamplerOnRePre
     f.rig.attach (f.engine);
     EXPECT_EQ (f.engine.getOversampler(), first);
 }
+} // namespace vantor::test

@@ -6,8 +6,8 @@
 #include "tests/fx/FxTestRig.h"
 #include "tests/fx/RackFixture.h"
 
-using namespace vantor::test;
-
+namespace vantor::test
+{
 namespace
 {
 std::set<juce::String> asSet (const juce::StringArray& a) { return { a.begin(), a.end() }; }
@@ -349,3 +349,4 @@ TEST (ZuRackFx_PhaserEngine, RunsAsTypeTwentyTwoInTheRack)
     EXPECT_NEAR (out.getSample (0, 47999), 1.0f, 1e-3f);
 }
 } // namespace
+} // namespace vantor::test

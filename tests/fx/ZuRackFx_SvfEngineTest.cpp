@@ -4,8 +4,8 @@
 #include "plugin/Vantor_ParamProfile.h"
 #include "tests/fx/FxTestRig.h"
 
-using namespace vantor::test;
-
+namespace vantor::test
+{
 namespace
 {
 using SvfFixture = FxUnitFixture<FxSvfData, ZuRackFx_SvfEngine>;
@@ -256,3 +256,4 @@ TEST (SvfEngine, ModeOfDryWetAndSideChainChangesNothing)
     for (int i = 0; i < 4096; ++i)
         ASSERT_EQ (out[0].getSample (0, i), out[1].getSample (0, i)) << i;
 }
+} // namespace vantor::test

@@ -6,8 +6,8 @@
 #include "tests/fx/FxTestRig.h"
 #include "tests/fx/RackFixture.h"
 
-using namespace vantor::test;
-
+namespace vantor::test
+{
 namespace
 {
 struct TrePanUnit
@@ -277,3 +277,4 @@ TEST (ZuRackFx_TrePanEngine, RunsAsTypeTwentyThreeInTheRack)
     EXPECT_GT (range.getEnd(), 0.99f);
 }
 } // namespace
+} // namespace vantor::test

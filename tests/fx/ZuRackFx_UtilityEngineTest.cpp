@@ -6,8 +6,8 @@
 #include "tests/fx/FxTestRig.h"
 #include "tests/fx/RackFixture.h"
 
-using namespace vantor::test;
-
+namespace vantor::test
+{
 namespace
 {
 struct UtilityUnit
@@ -195,3 +195,4 @@ TEST (ZuRackFx_UtilityEngine, RunsAsTypeThirtyThreeInTheRack)
     EXPECT_NEAR (out.getSample (1, 47999), 0.983f, 1e-3f);
 }
 } // namespace
+} // namespace vantor::test

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 #include "StateTestHelpers.h"
 
-using namespace statetest;
-
+namespace statetest
+{
 namespace
 {
 struct StateDocumentTest : ::testing::Test
@@ -153,3 +153,4 @@ TEST_F (StateDocumentTest, AChangedStateRoundTripsThroughFreshInstances)
     EXPECT_EQ (chunkOf (c), chunkB);
 }
 } // namespace
+} // namespace statetest

@@ -5,8 +5,8 @@
 
 #include <thread>
 
-using namespace statetest;
-
+namespace statetest
+{
 namespace
 {
 struct StateIdentityAndLearnTest : ::testing::Test
@@ -151,3 +151,4 @@ TEST_F (StateIdentityAndLearnTest, LearnedMovesFollowTheRangeLaw)
     }
 }
 } // namespace
+} // namespace statetest

@@ -5,8 +5,8 @@
 
 #include <thread>
 
-using namespace statetest;
-
+namespace statetest
+{
 namespace
 {
 struct StateRestoreTest : ::testing::Test
@@ -475,7 +475,6 @@ TEST_F (StateRestoreTest, ARestoreOnAHostThreadLeavesTheEditorTreesToTheMessageT
     for (auto& tree : trees)
         tree.removeListener (&recorder);
 }
-} // namespace
 
 // A host that restores a state and renders straight away (an offline bounce) gets the MIDI
 // effects of that state from the first block, without waiting for the message thread.
@@ -495,3 +494,5 @@ TEST_F (StateRestoreTest, TheRestoredMidiEffectChainPlaysFromTheFirstBlock)
 
     EXPECT_TRUE (p.midiFxEngine.arpHoldsNotes());
 }
+} // namespace
+} // namespace statetest

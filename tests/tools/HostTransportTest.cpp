@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-using namespace vantor::render;
+namespace vantor::render
+{
 namespace v = vantor::render::vst2;
 
 namespace
@@ -58,3 +59,4 @@ TEST (RenderHostTransport, StoppedTransportStaysPutAndValidBitsFollowTheFilter)
     // Only the tempo was both asked for and provided.
     EXPECT_EQ (ti.flags & ~(v::kVstTransportChanged | v::kVstTransportPlaying), v::kVstTempoValid);
 }
+} // namespace vantor::render

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-using namespace vantor::render;
-
+namespace vantor::render
+{
 namespace
 {
 TimedMidiEvent note (double seconds, int key)
@@ -56,3 +56,4 @@ TEST (RenderHostMidiEventQueue, EmptyQueueEndsAtZero)
     EXPECT_EQ (queue.endFrame(), 0);
     EXPECT_TRUE (queue.take (0, 512).empty());
 }
+} // namespace vantor::render

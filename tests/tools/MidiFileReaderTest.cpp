@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-using namespace vantor::render;
-
+namespace vantor::render
+{
 namespace
 {
 using Bytes = std::vector<std::uint8_t>;
@@ -191,3 +191,4 @@ TEST (RenderHostMidiFileReader, ReportsAnUnreadableFile)
         EXPECT_NE (std::string (e.what()).find ("cannot read MIDI file"), std::string::npos) << e.what();
     }
 }
+} // namespace vantor::render

@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <string>
 
-using namespace vantor::render;
-
+namespace vantor::render
+{
 namespace
 {
 void expectNote (const TimedMidiEvent& e, double seconds, int status, int key, int velocity)
@@ -73,3 +73,4 @@ TEST (RenderHostNoteListParser, NamesTheOffendingItem)
         EXPECT_NE (message.find ("velocity"), std::string::npos) << message;
     }
 }
+} // namespace vantor::render

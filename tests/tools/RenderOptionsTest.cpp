@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-using namespace vantor::render;
-
+namespace vantor::render
+{
 namespace
 {
 RenderOptions parse (std::vector<std::string_view> args)
@@ -84,3 +84,4 @@ TEST (RenderHostOptions, RefusesBadCommandLines)
         EXPECT_THROW (parse (args), UsageError) << joined;
     }
 }
+} // namespace vantor::render

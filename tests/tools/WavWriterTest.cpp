@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-using namespace vantor::render;
-
+namespace vantor::render
+{
 namespace
 {
 std::vector<std::uint8_t> readAll (const std::filesystem::path& p)
@@ -132,3 +132,4 @@ TEST (RenderHostWavWriter, UnwritablePathThrows)
 {
     EXPECT_THROW (WavWriter ("/nonexistent/folder/out.wav", 48000, 2), std::runtime_error);
 }
+} // namespace vantor::render

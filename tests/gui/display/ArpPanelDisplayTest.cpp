@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include "tools/common/RunWithTemporaryHome.h"
 
-using namespace displaytest;
-
+namespace displaytest
+{
 namespace
 {
 struct SaveAnswer : UnitPresetDialogs
@@ -139,3 +139,4 @@ TEST_F (ArpPanelDisplay, ThePatternAndSpeedDropDownsWriteTheirParameters)
     pick (1, true); // the first group's first value
     EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return plain ("fx_arpunit1_spd") != before; }));
 }
+} // namespace displaytest

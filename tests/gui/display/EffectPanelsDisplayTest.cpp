@@ -12,8 +12,8 @@
 #include <cmath>
 #include <cstdlib>
 
-using namespace displaytest;
-
+namespace displaytest
+{
 namespace
 {
 juce::CallOutBox* learnCallOut (juce::Component& editor) { return callOutWith<ZuMidiLearnWndw> (editor); }
@@ -248,3 +248,4 @@ TEST_F (EffectPanelsDisplay, ADisplayScaleOfTwoDoublesTheImagesAndTheGridLines)
     // Twice as long and twice as thick: four times the ink (lines of one pixel would give two).
     EXPECT_NEAR (gridInk (eq.getBackground(), 12) / inkAtOne, 4.0, 0.6);
 }
+} // namespace displaytest

@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include "tools/common/RunWithTemporaryHome.h"
 
-using namespace displaytest;
-
+namespace displaytest
+{
 namespace
 {
 struct SaveAnswer : UnitPresetDialogs
@@ -121,3 +121,4 @@ TEST_F (MidiFxRackDisplay, TheRackMenuSavesClearsAndLoadsBack)
     EXPECT_TRUE (rack().chain.getLast()->isMinimised());
     EXPECT_FALSE (rack().chain.getFirst()->isMinimised());
 }
+} // namespace displaytest

@@ -8,8 +8,8 @@
 
 #include <cstdlib>
 
-using namespace widgettest;
-
+namespace widgettest
+{
 namespace
 {
 class PdHandleDrag : public ::testing::Test
@@ -80,3 +80,4 @@ TEST_F (PdHandleDrag, TheHandleFollowsThePointerStopsOnTheEdgeAndWritesBothValue
     EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return plain ("synth_pdosc_x1") == 1.0f && plain ("synth_pdosc_y1") == 0.0f; }));
     EXPECT_EQ (plain ("synth_pdosc_x2"), 0.5f) << "unit 2 is untouched";
 }
+} // namespace widgettest

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <thread>
 
-using namespace widgettest;
-
+namespace widgettest
+{
 namespace
 {
 class RackUnitDrag : public ::testing::Test
@@ -119,3 +119,4 @@ TEST_F (RackUnitDrag, TheRightClickMenuOpensOnlyOnAUnitThatMayBeDeleted)
         t += 1000;
     }
 }
+} // namespace widgettest

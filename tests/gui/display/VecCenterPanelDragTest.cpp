@@ -8,8 +8,8 @@
 
 #include <cstdlib>
 
-using namespace widgettest;
-
+namespace widgettest
+{
 namespace
 {
 class VecCenterPanelDrag : public ::testing::Test
@@ -92,3 +92,4 @@ TEST_F (VecCenterPanelDrag, APathPointFollowsThePointerAndReachesTheModel)
     EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return std::abs (stored[1] - 0.25f) < 0.02f; }));
     EXPECT_NEAR (stored[0], 0.5f, 0.02f);
 }
+} // namespace widgettest

@@ -12,8 +12,8 @@
 
 #include <cstdlib>
 
-using namespace widgettest;
-
+namespace widgettest
+{
 namespace
 {
 class VecWaveLoaderDisplay : public ::testing::Test
@@ -83,7 +83,6 @@ protected:
 
     std::unique_ptr<EditorFixture> f;
 };
-} // namespace
 
 TEST_F (VecWaveLoaderDisplay, LoadOpensACallOutLoaderThatCloseDeletes)
 {
@@ -164,3 +163,5 @@ TEST_F (VecWaveLoaderDisplay, AFileDroppedOnAUnitBecomesItsWave)
     EXPECT_DOUBLE_EQ (t[100], -0.25);
     EXPECT_EQ (f->processor->vecBookmarks["lastdir"].toString(), files.folder.getFullPathName());
 }
+} // namespace
+} // namespace widgettest

@@ -3,8 +3,8 @@
 #include "gui/GuiTestFixture.h"
 #include "gui/foundation/WidgetTestKit.h"
 
-using namespace widgettest;
-
+namespace widgettest
+{
 namespace
 {
 juce::SharedResourcePointer<Theme> theme;
@@ -216,3 +216,4 @@ TEST (SyncedValueText, NoteValuesOfDelayTimesAndRates)
         EXPECT_EQ (text, c.text) << (c.delay ? "delay " : "rate ") << c.value << " variant " << c.variant;
     }
 }
+} // namespace widgettest

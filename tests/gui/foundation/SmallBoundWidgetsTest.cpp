@@ -11,8 +11,8 @@
 #include "gui/foundation/ZuMidiLearnWndw.h"
 #include "gui/foundation/WidgetTestKit.h"
 
-using namespace widgettest;
-
+namespace widgettest
+{
 namespace
 {
 juce::CallOutBox* findCallOut (juce::Component& editor)
@@ -357,3 +357,4 @@ TEST (BoundWidgets, EveryControlWritesItsParameterAndFollowsTheHostWithoutWritin
     for (auto* c : std::initializer_list<juce::Component*> { &unit, &knob, &box, &row5, &row3, &toggle, &combo, &plainKnob })
         f.mainPanel().removeChildComponent (c);
 }
+} // namespace widgettest

@@ -9,8 +9,8 @@
 
 #include <filesystem>
 
-using namespace widgettest;
-
+namespace widgettest
+{
 namespace
 {
 constexpr auto scaleExt = ".midifxscale";
@@ -111,7 +111,6 @@ protected:
     juce::File folder { tempFolder.getFile() };
     FakeDialogs* dialogs = nullptr;
 };
-} // namespace
 
 TEST_F (UnitPresets, MenusOfEachKindOfUnit)
 {
@@ -365,3 +364,5 @@ TEST_F (UnitPresets, AMissingFolderIsMadeForASaveOrOpeningToldWhenItCannotBeAndC
     EXPECT_EQ (dialogs->shown, juce::StringArray (folder.getFullPathName()));
     f.mainPanel().removeChildComponent (unit.get());
 }
+} // namespace
+} // namespace widgettest

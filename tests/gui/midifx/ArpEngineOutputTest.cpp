@@ -4,6 +4,8 @@
 #include "gui/midifx/ZuMidiFX_ArpSeq.h"
 #include "gui/midifx/arp/ArpUnitPanel.h"
 
+namespace guitest
+{
 namespace
 {
 struct ArpOutput : UnitPanelFixture
@@ -117,3 +119,4 @@ TEST (ArpGrid, ARowPaintedOverEightStepsIsOneUndoStep)
     for (int j = 0; j < 8; ++j)
         EXPECT_FALSE (cellOn (j)) << "one undo takes back the whole row, step " << j;
 }
+} // namespace guitest

@@ -4,6 +4,8 @@
 #include "gui/midifx/ZuMidiFX_ArpSeq.h"
 #include "gui/midifx/arp/ArpUnitPanel.h"
 
+namespace guitest
+{
 namespace
 {
 struct ArpPanel : UnitPanelFixture
@@ -212,3 +214,4 @@ TEST (ArpLayerCopy, CopiesEverythingButTheLanePage)
     EXPECT_FLOAT_EQ (f.plain ("fx_arpunit2_tab"), 1.0f);
     EXPECT_FLOAT_EQ (f.plain ("fx_arpunit1_size"), 7.0f);
 }
+} // namespace guitest

@@ -3,6 +3,8 @@
 #include "gui/midifx/UnitPanelFixture.h"
 #include "gui/midifx/ZuMidiFX_Harmonizer.h"
 
+namespace guitest
+{
 namespace
 {
 struct HarmonizerPanel : UnitPanelFixture
@@ -98,3 +100,4 @@ TEST (HarmonizerPanelState, TreeRoundTripsAndInitialize)
     EXPECT_NEAR (f.plain ("fx_harm_vel6"), 1.5f, 0.01f);
     EXPECT_TRUE (f.panel.isMinimised());
 }
+} // namespace guitest

@@ -6,8 +6,8 @@
 #include "gui/midifx/MapEditor.h"
 #include "midifx/MidiFxScaleData.h"
 
-using namespace guitest;
-
+namespace guitest
+{
 namespace
 {
 const juce::String identityText { "SCALE:0 1 2 3 4 5 6 7 8 9 10 11" };
@@ -157,3 +157,4 @@ TEST (MapEditor, LoadsRootShadingAndInitialize)
     EXPECT_FALSE (shaded (1, 3));
     EXPECT_EQ (f.editor.getMap(), ScaleMapString::identity()) << "the root only moves the shading";
 }
+} // namespace guitest

@@ -13,8 +13,8 @@
 #include "gui/lookandfeel/ZuCLAF_NoteEchoOnOffButton.h"
 #include "gui/lookandfeel/ZuCLAF_TuneMSlider.h"
 
-using namespace guitest;
-
+namespace guitest
+{
 namespace
 {
 const juce::Colour black { 0xff000000 };
@@ -23,7 +23,6 @@ const juce::Colour green { 0xff00ff00 };
 const juce::Colour white { 0xffffffff };
 
 class MidiFxLooks : public LookTest {};
-} // namespace
 
 TEST (MidiFxLookGeometry, LockIconAreaFollowsReduceOnlyWhenPresentAndSensible)
 {
@@ -170,3 +169,5 @@ TEST_F (MidiFxLooks, KnobNamedDashesDrawsLikeADisabledKnob)
     EXPECT_TRUE (pixelIs (disabled, 30, 30, juce::Colour (0xff454545), 4)) << "grey body without gradient";
     EXPECT_FALSE (sameColour (active.getPixelAt (30, 30), juce::Colour (0xff454545), 10));
 }
+} // namespace
+} // namespace guitest

@@ -3,6 +3,8 @@
 #include "gui/midifx/UnitPanelFixture.h"
 #include "gui/midifx/ZuMidiFX_TrigChance.h"
 
+namespace guitest
+{
 namespace
 {
 struct NoteChancePanel : UnitPanelFixture
@@ -122,3 +124,4 @@ TEST (NoteChanceKeySelector, LitKeysTakeTheSchemeAccent)
     f.panel.colorMapping();
     EXPECT_TRUE (sameColour (probe(), f.panel.themeColour (24)));
 }
+} // namespace guitest

@@ -3,6 +3,8 @@
 #include "gui/midifx/UnitPanelFixture.h"
 #include "gui/midifx/ZuMidiFX_NoteEcho.h"
 
+namespace guitest
+{
 namespace
 {
 struct NoteEchoPanel : UnitPanelFixture
@@ -172,3 +174,4 @@ TEST (NoteEchoPanelState, TreeRoundTripsAndInitialize)
     EXPECT_FLOAT_EQ (f.on (2), 0.0f);
     EXPECT_TRUE (f.panel.freeTimeKnob.isVisible());
 }
+} // namespace guitest

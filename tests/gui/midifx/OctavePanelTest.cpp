@@ -3,6 +3,8 @@
 #include "gui/midifx/UnitPanelFixture.h"
 #include "gui/midifx/ZuMidiFX_Oct.h"
 
+namespace guitest
+{
 namespace
 {
 struct OctavePanel : UnitPanelFixture
@@ -89,3 +91,4 @@ TEST (OctavePanelState, TreeRoundTripsAndInitializeRestoresDefaults)
     f.panel.updateFxStateFromVt (juce::ValueTree ("MidiFX_Octave").setProperty ("fx_oct", "abc", nullptr));
     EXPECT_FLOAT_EQ (f.plain ("fx_oct"), 0.0f);
 }
+} // namespace guitest

@@ -4,6 +4,8 @@
 #include "gui/midifx/ZuMidiFX_Scaler.h"
 #include "tools/common/RunWithTemporaryHome.h"
 
+namespace guitest
+{
 namespace
 {
 struct ScalerPanel : UnitPanelFixture
@@ -122,3 +124,4 @@ TEST (ScalerPanelPresets, ArrowsStepThroughTheFolderAndWrap)
     EXPECT_EQ (f.panel.titleLabel.getText(), "b");
     folder.deleteRecursively();
 }
+} // namespace guitest

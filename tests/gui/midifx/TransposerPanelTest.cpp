@@ -2,6 +2,8 @@
 #include "gui/midifx/UnitPanelFixture.h"
 #include "gui/midifx/ZuMidiFX_Transp.h"
 
+namespace guitest
+{
 namespace
 {
 struct TransposerPanel : UnitPanelFixture
@@ -85,3 +87,4 @@ TEST (TransposerPanelState, TreeAndPresetRoundTrip)
     EXPECT_FLOAT_EQ (f.plain ("fx_tp_onoff"), 0.0f);
     EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return f.lit (7); }));
 }
+} // namespace guitest

@@ -12,6 +12,8 @@
 #include "gui/midifx/ZuMidiFX_TrigChance.h"
 #include "gui/midifx/ZuMidiFX_Velo.h"
 
+namespace guitest
+{
 TEST (UnitPanelContactSheet, DISABLED_WritesEveryUnitPanelIntoOnePng)
 {
     const auto target = juce::SystemStats::getEnvironmentVariable ("VANTOR_MIDIFX_SHEET", {});
@@ -62,3 +64,4 @@ TEST (UnitPanelContactSheet, DISABLED_WritesEveryUnitPanelIntoOnePng)
     }
     ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (sheet, *juce::File (target).createOutputStream()));
 }
+} // namespace guitest

@@ -6,8 +6,8 @@
 
 #include <vector>
 
-using namespace guitest;
-
+namespace guitest
+{
 struct UnitPanelFixture : EditorFixture
 {
     UnitPanelFixture() { closeEditor(); }
@@ -70,3 +70,4 @@ struct UnitPanelFixture : EditorFixture
 
     bool prepared = false;
 };
+} // namespace guitest

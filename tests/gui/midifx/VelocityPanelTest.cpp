@@ -3,6 +3,8 @@
 #include "gui/midifx/UnitPanelFixture.h"
 #include "gui/midifx/ZuMidiFX_Velo.h"
 
+namespace guitest
+{
 namespace
 {
 struct VelocityPanel : UnitPanelFixture
@@ -182,3 +184,4 @@ TEST (TwoLinesLabelLook, ALineBreakGivesTwoLines)
     EXPECT_TRUE (pixelIs (image, 1, 1, black));
     label.setLookAndFeel (nullptr);
 }
+} // namespace guitest

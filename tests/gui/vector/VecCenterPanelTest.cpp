@@ -11,8 +11,8 @@
 #include <functional>
 #include <thread>
 
-using namespace widgettest;
-
+namespace widgettest
+{
 namespace
 {
 /** The centre panel built on the fixture's processor, bound and laid out off screen. */
@@ -487,3 +487,4 @@ TEST (VecCenterPanel, TheAudioThreadAndThePadsShareThePositionListSafely)
     EXPECT_TRUE (seenTwo);
     processor.releaseResources();
 }
+} // namespace widgettest

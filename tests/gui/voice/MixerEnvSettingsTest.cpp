@@ -10,8 +10,8 @@
 #include <thread>
 
 // The mixer, envelope and settings panels against the real processor and editor.
-using namespace guitest;
-
+namespace guitest
+{
 namespace
 {
 struct HostCounter : juce::AudioProcessorParameter::Listener
@@ -376,3 +376,4 @@ TEST (VoicePanels, EditorOpenedAndClosedTwentyTimesWhileNotesPlay)
     ASSERT_TRUE (EditorFixture::pumpPastTimers (700));
     EXPECT_EQ (processor.getActiveEditor(), nullptr);
 }
+} // namespace guitest
