@@ -2,15 +2,6 @@
 #include "gui/fx/RackFxBodyLayout.h"
 #include "gui/fx/RackFxPanelSetup.h"
 
-using namespace RackFxPanelSetup;
-
-namespace
-{
-constexpr float padXShare = 0.035f, padYShare = 0.022f, colInset = 0.11f, rowMargin = 0.05f, rowShare = 0.32f,
-                gapShare = 0.75f;
-constexpr double boxFontSize = 0.65;
-}
-
 RackFxColumnPanel::RackFxColumnPanel (const juce::String& unitTitle, double widthFactor, FxDataModelBase& model)
     : fxData (model)
 {
@@ -25,7 +16,7 @@ void RackFxColumnPanel::setUpBoxes (const std::array<const char*, 3>& tooltips)
 {
     const auto b = boxes();
     for (size_t i = 0; i < b.size(); ++i)
-        setUpNumberBox (*this, *b[i], tooltips[i], true);
+        RackFxPanelSetup::setUpNumberBox (*this, *b[i], tooltips[i], true);
     for (auto* box : b)
         box->valueBox.getProperties().set ("fontsize", boxFontSize);
 }
@@ -64,7 +55,7 @@ void RackFxColumnPanel::calcGuiBaseStuff()
 void RackFxColumnPanel::paint (juce::Graphics& g)
 {
     paintGlobalStuff (g);
-    fillControlArea (g, ctrlAreaPath, themeColour (ctrlBox));
+    RackFxPanelSetup::fillControlArea (g, ctrlAreaPath, themeColour (RackFxPanelSetup::ctrlBox));
     dDFocusPaint (g);
 }
 
@@ -78,7 +69,7 @@ void RackFxColumnPanel::colorMapping()
 
 void RackFxColumnPanel::addLocalVtToParentVt (juce::ValueTree& parent)
 {
-    appendModelState (*this, fxData, parent);
+    RackFxPanelSetup::appendModelState (*this, fxData, parent);
 }
 
 juce::XmlElement RackFxColumnPanel::getXmlStateForSaveingPreset (const juce::String&)

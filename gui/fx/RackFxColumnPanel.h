@@ -40,5 +40,9 @@ private:
     juce::SharedResourcePointer<ZuCLAF_FtypeButton> toggleLook;
     FxDataModelBase& fxData;
 
+    static constexpr float padXShare = 0.035f, padYShare = 0.022f, colInset = 0.11f, rowMargin = 0.05f, rowShare = 0.32f,
+                           gapShare = 0.75f;
+    static constexpr double boxFontSize = 0.65;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RackFxColumnPanel)
 };

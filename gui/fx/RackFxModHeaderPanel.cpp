@@ -1,16 +1,6 @@
 #include "gui/fx/RackFxModHeaderPanel.h"
 #include "gui/fx/RackFxPanelSetup.h"
 
-using namespace RackFxPanelSetup;
-
-namespace
-{
-constexpr int shownDelayMs = 10;
-constexpr juce::uint32 valueTextColour = 0xffc0c0c0;
-constexpr float imgCorner = 6.0f, imgPad = 0.03f, imgValueShare = 0.6f, imgTitleInset = 0.035f, imgTitleFont = 0.78f,
-                imgValueWidth = 0.7f, imgValueFont = 0.75f, titleAlpha = 0.8f;
-}
-
 RackFxModHeaderPanel::RackFxModHeaderPanel (const juce::String& imageTitle, const juce::String& unitTitle,
                                             double widthFactor)
     : headerTitle (imageTitle),
@@ -52,8 +42,8 @@ void RackFxModHeaderPanel::createDispImg (juce::String text)
     juce::Image image (juce::Image::RGB, juce::jmax (1, juce::roundToInt (W)), juce::jmax (1, juce::roundToInt (H)), true);
     {
         juce::Graphics g (image);
-        g.fillAll (themeColour (panelBg));
-        g.setColour (themeColour (displayBody).brighter (0.05f));
+        g.fillAll (themeColour (RackFxPanelSetup::panelBg));
+        g.setColour (themeColour (RackFxPanelSetup::displayBody).brighter (0.05f));
         g.fillRoundedRectangle (0.0f, 0.0f, W, H, imgCorner);
 
         if (on)
@@ -67,7 +57,7 @@ void RackFxModHeaderPanel::createDispImg (juce::String text)
             const int ty = juce::jmin (A, line);
             baseLook->drawText (g, headerTitle, "Medium",
                                 { (float) (m + inset), (float) ty, (float) (U - inset), (float) (A - ty) }, imgTitleFont,
-                                themeColour (title).withAlpha (titleAlpha), juce::Justification::centredLeft);
+                                themeColour (RackFxPanelSetup::title).withAlpha (titleAlpha), juce::Justification::centredLeft);
 
             const int V = juce::jmin (U, (int) (imgValueWidth * (float) U));
             const float vH = (float) juce::jmax (0, L - 2 * line);
@@ -89,7 +79,8 @@ void RackFxModHeaderPanel::paintHeader (juce::Graphics& g)
     if (isMinimised())
         return;
     const juce::ScopedLock sl (dispImageLock);
-    paintHeaderImage (g, dispImage, dispArea, isEnabled(), themeColour (displayBody), 4.0f);
+    RackFxPanelSetup::paintHeaderImage (g, dispImage, dispArea, isEnabled(),
+                                        themeColour (RackFxPanelSetup::displayBody), 4.0f);
 }
 
 juce::XmlElement RackFxModHeaderPanel::getXmlStateForSaveingPreset (const juce::String&)

@@ -45,5 +45,10 @@ private:
     bool headerPending = false;
     ShownInPanelWatcher shownWatcher;
 
+    static constexpr int shownDelayMs = 10;
+    static constexpr juce::uint32 valueTextColour = 0xffc0c0c0;
+    static constexpr float imgCorner = 6.0f, imgPad = 0.03f, imgValueShare = 0.6f, imgTitleInset = 0.035f, imgTitleFont = 0.78f,
+                           imgValueWidth = 0.7f, imgValueFont = 0.75f, titleAlpha = 0.8f;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RackFxModHeaderPanel)
 };

@@ -3,13 +3,6 @@
 #include "gui/foundation/ZuCLAF_Base.h"
 #include "gui/foundation/ZuGuiBase.h"
 
-namespace
-{
-constexpr float corner = 6.0f, pad = 0.03f, valueShare = 0.6f, titleInset = 0.035f, valueWidth = 0.7f,
-                valueFont = 0.75f, titleAlpha = 0.8f, paintCorner = 4.0f;
-constexpr juce::uint32 valueColour = 0xffc0c0c0;
-}
-
 RackFxShifterHeader::RackFxShifterHeader (juce::String t, float factor) : title (std::move (t)), titleFontFactor (factor) {}
 
 void RackFxShifterHeader::render (const ZuGuiBase& panel, ZuCLAF_Base& look, juce::Rectangle<float> area, float s,
@@ -21,8 +14,8 @@ void RackFxShifterHeader::render (const ZuGuiBase& panel, ZuCLAF_Base& look, juc
     juce::Image next (juce::Image::RGB, juce::jmax (1, juce::roundToInt (W)), juce::jmax (1, juce::roundToInt (H)), true);
     {
         juce::Graphics g (next);
-        g.fillAll (panel.themeColour (panelBg));
-        g.setColour (panel.themeColour (displayBody).brighter (0.05f));
+        g.fillAll (panel.themeColour (RackFxPanelSetup::panelBg));
+        g.setColour (panel.themeColour (RackFxPanelSetup::displayBody).brighter (0.05f));
         g.fillRoundedRectangle (0.0f, 0.0f, W, H, corner);
 
         if (powerOn)

@@ -30,5 +30,9 @@ private:
     float titleFontFactor;
     juce::CriticalSection lock;
 
+    static constexpr float corner = 6.0f, pad = 0.03f, valueShare = 0.6f, titleInset = 0.035f, valueWidth = 0.7f,
+                           valueFont = 0.75f, titleAlpha = 0.8f, paintCorner = 4.0f;
+    static constexpr juce::uint32 valueColour = 0xffc0c0c0;
+
     JUCE_DECLARE_NON_COPYABLE (RackFxShifterHeader)
 };

@@ -1,13 +1,8 @@
 #include "gui/fx/RackFxShifterPanel.h"
 #include "gui/fx/RackFxPanelSetup.h"
 
-using namespace RackFxPanelSetup;
-
 namespace
 {
-constexpr int shownMs = 20;
-constexpr float titleFontFactor = 0.7f;
-
 float primaryDisplayScale()
 {
     if (auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
@@ -76,8 +71,8 @@ std::optional<RackFxShifterLayout> RackFxShifterPanel::layOutBody()
 void RackFxShifterPanel::paint (juce::Graphics& g)
 {
     paintGlobalStuff (g);
-    fillControlArea (g, ctrlAreaPath, themeColour (ctrlBox));
+    RackFxPanelSetup::fillControlArea (g, ctrlAreaPath, themeColour (RackFxPanelSetup::ctrlBox));
     if (! isMinimised())
-        header.paint (g, dispArea, isEnabled(), themeColour (displayBody));
+        header.paint (g, dispArea, isEnabled(), themeColour (RackFxPanelSetup::displayBody));
     dDFocusPaint (g);
 }

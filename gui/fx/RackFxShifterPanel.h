@@ -49,5 +49,8 @@ private:
     bool headerPending = false;     // a redraw was asked for while the panel was not shown
     ShownInPanelWatcher shownWatcher;
 
+    static constexpr int shownMs = 20;
+    static constexpr float titleFontFactor = 0.7f;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RackFxShifterPanel)
 };

@@ -2,23 +2,12 @@
 #include "gui/fx/RackFxPanelSetup.h"
 #include "model/FxDataModelBase.h"
 
-using namespace RackFxPanelSetup;
-
-namespace
-{
-constexpr double widthFactor = 1.34222;
-constexpr juce::uint32 comboBg = 0xff202020;
-
-// Body proportions: the main box keeps the simple delay's rows, the side box takes a quarter.
-constexpr float sideShare = 0.255f, sideInset = 0.05f, sidePad = 0.075f;
-}
-
 RackFxSideColumnDelayPanel::RackFxSideColumnDelayPanel (FxDataModelBase& model, Config c)
     : ZuRackFx_DelayPanel (model, c.prefix, c.title, widthFactor),
       upperBox (c.upper.caption, true, 0.25f), lowerBox (c.lower.caption, true, 0.25f), config (std::move (c))
 {
-    setUpNumberBox (*this, upperBox, config.upper.tooltip, false);
-    setUpNumberBox (*this, lowerBox, config.lower.tooltip, false);
+    RackFxPanelSetup::setUpNumberBox (*this, upperBox, config.upper.tooltip, false);
+    RackFxPanelSetup::setUpNumberBox (*this, lowerBox, config.lower.tooltip, false);
 
     addAndMakeVisible (sideCombo);
     sideCombo.setLookAndFeel (&sideMenuLook.get());
@@ -38,8 +27,8 @@ RackFxSideColumnDelayPanel::~RackFxSideColumnDelayPanel()
 void RackFxSideColumnDelayPanel::colourSideCombo()
 {
     sideCombo.setColour (juce::ComboBox::backgroundColourId, juce::Colour (comboBg));
-    sideCombo.setColour (juce::ComboBox::textColourId, themeColour (panelBg).brighter (1.3f));
-    sideCombo.setColour (juce::ComboBox::outlineColourId, themeColour (panelBg).brighter (0.1f));
+    sideCombo.setColour (juce::ComboBox::textColourId, themeColour (RackFxPanelSetup::panelBg).brighter (1.3f));
+    sideCombo.setColour (juce::ComboBox::outlineColourId, themeColour (RackFxPanelSetup::panelBg).brighter (0.1f));
 }
 
 void RackFxSideColumnDelayPanel::setAttachments (juce::AudioProcessorValueTreeState& state)
@@ -108,8 +97,8 @@ void RackFxSideColumnDelayPanel::updateFxStateFromVt (const juce::ValueTree& tre
     if (! tree.isValid())
         return;
     ZuRackFx_DelayPanel::updateFxStateFromVt (tree);
-    loadModNumbBoxFromVt (tree, paramId (config.upper.param), upperBox);
-    loadModNumbBoxFromVt (tree, paramId (config.lower.param), lowerBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, paramId (config.upper.param), upperBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, paramId (config.lower.param), lowerBox);
     const auto comboId = paramId (config.comboParam);
     if (tree.hasProperty (comboId))
         sideCombo.setSelectedItemIndex (tree[comboId].toString().getIntValue(), juce::sendNotificationSync);

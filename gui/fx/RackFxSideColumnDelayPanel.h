@@ -47,5 +47,10 @@ private:
 
     void colourSideCombo();
 
+    static constexpr double widthFactor = 1.34222;
+    static constexpr juce::uint32 comboBg = 0xff202020;
+    // Body proportions: the main box keeps the simple delay's rows, the side box takes a quarter.
+    static constexpr float sideShare = 0.255f, sideInset = 0.05f, sidePad = 0.075f;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RackFxSideColumnDelayPanel)
 };

@@ -2,13 +2,6 @@
 #include "gui/fx/RackFxPanelSetup.h"
 #include "gui/fx/RackFxResponseGrid.h"
 
-using namespace RackFxPanelSetup;
-
-namespace
-{
-constexpr int powerChangeMs = 10, colourChangeMs = 30;
-}
-
 RackFxSpreadPanel::RackFxSpreadPanel (const juce::String& headerTitle, const juce::String& unitTitle, double widthFactor,
                                       Shares unitShares)
     : RackFxModHeaderPanel (headerTitle, unitTitle, widthFactor), shares (unitShares)
@@ -49,7 +42,7 @@ void RackFxSpreadPanel::calcGuiBaseStuff()
 void RackFxSpreadPanel::paint (juce::Graphics& g)
 {
     paintGlobalStuff (g);
-    fillControlArea (g, ctrlAreaPath, themeColour (ctrlBox));
+    RackFxPanelSetup::fillControlArea (g, ctrlAreaPath, themeColour (RackFxPanelSetup::ctrlBox));
     paintHeader (g);
     dDFocusPaint (g);
 }

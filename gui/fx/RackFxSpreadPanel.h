@@ -42,5 +42,7 @@ protected:
 private:
     Shares shares;
 
+    static constexpr int powerChangeMs = 10, colourChangeMs = 30;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RackFxSpreadPanel)
 };

@@ -3,23 +3,10 @@
 #include "gui/fx/RackFxValueTexts.h"
 #include "fx/EqData.h"
 
-using namespace RackFxPanelSetup;
-
-namespace
-{
-constexpr double widthFactor = 1.34222;
-constexpr double boxFontSize = 0.6;
-constexpr juce::uint32 frameFill = 0xff161616, frameLine = 0xff000000, cutoffText = 0xffaaaaaa, cutoffOutline = 0xff505050;
-
-// Body layout proportions.
-constexpr float padXShare = 0.0145f, padYShare = 0.021f, rightTrim = 0.01f, lowShare = 0.5f, areaGap = 0.055f,
-                cutoffShare = 0.25f, cutoffInset = 0.2f, cutoffPad = 0.03f, cutoffWidth = 0.33f, boxPadX = 0.03f,
-                boxPadY = 0.05f, colShare = 0.32f, rowGapShare = 0.035f, colGapShare = 0.35f, colNudge = 0.04f;
-constexpr double leftGap = 0.007;
-}
-
 ZuRackFx_3BandEqPanel::ZuRackFx_3BandEqPanel (EqData& model)
-    : display (*this, model, juce::SharedResourcePointer<Vantor_ColorTheme>()->getColour (displayBody, 0), juce::Colour()), fxData (model)
+    : display (*this, model, juce::SharedResourcePointer<Vantor_ColorTheme>()->getColour (RackFxPanelSetup::displayBody, 0),
+               juce::Colour()),
+      fxData (model)
 {
     canDeleteFromRack = true;
     titleLabel.setText ("3Band EQ", juce::dontSendNotification);
@@ -31,7 +18,7 @@ ZuRackFx_3BandEqPanel::ZuRackFx_3BandEqPanel (EqData& model)
     auto b = boxes();
     for (size_t i = 0; i < b.size(); ++i)
     {
-        setUpNumberBox (*this, *b[i], tips[i], false);
+        RackFxPanelSetup::setUpNumberBox (*this, *b[i], tips[i], false);
         b[i]->valueBox.getProperties().set ("fontsize", boxFontSize);
         // Gains run from -12 to +12 dB: their bars grow from the centre.
         if (i % 2 == 0)
@@ -66,12 +53,12 @@ void ZuRackFx_3BandEqPanel::setUpCutoff (FxKnob& knob, const juce::String& name,
 
 void ZuRackFx_3BandEqPanel::colourCutoff (FxKnob& knob)
 {
-    knob.setColour (juce::Slider::backgroundColourId, themeColour (displayBody));
+    knob.setColour (juce::Slider::backgroundColourId, themeColour (RackFxPanelSetup::displayBody));
     knob.setColour (juce::Slider::textBoxTextColourId, juce::Colour (cutoffText));
-    knob.setColour (juce::Slider::thumbColourId, themeColour (title));
-    knob.setColour (juce::Slider::trackColourId, themeColour (displayBody));
+    knob.setColour (juce::Slider::thumbColourId, themeColour (RackFxPanelSetup::title));
+    knob.setColour (juce::Slider::trackColourId, themeColour (RackFxPanelSetup::displayBody));
     knob.setColour (juce::Slider::textBoxOutlineColourId, juce::Colour (cutoffOutline));
-    knob.setColour (juce::Slider::textBoxHighlightColourId, themeColour (title));
+    knob.setColour (juce::Slider::textBoxHighlightColourId, themeColour (RackFxPanelSetup::title));
 }
 
 void ZuRackFx_3BandEqPanel::setAttachments (juce::AudioProcessorValueTreeState& state)
@@ -168,7 +155,7 @@ void ZuRackFx_3BandEqPanel::calcGuiBaseStuff()
 void ZuRackFx_3BandEqPanel::paint (juce::Graphics& g)
 {
     paintGlobalStuff (g);
-    fillControlArea (g, ctrlAreaPath, themeColour (ctrlBox));
+    RackFxPanelSetup::fillControlArea (g, ctrlAreaPath, themeColour (RackFxPanelSetup::ctrlBox));
     if (! isMinimised())
     {
         g.setColour (juce::Colour (frameFill));
@@ -204,7 +191,7 @@ void ZuRackFx_3BandEqPanel::initialize()
 
 void ZuRackFx_3BandEqPanel::addLocalVtToParentVt (juce::ValueTree& parent)
 {
-    appendModelState (*this, fxData, parent);
+    RackFxPanelSetup::appendModelState (*this, fxData, parent);
 }
 
 void ZuRackFx_3BandEqPanel::updateFxStateFromVt (const juce::ValueTree& tree)
@@ -212,12 +199,12 @@ void ZuRackFx_3BandEqPanel::updateFxStateFromVt (const juce::ValueTree& tree)
     if (! tree.isValid())
         return;
     loadGlobalState (tree);
-    loadModNumbBoxFromVt (tree, "fx_eq3_lofreq", lowFreqBox);
-    loadModNumbBoxFromVt (tree, "fx_eq3_logain", lowGainBox);
-    loadModNumbBoxFromVt (tree, "fx_eq3_midfreq", midFreqBox);
-    loadModNumbBoxFromVt (tree, "fx_eq3_midgain", midGainBox);
-    loadModNumbBoxFromVt (tree, "fx_eq3_hifreq", highFreqBox);
-    loadModNumbBoxFromVt (tree, "fx_eq3_higain", highGainBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_eq3_lofreq", lowFreqBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_eq3_logain", lowGainBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_eq3_midfreq", midFreqBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_eq3_midgain", midGainBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_eq3_hifreq", highFreqBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_eq3_higain", highGainBox);
     // An absent cutoff leaves its control alone: reading it as 0 would turn a missing
     // low-pass into a 2 kHz filter instead of off.
     for (auto [id, knob] : { std::pair<const char*, FxKnob*> { "fx_eq3_hp", &highPassKnob }, { "fx_eq3_lp", &lowPassKnob } })

@@ -54,5 +54,14 @@ private:
         return { &lowGainBox, &lowFreqBox, &midGainBox, &midFreqBox, &highGainBox, &highFreqBox };
     }
 
+    static constexpr double widthFactor = 1.34222;
+    static constexpr double boxFontSize = 0.6;
+    static constexpr juce::uint32 frameFill = 0xff161616, frameLine = 0xff000000, cutoffText = 0xffaaaaaa, cutoffOutline = 0xff505050;
+    // Body layout proportions.
+    static constexpr float padXShare = 0.0145f, padYShare = 0.021f, rightTrim = 0.01f, lowShare = 0.5f, areaGap = 0.055f,
+                           cutoffShare = 0.25f, cutoffInset = 0.2f, cutoffPad = 0.03f, cutoffWidth = 0.33f, boxPadX = 0.03f,
+                           boxPadY = 0.05f, colShare = 0.32f, rowGapShare = 0.035f, colGapShare = 0.35f, colNudge = 0.04f;
+    static constexpr double leftGap = 0.007;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZuRackFx_3BandEqPanel)
 };

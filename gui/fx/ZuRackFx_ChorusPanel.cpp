@@ -6,22 +6,13 @@
 #include "gui/fx/RackFxValueTexts.h"
 #include "fx/FxChorusData.h"
 
-using namespace RackFxPanelSetup;
-
-namespace
-{
-constexpr double widthFactor = 0.742222;
-constexpr int builtMs = 40, rateChangeMs = 10, powerChangeMs = 10, colourChangeMs = 30, resizeMs = 100;
-constexpr float padXShare = 0.035f, padYShare = 0.022f, ctrlShare = 0.69f, imgGapShare = 0.08f, colShare = 0.435f;
-}
-
 ZuRackFx_ChorusPanel::ZuRackFx_ChorusPanel (FxChorusData& model)
     : RackFxModHeaderPanel ("CHORUS", "Chorus", widthFactor), fxData (model)
 {
-    setUpNumberBox (*this, rateBox, "Sets the modulation frequency", false);
-    setUpNumberBox (*this, depthBox, "Sets the modulation depth", false);
-    setUpNumberBox (*this, lrMixBox, "Sets the mix level of left and right wet signals", false);
-    setUpNumberBox (*this, mixBox, "Sets the mix level", false);
+    RackFxPanelSetup::setUpNumberBox (*this, rateBox, "Sets the modulation frequency", false);
+    RackFxPanelSetup::setUpNumberBox (*this, depthBox, "Sets the modulation depth", false);
+    RackFxPanelSetup::setUpNumberBox (*this, lrMixBox, "Sets the mix level of left and right wet signals", false);
+    RackFxPanelSetup::setUpNumberBox (*this, mixBox, "Sets the mix level", false);
     requestHeader (builtMs);
 }
 
@@ -77,7 +68,7 @@ void ZuRackFx_ChorusPanel::calcGuiBaseStuff()
 void ZuRackFx_ChorusPanel::paint (juce::Graphics& g)
 {
     paintGlobalStuff (g);
-    fillControlArea (g, ctrlAreaPath, themeColour (ctrlBox));
+    RackFxPanelSetup::fillControlArea (g, ctrlAreaPath, themeColour (RackFxPanelSetup::ctrlBox));
     paintHeader (g);
     dDFocusPaint (g);
 }
@@ -102,7 +93,7 @@ void ZuRackFx_ChorusPanel::initialize()
 
 void ZuRackFx_ChorusPanel::addLocalVtToParentVt (juce::ValueTree& parent)
 {
-    appendModelState (*this, fxData, parent);
+    RackFxPanelSetup::appendModelState (*this, fxData, parent);
 }
 
 void ZuRackFx_ChorusPanel::updateFxStateFromVt (const juce::ValueTree& tree)
@@ -110,8 +101,8 @@ void ZuRackFx_ChorusPanel::updateFxStateFromVt (const juce::ValueTree& tree)
     if (! tree.isValid())
         return;
     loadGlobalState (tree);
-    loadModNumbBoxFromVt (tree, "fx_chorus_rate", rateBox);
-    loadModNumbBoxFromVt (tree, "fx_chorus_depth", depthBox);
-    loadModNumbBoxFromVt (tree, "fx_chorus_fb", lrMixBox);
-    loadModNumbBoxFromVt (tree, "fx_chorus_mix", mixBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_chorus_rate", rateBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_chorus_depth", depthBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_chorus_fb", lrMixBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_chorus_mix", mixBox);
 }

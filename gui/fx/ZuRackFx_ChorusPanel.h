@@ -34,5 +34,9 @@ private:
 
     FxChorusData& fxData;
 
+    static constexpr double widthFactor = 0.742222;
+    static constexpr int builtMs = 40, rateChangeMs = 10, powerChangeMs = 10, colourChangeMs = 30, resizeMs = 100;
+    static constexpr float padXShare = 0.035f, padYShare = 0.022f, ctrlShare = 0.69f, imgGapShare = 0.08f, colShare = 0.435f;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZuRackFx_ChorusPanel)
 };

@@ -6,31 +6,21 @@
 #include "gui/fx/RackFxValueTexts.h"
 #include "fx/FxClipData.h"
 
-using namespace RackFxPanelSetup;
-
-namespace
-{
-constexpr double widthFactor = 0.742222;
-constexpr float padXShare = 0.029f, padYShare = 0.022f, boxShare = 0.435f, gapShare = 0.25f, captionShare = 0.238f,
-                menuShare = 0.45f, menuGap = 0.15f;
-constexpr double boxFontSize = 0.65, captionFontSize = 0.98;
-constexpr juce::uint32 menuBg = 0xff202020, captionText0 = 0xffaaaaaa;
-}
-
 ZuRackFx_ClipPanel::ZuRackFx_ClipPanel (FxClipData& model)
-    : display (*this, model, Vantor_ColorTheme().getColour (ctrlBox, 0), Vantor_ColorTheme().getColour (title, 0)),
+    : display (*this, model, Vantor_ColorTheme().getColour (RackFxPanelSetup::ctrlBox, 0),
+               Vantor_ColorTheme().getColour (RackFxPanelSetup::title, 0)),
       fxData (model)
 {
     canDeleteFromRack = true;
     titleLabel.setText ("Clipper", juce::dontSendNotification);
     widthRatio = widthFactor;
 
-    setUpNumberBox (*this, thresholdBox,
-                    "Sets the thredshod level of the clipper, the incoming signal above this level will be clipped", false);
-    setUpNumberBox (*this, gainBox, "Sets the output gain", false);
+    RackFxPanelSetup::setUpNumberBox (*this, thresholdBox,
+                                      "Sets the thredshod level of the clipper, the incoming signal above this level will be clipped", false);
+    RackFxPanelSetup::setUpNumberBox (*this, gainBox, "Sets the output gain", false);
     // The gain already runs from -1 to 1: its bar grows from the middle without remapping.
     gainBox.valueBox.getProperties().set ("bipolar", 1);
-    setUpNumberBox (*this, mixBox, "Sets the dry/wet balance", true);
+    RackFxPanelSetup::setUpNumberBox (*this, mixBox, "Sets the dry/wet balance", true);
     for (auto* box : boxes())
         box->valueBox.getProperties().set ("fontsize", boxFontSize);
 
@@ -46,7 +36,7 @@ ZuRackFx_ClipPanel::ZuRackFx_ClipPanel (FxClipData& model)
     modeCaption.setJustificationType (juce::Justification::centredLeft);
     modeCaption.getProperties().set ("fontsize", captionFontSize);
     modeCaption.setEditable (false);
-    modeCaption.setColour (juce::Label::backgroundColourId, themeColour (ctrlBox));
+    modeCaption.setColour (juce::Label::backgroundColourId, themeColour (RackFxPanelSetup::ctrlBox));
     modeCaption.setColour (juce::Label::textColourId, juce::Colour (captionText0));
 
     addAndMakeVisible (display);
@@ -62,8 +52,8 @@ ZuRackFx_ClipPanel::~ZuRackFx_ClipPanel()
 void ZuRackFx_ClipPanel::colourMenu()
 {
     modeMenu.setColour (juce::ComboBox::backgroundColourId, juce::Colour (menuBg));
-    modeMenu.setColour (juce::ComboBox::textColourId, themeColour (panelBg).brighter (1.3f));
-    modeMenu.setColour (juce::ComboBox::outlineColourId, themeColour (panelBg).brighter (0.1f));
+    modeMenu.setColour (juce::ComboBox::textColourId, themeColour (RackFxPanelSetup::panelBg).brighter (1.3f));
+    modeMenu.setColour (juce::ComboBox::outlineColourId, themeColour (RackFxPanelSetup::panelBg).brighter (0.1f));
 }
 
 void ZuRackFx_ClipPanel::setAttachments (juce::AudioProcessorValueTreeState& state)
@@ -127,7 +117,7 @@ void ZuRackFx_ClipPanel::calcGuiBaseStuff()
 void ZuRackFx_ClipPanel::paint (juce::Graphics& g)
 {
     paintGlobalStuff (g);
-    fillControlArea (g, ctrlAreaPath, themeColour (ctrlBox));
+    RackFxPanelSetup::fillControlArea (g, ctrlAreaPath, themeColour (RackFxPanelSetup::ctrlBox));
     dDFocusPaint (g);
 }
 
@@ -136,8 +126,8 @@ void ZuRackFx_ClipPanel::colorMapping()
     for (auto* box : boxes())
         box->handleKnobColorMap (skinMode);
     display.setColorMode (skinMode);
-    modeCaption.setColour (juce::Label::backgroundColourId, themeColour (ctrlBox));
-    modeCaption.setColour (juce::Label::textColourId, themeColour (captionText));
+    modeCaption.setColour (juce::Label::backgroundColourId, themeColour (RackFxPanelSetup::ctrlBox));
+    modeCaption.setColour (juce::Label::textColourId, themeColour (RackFxPanelSetup::captionText));
     colourMenu();
     colorMappingGlobalStuff();
     repaint();
@@ -155,7 +145,7 @@ void ZuRackFx_ClipPanel::initialize()
 
 void ZuRackFx_ClipPanel::addLocalVtToParentVt (juce::ValueTree& parent)
 {
-    appendModelState (*this, fxData, parent);
+    RackFxPanelSetup::appendModelState (*this, fxData, parent);
 }
 
 void ZuRackFx_ClipPanel::updateFxStateFromVt (const juce::ValueTree& tree)
@@ -163,9 +153,9 @@ void ZuRackFx_ClipPanel::updateFxStateFromVt (const juce::ValueTree& tree)
     if (! tree.isValid())
         return;
     loadGlobalState (tree);
-    loadModNumbBoxFromVt (tree, "fx_clip_thresh", thresholdBox);
-    loadModNumbBoxFromVt (tree, "fx_clip_out", gainBox);
-    loadModNumbBoxFromVt (tree, "fx_clip_dw", mixBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_clip_thresh", thresholdBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_clip_out", gainBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_clip_dw", mixBox);
     // Without a mode the menu keeps its curve.
     if (tree.hasProperty ("fx_clip_mode"))
         modeMenu.setSelectedItemIndex (juce::jlimit (0, modeMenu.getNumItems() - 1,

@@ -47,5 +47,11 @@ private:
     void colourMenu();
     std::array<ZuModulatableNumbBox2*, 3> boxes() { return { &thresholdBox, &gainBox, &mixBox }; }
 
+    static constexpr double widthFactor = 0.742222;
+    static constexpr float padXShare = 0.029f, padYShare = 0.022f, boxShare = 0.435f, gapShare = 0.25f, captionShare = 0.238f,
+                           menuShare = 0.45f, menuGap = 0.15f;
+    static constexpr double boxFontSize = 0.65, captionFontSize = 0.98;
+    static constexpr juce::uint32 menuBg = 0xff202020, captionText0 = 0xffaaaaaa;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZuRackFx_ClipPanel)
 };

@@ -1,27 +1,9 @@
 #include "gui/fx/ZuRackFx_CombPanel.h"
 #include "gui/fx/RackFxBodyLayout.h"
-#include "gui/fx/RackFxHeaderImage.h"
 #include "gui/fx/RackFxPanelSetup.h"
 #include "gui/fx/RackFxResponseGrid.h"
 #include "gui/fx/RackFxValueTexts.h"
 #include "fx/FxCombData.h"
-
-using namespace RackFxPanelSetup;
-
-namespace
-{
-constexpr double widthFactor = 1.02667;
-constexpr int rateChangeMs = 12, powerChangeMs = 10, colourChangeMs = 30, shownMs = 50, boundMs = 500;
-constexpr juce::uint32 valueTextColour = 0xffc0c0c0;
-
-// Header image proportions.
-constexpr RackFxHeaderImage::Style headerStyle { 6.0f, 0.03f, 0.6f, 0.035f, 0.78f };
-constexpr float imgValueWidth = 0.7f, imgValueFont = 0.75f;
-
-// Body layout proportions.
-constexpr float padXShare = 0.029f, padYShare = 0.022f, ctrlShare = 0.67f, meterGapShare = 0.2f, imgGapShare = 0.05f,
-                meterInset = 0.23f, rowMargin = 0.05f, colShare = 0.29f, colGapShare = 0.25f, boxGapShare = 0.05f;
-}
 
 ZuRackFx_CombPanel::ZuRackFx_CombPanel (FxCombData& model) : fxData (model)
 {
@@ -29,14 +11,14 @@ ZuRackFx_CombPanel::ZuRackFx_CombPanel (FxCombData& model) : fxData (model)
     titleLabel.setText ("Comb", juce::dontSendNotification);
     widthRatio = widthFactor;
 
-    setUpNumberBox (*this, rateBox, "Sets the rate of the modulation signal", false);
-    setUpNumberBox (*this, depthBox, "Sets the depth of the delay time modulation", false);
-    setUpNumberBox (*this, delayBox, "Sets the delay time", false);
-    setUpNumberBox (*this, fbBox, "Sets the feedback level", false);
+    RackFxPanelSetup::setUpNumberBox (*this, rateBox, "Sets the rate of the modulation signal", false);
+    RackFxPanelSetup::setUpNumberBox (*this, depthBox, "Sets the depth of the delay time modulation", false);
+    RackFxPanelSetup::setUpNumberBox (*this, delayBox, "Sets the delay time", false);
+    RackFxPanelSetup::setUpNumberBox (*this, fbBox, "Sets the feedback level", false);
     // Feedback runs from -1 to 1: its bar grows from the centre, its text has no unit to mirror.
     fbBox.valueBox.getProperties().set ("bipolar", 1);
-    setUpNumberBox (*this, stereoBox, "Sets the stereo spread", false);
-    setUpNumberBox (*this, mixBox, "Sets the mix level", false);
+    RackFxPanelSetup::setUpNumberBox (*this, stereoBox, "Sets the stereo spread", false);
+    RackFxPanelSetup::setUpNumberBox (*this, mixBox, "Sets the mix level", false);
     addAndMakeVisible (meter);
 }
 
@@ -95,7 +77,8 @@ void ZuRackFx_CombPanel::timerCallback (int timerId)
 void ZuRackFx_CombPanel::createDispImg (juce::String text)
 {
     auto image = RackFxHeaderImage::render (dispArea, dispScale, powerButton.getToggleState(), headerStyle,
-                                            { themeColour (panelBg), themeColour (displayBody), themeColour (title) },
+                                            { themeColour (RackFxPanelSetup::panelBg), themeColour (RackFxPanelSetup::displayBody),
+                                              themeColour (RackFxPanelSetup::title) },
                                             baseLook.get(), "Comb",
                                             [&] (juce::Graphics& g, const RackFxHeaderImage::ValueBand& band)
     {
@@ -154,11 +137,12 @@ void ZuRackFx_CombPanel::calcGuiBaseStuff()
 void ZuRackFx_CombPanel::paint (juce::Graphics& g)
 {
     paintGlobalStuff (g);
-    fillControlArea (g, ctrlAreaPath, themeColour (ctrlBox));
+    RackFxPanelSetup::fillControlArea (g, ctrlAreaPath, themeColour (RackFxPanelSetup::ctrlBox));
     if (! isMinimised())
     {
         const juce::ScopedLock sl (dispImageLock);
-        paintHeaderImage (g, dispImage, dispArea, isEnabled(), themeColour (displayBody), 4.0f);
+        RackFxPanelSetup::paintHeaderImage (g, dispImage, dispArea, isEnabled(),
+                                            themeColour (RackFxPanelSetup::displayBody), 4.0f);
     }
     dDFocusPaint (g);
 }
@@ -186,7 +170,7 @@ void ZuRackFx_CombPanel::initialize()
 
 void ZuRackFx_CombPanel::addLocalVtToParentVt (juce::ValueTree& parent)
 {
-    appendModelState (*this, fxData, parent);
+    RackFxPanelSetup::appendModelState (*this, fxData, parent);
 }
 
 void ZuRackFx_CombPanel::updateFxStateFromVt (const juce::ValueTree& tree)
@@ -194,12 +178,12 @@ void ZuRackFx_CombPanel::updateFxStateFromVt (const juce::ValueTree& tree)
     if (! tree.isValid())
         return;
     loadGlobalState (tree);
-    loadModNumbBoxFromVt (tree, "fx_comb_rate", rateBox);
-    loadModNumbBoxFromVt (tree, "fx_comb_depth", depthBox);
-    loadModNumbBoxFromVt (tree, "fx_comb_stereo", stereoBox);
-    loadModNumbBoxFromVt (tree, "fx_comb_mix", mixBox);
-    loadModNumbBoxFromVt (tree, "fx_comb_delay", delayBox);
-    loadModNumbBoxFromVt (tree, "fx_comb_fb", fbBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_comb_rate", rateBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_comb_depth", depthBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_comb_stereo", stereoBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_comb_mix", mixBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_comb_delay", delayBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_comb_fb", fbBox);
 }
 
 juce::XmlElement ZuRackFx_CombPanel::getXmlStateForSaveingPreset (const juce::String&)

@@ -4,6 +4,7 @@
 #include "gui/midifx/ZuMidiFxPanelBase.h"
 #include "gui/modulation/ZuModulatableNumbBox2.h"
 #include "gui/lookandfeel/ZuCLAF_FtypeButton.h"
+#include "gui/fx/RackFxHeaderImage.h"
 
 class FxCombData;
 
@@ -54,6 +55,16 @@ private:
     juce::CriticalSection dispImageLock;
 
     std::array<ZuModulatableNumbBox2*, 6> boxes() { return { &rateBox, &depthBox, &delayBox, &fbBox, &stereoBox, &mixBox }; }
+
+    static constexpr double widthFactor = 1.02667;
+    static constexpr int rateChangeMs = 12, powerChangeMs = 10, colourChangeMs = 30, shownMs = 50, boundMs = 500;
+    static constexpr juce::uint32 valueTextColour = 0xffc0c0c0;
+    // Header image proportions.
+    static constexpr RackFxHeaderImage::Style headerStyle { 6.0f, 0.03f, 0.6f, 0.035f, 0.78f };
+    static constexpr float imgValueWidth = 0.7f, imgValueFont = 0.75f;
+    // Body layout proportions.
+    static constexpr float padXShare = 0.029f, padYShare = 0.022f, ctrlShare = 0.67f, meterGapShare = 0.2f, imgGapShare = 0.05f,
+                           meterInset = 0.23f, rowMargin = 0.05f, colShare = 0.29f, colGapShare = 0.25f, boxGapShare = 0.05f;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZuRackFx_CombPanel)
 };

@@ -6,25 +6,9 @@
 #include "gui/fx/RackFxValueTexts.h"
 #include "fx/FxCompData.h"
 
-using namespace RackFxPanelSetup;
-
-namespace
-{
-constexpr double widthFactor = (double) 1.76889f;
-constexpr double boxFontSize = 0.65, makeupFontSize = 0.78;
-constexpr int timeCurvePoints = 128;
-
-// Layout shares of the content rectangle.
-constexpr float sideShare = 0.78f, bandShare = 0.28f, bandTrim = 0.07f, displayInset = 0.031f, marginShare = 0.12f,
-                boxShare = 0.3f, rowGapShare = 0.03f, rowDrop = 0.035f, makeupGap = 0.15f, makeupShare = 0.12f,
-                pairShare = 0.438f, pairGapShare = 0.21f, pairInset = 0.105f;
-
-constexpr float thresholdDefault = 0.8728f, ratioDefault = 0.552f, attackDefault = 0.15f, releaseDefault = 0.43f,
-                gainDefault = 0.5f, mixDefault = 1.0f;
-}
-
 ZuRackFx_CompPanel::ZuRackFx_CompPanel (FxCompData& model)
-    : display (*this, model, Vantor_ColorTheme().getColour (panelBg, 0), Vantor_ColorTheme().getColour (title, 0)),
+    : display (*this, model, Vantor_ColorTheme().getColour (RackFxPanelSetup::panelBg, 0),
+               Vantor_ColorTheme().getColour (RackFxPanelSetup::title, 0)),
       fxData (model),
       timeCurve ([] (double v) { return RackFxValueTexts::timeCurve (v); }, 0.0, 1.0, timeCurvePoints)
 {
@@ -32,17 +16,17 @@ ZuRackFx_CompPanel::ZuRackFx_CompPanel (FxCompData& model)
     titleLabel.setText ("Comp", juce::dontSendNotification);
     widthRatio = widthFactor;
 
-    setUpNumberBox (*this, thresholdBox, "Sets the threshold level", false);
-    setUpNumberBox (*this, ratioBox, "Sets the ratio", false);
-    setUpNumberBox (*this, attackBox, "Sets the attack time", false);
-    setUpNumberBox (*this, releaseBox, "Sets the release time", false);
-    setUpNumberBox (*this, gainBox, "Sets the output gain", true);
-    setUpNumberBox (*this, mixBox, "Sets the dry/wet balance", true);
+    RackFxPanelSetup::setUpNumberBox (*this, thresholdBox, "Sets the threshold level", false);
+    RackFxPanelSetup::setUpNumberBox (*this, ratioBox, "Sets the ratio", false);
+    RackFxPanelSetup::setUpNumberBox (*this, attackBox, "Sets the attack time", false);
+    RackFxPanelSetup::setUpNumberBox (*this, releaseBox, "Sets the release time", false);
+    RackFxPanelSetup::setUpNumberBox (*this, gainBox, "Sets the output gain", true);
+    RackFxPanelSetup::setUpNumberBox (*this, mixBox, "Sets the dry/wet balance", true);
     for (auto* box : boxes())
         box->valueBox.getProperties().set ("fontsize", boxFontSize);
 
-    setUpToggle (*this, makeupButton, *flatLook, "Makeup",
-                 "With on, the level of the output signal will be adjusted automatically");
+    RackFxPanelSetup::setUpToggle (*this, makeupButton, *flatLook, "Makeup",
+                                   "With on, the level of the output signal will be adjusted automatically");
     makeupButton.getProperties().set ("fontsize", makeupFontSize);
     addAndMakeVisible (display);
 }
@@ -144,7 +128,7 @@ void ZuRackFx_CompPanel::calcGuiBaseStuff()
 void ZuRackFx_CompPanel::paint (juce::Graphics& g)
 {
     paintGlobalStuff (g);
-    fillControlArea (g, ctrlAreaPath, themeColour (ctrlBox));
+    RackFxPanelSetup::fillControlArea (g, ctrlAreaPath, themeColour (RackFxPanelSetup::ctrlBox));
     dDFocusPaint (g);
 }
 
@@ -153,7 +137,7 @@ void ZuRackFx_CompPanel::colorMapping()
     for (auto* box : boxes())
         box->handleKnobColorMap (skinMode);
     display.setColorMode (skinMode);
-    colourToggle (*this, makeupButton);
+    RackFxPanelSetup::colourToggle (*this, makeupButton);
     colorMappingGlobalStuff();
     repaint();
 }
@@ -173,7 +157,7 @@ void ZuRackFx_CompPanel::initialize()
 
 void ZuRackFx_CompPanel::addLocalVtToParentVt (juce::ValueTree& parent)
 {
-    appendModelState (*this, fxData, parent);
+    RackFxPanelSetup::appendModelState (*this, fxData, parent);
 }
 
 void ZuRackFx_CompPanel::updateFxStateFromVt (const juce::ValueTree& tree)
@@ -181,12 +165,12 @@ void ZuRackFx_CompPanel::updateFxStateFromVt (const juce::ValueTree& tree)
     if (! tree.isValid())
         return;
     loadGlobalState (tree);
-    loadModNumbBoxFromVt (tree, "fx_comp_thresh", thresholdBox);
-    loadModNumbBoxFromVt (tree, "fx_comp_ratio", ratioBox);
-    loadModNumbBoxFromVt (tree, "fx_comp_atk", attackBox);
-    loadModNumbBoxFromVt (tree, "fx_comp_rel", releaseBox);
-    loadModNumbBoxFromVt (tree, "fx_comp_dw", mixBox);
-    loadModNumbBoxFromVt (tree, "fx_comp_gain", gainBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_comp_thresh", thresholdBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_comp_ratio", ratioBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_comp_atk", attackBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_comp_rel", releaseBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_comp_dw", mixBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_comp_gain", gainBox);
     // An older preset without the switch leaves it as it is.
     if (tree.hasProperty ("fx_comp_makeup"))
         makeupButton.setToggleState (tree["fx_comp_makeup"].toString().getIntValue() != 0, juce::sendNotificationSync);

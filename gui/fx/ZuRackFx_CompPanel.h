@@ -54,5 +54,15 @@ private:
         return { &thresholdBox, &ratioBox, &attackBox, &releaseBox, &gainBox, &mixBox };
     }
 
+    static constexpr double widthFactor = (double) 1.76889f;
+    static constexpr double boxFontSize = 0.65, makeupFontSize = 0.78;
+    static constexpr int timeCurvePoints = 128;
+    // Layout shares of the content rectangle.
+    static constexpr float sideShare = 0.78f, bandShare = 0.28f, bandTrim = 0.07f, displayInset = 0.031f, marginShare = 0.12f,
+                           boxShare = 0.3f, rowGapShare = 0.03f, rowDrop = 0.035f, makeupGap = 0.15f, makeupShare = 0.12f,
+                           pairShare = 0.438f, pairGapShare = 0.21f, pairInset = 0.105f;
+    static constexpr float thresholdDefault = 0.8728f, ratioDefault = 0.552f, attackDefault = 0.15f, releaseDefault = 0.43f,
+                           gainDefault = 0.5f, mixDefault = 1.0f;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZuRackFx_CompPanel)
 };

@@ -1,28 +1,9 @@
 #include "gui/fx/ZuRackFx_DelayPanel.h"
 #include "gui/fx/RackFxBodyLayout.h"
-#include "gui/fx/RackFxHeaderImage.h"
 #include "gui/fx/RackFxPanelSetup.h"
 #include "gui/fx/RackFxResponseGrid.h"
 #include "gui/fx/RackFxValueTexts.h"
 #include "fx/FxDelayData.h"
-
-using namespace RackFxPanelSetup;
-
-namespace
-{
-constexpr double widthFactor = (double) 1.02667f;
-constexpr int changeDelayMs = 10, layoutDelayMs = 30;
-constexpr juce::uint32 comboBg = 0xff202020, valueTextColour = 0xffc0c0c0;
-constexpr float comboArrowSize = 0.33f;
-
-// Header image proportions.
-constexpr RackFxHeaderImage::Style headerStyle { 6.0f, 0.03f, 0.6f, 0.035f, 0.78f };
-constexpr float imgTimeShare = 0.435f, imgTimeFont = 0.7f, imgOffsetFont = 0.59f;
-
-// Body layout proportions.
-constexpr float padXShare = 0.029f, padYShare = 0.022f, lowShare = 0.765f, gapShare = 0.03f, rowMargin = 0.05f,
-                comboShare = 0.18f, colShare = 0.29f, colGapShare = 0.25f, comboInsetShare = 0.165f;
-}
 
 ZuRackFx_DelayPanel::ZuRackFx_DelayPanel (FxDelayData& model) : ZuRackFx_DelayPanel (model, "fx_delay_", "Delay", widthFactor) {}
 
@@ -34,16 +15,16 @@ ZuRackFx_DelayPanel::ZuRackFx_DelayPanel (FxDataModelBase& model, const juce::St
     titleLabel.setText (title, juce::dontSendNotification);
     widthRatio = width;
 
-    setUpNumberBox (*this, timeBox, "Sets the delay time", false);
-    setUpNumberBox (*this, offsetBox, "Sets the offset between left and right delay time", true);
-    setUpNumberBox (*this, fbBox, "Sets the feedback level", false);
-    setUpNumberBox (*this, hpBox, "Sets the cutoff of feedback highpass filter", false);
-    setUpNumberBox (*this, lpBox, "Sets the cutoff of feedback lowpass filter", false);
-    setUpNumberBox (*this, mixBox, "Sets the mix level", true);
+    RackFxPanelSetup::setUpNumberBox (*this, timeBox, "Sets the delay time", false);
+    RackFxPanelSetup::setUpNumberBox (*this, offsetBox, "Sets the offset between left and right delay time", true);
+    RackFxPanelSetup::setUpNumberBox (*this, fbBox, "Sets the feedback level", false);
+    RackFxPanelSetup::setUpNumberBox (*this, hpBox, "Sets the cutoff of feedback highpass filter", false);
+    RackFxPanelSetup::setUpNumberBox (*this, lpBox, "Sets the cutoff of feedback lowpass filter", false);
+    RackFxPanelSetup::setUpNumberBox (*this, mixBox, "Sets the mix level", true);
     mixBox.setCurveButtonFlag();
 
-    setUpToggle (*this, pingPongButton, *toggleLook, "PPong", "Turns on ping-pong delay mode");
-    setUpToggle (*this, crossFbButton, *toggleLook, "XFB", "Turns on cross feedback mode");
+    RackFxPanelSetup::setUpToggle (*this, pingPongButton, *toggleLook, "PPong", "Turns on ping-pong delay mode");
+    RackFxPanelSetup::setUpToggle (*this, crossFbButton, *toggleLook, "XFB", "Turns on cross feedback mode");
 
     addAndMakeVisible (syncCombo);
     syncCombo.setName ("Sync type");
@@ -52,8 +33,8 @@ ZuRackFx_DelayPanel::ZuRackFx_DelayPanel (FxDataModelBase& model, const juce::St
     syncCombo.setJustificationType (juce::Justification::centredLeft);
     syncCombo.setScrollWheelEnabled (true);
     syncCombo.setColour (juce::ComboBox::backgroundColourId, juce::Colour (comboBg));
-    syncCombo.setColour (juce::ComboBox::textColourId, themeColour (panelBg).brighter (1.3f));
-    syncCombo.setColour (juce::ComboBox::outlineColourId, themeColour (panelBg).brighter (0.1f));
+    syncCombo.setColour (juce::ComboBox::textColourId, themeColour (RackFxPanelSetup::panelBg).brighter (1.3f));
+    syncCombo.setColour (juce::ComboBox::outlineColourId, themeColour (RackFxPanelSetup::panelBg).brighter (0.1f));
     syncCombo.getProperties().set ("arrowsize", (double) comboArrowSize);
     syncCombo.addItemList ({ "Free", "Note", "Trip", "Dot" }, 1);
     syncCombo.setTooltip ("Sets the sync mode of the delay time");
@@ -132,7 +113,8 @@ void ZuRackFx_DelayPanel::timerCallback (int timerId)
 void ZuRackFx_DelayPanel::createDispImg (juce::String timeText, juce::String offsetText)
 {
     auto image = RackFxHeaderImage::render (dispArea, dispScale, powerButton.getToggleState(), headerStyle,
-                                            { themeColour (panelBg), themeColour (displayBody), themeColour (title) },
+                                            { themeColour (RackFxPanelSetup::panelBg), themeColour (RackFxPanelSetup::displayBody),
+                                              themeColour (RackFxPanelSetup::title) },
                                             baseLook.get(), titleLabel.getText(),
                                             [&] (juce::Graphics& g, const RackFxHeaderImage::ValueBand& band)
     {
@@ -230,11 +212,12 @@ int ZuRackFx_DelayPanel::placeDelayColumns (const BodyRows& r, const BodyShares&
 
 void ZuRackFx_DelayPanel::paint (juce::Graphics& g)
 {
-    g.fillAll (themeColour (panelBg));
+    g.fillAll (themeColour (RackFxPanelSetup::panelBg));
     paintGlobalStuff (g);
-    fillControlArea (g, ctrlAreaPath, themeColour (ctrlBox));
+    RackFxPanelSetup::fillControlArea (g, ctrlAreaPath, themeColour (RackFxPanelSetup::ctrlBox));
     if (! isMinimised())
-        paintHeaderImage (g, dispImage, dispArea, isEnabled(), themeColour (displayBody), 2.0f);
+        RackFxPanelSetup::paintHeaderImage (g, dispImage, dispArea, isEnabled(),
+                                            themeColour (RackFxPanelSetup::displayBody), 2.0f);
     dDFocusPaint (g);
 }
 
@@ -242,11 +225,11 @@ void ZuRackFx_DelayPanel::colorMapping()
 {
     for (auto* box : boxes())
         box->handleKnobColorMap (skinMode);
-    colourToggle (*this, pingPongButton);
-    colourToggle (*this, crossFbButton);
+    RackFxPanelSetup::colourToggle (*this, pingPongButton);
+    RackFxPanelSetup::colourToggle (*this, crossFbButton);
     syncCombo.setColour (juce::ComboBox::backgroundColourId, juce::Colour (comboBg));
-    syncCombo.setColour (juce::ComboBox::textColourId, themeColour (panelBg).brighter (1.3f));
-    syncCombo.setColour (juce::ComboBox::outlineColourId, themeColour (panelBg).brighter (0.1f));
+    syncCombo.setColour (juce::ComboBox::textColourId, themeColour (RackFxPanelSetup::panelBg).brighter (1.3f));
+    syncCombo.setColour (juce::ComboBox::outlineColourId, themeColour (RackFxPanelSetup::panelBg).brighter (0.1f));
     colorMappingGlobalStuff();
     startTimer (headerTimerId, layoutDelayMs);
 }
@@ -268,7 +251,7 @@ void ZuRackFx_DelayPanel::initialize()
 
 void ZuRackFx_DelayPanel::addLocalVtToParentVt (juce::ValueTree& parent)
 {
-    appendModelState (*this, fxData, parent);
+    RackFxPanelSetup::appendModelState (*this, fxData, parent);
 }
 
 void ZuRackFx_DelayPanel::updateFxStateFromVt (const juce::ValueTree& tree)
@@ -276,12 +259,12 @@ void ZuRackFx_DelayPanel::updateFxStateFromVt (const juce::ValueTree& tree)
     if (! tree.isValid())
         return;
     loadGlobalState (tree);
-    loadModNumbBoxFromVt (tree, paramId ("time"), timeBox);
-    loadModNumbBoxFromVt (tree, paramId ("lr"), offsetBox);
-    loadModNumbBoxFromVt (tree, paramId ("fb"), fbBox);
-    loadModNumbBoxFromVt (tree, paramId ("hp"), hpBox);
-    loadModNumbBoxFromVt (tree, paramId ("lp"), lpBox);
-    loadModNumbBoxFromVt (tree, paramId ("mix"), mixBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, paramId ("time"), timeBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, paramId ("lr"), offsetBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, paramId ("fb"), fbBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, paramId ("hp"), hpBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, paramId ("lp"), lpBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, paramId ("mix"), mixBox);
     if (tree.hasProperty (paramId ("sync")))
         syncCombo.setSelectedItemIndex (tree[paramId ("sync")].toString().getIntValue(), juce::sendNotificationSync);
     if (tree.hasProperty (paramId ("ppong")))

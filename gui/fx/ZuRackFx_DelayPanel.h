@@ -7,6 +7,7 @@
 #include "gui/modulation/ZuModulatableNumbBox2.h"
 #include "gui/lookandfeel/ZuCLAF_FtypeButton.h"
 #include "gui/lookandfeel/ZuCLAF_RackFxFlatMenu.h"
+#include "gui/fx/RackFxHeaderImage.h"
 
 class FxDelayData;
 class FxDataModelBase;
@@ -94,6 +95,17 @@ private:
     std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> comboAttachment;
 
     std::array<ZuModulatableNumbBox2*, 6> boxes() { return { &timeBox, &offsetBox, &fbBox, &hpBox, &lpBox, &mixBox }; }
+
+    static constexpr double widthFactor = (double) 1.02667f;
+    static constexpr int changeDelayMs = 10, layoutDelayMs = 30;
+    static constexpr juce::uint32 comboBg = 0xff202020, valueTextColour = 0xffc0c0c0;
+    static constexpr float comboArrowSize = 0.33f;
+    // Header image proportions.
+    static constexpr RackFxHeaderImage::Style headerStyle { 6.0f, 0.03f, 0.6f, 0.035f, 0.78f };
+    static constexpr float imgTimeShare = 0.435f, imgTimeFont = 0.7f, imgOffsetFont = 0.59f;
+    // Body layout proportions.
+    static constexpr float padXShare = 0.029f, padYShare = 0.022f, lowShare = 0.765f, gapShare = 0.03f, rowMargin = 0.05f,
+                           comboShare = 0.18f, colShare = 0.29f, colGapShare = 0.25f, comboInsetShare = 0.165f;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZuRackFx_DelayPanel)
 };

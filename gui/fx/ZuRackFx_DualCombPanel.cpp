@@ -1,27 +1,9 @@
 #include "gui/fx/ZuRackFx_DualCombPanel.h"
 #include "gui/fx/RackFxBodyLayout.h"
-#include "gui/fx/RackFxHeaderImage.h"
 #include "gui/fx/RackFxPanelSetup.h"
 #include "gui/fx/RackFxResponseGrid.h"
 #include "gui/fx/RackFxValueTexts.h"
 #include "fx/FxDualCombData.h"
-
-using namespace RackFxPanelSetup;
-
-namespace
-{
-constexpr double widthFactor = 1.09333;
-constexpr int changeDelayMs = 10, layoutDelayMs = 30;
-constexpr juce::uint32 valueTextColour = 0xffc0c0c0;
-
-// Header image proportions.
-constexpr RackFxHeaderImage::Style headerStyle { 6.0f, 0.03f, 0.63f, 0.035f, 0.78f };
-constexpr float imgValueWidth = 0.48f, imgValueFont = 0.7f;
-
-// Body layout proportions.
-constexpr float padXShare = 0.029f, padYShare = 0.022f, lowShare = 0.765f, gapShare = 0.03f, insetShare = 0.035f,
-                toggleShare = 0.18f, colShare = 0.29f, colGapShare = 0.25f, toggleInsetShare = 0.165f;
-}
 
 ZuRackFx_DualCombPanel::ZuRackFx_DualCombPanel (FxDualCombData& model)
     : fxData (model),
@@ -35,15 +17,15 @@ ZuRackFx_DualCombPanel::ZuRackFx_DualCombPanel (FxDualCombData& model)
     titleLabel.setText ("Dual Comb", juce::dontSendNotification);
     widthRatio = widthFactor;
 
-    setUpNumberBox (*this, delay1Box, "Sets the delay time of delayline unit1", false);
-    setUpNumberBox (*this, delay2Box, "Sets the delay time of delayline unit2", false);
-    setUpNumberBox (*this, fbBox, "Sets the feedback level", false);
-    setUpNumberBox (*this, toneBox, "Controls the tone filter", true);
-    setUpNumberBox (*this, mixBox, "Sets the mix level", true);
+    RackFxPanelSetup::setUpNumberBox (*this, delay1Box, "Sets the delay time of delayline unit1", false);
+    RackFxPanelSetup::setUpNumberBox (*this, delay2Box, "Sets the delay time of delayline unit2", false);
+    RackFxPanelSetup::setUpNumberBox (*this, fbBox, "Sets the feedback level", false);
+    RackFxPanelSetup::setUpNumberBox (*this, toneBox, "Controls the tone filter", true);
+    RackFxPanelSetup::setUpNumberBox (*this, mixBox, "Sets the mix level", true);
 
-    setUpToggle (*this, long1Button, *toggleLook, "Long", {});
-    setUpToggle (*this, long2Button, *toggleLook, "Long", {});
-    setUpToggle (*this, crossFbButton, *toggleLook, "XFB", "Turn on cross feedback mode");
+    RackFxPanelSetup::setUpToggle (*this, long1Button, *toggleLook, "Long", {});
+    RackFxPanelSetup::setUpToggle (*this, long2Button, *toggleLook, "Long", {});
+    RackFxPanelSetup::setUpToggle (*this, crossFbButton, *toggleLook, "XFB", "Turn on cross feedback mode");
     // The delay texts depend on the range, so a range change redraws its box at once.
     long1Button.onClick = [this] { delay1Box.valueBox.repaint(); };
     long2Button.onClick = [this] { delay2Box.valueBox.repaint(); };
@@ -117,7 +99,8 @@ void ZuRackFx_DualCombPanel::timerCallback (int timerId)
 void ZuRackFx_DualCombPanel::createDispImg (juce::String first, juce::String second)
 {
     auto image = RackFxHeaderImage::render (dispArea, dispScale, powerButton.getToggleState(), headerStyle,
-                                            { themeColour (panelBg), themeColour (displayBody), themeColour (title) },
+                                            { themeColour (RackFxPanelSetup::panelBg), themeColour (RackFxPanelSetup::displayBody),
+                                              themeColour (RackFxPanelSetup::title) },
                                             baseLook.get(), "DUAL COMB",
                                             [&] (juce::Graphics& g, const RackFxHeaderImage::ValueBand& band)
     {
@@ -182,11 +165,12 @@ void ZuRackFx_DualCombPanel::calcGuiBaseStuff()
 void ZuRackFx_DualCombPanel::paint (juce::Graphics& g)
 {
     paintGlobalStuff (g);
-    fillControlArea (g, ctrlAreaPath, themeColour (ctrlBox));
+    RackFxPanelSetup::fillControlArea (g, ctrlAreaPath, themeColour (RackFxPanelSetup::ctrlBox));
     if (! isMinimised())
     {
         const juce::ScopedLock sl (dispImageLock);
-        paintHeaderImage (g, dispImage, dispArea, isEnabled(), themeColour (displayBody), 4.0f);
+        RackFxPanelSetup::paintHeaderImage (g, dispImage, dispArea, isEnabled(),
+                                            themeColour (RackFxPanelSetup::displayBody), 4.0f);
     }
     dDFocusPaint (g);
 }
@@ -196,7 +180,7 @@ void ZuRackFx_DualCombPanel::colorMapping()
     for (auto* box : boxes())
         box->handleKnobColorMap (skinMode);
     for (auto* t : toggles())
-        colourToggle (*this, *t);
+        RackFxPanelSetup::colourToggle (*this, *t);
     colorMappingGlobalStuff();
     startTimer (headerTimerId, layoutDelayMs);
 }
@@ -216,7 +200,7 @@ void ZuRackFx_DualCombPanel::initialize()
 
 void ZuRackFx_DualCombPanel::addLocalVtToParentVt (juce::ValueTree& parent)
 {
-    appendModelState (*this, fxData, parent);
+    RackFxPanelSetup::appendModelState (*this, fxData, parent);
 }
 
 void ZuRackFx_DualCombPanel::updateFxStateFromVt (const juce::ValueTree& tree)
@@ -224,11 +208,11 @@ void ZuRackFx_DualCombPanel::updateFxStateFromVt (const juce::ValueTree& tree)
     if (! tree.isValid())
         return;
     loadGlobalState (tree);
-    loadModNumbBoxFromVt (tree, "fx_dualcomb_delay1", delay1Box);
-    loadModNumbBoxFromVt (tree, "fx_dualcomb_delay2", delay2Box);
-    loadModNumbBoxFromVt (tree, "fx_dualcomb_fb", fbBox);
-    loadModNumbBoxFromVt (tree, "fx_dualcomb_tone", toneBox);
-    loadModNumbBoxFromVt (tree, "fx_dualcomb_mix", mixBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_dualcomb_delay1", delay1Box);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_dualcomb_delay2", delay2Box);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_dualcomb_fb", fbBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_dualcomb_tone", toneBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_dualcomb_mix", mixBox);
     // The toggles fall back to off when a preset lacks them, which is also their default.
     const std::array<const char*, 3> toggleIds { "fx_dualcomb_delay1long", "fx_dualcomb_delay2long", "fx_dualcomb_xfb" };
     auto t = toggles();

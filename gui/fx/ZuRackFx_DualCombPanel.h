@@ -5,6 +5,7 @@
 #include "gui/midifx/ZuMidiFxPanelBase.h"
 #include "gui/modulation/ZuModulatableNumbBox2.h"
 #include "gui/lookandfeel/ZuCLAF_FtypeButton.h"
+#include "gui/fx/RackFxHeaderImage.h"
 
 class FxDualCombData;
 
@@ -57,6 +58,16 @@ private:
     juce::String delayText (double value, const juce::Button& longButton) const;
     std::array<ZuModulatableNumbBox2*, 5> boxes() { return { &delay1Box, &delay2Box, &fbBox, &toneBox, &mixBox }; }
     std::array<MappableButton*, 3> toggles() { return { &long1Button, &long2Button, &crossFbButton }; }
+
+    static constexpr double widthFactor = 1.09333;
+    static constexpr int changeDelayMs = 10, layoutDelayMs = 30;
+    static constexpr juce::uint32 valueTextColour = 0xffc0c0c0;
+    // Header image proportions.
+    static constexpr RackFxHeaderImage::Style headerStyle { 6.0f, 0.03f, 0.63f, 0.035f, 0.78f };
+    static constexpr float imgValueWidth = 0.48f, imgValueFont = 0.7f;
+    // Body layout proportions.
+    static constexpr float padXShare = 0.029f, padYShare = 0.022f, lowShare = 0.765f, gapShare = 0.03f, insetShare = 0.035f,
+                           toggleShare = 0.18f, colShare = 0.29f, colGapShare = 0.25f, toggleInsetShare = 0.165f;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZuRackFx_DualCombPanel)
 };

@@ -4,14 +4,6 @@
 #include "gui/fx/RackFxValueTexts.h"
 #include "fx/FxEnvShaperData.h"
 
-using namespace RackFxPanelSetup;
-
-namespace
-{
-constexpr double widthFactor = (double) 0.484444f;
-constexpr float emphasisDefault = 0.5f, mixDefault = 1.0f;
-}
-
 ZuRackFx_EnvShaperPanel::ZuRackFx_EnvShaperPanel (FxEnvShaperData& model) : RackFxColumnPanel ("Env Shaper", widthFactor, model)
 {
     setUpBoxes ({ "(De)Emphasizes the attack of transients",
@@ -46,7 +38,7 @@ void ZuRackFx_EnvShaperPanel::updateFxStateFromVt (const juce::ValueTree& tree)
     if (! tree.isValid())
         return;
     loadGlobalState (tree);
-    loadModNumbBoxFromVt (tree, "fx_envshaper_atk", attackBox);
-    loadModNumbBoxFromVt (tree, "fx_envshaper_sus", sustainBox);
-    loadModNumbBoxFromVt (tree, "fx_envshaper_mix", mixBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_envshaper_atk", attackBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_envshaper_sus", sustainBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_envshaper_mix", mixBox);
 }

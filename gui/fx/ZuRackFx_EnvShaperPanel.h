@@ -23,5 +23,8 @@ public:
 private:
     std::array<ZuModulatableNumbBox2*, 3> boxes() override { return { &attackBox, &sustainBox, &mixBox }; }
 
+    static constexpr double widthFactor = (double) 0.484444f;
+    static constexpr float emphasisDefault = 0.5f, mixDefault = 1.0f;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZuRackFx_EnvShaperPanel)
 };

@@ -4,26 +4,17 @@
 #include "gui/fx/RackFxValueTexts.h"
 #include "fx/FxFlangerData.h"
 
-using namespace RackFxPanelSetup;
-
-namespace
-{
-constexpr double widthFactor = 1.02667;
-constexpr int rateChangeMs = 10, shownMs = 100;
-constexpr RackFxSpreadPanel::Shares unitShares { 0.029f, 0.022f, 0.67f, 0.2f, 0.23f, 0.05f, 0.29f };
-}
-
 ZuRackFx_FlangerPanel::ZuRackFx_FlangerPanel (FxFlangerData& model)
     : RackFxSpreadPanel ("FLANGER", "Flanger", widthFactor, unitShares), fxData (model)
 {
-    setUpNumberBox (*this, rateBox, "Sets the modulation frequency", false);
-    setUpNumberBox (*this, depthBox, "Sets the modulation depth", false);
-    setUpNumberBox (*this, offsetBox, "Sets the modulation offset", false);
-    setUpNumberBox (*this, fbBox, "Sets the feedback level", false);
+    RackFxPanelSetup::setUpNumberBox (*this, rateBox, "Sets the modulation frequency", false);
+    RackFxPanelSetup::setUpNumberBox (*this, depthBox, "Sets the modulation depth", false);
+    RackFxPanelSetup::setUpNumberBox (*this, offsetBox, "Sets the modulation offset", false);
+    RackFxPanelSetup::setUpNumberBox (*this, fbBox, "Sets the feedback level", false);
     // Feedback runs from -1 to 1: its bar grows from the centre.
     fbBox.valueBox.getProperties().set ("bipolar", 1);
-    setUpNumberBox (*this, stereoBox, "Sets the stereo spread", false);
-    setUpNumberBox (*this, mixBox, "Sets the mix level", false);
+    RackFxPanelSetup::setUpNumberBox (*this, stereoBox, "Sets the stereo spread", false);
+    RackFxPanelSetup::setUpNumberBox (*this, mixBox, "Sets the mix level", false);
     addAndMakeVisible (meter);
 }
 
@@ -81,7 +72,7 @@ void ZuRackFx_FlangerPanel::initialize()
 
 void ZuRackFx_FlangerPanel::addLocalVtToParentVt (juce::ValueTree& parent)
 {
-    appendModelState (*this, fxData, parent);
+    RackFxPanelSetup::appendModelState (*this, fxData, parent);
 }
 
 void ZuRackFx_FlangerPanel::updateFxStateFromVt (const juce::ValueTree& tree)
@@ -89,10 +80,10 @@ void ZuRackFx_FlangerPanel::updateFxStateFromVt (const juce::ValueTree& tree)
     if (! tree.isValid())
         return;
     loadGlobalState (tree);
-    loadModNumbBoxFromVt (tree, "fx_flanger_rate", rateBox);
-    loadModNumbBoxFromVt (tree, "fx_flanger_depth", depthBox);
-    loadModNumbBoxFromVt (tree, "fx_flanger_fb", fbBox);
-    loadModNumbBoxFromVt (tree, "fx_flanger_mix", mixBox);
-    loadModNumbBoxFromVt (tree, "fx_flanger_stereo", stereoBox);
-    loadModNumbBoxFromVt (tree, "fx_flanger_delay", offsetBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_flanger_rate", rateBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_flanger_depth", depthBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_flanger_fb", fbBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_flanger_mix", mixBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_flanger_stereo", stereoBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_flanger_delay", offsetBox);
 }

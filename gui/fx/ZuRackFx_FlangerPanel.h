@@ -33,5 +33,9 @@ private:
 
     FxFlangerData& fxData;
 
+    static constexpr double widthFactor = 1.02667;
+    static constexpr int rateChangeMs = 10, shownMs = 100;
+    static constexpr RackFxSpreadPanel::Shares unitShares { 0.029f, 0.022f, 0.67f, 0.2f, 0.23f, 0.05f, 0.29f };
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZuRackFx_FlangerPanel)
 };

@@ -4,13 +4,8 @@
 #include "gui/fx/RackFxValueTexts.h"
 #include "fx/FxFormantData.h"
 
-using namespace RackFxPanelSetup;
-
 namespace
 {
-constexpr double widthFactor = 0.768889;
-constexpr int pollMs = 50;
-constexpr float boxCorner = 4.0f, vowelFont = 0.75f;
 const char* const vowelNames[] { "A", "E", "I", "O", "U" };
 
 // Body layout proportions.
@@ -26,10 +21,10 @@ ZuRackFx_FormantPanel::ZuRackFx_FormantPanel (FxFormantData& model)
     titleLabel.setText ("Formant", juce::dontSendNotification);
     widthRatio = widthFactor;
 
-    setUpNumberBox (*this, vowelBox, "Sets the vowel", false);
-    setUpNumberBox (*this, smoothBox, "Sets the smoothness of vowel change", false);
-    setUpNumberBox (*this, mixBox, "Adjusts the dry/wet balance", true);
-    setUpNumberBox (*this, gainBox, "Sets the output gain", false);
+    RackFxPanelSetup::setUpNumberBox (*this, vowelBox, "Sets the vowel", false);
+    RackFxPanelSetup::setUpNumberBox (*this, smoothBox, "Sets the smoothness of vowel change", false);
+    RackFxPanelSetup::setUpNumberBox (*this, mixBox, "Adjusts the dry/wet balance", true);
+    RackFxPanelSetup::setUpNumberBox (*this, gainBox, "Sets the output gain", false);
     // Gain runs from -12 to +12 dB: its bar grows from the centre.
     gainBox.valueBox.getProperties().set ("bipolar", 1);
     addAndMakeVisible (charSelector);
@@ -140,12 +135,12 @@ void ZuRackFx_FormantPanel::calcGuiBaseStuff()
 
 void ZuRackFx_FormantPanel::createDispImg (juce::Graphics& g, juce::String text)
 {
-    g.setColour (themeColour (displayBody).brighter (0.05f));
+    g.setColour (themeColour (RackFxPanelSetup::displayBody).brighter (0.05f));
     g.fillRoundedRectangle (vowelArea, boxCorner);
     if (! powerButton.getToggleState())
         return;
-    baseLook->drawText (g, text, "Medium", vowelArea, vowelFont, themeColour (title).darker (0.35f),
-                        juce::Justification::centred);
+    baseLook->drawText (g, text, "Medium", vowelArea, vowelFont, themeColour (RackFxPanelSetup::title).darker (0.35f),
+                                          juce::Justification::centred);
     g.setColour (juce::Colours::black);
     g.drawRoundedRectangle (vowelArea, boxCorner, 1.0f);
 }
@@ -153,7 +148,7 @@ void ZuRackFx_FormantPanel::createDispImg (juce::Graphics& g, juce::String text)
 void ZuRackFx_FormantPanel::paint (juce::Graphics& g)
 {
     paintGlobalStuff (g);
-    fillControlArea (g, ctrlAreaPath, themeColour (ctrlBox));
+    RackFxPanelSetup::fillControlArea (g, ctrlAreaPath, themeColour (RackFxPanelSetup::ctrlBox));
     if (! isMinimised())
     {
         if (isEnabled())
@@ -162,7 +157,7 @@ void ZuRackFx_FormantPanel::paint (juce::Graphics& g)
         }
         else
         {
-            g.setColour (themeColour (displayBody).brighter (0.05f));
+            g.setColour (themeColour (RackFxPanelSetup::displayBody).brighter (0.05f));
             g.fillRoundedRectangle (vowelArea, boxCorner);
         }
     }
@@ -191,7 +186,7 @@ void ZuRackFx_FormantPanel::initialize()
 
 void ZuRackFx_FormantPanel::addLocalVtToParentVt (juce::ValueTree& parent)
 {
-    appendModelState (*this, fxData, parent);
+    RackFxPanelSetup::appendModelState (*this, fxData, parent);
 }
 
 void ZuRackFx_FormantPanel::updateFxStateFromVt (const juce::ValueTree& tree)
@@ -199,10 +194,10 @@ void ZuRackFx_FormantPanel::updateFxStateFromVt (const juce::ValueTree& tree)
     if (! tree.isValid())
         return;
     loadGlobalState (tree);
-    loadModNumbBoxFromVt (tree, "fx_formant_vowel", vowelBox);
-    loadModNumbBoxFromVt (tree, "fx_formant_dw", mixBox);
-    loadModNumbBoxFromVt (tree, "fx_formant_smth", smoothBox);
-    loadModNumbBoxFromVt (tree, "fx_formant_gain", gainBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_formant_vowel", vowelBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_formant_dw", mixBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_formant_smth", smoothBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_formant_gain", gainBox);
     // An absent character reads as the first, which is also its default.
     charSelector.setChoice (tree["fx_formant_char"].toString().getDoubleValue());
 }

@@ -56,5 +56,9 @@ private:
     void updatePolling();
     std::array<ZuModulatableNumbBox2*, 4> boxes() { return { &vowelBox, &smoothBox, &mixBox, &gainBox }; }
 
+    static constexpr double widthFactor = 0.768889;
+    static constexpr int pollMs = 50;
+    static constexpr float boxCorner = 4.0f, vowelFont = 0.75f;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZuRackFx_FormantPanel)
 };

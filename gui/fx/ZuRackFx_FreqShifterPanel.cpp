@@ -5,18 +5,8 @@
 
 #include <cmath>
 
-using namespace RackFxPanelSetup;
-
 namespace
 {
-constexpr double widthFactor = 0.768889;
-constexpr int resizeMs = 100;
-constexpr double boxFontSize = 0.65;
-constexpr float colShare = 0.435f, colGapShare = 0.5f;
-
-// The shift runs exponentially from 0 to about 1000 Hz over |v| 0..1.
-constexpr double ln64 = 4.1588830833596715, hertzPerStep = 15.885714285714284, hundredHzAt = 7.294964028776978;
-
 juce::String gainText (double v) { return RackFxValueTexts::number (std::floor (120.0 * v) * 0.1) + " dB"; }
 }
 
@@ -38,11 +28,11 @@ juce::String ZuRackFx_FreqShifterPanel::shiftText (double v)
 ZuRackFx_FreqShifterPanel::ZuRackFx_FreqShifterPanel (FxFshiftData& model)
     : RackFxShifterPanel ("FREQ SHIFTER", "Freq Shifter", widthFactor), fxData (model)
 {
-    setUpNumberBox (*this, freqBox, "Sets the frequency", false);
+    RackFxPanelSetup::setUpNumberBox (*this, freqBox, "Sets the frequency", false);
     freqBox.valueBox.getProperties().set ("bipolar", 1);
-    setUpNumberBox (*this, nsbBox, "Sets the mix level of the negative sideband signal", false);
-    setUpNumberBox (*this, mixBox, "Sets the dry/wet balance", true);
-    setUpNumberBox (*this, gainBox, "Sets the output gain", false);
+    RackFxPanelSetup::setUpNumberBox (*this, nsbBox, "Sets the mix level of the negative sideband signal", false);
+    RackFxPanelSetup::setUpNumberBox (*this, mixBox, "Sets the dry/wet balance", true);
+    RackFxPanelSetup::setUpNumberBox (*this, gainBox, "Sets the output gain", false);
     gainBox.valueBox.getProperties().set ("bipolar", 1);
     for (auto* box : boxes())
         box->valueBox.getProperties().set ("fontsize", boxFontSize);
@@ -121,7 +111,7 @@ void ZuRackFx_FreqShifterPanel::initialize()
 
 void ZuRackFx_FreqShifterPanel::addLocalVtToParentVt (juce::ValueTree& parent)
 {
-    appendModelState (*this, fxData, parent);
+    RackFxPanelSetup::appendModelState (*this, fxData, parent);
 }
 
 void ZuRackFx_FreqShifterPanel::updateFxStateFromVt (const juce::ValueTree& tree)
@@ -129,10 +119,10 @@ void ZuRackFx_FreqShifterPanel::updateFxStateFromVt (const juce::ValueTree& tree
     if (! tree.isValid())
         return;
     loadGlobalState (tree);
-    loadModNumbBoxFromVt (tree, "fx_freqshift_freq", freqBox);
-    loadModNumbBoxFromVt (tree, "fx_freqshift_nsb", nsbBox);
-    loadModNumbBoxFromVt (tree, "fx_freqshift_gain", gainBox);
-    loadModNumbBoxFromVt (tree, "fx_freqshift_dw", mixBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_freqshift_freq", freqBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_freqshift_nsb", nsbBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_freqshift_gain", gainBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_freqshift_dw", mixBox);
 }
 
 juce::XmlElement ZuRackFx_FreqShifterPanel::getXmlStateForSaveingPreset (const juce::String&)

@@ -36,5 +36,12 @@ private:
     juce::String headerValueText() override;
     std::array<ZuModulatableNumbBox2*, 4> boxes() { return { &freqBox, &nsbBox, &mixBox, &gainBox }; }
 
+    static constexpr double widthFactor = 0.768889;
+    static constexpr int resizeMs = 100;
+    static constexpr double boxFontSize = 0.65;
+    static constexpr float colShare = 0.435f, colGapShare = 0.5f;
+    // The shift runs exponentially from 0 to about 1000 Hz over |v| 0..1.
+    static constexpr double ln64 = 4.1588830833596715, hertzPerStep = 15.885714285714284, hundredHzAt = 7.294964028776978;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZuRackFx_FreqShifterPanel)
 };

@@ -6,24 +6,9 @@
 #include "gui/fx/RackFxValueTexts.h"
 #include "fx/FxGateData.h"
 
-using namespace RackFxPanelSetup;
-
-namespace
-{
-constexpr double widthFactor = (double) 1.42667f;
-constexpr double boxFontSize = 0.65;
-constexpr int timeCurvePoints = 128;
-
-// Layout shares of the content rectangle.
-constexpr float displayShare = 0.73f, rightGapShare = 0.011f, bandShare = 0.28f, bandTrim = 0.07f,
-                displayInset = 0.031f, marginShare = 0.12f, boxShare = 0.295f, rowGapShare = 0.02f, pairShare = 0.435f,
-                pairGapShare = 0.18f, pairInset = 0.105f;
-
-constexpr float thresholdDefault = 0.5f, ratioDefault = 0.5f, attackDefault = 0.03f, releaseDefault = 0.5f;
-}
-
 ZuRackFx_GatePanel::ZuRackFx_GatePanel (FxGateData& model)
-    : display (*this, model, Vantor_ColorTheme().getColour (panelBg, 0), Vantor_ColorTheme().getColour (title, 0)),
+    : display (*this, model, Vantor_ColorTheme().getColour (RackFxPanelSetup::panelBg, 0),
+               Vantor_ColorTheme().getColour (RackFxPanelSetup::title, 0)),
       fxData (model),
       timeCurve ([] (double v) { return RackFxValueTexts::timeCurve (v); }, 0.0, 1.0, timeCurvePoints)
 {
@@ -31,10 +16,10 @@ ZuRackFx_GatePanel::ZuRackFx_GatePanel (FxGateData& model)
     titleLabel.setText ("Gate", juce::dontSendNotification);
     widthRatio = widthFactor;
 
-    setUpNumberBox (*this, thresholdBox, "Sets the threshold level", false);
-    setUpNumberBox (*this, ratioBox, "Sets the ratio", false);
-    setUpNumberBox (*this, attackBox, "Sets the attack time", false);
-    setUpNumberBox (*this, releaseBox, "Sets the release time", false);
+    RackFxPanelSetup::setUpNumberBox (*this, thresholdBox, "Sets the threshold level", false);
+    RackFxPanelSetup::setUpNumberBox (*this, ratioBox, "Sets the ratio", false);
+    RackFxPanelSetup::setUpNumberBox (*this, attackBox, "Sets the attack time", false);
+    RackFxPanelSetup::setUpNumberBox (*this, releaseBox, "Sets the release time", false);
     for (auto* box : boxes())
         box->valueBox.getProperties().set ("fontsize", boxFontSize);
     addAndMakeVisible (display);
@@ -117,7 +102,7 @@ void ZuRackFx_GatePanel::calcGuiBaseStuff()
 void ZuRackFx_GatePanel::paint (juce::Graphics& g)
 {
     paintGlobalStuff (g);
-    fillControlArea (g, ctrlAreaPath, themeColour (ctrlBox));
+    RackFxPanelSetup::fillControlArea (g, ctrlAreaPath, themeColour (RackFxPanelSetup::ctrlBox));
     dDFocusPaint (g);
 }
 
@@ -142,7 +127,7 @@ void ZuRackFx_GatePanel::initialize()
 
 void ZuRackFx_GatePanel::addLocalVtToParentVt (juce::ValueTree& parent)
 {
-    appendModelState (*this, fxData, parent);
+    RackFxPanelSetup::appendModelState (*this, fxData, parent);
 }
 
 void ZuRackFx_GatePanel::updateFxStateFromVt (const juce::ValueTree& tree)
@@ -150,10 +135,10 @@ void ZuRackFx_GatePanel::updateFxStateFromVt (const juce::ValueTree& tree)
     if (! tree.isValid())
         return;
     loadGlobalState (tree);
-    loadModNumbBoxFromVt (tree, "fx_ngate_thresh", thresholdBox);
-    loadModNumbBoxFromVt (tree, "fx_ngate_ratio", ratioBox);
-    loadModNumbBoxFromVt (tree, "fx_ngate_atk", attackBox);
-    loadModNumbBoxFromVt (tree, "fx_ngate_rel", releaseBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_ngate_thresh", thresholdBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_ngate_ratio", ratioBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_ngate_atk", attackBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_ngate_rel", releaseBox);
 }
 
 juce::XmlElement ZuRackFx_GatePanel::getXmlStateForSaveingPreset (const juce::String&)

@@ -47,5 +47,14 @@ private:
     double curveAt (double value) const;
     std::array<ZuModulatableNumbBox2*, 4> boxes() { return { &thresholdBox, &ratioBox, &attackBox, &releaseBox }; }
 
+    static constexpr double widthFactor = (double) 1.42667f;
+    static constexpr double boxFontSize = 0.65;
+    static constexpr int timeCurvePoints = 128;
+    // Layout shares of the content rectangle.
+    static constexpr float displayShare = 0.73f, rightGapShare = 0.011f, bandShare = 0.28f, bandTrim = 0.07f,
+                           displayInset = 0.031f, marginShare = 0.12f, boxShare = 0.295f, rowGapShare = 0.02f, pairShare = 0.435f,
+                           pairGapShare = 0.18f, pairInset = 0.105f;
+    static constexpr float thresholdDefault = 0.5f, ratioDefault = 0.5f, attackDefault = 0.03f, releaseDefault = 0.5f;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZuRackFx_GatePanel)
 };

@@ -3,29 +3,18 @@
 #include "gui/fx/RackFxValueTexts.h"
 #include "fx/FxGrainDelayData.h"
 
-using namespace RackFxPanelSetup;
-
-namespace
-{
-constexpr double widthFactor = (double) 1.56889f;
-
-// Body proportions: the main box keeps the simple delay's rows, the shifter box takes 39.5 %.
-constexpr float shifterShare = 0.395f, shifterGap = 0.03f, gridPad = 0.07f, tuneShare = 0.48f, headingShare = 0.3f;
-constexpr float headingFont = 1.05f;
-}
-
 ZuRackFx_GrainDelayPanel::ZuRackFx_GrainDelayPanel (FxGrainDelayData& model)
     : ZuRackFx_DelayPanel (model, "fx_graindelay_", "Grain Delay", widthFactor)
 {
-    setUpNumberBox (*this, tuneBox, "Shifts the pitch of the delayed signal, -12 to +12 semitones", false);
+    RackFxPanelSetup::setUpNumberBox (*this, tuneBox, "Shifts the pitch of the delayed signal, -12 to +12 semitones", false);
     tuneBox.valueBox.getProperties().set ("bipolar", 1);
     tuneBox.valueBox.getProperties().set ("maxval", 12.0);
-    setUpNumberBox (*this, fineBox, "Shifts the pitch of the delayed signal, -100 to +100 cents", false);
+    RackFxPanelSetup::setUpNumberBox (*this, fineBox, "Shifts the pitch of the delayed signal, -100 to +100 cents", false);
     fineBox.valueBox.getProperties().set ("bipolar", 1);
     // Fine reaches only +-1 of a +-2 scale, so its bar ends half way: a cent is a small step.
     fineBox.valueBox.getProperties().set ("maxval", 2.0);
-    setUpNumberBox (*this, grainLenBox, "Sets the grain length", false);
-    setUpNumberBox (*this, pitchRndBox, "Sets the randomness level of the pitch shift", false);
+    RackFxPanelSetup::setUpNumberBox (*this, grainLenBox, "Sets the grain length", false);
+    RackFxPanelSetup::setUpNumberBox (*this, pitchRndBox, "Sets the randomness level of the pitch shift", false);
 }
 
 ZuRackFx_GrainDelayPanel::~ZuRackFx_GrainDelayPanel() = default;
@@ -93,8 +82,8 @@ void ZuRackFx_GrainDelayPanel::paint (juce::Graphics& g)
     ZuRackFx_DelayPanel::paint (g);
     if (ctrlAreaPath.isEmpty())
         return;
-    baseLook->drawText (g, "Grain Shifter", "Medium", shifterLabelArea.toFloat(), headingFont, themeColour (captionText),
-                        juce::Justification::centred);
+    baseLook->drawText (g, "Grain Shifter", "Medium", shifterLabelArea.toFloat(), headingFont, themeColour (RackFxPanelSetup::captionText),
+                                          juce::Justification::centred);
 }
 
 void ZuRackFx_GrainDelayPanel::colorMapping()
@@ -118,8 +107,8 @@ void ZuRackFx_GrainDelayPanel::updateFxStateFromVt (const juce::ValueTree& tree)
     if (! tree.isValid())
         return;
     ZuRackFx_DelayPanel::updateFxStateFromVt (tree);
-    loadModNumbBoxFromVt (tree, paramId ("tune"), tuneBox);
-    loadModNumbBoxFromVt (tree, paramId ("fine"), fineBox);
-    loadModNumbBoxFromVt (tree, paramId ("glen"), grainLenBox);
-    loadModNumbBoxFromVt (tree, paramId ("ptchrnd"), pitchRndBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, paramId ("tune"), tuneBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, paramId ("fine"), fineBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, paramId ("glen"), grainLenBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, paramId ("ptchrnd"), pitchRndBox);
 }

@@ -28,5 +28,10 @@ public:
 private:
     std::array<ZuModulatableNumbBox2*, 4> shifterBoxes() { return { &tuneBox, &fineBox, &grainLenBox, &pitchRndBox }; }
 
+    static constexpr double widthFactor = (double) 1.56889f;
+    // Body proportions: the main box keeps the simple delay's rows, the shifter box takes 39.5 %.
+    static constexpr float shifterShare = 0.395f, shifterGap = 0.03f, gridPad = 0.07f, tuneShare = 0.48f, headingShare = 0.3f;
+    static constexpr float headingFont = 1.05f;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZuRackFx_GrainDelayPanel)
 };

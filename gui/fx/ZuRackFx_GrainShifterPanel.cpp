@@ -6,15 +6,8 @@
 
 #include <cmath>
 
-using namespace RackFxPanelSetup;
-
 namespace
 {
-constexpr double widthFactor = 1.02667;
-constexpr int firstMs = 100;
-constexpr double boxFontSize = 0.65, tuneMaxVal = 12.0;
-constexpr float colShare = 0.29f, colGapShare = 0.25f;
-
 juce::String tuneText (double v)
 {
     return (v > 0.0 ? "+" : "") + RackFxValueTexts::number (std::floor (v)) + " st";
@@ -34,14 +27,14 @@ juce::String ZuRackFx_GrainShifterPanel::totalShiftText (double tune, double fin
 ZuRackFx_GrainShifterPanel::ZuRackFx_GrainShifterPanel (FxGshiftData& model)
     : RackFxShifterPanel ("PITCH SHIFTER", "Pitch Shifter", widthFactor), fxData (model)
 {
-    setUpNumberBox (*this, tuneBox, "Sets the pitch shift value, -12 to +12 semitones", false);
+    RackFxPanelSetup::setUpNumberBox (*this, tuneBox, "Sets the pitch shift value, -12 to +12 semitones", false);
     tuneBox.valueBox.getProperties().set ("bipolar", 1);
     tuneBox.valueBox.getProperties().set ("maxval", tuneMaxVal);
-    setUpNumberBox (*this, fineBox, "Sets the pitch shift value, -50 to +50 cents", false);
+    RackFxPanelSetup::setUpNumberBox (*this, fineBox, "Sets the pitch shift value, -50 to +50 cents", false);
     fineBox.valueBox.getProperties().set ("bipolar", 1);
-    setUpNumberBox (*this, grainBox, "Sets the grain length", false);
-    setUpNumberBox (*this, randomBox, "Sets the randomness level of the pitch shift", false);
-    setUpNumberBox (*this, mixBox, "Sets the dry/wet balance", true);
+    RackFxPanelSetup::setUpNumberBox (*this, grainBox, "Sets the grain length", false);
+    RackFxPanelSetup::setUpNumberBox (*this, randomBox, "Sets the randomness level of the pitch shift", false);
+    RackFxPanelSetup::setUpNumberBox (*this, mixBox, "Sets the dry/wet balance", true);
     for (auto* box : boxes())
         box->valueBox.getProperties().set ("fontsize", boxFontSize);
     requestHeader (firstMs);
@@ -122,7 +115,7 @@ void ZuRackFx_GrainShifterPanel::initialize()
 
 void ZuRackFx_GrainShifterPanel::addLocalVtToParentVt (juce::ValueTree& parent)
 {
-    appendModelState (*this, fxData, parent);
+    RackFxPanelSetup::appendModelState (*this, fxData, parent);
 }
 
 void ZuRackFx_GrainShifterPanel::updateFxStateFromVt (const juce::ValueTree& tree)
@@ -130,11 +123,11 @@ void ZuRackFx_GrainShifterPanel::updateFxStateFromVt (const juce::ValueTree& tre
     if (! tree.isValid())
         return;
     loadGlobalState (tree);
-    loadModNumbBoxFromVt (tree, "fx_grainshift_tune", tuneBox);
-    loadModNumbBoxFromVt (tree, "fx_grainshift_fine", fineBox);
-    loadModNumbBoxFromVt (tree, "fx_grainshift_prnd", randomBox);
-    loadModNumbBoxFromVt (tree, "fx_grainshift_grain", grainBox);
-    loadModNumbBoxFromVt (tree, "fx_grainshift_dw", mixBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_grainshift_tune", tuneBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_grainshift_fine", fineBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_grainshift_prnd", randomBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_grainshift_grain", grainBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_grainshift_dw", mixBox);
 }
 
 juce::XmlElement ZuRackFx_GrainShifterPanel::getXmlStateForSaveingPreset (const juce::String&)

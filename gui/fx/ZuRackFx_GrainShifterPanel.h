@@ -37,5 +37,10 @@ private:
     juce::String headerValueText() override;
     std::array<ZuModulatableNumbBox2*, 5> boxes() { return { &tuneBox, &fineBox, &randomBox, &grainBox, &mixBox }; }
 
+    static constexpr double widthFactor = 1.02667;
+    static constexpr int firstMs = 100;
+    static constexpr double boxFontSize = 0.65, tuneMaxVal = 12.0;
+    static constexpr float colShare = 0.29f, colGapShare = 0.25f;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZuRackFx_GrainShifterPanel)
 };

@@ -6,15 +6,8 @@
 #include "gui/fx/RackFxValueTexts.h"
 #include "fx/FxLofiData.h"
 
-using namespace RackFxPanelSetup;
-
 namespace
 {
-constexpr double widthFactor = 1.02667;
-constexpr float padXShare = 0.023f, padYShare = 0.022f, selectorShare = 0.13f, selectorTrim = 0.15f,
-                boxShare = 0.29f, gapShare = 0.25f;
-constexpr double boxFontSize = 0.65, rateFontSize = 0.55;
-
 struct Default
 {
     ZuModulatableNumbBox2 ZuRackFx_LofiPanel::* box;
@@ -28,19 +21,20 @@ constexpr Default defaults[] {
 }
 
 ZuRackFx_LofiPanel::ZuRackFx_LofiPanel (FxLofiData& model)
-    : display (*this, model, Vantor_ColorTheme().getColour (panelBg, 0), Vantor_ColorTheme().getColour (title, 0)),
+    : display (*this, model, Vantor_ColorTheme().getColour (RackFxPanelSetup::panelBg, 0),
+               Vantor_ColorTheme().getColour (RackFxPanelSetup::title, 0)),
       fxData (model)
 {
     canDeleteFromRack = true;
     titleLabel.setText ("Lofi", juce::dontSendNotification);
     widthRatio = widthFactor;
 
-    setUpNumberBox (*this, bitBox, "Sets the bit depth", false);
-    setUpNumberBox (*this, rateBox, "Sets the samplerate of the re-sampler", false);
-    setUpNumberBox (*this, qualityBox, "Sets the quantize quality. Reducing this value, quantize error will be increase", false);
-    setUpNumberBox (*this, highPassBox, "Sets the cutoff frequency of the highpass", false);
-    setUpNumberBox (*this, lowPassBox, "Sets the cutoff frequency of the lowpass", false);
-    setUpNumberBox (*this, mixBox, "Sets the dry/wet balance", true);
+    RackFxPanelSetup::setUpNumberBox (*this, bitBox, "Sets the bit depth", false);
+    RackFxPanelSetup::setUpNumberBox (*this, rateBox, "Sets the samplerate of the re-sampler", false);
+    RackFxPanelSetup::setUpNumberBox (*this, qualityBox, "Sets the quantize quality. Reducing this value, quantize error will be increase", false);
+    RackFxPanelSetup::setUpNumberBox (*this, highPassBox, "Sets the cutoff frequency of the highpass", false);
+    RackFxPanelSetup::setUpNumberBox (*this, lowPassBox, "Sets the cutoff frequency of the lowpass", false);
+    RackFxPanelSetup::setUpNumberBox (*this, mixBox, "Sets the dry/wet balance", true);
     for (auto* box : boxes())
         box->valueBox.getProperties().set ("fontsize", boxFontSize);
     // Kilohertz values need the room.
@@ -112,7 +106,7 @@ void ZuRackFx_LofiPanel::calcGuiBaseStuff()
 void ZuRackFx_LofiPanel::paint (juce::Graphics& g)
 {
     paintGlobalStuff (g);
-    fillControlArea (g, ctrlAreaPath, themeColour (ctrlBox));
+    RackFxPanelSetup::fillControlArea (g, ctrlAreaPath, themeColour (RackFxPanelSetup::ctrlBox));
     dDFocusPaint (g);
 }
 
@@ -137,7 +131,7 @@ void ZuRackFx_LofiPanel::initialize()
 
 void ZuRackFx_LofiPanel::addLocalVtToParentVt (juce::ValueTree& parent)
 {
-    appendModelState (*this, fxData, parent);
+    RackFxPanelSetup::appendModelState (*this, fxData, parent);
 }
 
 void ZuRackFx_LofiPanel::updateFxStateFromVt (const juce::ValueTree& tree)
@@ -145,12 +139,12 @@ void ZuRackFx_LofiPanel::updateFxStateFromVt (const juce::ValueTree& tree)
     if (! tree.isValid())
         return;
     loadGlobalState (tree);
-    loadModNumbBoxFromVt (tree, "fx_lofi_sr", rateBox);
-    loadModNumbBoxFromVt (tree, "fx_lofi_bit", bitBox);
-    loadModNumbBoxFromVt (tree, "fx_lofi_qua", qualityBox);
-    loadModNumbBoxFromVt (tree, "fx_lofi_hp", highPassBox);
-    loadModNumbBoxFromVt (tree, "fx_lofi_lp", lowPassBox);
-    loadModNumbBoxFromVt (tree, "fx_lofi_dw", mixBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_lofi_sr", rateBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_lofi_bit", bitBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_lofi_qua", qualityBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_lofi_hp", highPassBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_lofi_lp", lowPassBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_lofi_dw", mixBox);
     // An absent mode falls back to the first, the default.
     modeSelector.setChoice (tree.getProperty ("fx_lofi_mode", 0).toString().getIntValue());
 }

@@ -41,5 +41,10 @@ private:
 
     std::array<ZuModulatableNumbBox2*, 6> boxes() { return { &bitBox, &rateBox, &qualityBox, &highPassBox, &lowPassBox, &mixBox }; }
 
+    static constexpr double widthFactor = 1.02667;
+    static constexpr float padXShare = 0.023f, padYShare = 0.022f, selectorShare = 0.13f, selectorTrim = 0.15f,
+                           boxShare = 0.29f, gapShare = 0.25f;
+    static constexpr double boxFontSize = 0.65, rateFontSize = 0.55;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZuRackFx_LofiPanel)
 };

@@ -5,16 +5,6 @@
 #include "gui/fx/RackFxValueTexts.h"
 #include "fx/FxOdDistData.h"
 
-using namespace RackFxPanelSetup;
-
-namespace
-{
-constexpr double widthFactor = (double) 0.853333f;
-constexpr float padXShare = 0.035f, padYShare = 0.022f, sideShare = 0.055f, endShare = 0.05f, rowShare = 0.32f,
-                gapShare = 0.75f, columnShare = 0.475f, selectorSide = 0.055f, selectorEnd = 0.05f;
-constexpr double boxFontSize = 0.65;
-}
-
 ZuRackFx_OdDistPanel::ZuRackFx_OdDistPanel (FxOdDistData& model) : fxData (model)
 {
     canDeleteFromRack = true;
@@ -22,11 +12,11 @@ ZuRackFx_OdDistPanel::ZuRackFx_OdDistPanel (FxOdDistData& model) : fxData (model
     widthRatio = widthFactor;
     addAndMakeVisible (modeSelector);
 
-    setUpNumberBox (*this, driveBox, "Sets the drive level", false);
-    setUpNumberBox (*this, preFilterBox, "Sets the  cutoff frequency of the pre HP/LP filter", true);
-    setUpNumberBox (*this, postFilterBox, "Sets the  cutoff frequency of the post HP/LP filter", true);
-    setUpNumberBox (*this, gainBox, "Sets the output gain", false);
-    setUpNumberBox (*this, mixBox, "Sets the dry/wet balance", true);
+    RackFxPanelSetup::setUpNumberBox (*this, driveBox, "Sets the drive level", false);
+    RackFxPanelSetup::setUpNumberBox (*this, preFilterBox, "Sets the  cutoff frequency of the pre HP/LP filter", true);
+    RackFxPanelSetup::setUpNumberBox (*this, postFilterBox, "Sets the  cutoff frequency of the post HP/LP filter", true);
+    RackFxPanelSetup::setUpNumberBox (*this, gainBox, "Sets the output gain", false);
+    RackFxPanelSetup::setUpNumberBox (*this, mixBox, "Sets the dry/wet balance", true);
     for (auto* box : boxes())
         box->valueBox.getProperties().set ("fontsize", boxFontSize);
     // The gain already runs from -1 to 1: its bar grows from the middle without remapping.
@@ -96,7 +86,7 @@ void ZuRackFx_OdDistPanel::calcGuiBaseStuff()
 void ZuRackFx_OdDistPanel::paint (juce::Graphics& g)
 {
     paintGlobalStuff (g);
-    fillControlArea (g, ctrlAreaPath, themeColour (ctrlBox));
+    RackFxPanelSetup::fillControlArea (g, ctrlAreaPath, themeColour (RackFxPanelSetup::ctrlBox));
     dDFocusPaint (g);
 }
 
@@ -123,7 +113,7 @@ void ZuRackFx_OdDistPanel::initialize()
 
 void ZuRackFx_OdDistPanel::addLocalVtToParentVt (juce::ValueTree& parent)
 {
-    appendModelState (*this, fxData, parent);
+    RackFxPanelSetup::appendModelState (*this, fxData, parent);
 }
 
 void ZuRackFx_OdDistPanel::updateFxStateFromVt (const juce::ValueTree& tree)
@@ -131,11 +121,11 @@ void ZuRackFx_OdDistPanel::updateFxStateFromVt (const juce::ValueTree& tree)
     if (! tree.isValid())
         return;
     loadGlobalState (tree);
-    loadModNumbBoxFromVt (tree, "fx_oddist_drive", driveBox);
-    loadModNumbBoxFromVt (tree, "fx_oddist_prefilt", preFilterBox);
-    loadModNumbBoxFromVt (tree, "fx_oddist_postfilt", postFilterBox);
-    loadModNumbBoxFromVt (tree, "fx_oddist_out", gainBox);
-    loadModNumbBoxFromVt (tree, "fx_oddist_mix", mixBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_oddist_drive", driveBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_oddist_prefilt", preFilterBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_oddist_postfilt", postFilterBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_oddist_out", gainBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_oddist_mix", mixBox);
     // An absent mode falls back to overdrive, the default.
     modeSelector.setChoice (tree.getProperty ("fx_oddist_mode", 0).toString().getIntValue());
 }

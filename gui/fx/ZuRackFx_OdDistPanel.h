@@ -39,5 +39,10 @@ private:
 
     std::array<ZuModulatableNumbBox2*, 5> boxes() { return { &driveBox, &preFilterBox, &postFilterBox, &gainBox, &mixBox }; }
 
+    static constexpr double widthFactor = (double) 0.853333f;
+    static constexpr float padXShare = 0.035f, padYShare = 0.022f, sideShare = 0.055f, endShare = 0.05f, rowShare = 0.32f,
+                           gapShare = 0.75f, columnShare = 0.475f, selectorSide = 0.055f, selectorEnd = 0.05f;
+    static constexpr double boxFontSize = 0.65;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZuRackFx_OdDistPanel)
 };

@@ -3,17 +3,6 @@
 #include "gui/fx/RackFxValueTexts.h"
 #include "gui/fx/TriggeredScope.h"
 
-using namespace RackFxPanelSetup;
-
-namespace
-{
-constexpr double widthFactor = (double) 1.02667f;
-constexpr double zoomFullScale = 4.0;
-constexpr juce::uint32 captionText0 = 0xffaaaaaa, zoomText0 = 0xffcccccc;
-constexpr float padXShare = 0.031f, padYShare = 0.022f, stripShare = 0.3f, stripGap = 0.06f, stripCut = 0.007f,
-                zoomColShare = 0.39f, zoomPad = 0.15f, captionShare = 0.41f, captionCut = 0.15f, zoomColGap = 0.3f;
-}
-
 ZuRackFx_OscilloPanel::ZuRackFx_OscilloPanel (TriggeredScope& s) : scope (&s)
 {
     canDeleteFromRack = true;
@@ -42,7 +31,7 @@ ZuRackFx_OscilloPanel::ZuRackFx_OscilloPanel (TriggeredScope& s) : scope (&s)
     zoomCaption.setJustificationType (juce::Justification::centredLeft);
     zoomCaption.setEditable (false);
     zoomCaption.getProperties().set ("fontsize", (double) 0.93f);
-    zoomCaption.setColour (juce::Label::backgroundColourId, themeColour (ctrlBox));
+    zoomCaption.setColour (juce::Label::backgroundColourId, themeColour (RackFxPanelSetup::ctrlBox));
     zoomCaption.setColour (juce::Label::textColourId, juce::Colour (captionText0));
 
     addAndMakeVisible (*scope);
@@ -151,8 +140,8 @@ void ZuRackFx_OscilloPanel::createDispImg (juce::String)
 {
     juce::Image image (juce::Image::RGB, juce::jmax (1, getWidth()), juce::jmax (1, getHeight()), true);
     juce::Graphics g (image);
-    g.fillAll (themeColour (panelBg));
-    g.setColour (themeColour (displayBody));
+    g.fillAll (themeColour (RackFxPanelSetup::panelBg));
+    g.setColour (themeColour (RackFxPanelSetup::displayBody));
     g.fillRoundedRectangle (imageArea, 6.0f);
     g.setColour (juce::Colours::black);
     g.drawRoundedRectangle (imageArea, 6.0f, 1.0f);
@@ -161,11 +150,11 @@ void ZuRackFx_OscilloPanel::createDispImg (juce::String)
 
 void ZuRackFx_OscilloPanel::paint (juce::Graphics& g)
 {
-    g.fillAll (themeColour (panelBg));
+    g.fillAll (themeColour (RackFxPanelSetup::panelBg));
     paintGlobalStuff (g);
     if (! boxPath.isEmpty())
     {
-        g.setColour (themeColour (ctrlBox));
+        g.setColour (themeColour (RackFxPanelSetup::ctrlBox));
         g.fillPath (boxPath);
     }
     if (panelImage.isValid() && ! isMinimised())
@@ -179,21 +168,21 @@ void ZuRackFx_OscilloPanel::paint (juce::Graphics& g)
 
 void ZuRackFx_OscilloPanel::colourZoomBox()
 {
-    zoomBox.setColour (juce::Slider::backgroundColourId, themeColour (ctrlBox));
-    zoomBox.setColour (juce::Slider::textBoxTextColourId, themeColour (boxText));
-    zoomBox.setColour (juce::Slider::textBoxBackgroundColourId, themeColour (boxTextBg));
-    zoomBox.setColour (juce::Slider::thumbColourId, themeColour (boxTextHighlight).withAlpha (0.15f));
-    zoomBox.setColour (juce::Slider::trackColourId, themeColour (boxTextBg));
+    zoomBox.setColour (juce::Slider::backgroundColourId, themeColour (RackFxPanelSetup::ctrlBox));
+    zoomBox.setColour (juce::Slider::textBoxTextColourId, themeColour (RackFxPanelSetup::boxText));
+    zoomBox.setColour (juce::Slider::textBoxBackgroundColourId, themeColour (RackFxPanelSetup::boxTextBg));
+    zoomBox.setColour (juce::Slider::thumbColourId, themeColour (RackFxPanelSetup::boxTextHighlight).withAlpha (0.15f));
+    zoomBox.setColour (juce::Slider::trackColourId, themeColour (RackFxPanelSetup::boxTextBg));
     zoomBox.setColour (juce::Slider::textBoxOutlineColourId, juce::Colour (0xff000000));
-    zoomBox.setColour (juce::Slider::textBoxHighlightColourId, themeColour (boxTextHighlight));
+    zoomBox.setColour (juce::Slider::textBoxHighlightColourId, themeColour (RackFxPanelSetup::boxTextHighlight));
 }
 
 void ZuRackFx_OscilloPanel::colorMapping()
 {
     scope->setColorMode (skinMode);
     colourZoomBox();
-    zoomCaption.setColour (juce::Label::backgroundColourId, themeColour (ctrlBox));
-    zoomCaption.setColour (juce::Label::textColourId, themeColour (captionText));
+    zoomCaption.setColour (juce::Label::backgroundColourId, themeColour (RackFxPanelSetup::ctrlBox));
+    zoomCaption.setColour (juce::Label::textColourId, themeColour (RackFxPanelSetup::captionText));
     colorMappingGlobalStuff();
     repaint();
 }

@@ -51,5 +51,11 @@ private:
 
     void colourZoomBox();
 
+    static constexpr double widthFactor = (double) 1.02667f;
+    static constexpr double zoomFullScale = 4.0;
+    static constexpr juce::uint32 captionText0 = 0xffaaaaaa, zoomText0 = 0xffcccccc;
+    static constexpr float padXShare = 0.031f, padYShare = 0.022f, stripShare = 0.3f, stripGap = 0.06f, stripCut = 0.007f,
+                           zoomColShare = 0.39f, zoomPad = 0.15f, captionShare = 0.41f, captionCut = 0.15f, zoomColGap = 0.3f;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZuRackFx_OscilloPanel)
 };

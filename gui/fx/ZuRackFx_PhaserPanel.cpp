@@ -4,14 +4,8 @@
 #include "gui/fx/RackFxValueTexts.h"
 #include "fx/FxPhaserData.h"
 
-using namespace RackFxPanelSetup;
-
 namespace
 {
-constexpr double widthFactor = 1.02667;
-constexpr int builtMs = 40, rateChangeMs = 10, resizeMs = 100;
-constexpr RackFxSpreadPanel::Shares unitShares { 0.023f, 0.022f, 0.665f, 0.2f, 0.23f, 0.05f, 0.29f };
-
 juce::String rateText (double v)   { return RackFxValueTexts::frequency (ModFxValueTexts::lfoRateHz (v)); }
 juce::String centreText (double v) { return RackFxValueTexts::frequency (ModFxValueTexts::phaserCentreHz (v)); }
 }
@@ -19,12 +13,12 @@ juce::String centreText (double v) { return RackFxValueTexts::frequency (ModFxVa
 ZuRackFx_PhaserPanel::ZuRackFx_PhaserPanel (FxPhaserData& model)
     : RackFxSpreadPanel ("PHASER", "Phaser", widthFactor, unitShares), fxData (model)
 {
-    setUpNumberBox (*this, rateBox, "Sets the modulation frequency", false);
-    setUpNumberBox (*this, centerBox, "Sets the centre frequency of the sweep", false);
-    setUpNumberBox (*this, depthBox, "Sets the modulation depth", false);
-    setUpNumberBox (*this, fbBox, "Sets the feedback level", false);
-    setUpNumberBox (*this, stereoBox, "Sets the stereo spread", false);
-    setUpNumberBox (*this, mixBox, "Sets the mix level", false);
+    RackFxPanelSetup::setUpNumberBox (*this, rateBox, "Sets the modulation frequency", false);
+    RackFxPanelSetup::setUpNumberBox (*this, centerBox, "Sets the centre frequency of the sweep", false);
+    RackFxPanelSetup::setUpNumberBox (*this, depthBox, "Sets the modulation depth", false);
+    RackFxPanelSetup::setUpNumberBox (*this, fbBox, "Sets the feedback level", false);
+    RackFxPanelSetup::setUpNumberBox (*this, stereoBox, "Sets the stereo spread", false);
+    RackFxPanelSetup::setUpNumberBox (*this, mixBox, "Sets the mix level", false);
     addAndMakeVisible (meter);
     requestHeader (builtMs);
 }
@@ -77,7 +71,7 @@ void ZuRackFx_PhaserPanel::initialize()
 
 void ZuRackFx_PhaserPanel::addLocalVtToParentVt (juce::ValueTree& parent)
 {
-    appendModelState (*this, fxData, parent);
+    RackFxPanelSetup::appendModelState (*this, fxData, parent);
 }
 
 void ZuRackFx_PhaserPanel::updateFxStateFromVt (const juce::ValueTree& tree)
@@ -85,10 +79,10 @@ void ZuRackFx_PhaserPanel::updateFxStateFromVt (const juce::ValueTree& tree)
     if (! tree.isValid())
         return;
     loadGlobalState (tree);
-    loadModNumbBoxFromVt (tree, "fx_phaser_rate", rateBox);
-    loadModNumbBoxFromVt (tree, "fx_phaser_depth", depthBox);
-    loadModNumbBoxFromVt (tree, "fx_phaser_fb", fbBox);
-    loadModNumbBoxFromVt (tree, "fx_phaser_mix", mixBox);
-    loadModNumbBoxFromVt (tree, "fx_phaser_center", centerBox);
-    loadModNumbBoxFromVt (tree, "fx_phaser_wid", stereoBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_phaser_rate", rateBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_phaser_depth", depthBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_phaser_fb", fbBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_phaser_mix", mixBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_phaser_center", centerBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_phaser_wid", stereoBox);
 }

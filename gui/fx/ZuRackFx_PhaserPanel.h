@@ -32,5 +32,9 @@ private:
 
     FxPhaserData& fxData;
 
+    static constexpr double widthFactor = 1.02667;
+    static constexpr int builtMs = 40, rateChangeMs = 10, resizeMs = 100;
+    static constexpr RackFxSpreadPanel::Shares unitShares { 0.023f, 0.022f, 0.665f, 0.2f, 0.23f, 0.05f, 0.29f };
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZuRackFx_PhaserPanel)
 };

@@ -7,21 +7,8 @@
 
 #include <cmath>
 
-using namespace RackFxPanelSetup;
-
 namespace
 {
-constexpr double widthFactor = (double) 1.31111f;
-constexpr double boxFontSize = 0.65, decayFontSize = 0.99, slotFontSize = 1.5, decayDefault = 0.5;
-constexpr juce::uint32 captionColour0 = 0xffdddddd;
-constexpr auto decayTooltip = "Sets the decay time";
-constexpr auto decayId = "fx_reverb_dec";
-
-// Body layout proportions.
-constexpr float padXShare = 0.018f, padYShare = 0.022f, lowerShare = 0.72f, gapShare = 0.03f, colShare = 0.22f,
-                colGapShare = 0.2f, rowMarginShare = 0.05f, stripShare = 0.35f, sliderGapShare = 0.18f,
-                sliderInsetShare = 0.15f, slotsShare = 0.33f, slotsTrimShare = 0.4f, captionInsetShare = 0.1f;
-
 constexpr double ln20 = 2.995732273553991;
 
 /** (E(v ln 20) - 1) / 19 with the fast exponential: 0 at 0, about 0.999 at 1. */
@@ -53,15 +40,15 @@ DecayShade decayShade (int skin)
 {
     switch (skin)
     {
-        case 1: case 2: case 3:     return { 0xffb5b5b5, slotOutline, 0.2f };
-        case 4:                     return { 0xff252525, panelBg, -0.35f };
-        case 5:                     return { 0xffb0b0b0, panelBg, -0.3f };
-        case 6:                     return { 0xffdddddd, panelBg, -0.3f };
-        case 7: case 8:             return { 0xff303030, panelBg, -0.3f };
-        case 11:                    return { 0xffdddddd, panelBg, 0.3f };
-        case 12: case 15:           return { 0xffdddddd, panelBg, -0.3f };
-        case 13: case 14: case 16:  return { 0xffdddddd, panelBg, -0.2f };
-        default:                    return { 0xffdddddd, slotOutline, 0.05f };
+        case 1: case 2: case 3:     return { 0xffb5b5b5, RackFxPanelSetup::slotOutline, 0.2f };
+        case 4:                     return { 0xff252525, RackFxPanelSetup::panelBg, -0.35f };
+        case 5:                     return { 0xffb0b0b0, RackFxPanelSetup::panelBg, -0.3f };
+        case 6:                     return { 0xffdddddd, RackFxPanelSetup::panelBg, -0.3f };
+        case 7: case 8:             return { 0xff303030, RackFxPanelSetup::panelBg, -0.3f };
+        case 11:                    return { 0xffdddddd, RackFxPanelSetup::panelBg, 0.3f };
+        case 12: case 15:           return { 0xffdddddd, RackFxPanelSetup::panelBg, -0.3f };
+        case 13: case 14: case 16:  return { 0xffdddddd, RackFxPanelSetup::panelBg, -0.2f };
+        default:                    return { 0xffdddddd, RackFxPanelSetup::slotOutline, 0.05f };
     }
 }
 }
@@ -72,14 +59,14 @@ ZuRackFx_ReverbPanel::ZuRackFx_ReverbPanel (FxReverbData& model) : fxData (model
     titleLabel.setText ("Reverb", juce::dontSendNotification);
     widthRatio = widthFactor;
 
-    setUpNumberBox (*this, preDelayBox, "Sets the pre delay time", false);
-    setUpNumberBox (*this, dampBox, "Sets the high damp factor", false);
-    setUpNumberBox (*this, gainBox, "Sets the gain level", false);
-    setUpNumberBox (*this, hpBox, "Sets the cutoff frequency of the feedback highpass filter", false);
-    setUpNumberBox (*this, lpBox, "Sets the cutoff frequency of the feedback lowpass filter", false);
-    setUpNumberBox (*this, rateBox, "Sets the modulation speed", false);
-    setUpNumberBox (*this, depthBox, "Sets the modulation depth", false);
-    setUpNumberBox (*this, mixBox, "Sets the mix level", true);
+    RackFxPanelSetup::setUpNumberBox (*this, preDelayBox, "Sets the pre delay time", false);
+    RackFxPanelSetup::setUpNumberBox (*this, dampBox, "Sets the high damp factor", false);
+    RackFxPanelSetup::setUpNumberBox (*this, gainBox, "Sets the gain level", false);
+    RackFxPanelSetup::setUpNumberBox (*this, hpBox, "Sets the cutoff frequency of the feedback highpass filter", false);
+    RackFxPanelSetup::setUpNumberBox (*this, lpBox, "Sets the cutoff frequency of the feedback lowpass filter", false);
+    RackFxPanelSetup::setUpNumberBox (*this, rateBox, "Sets the modulation speed", false);
+    RackFxPanelSetup::setUpNumberBox (*this, depthBox, "Sets the modulation depth", false);
+    RackFxPanelSetup::setUpNumberBox (*this, mixBox, "Sets the mix level", true);
     for (auto* box : boxes())
         box->valueBox.getProperties().set ("fontsize", boxFontSize);
     mixBox.setCurveButtonFlag();
@@ -222,7 +209,7 @@ void ZuRackFx_ReverbPanel::calcGuiBaseStuff()
 void ZuRackFx_ReverbPanel::paint (juce::Graphics& g)
 {
     paintGlobalStuff (g);
-    fillControlArea (g, ctrlAreaPath, themeColour (ctrlBox));
+    RackFxPanelSetup::fillControlArea (g, ctrlAreaPath, themeColour (RackFxPanelSetup::ctrlBox));
     dDFocusPaint (g);
 }
 
@@ -249,15 +236,15 @@ void ZuRackFx_ReverbPanel::colorMapping()
 
 void ZuRackFx_ReverbPanel::colourDecayControls()
 {
-    decaySlider.setColour (juce::Slider::backgroundColourId, themeColour (panelBg));
-    decaySlider.setColour (juce::Slider::rotarySliderOutlineColourId, themeColour (displayBody));
-    decaySlider.setColour (juce::Slider::trackColourId, themeColour (title));
-    decaySlider.setColour (juce::Slider::thumbColourId, themeColour (title));
+    decaySlider.setColour (juce::Slider::backgroundColourId, themeColour (RackFxPanelSetup::panelBg));
+    decaySlider.setColour (juce::Slider::rotarySliderOutlineColourId, themeColour (RackFxPanelSetup::displayBody));
+    decaySlider.setColour (juce::Slider::trackColourId, themeColour (RackFxPanelSetup::title));
+    decaySlider.setColour (juce::Slider::thumbColourId, themeColour (RackFxPanelSetup::title));
 
-    decayLabel.setColour (juce::Label::backgroundColourId, themeColour (panelBg));
+    decayLabel.setColour (juce::Label::backgroundColourId, themeColour (RackFxPanelSetup::panelBg));
     decayLabel.setColour (juce::Label::textColourId, decayCaptionColour (skinMode));
 
-    decaySlots.setBgColor (themeColour (panelBg));
+    decaySlots.setBgColor (themeColour (RackFxPanelSetup::panelBg));
     decaySlots.setThumbColor (decaySlotOutline (skinMode));
 }
 
@@ -280,7 +267,7 @@ void ZuRackFx_ReverbPanel::initialize()
 
 void ZuRackFx_ReverbPanel::addLocalVtToParentVt (juce::ValueTree& parent)
 {
-    appendModelState (*this, fxData, parent);
+    RackFxPanelSetup::appendModelState (*this, fxData, parent);
     // The curve toggle belongs to the host state only; a rack preset leaves it as it is.
     parent.getChild (parent.getNumChildren() - 1).removeProperty ("fx_reverb_mix_exp", nullptr);
 }
@@ -290,14 +277,14 @@ void ZuRackFx_ReverbPanel::updateFxStateFromVt (const juce::ValueTree& tree)
     if (! tree.isValid())
         return;
     loadGlobalState (tree);
-    loadModNumbBoxFromVt (tree, "fx_reverb_pre", preDelayBox);
-    loadModNumbBoxFromVt (tree, "fx_reverb_damp", dampBox);
-    loadModNumbBoxFromVt (tree, "fx_reverb_gain", gainBox);
-    loadModNumbBoxFromVt (tree, "fx_reverb_hp", hpBox);
-    loadModNumbBoxFromVt (tree, "fx_reverb_lp", lpBox);
-    loadModNumbBoxFromVt (tree, "fx_reverb_mix", mixBox);
-    loadModNumbBoxFromVt (tree, "fx_reverb_rate", rateBox);
-    loadModNumbBoxFromVt (tree, "fx_reverb_dep", depthBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_reverb_pre", preDelayBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_reverb_damp", dampBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_reverb_gain", gainBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_reverb_hp", hpBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_reverb_lp", lpBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_reverb_mix", mixBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_reverb_rate", rateBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_reverb_dep", depthBox);
 
     // The decay and its slots always follow the preset: a tree without them resets them.
     auto read = [&tree] (const juce::String& id, const juce::String& absent)

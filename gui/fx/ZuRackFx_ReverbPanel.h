@@ -62,5 +62,15 @@ private:
         return { &preDelayBox, &dampBox, &gainBox, &hpBox, &lpBox, &mixBox, &rateBox, &depthBox };
     }
 
+    static constexpr double widthFactor = (double) 1.31111f;
+    static constexpr double boxFontSize = 0.65, decayFontSize = 0.99, slotFontSize = 1.5, decayDefault = 0.5;
+    static constexpr juce::uint32 captionColour0 = 0xffdddddd;
+    static constexpr auto decayTooltip = "Sets the decay time";
+    static constexpr auto decayId = "fx_reverb_dec";
+    // Body layout proportions.
+    static constexpr float padXShare = 0.018f, padYShare = 0.022f, lowerShare = 0.72f, gapShare = 0.03f, colShare = 0.22f,
+                           colGapShare = 0.2f, rowMarginShare = 0.05f, stripShare = 0.35f, sliderGapShare = 0.18f,
+                           sliderInsetShare = 0.15f, slotsShare = 0.33f, slotsTrimShare = 0.4f, captionInsetShare = 0.1f;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZuRackFx_ReverbPanel)
 };

@@ -3,17 +3,9 @@
 #include "gui/fx/RackFxValueTexts.h"
 #include "fx/FxSvfData.h"
 
-using namespace RackFxPanelSetup;
-
-namespace
-{
-constexpr double widthFactor = 1.54222;
-constexpr double boxFontSize = 0.58;
-constexpr int timeCurvePoints = 128;
-}
-
 ZuRackFx_SvfPanel::ZuRackFx_SvfPanel (FxSvfData& model)
-    : display (*this, model, Vantor_ColorTheme().getColour (panelBg, 0), Vantor_ColorTheme().getColour (title, 0)),
+    : display (*this, model, Vantor_ColorTheme().getColour (RackFxPanelSetup::panelBg, 0),
+               Vantor_ColorTheme().getColour (RackFxPanelSetup::title, 0)),
       timeCurve ([] (double v) { return RackFxValueTexts::timeCurve (v); }, 0.0, 1.0, timeCurvePoints),
       fxData (model)
 {
@@ -21,12 +13,12 @@ ZuRackFx_SvfPanel::ZuRackFx_SvfPanel (FxSvfData& model)
     titleLabel.setText ("SVF", juce::dontSendNotification);
     widthRatio = widthFactor;
 
-    setUpNumberBox (*this, envDepthBox, "Sets the amount level of the envelope follower > cutoff", false);
+    RackFxPanelSetup::setUpNumberBox (*this, envDepthBox, "Sets the amount level of the envelope follower > cutoff", false);
     envDepthBox.valueBox.getProperties().set ("bipolar", 1);
-    setUpNumberBox (*this, cutoffBox, "Sets the cutoff frequency", false);
-    setUpNumberBox (*this, resoBox, "Sets the resonance level", false);
-    setUpNumberBox (*this, attackBox, "Sets the attack time of the envelope follower", false);
-    setUpNumberBox (*this, releaseBox, "Sets the release time of the envelope follower", false);
+    RackFxPanelSetup::setUpNumberBox (*this, cutoffBox, "Sets the cutoff frequency", false);
+    RackFxPanelSetup::setUpNumberBox (*this, resoBox, "Sets the resonance level", false);
+    RackFxPanelSetup::setUpNumberBox (*this, attackBox, "Sets the attack time of the envelope follower", false);
+    RackFxPanelSetup::setUpNumberBox (*this, releaseBox, "Sets the release time of the envelope follower", false);
     for (auto* box : boxes())
         box->valueBox.getProperties().set ("fontsize", boxFontSize);
     addAndMakeVisible (typeSelector);
@@ -134,7 +126,7 @@ void ZuRackFx_SvfPanel::calcGuiBaseStuff()
 void ZuRackFx_SvfPanel::paint (juce::Graphics& g)
 {
     paintGlobalStuff (g);
-    fillControlArea (g, ctrlAreaPath, themeColour (ctrlBox));
+    RackFxPanelSetup::fillControlArea (g, ctrlAreaPath, themeColour (RackFxPanelSetup::ctrlBox));
     dDFocusPaint (g);
 }
 
@@ -162,7 +154,7 @@ void ZuRackFx_SvfPanel::initialize()
 
 void ZuRackFx_SvfPanel::addLocalVtToParentVt (juce::ValueTree& parent)
 {
-    appendModelState (*this, fxData, parent);
+    RackFxPanelSetup::appendModelState (*this, fxData, parent);
 }
 
 void ZuRackFx_SvfPanel::updateFxStateFromVt (const juce::ValueTree& tree)
@@ -170,11 +162,11 @@ void ZuRackFx_SvfPanel::updateFxStateFromVt (const juce::ValueTree& tree)
     if (! tree.isValid())
         return;
     loadGlobalState (tree);
-    loadModNumbBoxFromVt (tree, "fx_svf_cf", cutoffBox);
-    loadModNumbBoxFromVt (tree, "fx_svf_reso", resoBox);
-    loadModNumbBoxFromVt (tree, "fx_svf_envdep", envDepthBox);
-    loadModNumbBoxFromVt (tree, "fx_svf_envatk", attackBox);
-    loadModNumbBoxFromVt (tree, "fx_svf_envrel", releaseBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_svf_cf", cutoffBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_svf_reso", resoBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_svf_envdep", envDepthBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_svf_envatk", attackBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_svf_envrel", releaseBox);
     // An absent type falls back to low-pass, its default.
     typeSelector.setChoice (tree["fx_svf_ftype"].toString().getDoubleValue());
 }

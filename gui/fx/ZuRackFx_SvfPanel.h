@@ -44,5 +44,9 @@ private:
 
     std::array<ZuModulatableNumbBox2*, 5> boxes() { return { &envDepthBox, &cutoffBox, &attackBox, &releaseBox, &resoBox }; }
 
+    static constexpr double widthFactor = 1.54222;
+    static constexpr double boxFontSize = 0.58;
+    static constexpr int timeCurvePoints = 128;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZuRackFx_SvfPanel)
 };

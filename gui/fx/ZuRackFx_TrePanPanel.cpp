@@ -5,17 +5,6 @@
 #include "gui/fx/RackFxValueTexts.h"
 #include "fx/FxTrePanData.h"
 
-using namespace RackFxPanelSetup;
-
-namespace
-{
-constexpr double widthFactor = 1.02667;
-constexpr int redrawMs = 5;
-constexpr juce::uint32 comboBg = 0xff202020;
-constexpr float padXShare = 0.023f, padYShare = 0.022f, ctrlShare = 0.665f, displayGapShare = 0.05f, colShare = 0.29f,
-                comboPadShare = 0.03f, comboInsetShare = 0.138f;
-}
-
 ZuRackFx_TrePanPanel::ZuRackFx_TrePanPanel (FxTrePanData& model)
     : waveDisplay (*this, model), fxData (model)
 {
@@ -24,11 +13,11 @@ ZuRackFx_TrePanPanel::ZuRackFx_TrePanPanel (FxTrePanData& model)
     widthRatio = widthFactor;
 
     addAndMakeVisible (waveDisplay);
-    setUpNumberBox (*this, rateBox, "Sets the modulation frequency", false);
-    setUpNumberBox (*this, phaseBox, "Sets the start phase of the right modulation waveform", false);
-    setUpNumberBox (*this, depthBox, "Sets the modulation depth", false);
-    setUpNumberBox (*this, shapeBox, "Controls the shape of the modulation waveform", false);
-    setUpNumberBox (*this, startBox, "Sets the start position", false);
+    RackFxPanelSetup::setUpNumberBox (*this, rateBox, "Sets the modulation frequency", false);
+    RackFxPanelSetup::setUpNumberBox (*this, phaseBox, "Sets the start phase of the right modulation waveform", false);
+    RackFxPanelSetup::setUpNumberBox (*this, depthBox, "Sets the modulation depth", false);
+    RackFxPanelSetup::setUpNumberBox (*this, shapeBox, "Controls the shape of the modulation waveform", false);
+    RackFxPanelSetup::setUpNumberBox (*this, startBox, "Sets the start position", false);
     setUpCombo (syncCombo, { "Free", "Note", "Trip", "Dot" });
     setUpCombo (waveCombo, { "Sine", "Tri", "Saw" });
 }
@@ -55,8 +44,8 @@ void ZuRackFx_TrePanPanel::setUpCombo (ZuComboBox& combo, const juce::StringArra
 void ZuRackFx_TrePanPanel::colourCombo (ZuComboBox& combo)
 {
     combo.setColour (juce::ComboBox::backgroundColourId, juce::Colour (comboBg));
-    combo.setColour (juce::ComboBox::textColourId, themeColour (panelBg).brighter (1.3f));
-    combo.setColour (juce::ComboBox::outlineColourId, themeColour (panelBg).brighter (0.1f));
+    combo.setColour (juce::ComboBox::textColourId, themeColour (RackFxPanelSetup::panelBg).brighter (1.3f));
+    combo.setColour (juce::ComboBox::outlineColourId, themeColour (RackFxPanelSetup::panelBg).brighter (0.1f));
 }
 
 void ZuRackFx_TrePanPanel::setAttachments (juce::AudioProcessorValueTreeState& state)
@@ -150,7 +139,7 @@ void ZuRackFx_TrePanPanel::calcGuiBaseStuff()
 void ZuRackFx_TrePanPanel::paint (juce::Graphics& g)
 {
     paintGlobalStuff (g);
-    fillControlArea (g, ctrlAreaPath, themeColour (ctrlBox));
+    RackFxPanelSetup::fillControlArea (g, ctrlAreaPath, themeColour (RackFxPanelSetup::ctrlBox));
     dDFocusPaint (g);
 }
 
@@ -180,7 +169,7 @@ void ZuRackFx_TrePanPanel::initialize()
 
 void ZuRackFx_TrePanPanel::addLocalVtToParentVt (juce::ValueTree& parent)
 {
-    appendModelState (*this, fxData, parent);
+    RackFxPanelSetup::appendModelState (*this, fxData, parent);
 }
 
 void ZuRackFx_TrePanPanel::updateFxStateFromVt (const juce::ValueTree& tree)
@@ -188,11 +177,11 @@ void ZuRackFx_TrePanPanel::updateFxStateFromVt (const juce::ValueTree& tree)
     if (! tree.isValid())
         return;
     loadGlobalState (tree);
-    loadModNumbBoxFromVt (tree, "fx_trepan_rate", rateBox);
-    loadModNumbBoxFromVt (tree, "fx_trepan_depth", depthBox);
-    loadModNumbBoxFromVt (tree, "fx_trepan_shape", shapeBox);
-    loadModNumbBoxFromVt (tree, "fx_trepan_ph", phaseBox);
-    loadModNumbBoxFromVt (tree, "fx_trepan_strt", startBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_trepan_rate", rateBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_trepan_depth", depthBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_trepan_shape", shapeBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_trepan_ph", phaseBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_trepan_strt", startBox);
     // Wave and sync fall back to their first items when the tree lacks them.
     waveCombo.setSelectedItemIndex (tree.getProperty ("fx_trepan_wave", 0).toString().getIntValue(),
                                     juce::sendNotificationSync);

@@ -53,5 +53,11 @@ private:
     FxTrePanData& fxData;
     juce::OwnedArray<juce::AudioProcessorValueTreeState::ComboBoxAttachment> comboAttachments;
 
+    static constexpr double widthFactor = 1.02667;
+    static constexpr int redrawMs = 5;
+    static constexpr juce::uint32 comboBg = 0xff202020;
+    static constexpr float padXShare = 0.023f, padYShare = 0.022f, ctrlShare = 0.665f, displayGapShare = 0.05f, colShare = 0.29f,
+                           comboPadShare = 0.03f, comboInsetShare = 0.138f;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZuRackFx_TrePanPanel)
 };

@@ -3,13 +3,6 @@
 #include "gui/fx/RackFxValueTexts.h"
 #include "fx/FxUtilData.h"
 
-using namespace RackFxPanelSetup;
-
-namespace
-{
-constexpr double widthFactor = 0.484444;
-}
-
 ZuRackFx_UtilityPanel::ZuRackFx_UtilityPanel (FxUtilData& model) : RackFxColumnPanel ("Utility", widthFactor, model)
 {
     setUpBoxes ({ "Sets the gain level", "Controls the stereo panpositions",
@@ -43,7 +36,7 @@ void ZuRackFx_UtilityPanel::updateFxStateFromVt (const juce::ValueTree& tree)
     if (! tree.isValid())
         return;
     loadGlobalState (tree);
-    loadModNumbBoxFromVt (tree, "fx_utility_gain", gainBox);
-    loadModNumbBoxFromVt (tree, "fx_utility_pan", panBox);
-    loadModNumbBoxFromVt (tree, "fx_utility_wid", widthBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_utility_gain", gainBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_utility_pan", panBox);
+    RackFxPanelSetup::loadModNumbBoxFromVt (tree, "fx_utility_wid", widthBox);
 }

@@ -21,5 +21,7 @@ public:
 private:
     std::array<ZuModulatableNumbBox2*, 3> boxes() override { return { &gainBox, &panBox, &widthBox }; }
 
+    static constexpr double widthFactor = 0.484444;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZuRackFx_UtilityPanel)
 };
