@@ -168,7 +168,18 @@ def analyse(path):
         if m and not m.group(1) and m.group(2) not in KEYWORDS and not MACRO.match(m.group(2)):
             names.add(m.group(2).lstrip("~"))
         # Further declarators: ", name =" / ", name{" / ", name[" / ", name;" / ", name(".
-        for extra in re.finditer(r",\s*(\w+)\s*(?=[=\[{;(,]|$)", s):
+        # Only commas outside parentheses separate declarators: what parentheses enclose are
+        # parameters and arguments, and after a member's parameter list a ':' starts the
+        # constructor's member initialisers (names of the class, not of the namespace).
+        outer = s
+        while True:
+            inner = re.sub(r"\([^()]*\)", "()", outer)
+            if inner == outer:
+                break
+            outer = inner
+        if m and m.group(1):
+            outer = re.sub(r"\(\)\s*(?:noexcept\s*)?:(?!:).*$", "()", outer)
+        for extra in re.finditer(r",\s*(\w+)\s*(?=[=\[{;(,]|$)", outer):
             if extra.group(1) not in KEYWORDS:
                 names.add(extra.group(1))
         # A plain declaration without initialiser: "int counter;" / "static Foo bar;"
