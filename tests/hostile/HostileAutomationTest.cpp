@@ -6,10 +6,10 @@
 #include <numeric>
 #include <random>
 
+namespace hostile
+{
 namespace
 {
-using hostile::Rig;
-
 /** A random order of a random selection of the eight MIDI-effect units. */
 juce::String randomMidiFxOrder (std::mt19937& rng)
 {
@@ -133,3 +133,4 @@ std::vector<AutomationCase> automationCases()
 INSTANTIATE_TEST_SUITE_P (AllSections, HostileAutomation, ::testing::ValuesIn (automationCases()),
                           [] (const auto& info) { return "section" + std::to_string (info.param.section) + "_seed" + std::to_string (info.param.seed); });
 } // namespace
+} // namespace hostile

@@ -2,10 +2,10 @@
 // at all, process before preparing, re-prepare while notes sound, and suspend and resume.
 #include "tests/hostile/HostileTestSupport.h"
 
+namespace hostile
+{
 namespace
 {
-using hostile::Rig;
-
 /** A chord held across many blocks, with its notes placed inside the blocks. */
 void playChord (Rig& rig, int hostBlock, double seconds, juce::Random& random)
 {
@@ -138,3 +138,4 @@ TEST (HostileBlockPath, MonoAndSurroundBuffersAreRefusedQuietly)
     EXPECT_TRUE (hostile::decaysToSilence (rig));
 }
 } // namespace
+} // namespace hostile

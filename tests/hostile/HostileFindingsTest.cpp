@@ -8,10 +8,10 @@
 #include <atomic>
 #include <thread>
 
+namespace hostile
+{
 namespace
 {
-using hostile::Rig;
-
 // A negative sample rate reaches the effect units' preparation unchecked; the reverse delay
 // turns it into a buffer size of 2^64 - n and the process dies. A rate the engine cannot run
 // at should leave the instance unprepared (silent) rather than prepare with it.
@@ -156,3 +156,4 @@ TEST (HostileFindings, RestoresOnAHostThreadThatChangeTheStateTreeDoNotCorruptIt
     EXPECT_EQ (p.presetNamePathTree["preset_n"].toString(), "Other");
 }
 } // namespace
+} // namespace hostile

@@ -3,10 +3,10 @@
 // and the extremes of bend and pressure. Afterwards no note may stick.
 #include "tests/hostile/HostileTestSupport.h"
 
+namespace hostile
+{
 namespace
 {
-using hostile::Rig;
-
 struct HostileMidi : ::testing::Test
 {
     Rig rig;
@@ -185,3 +185,4 @@ TEST_F (HostileMidi, ExtremeBendPressureAndControllers)
     EXPECT_TRUE (hostile::chunkRoundTrips (rig.p));
 }
 } // namespace
+} // namespace hostile

@@ -6,10 +6,10 @@
 #include <atomic>
 #include <thread>
 
+namespace hostile
+{
 namespace
 {
-using hostile::Rig;
-
 /** A chunk of an instance whose every parameter was set at random. */
 juce::MemoryBlock chunkOfARandomInstance (juce::Random& random)
 {
@@ -198,3 +198,4 @@ TEST (HostileState, RestoresFromTheMessageThreadWhileTheAudioThreadRenders)
     EXPECT_TRUE (hostile::decaysToSilence (rig, 4.0));
 }
 } // namespace
+} // namespace hostile
