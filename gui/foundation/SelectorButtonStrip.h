@@ -109,7 +109,7 @@ protected:
     const Kind kind;
     const Layout layout;
     int currentIndex = 0;
-    juce::Slider valueSlider;
+    juce::Slider valueSlider { juce::Slider::LinearHorizontal, juce::Slider::NoTextBox };
     std::vector<std::unique_ptr<juce::TextButton>> buttons;
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
     std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>> buttonAttachments;

@@ -39,7 +39,7 @@ protected:
     /** Runs whenever the parameter's value changes, user or host. */
     virtual void choiceChanged (int /*choice*/) {}
 
-    juce::Slider valueSlider;
+    juce::Slider valueSlider { juce::Slider::LinearHorizontal, juce::Slider::NoTextBox };
     juce::OwnedArray<MappableButton> buttons;
     int currentValue = 0;
 

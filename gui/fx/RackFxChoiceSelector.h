@@ -34,7 +34,7 @@ public:
 
     std::function<void()> onClick;
     juce::OwnedArray<MappableButton> buttons;
-    juce::Slider slider;
+    juce::Slider slider { juce::Slider::LinearHorizontal, juce::Slider::NoTextBox };
 
 private:
     juce::SharedResourcePointer<Vantor_ColorTheme> theme;

@@ -39,7 +39,7 @@ private:
     juce::SharedResourcePointer<ZuCLAF_WaveformButton> look;
     int waveIndex = 0;
     std::array<MappableButton, numButtons> buttons;
-    juce::Slider hiddenSlider;
+    juce::Slider hiddenSlider { juce::Slider::LinearHorizontal, juce::Slider::NoTextBox };
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LFO_WaveformButton)

@@ -79,7 +79,7 @@ public:
     ZuComboBox trigSelector, syncSelector;
     MappableButton bipolarButton, oneShotButton, retrigButton;
     RndButton rndButton;
-    juce::Slider rndRange;
+    juce::Slider rndRange { juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox };
     std::array<juce::TextButton, numShifts> shiftButtons;
     juce::Label helpLabel;
     MappableButton sustainButton;

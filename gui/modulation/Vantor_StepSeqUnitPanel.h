@@ -53,7 +53,7 @@ private:
 
     juce::SharedResourcePointer<ZuCLAF_StrtEndSlider> rangeLook;
     const int unitIndex;
-    juce::Slider rangeSlider;
+    juce::Slider rangeSlider { juce::Slider::TwoValueHorizontal, juce::Slider::NoTextBox };
     StepSeqMSlider stepBars;
     Vantor_StepSeqCtrlPanel ctrlPanel;
     StepSeqStepPosLed stepPosLed;

@@ -49,7 +49,7 @@ protected:
 
     const int numButtons;
     int currentIndex = 0;
-    juce::Slider valueSlider;
+    juce::Slider valueSlider { juce::Slider::LinearHorizontal, juce::Slider::NoTextBox };
     std::vector<std::unique_ptr<MappableButton>> buttons;
     juce::StringArray buttonTexts;
     const float onTextBrighten;

@@ -28,7 +28,7 @@ public:
     static constexpr int buttonCount = 2, radioGroup = 1000, syncTimer = 0, syncMs = 100;
 
     int currentIndex = 0;
-    juce::Slider valueSlider;
+    juce::Slider valueSlider { juce::Slider::LinearHorizontal, juce::Slider::NoTextBox };
     std::array<MappableButton, buttonCount> buttons;
 
 private:

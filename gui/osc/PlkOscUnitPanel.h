@@ -60,7 +60,7 @@ public:
     juce::Label semitoneReadout, centReadout;
     MappableButton ampEnvButton;
     std::array<ZuModulatableKnob, 3> toneKnobs { ZuModulatableKnob (2), ZuModulatableKnob (2), ZuModulatableKnob (2) };
-    juce::Slider decaySlider;
+    juce::Slider decaySlider { juce::Slider::LinearHorizontal, juce::Slider::NoTextBox };
     ZuPairOfModKnobs decayMod { true };
     juce::Label decayLabel, velocityLabel;
     FxKnob velocityBox;

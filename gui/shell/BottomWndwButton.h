@@ -42,7 +42,7 @@ public:
 private:
     juce::SharedResourcePointer<ZuCLAF_FlatButton> look;
     int currentIndex = 0;
-    juce::Slider valueHolder;                          // never shown: holds the parameter's value
+    juce::Slider valueHolder { juce::Slider::LinearHorizontal, juce::Slider::NoTextBox };                          // never shown: holds the parameter's value
     std::unique_ptr<juce::ParameterAttachment> attachment;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BottomWndwButton)

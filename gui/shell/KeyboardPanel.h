@@ -54,7 +54,7 @@ public:
     CustomKeyComp keyboard;
     juce::Label pbLabel, mwLabel;
     PbSlider pitchWheel;
-    juce::Slider modWheel;
+    juce::Slider modWheel { juce::Slider::LinearBarVertical, juce::Slider::NoTextBox };
     Vantor_MasterPanel masterPanel;
 
 private:

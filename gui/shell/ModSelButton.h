@@ -33,7 +33,7 @@ public:
 private:
     juce::SharedResourcePointer<ZuCLAF_ModSelBtn> look;
     int currentIndex = 0;
-    juce::Slider valueHolder;                          // never shown
+    juce::Slider valueHolder { juce::Slider::LinearHorizontal, juce::Slider::NoTextBox };                          // never shown
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModSelButton)
 };

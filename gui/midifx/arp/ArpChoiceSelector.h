@@ -42,7 +42,7 @@ protected:
     void colourChoices (juce::Colour bg, juce::Colour on, juce::Colour off, juce::Colour textOff, juce::Colour textOn);
 
     std::vector<std::unique_ptr<juce::TextButton>> buttons;
-    juce::Slider carrier;
+    juce::Slider carrier { juce::Slider::LinearHorizontal, juce::Slider::NoTextBox };
     int current = 0;
 
 public:

@@ -7,8 +7,6 @@ ArpStepSliderRow::ArpStepSliderRow()
     for (auto& s : sliders)
     {
         addAndMakeVisible (s);
-        s.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);   // first: a new style remakes a shown box
-        s.setSliderStyle (juce::Slider::LinearBarVertical);
         s.setInterceptsMouseClicks (false, false);
         s.setPopupMenuEnabled (false);
         s.setVelocityModeParameters (1.0, 1, sliderVelocityOffset, true,

@@ -52,7 +52,13 @@ protected:
     /** Gives each step its rectangle and sets the probe line and drag limits from them. */
     void placeSteps (int topOffset, int probeHeight);
 
-    std::array<juce::Slider, numSteps> sliders;
+    /** A step: a vertical bar, born without the text box a default slider makes and drops. */
+    struct StepSlider : juce::Slider
+    {
+        StepSlider() : juce::Slider (LinearBarVertical, NoTextBox) {}
+    };
+
+    std::array<StepSlider, numSteps> sliders;
     juce::RectangleList<int> stepRects;
     int stepCount = 16;
     int stepTop = 0, probeY = 0, dragMinX = 1, dragMaxX = -1;
