@@ -5,8 +5,6 @@
 #include "gui/midifx/arp/ArpUnitPanel.h"
 #include "gui/midifx/ZuMidiFX_ArpSeq.h"
 
-using namespace ArpSelectorColours;
-
 namespace
 {
 constexpr unsigned int switchTextOff = 0xff606060;
@@ -94,7 +92,7 @@ void ArpLayerButton::enablementChanged()
 
 void ArpLayerButton::paint (juce::Graphics& g)
 {
-    g.fillAll (themeColour (roleBody));
+    g.fillAll (themeColour (ArpSelectorColours::roleBody));
 }
 
 void ArpLayerButton::resized()
@@ -119,21 +117,22 @@ void ArpLayerButton::resized()
 
 void ArpLayerButton::colorMapping()
 {
-    const auto unit = themeColour (unitIndex == 0 ? roleUnit1 : roleUnit2);
+    const auto unit = themeColour (unitIndex == 0 ? ArpSelectorColours::roleUnit1 : ArpSelectorColours::roleUnit2);
     for (int i = 0; i < 2; ++i)
     {
         auto& tab = choice (i);
-        tab.getProperties().set ("bgcolor", themeColour (roleBox).toString());
+        tab.getProperties().set ("bgcolor", themeColour (ArpSelectorColours::roleBox).toString());
         tab.setColour (juce::TextButton::buttonOnColourId, unit);
-        tab.setColour (juce::TextButton::buttonColourId, themeColour (roleLane));
-        tab.setColour (juce::TextButton::textColourOffId, juce::Colour (textOff));
-        tab.setColour (juce::TextButton::textColourOnId, themeColour (roleLane));
+        tab.setColour (juce::TextButton::buttonColourId, themeColour (ArpSelectorColours::roleLane));
+        tab.setColour (juce::TextButton::textColourOffId, juce::Colour (ArpSelectorColours::textOff));
+        tab.setColour (juce::TextButton::textColourOnId, themeColour (ArpSelectorColours::roleLane));
         auto& s = switches[(size_t) i];
-        s.getProperties().set ("bgcolor", themeColour (roleBody).toString());
-        s.setColour (juce::TextButton::buttonOnColourId, themeColour (i == 0 ? roleUnit1 : roleUnit2));
-        s.setColour (juce::TextButton::buttonColourId, themeColour (roleLane));
+        s.getProperties().set ("bgcolor", themeColour (ArpSelectorColours::roleBody).toString());
+        s.setColour (juce::TextButton::buttonOnColourId,
+                     themeColour (i == 0 ? ArpSelectorColours::roleUnit1 : ArpSelectorColours::roleUnit2));
+        s.setColour (juce::TextButton::buttonColourId, themeColour (ArpSelectorColours::roleLane));
         s.setColour (juce::TextButton::textColourOffId, juce::Colour (switchTextOff));
-        s.setColour (juce::TextButton::textColourOnId, themeColour (roleLane));
+        s.setColour (juce::TextButton::textColourOnId, themeColour (ArpSelectorColours::roleLane));
     }
     repaint();
 }

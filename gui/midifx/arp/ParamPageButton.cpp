@@ -3,8 +3,6 @@
 #include "gui/midifx/arp/ArpSelectorColours.h"
 #include "gui/midifx/arp/ArpUnitPanel.h"
 
-using namespace ArpSelectorColours;
-
 namespace
 {
 constexpr int roleLit = 36, roleTextOn = 35, greySkin = 11;
@@ -54,7 +52,7 @@ void ParamPageButton::enablementChanged()
 
 void ParamPageButton::paint (juce::Graphics& g)
 {
-    g.fillAll (themeColour (roleLane));
+    g.fillAll (themeColour (ArpSelectorColours::roleLane));
 }
 
 void ParamPageButton::resized()
@@ -70,5 +68,6 @@ void ParamPageButton::resized()
 void ParamPageButton::colorMapping()
 {
     const auto lit = skinMode == greySkin ? juce::Colour (greyLit) : themeColour (roleLit);
-    colourChoices (themeColour (roleLane), lit, themeColour (roleLane), themeColour (roleLit).darker (0.2f), themeColour (roleTextOn));
+    colourChoices (themeColour (ArpSelectorColours::roleLane), lit, themeColour (ArpSelectorColours::roleLane),
+                   themeColour (roleLit).darker (0.2f), themeColour (roleTextOn));
 }
