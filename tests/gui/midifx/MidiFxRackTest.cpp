@@ -27,6 +27,10 @@ struct MidiRackFixture : EditorFixture
     MidiRackFixture()
     {
         setAsHost ("bottomwndw_sel", 1.0f / 3.0f);   // the MIDI page: the rack sits in the editor
+        // The parameter tree writes a host's change into the undo history at its own next timer
+        // tick, up to half a second later on a loaded machine. Written now, the page change
+        // cannot land between a test's undo and redo, where it would clear the redo.
+        processor->parameters.copyState();
         attachDialogs();
     }
 
