@@ -5,7 +5,6 @@
 namespace
 {
 constexpr int radioGroup = 1000;
-constexpr int hiddenTextBoxSize = 20;
 } // namespace
 
 SelectorButtonStrip::SelectorButtonStrip (std::unique_ptr<LookHolder> look, const juce::StringArray& texts, Kind k, Layout l)
@@ -35,8 +34,6 @@ SelectorButtonStrip::SelectorButtonStrip (std::unique_ptr<LookHolder> look, cons
     }
 
     valueSlider.addListener (this);
-    valueSlider.setSliderStyle (juce::Slider::LinearHorizontal);
-    valueSlider.setTextBoxStyle (juce::Slider::NoTextBox, true, hiddenTextBoxSize, hiddenTextBoxSize);
     valueSlider.onValueChange = [this] { valueChanged ((int) valueSlider.getValue()); };
 }
 

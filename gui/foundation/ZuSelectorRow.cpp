@@ -7,8 +7,6 @@ constexpr int radioGroup = 1000;
 
 ZuSelectorRow::ZuSelectorRow (const juce::StringArray& texts)
 {
-    valueSlider.setSliderStyle (juce::Slider::LinearHorizontal);
-    valueSlider.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
     valueSlider.addListener (this);
 
     for (int i = 0; i < texts.size(); ++i)

@@ -11,8 +11,6 @@ RackFxChoiceSelector::RackFxChoiceSelector (const juce::StringArray& texts, cons
     : geometry (g)
 {
     slider.setName ("Seq Dir");
-    slider.setSliderStyle (juce::Slider::LinearHorizontal);
-    slider.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
     for (int i = 0; i < texts.size(); ++i)
     {
         auto* b = buttons.add (new MappableButton());

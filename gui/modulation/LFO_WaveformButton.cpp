@@ -33,8 +33,6 @@ LFO_WaveformButton::LFO_WaveformButton()
     }
 
     hiddenSlider.setName ("Waveform");
-    hiddenSlider.setSliderStyle (juce::Slider::LinearHorizontal);
-    hiddenSlider.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
     hiddenSlider.setRange (0.0, (double) (numButtons - 1), 1.0);
     hiddenSlider.addListener (this);
     lightButton ((int) hiddenSlider.getValue());

@@ -119,8 +119,6 @@ Vantor_StepSeqCtrlPanel::Vantor_StepSeqCtrlPanel (int unit)
     rndRange.setLookAndFeel (&numbLook.getObject());
     rndRange.getProperties().set ("barflag", 1);
     rndRange.getProperties().set ("fontsize", 0.55);
-    rndRange.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
-    rndRange.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
     rndRange.setRange (0.0, 1.0, 0.01);
     rndRange.textFromValueFunction = [] (double v) { return juce::String (juce::roundToInt (100.0 * v)); };
     rndRange.setTooltip ("Sets the randomize range");

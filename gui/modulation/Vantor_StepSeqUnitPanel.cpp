@@ -25,8 +25,6 @@ Vantor_StepSeqUnitPanel::Vantor_StepSeqUnitPanel (StepSeqData& data, juce::Value
     const auto b = theme->getEntry (ModUnitControlStyle::backgroundEntry);
 
     rangeSlider.setLookAndFeel (&rangeLook.getObject());
-    rangeSlider.setSliderStyle (juce::Slider::TwoValueHorizontal);
-    rangeSlider.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
     rangeSlider.setRange (0.0, (double) lastStep, 1.0);
     rangeSlider.setMouseCursor (juce::MouseCursor::LeftRightResizeCursor);
     rangeSlider.setColour (juce::Slider::backgroundColourId, b);

@@ -10,7 +10,6 @@ namespace
 constexpr int radioGroup = 1000;
 constexpr double fontFactor = 0.8;
 constexpr float offTextBrighten = 0.5f;
-constexpr int hiddenTextBoxSize = 20;
 } // namespace
 
 OctaveButtonRow::OctaveButtonRow (int count, const juce::StringArray& texts, const juce::String& sliderName, float onBrighten)
@@ -37,8 +36,6 @@ OctaveButtonRow::OctaveButtonRow (int count, const juce::StringArray& texts, con
                                                 | (i < numButtons - 1 ? juce::Button::ConnectedOnRight : 0));
 
     valueSlider.addListener (this);
-    valueSlider.setSliderStyle (juce::Slider::LinearHorizontal);
-    valueSlider.setTextBoxStyle (juce::Slider::NoTextBox, true, hiddenTextBoxSize, hiddenTextBoxSize);
 }
 
 OctaveButtonRow::~OctaveButtonRow()

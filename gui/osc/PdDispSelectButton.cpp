@@ -11,8 +11,6 @@ constexpr float buttonShare = 0.49f;
 
 PdDispSelectButton::PdDispSelectButton()
 {
-    valueSlider.setSliderStyle (juce::Slider::LinearHorizontal);
-    valueSlider.setTextBoxStyle (juce::Slider::NoTextBox, true, 20, 20);
     valueSlider.setRange (0.0, buttonCount - 1, 1.0);
     valueSlider.addListener (this);
 

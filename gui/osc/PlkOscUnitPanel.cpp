@@ -83,8 +83,6 @@ PlkOscUnitPanel::PlkOscUnitPanel (int index)
 
     addAndMakeVisible (decaySlider);
     decaySlider.setLookAndFeel (&decayLook.get());
-    decaySlider.setSliderStyle (juce::Slider::LinearHorizontal);
-    decaySlider.setTextBoxStyle (juce::Slider::NoTextBox, true, 20, 20);
 
     addAndMakeVisible (decayMod);
     for (auto* slot : { &decayMod.modKnob1, &decayMod.modKnob2 })

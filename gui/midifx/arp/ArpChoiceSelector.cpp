@@ -20,8 +20,6 @@ ArpChoiceSelector::ArpChoiceSelector (juce::StringArray texts, bool canLearn)
         addAndMakeVisible (*b);
         buttons.push_back (std::move (b));
     }
-    carrier.setSliderStyle (juce::Slider::LinearHorizontal);
-    carrier.setTextBoxStyle (juce::Slider::NoTextBox, true, 20, 20);
     carrier.addListener (this);
     // The owner reacts at once to every value, from a click or from the parameter.
     carrier.onValueChange = [this] { if (onChoiceChanged) onChoiceChanged(); };
