@@ -10,6 +10,10 @@ if ! command -v openbox >/dev/null 2>&1; then
     exit 127
 fi
 
+. "$(dirname "$0")/desktop-settings.sh"
+settings_dir=$(mktemp -d "${TMPDIR:-/tmp}/vantor-settings.XXXXXX") || exit 1
+start_desktop_settings "$settings_dir"
+
 openbox --sm-disable >/dev/null 2>&1 &
 wm=$!
 
@@ -22,6 +26,8 @@ if command -v xprop >/dev/null 2>&1; then
         if [ $tries -ge 300 ]; then
             echo "openbox did not take the screen" >&2
             kill "$wm" 2>/dev/null
+            stop_desktop_settings
+            rm -rf "$settings_dir"
             exit 1
         fi
         sleep 0.1
@@ -35,4 +41,6 @@ status=$?
 
 kill "$wm" 2>/dev/null
 wait "$wm" 2>/dev/null
+stop_desktop_settings
+rm -rf "$settings_dir"
 exit $status

@@ -33,7 +33,10 @@ workdir=$(mktemp -d "${TMPDIR:-/tmp}/vantor-display.XXXXXX") || exit 1
 xvfb_pid=""
 wm_pid=""
 
+. "$(dirname "$0")/../e2e/desktop-settings.sh"
+
 cleanup() {
+    stop_desktop_settings
     [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
     wait 2>/dev/null
@@ -87,6 +90,7 @@ done
 
 DISPLAY=":$(head -n 1 "$workdir/display")"
 export DISPLAY
+start_desktop_settings "$workdir"
 
 # openbox takes the screen before the first window maps: it is ready once it has announced
 # itself on the root window. On a loaded machine it has been seen to give up at once, unable to
