@@ -9,10 +9,10 @@
 // section called in the voice's order, every oscillator sounding. "voice_cpu_percent" is the
 // share of one core the section costs per voice in real time.
 
+namespace oscbench
+{
 namespace
 {
-using namespace oscbench;
-
 struct SectionBlocks : VoiceBlocks
 {
     SectionBlocks()
@@ -93,3 +93,4 @@ void BM_ThreeOscSection (benchmark::State& state)
 
 BENCHMARK (BM_TwoOscSection)->ArgName ("sync")->Arg (0)->Arg (1);
 BENCHMARK (BM_ThreeOscSection)->ArgName ("lanes")->Arg (1)->Arg (7);
+} // namespace oscbench

@@ -8,10 +8,10 @@
 // oscillators, 4x oversampled, break points off the diagonal and vibrato on), then the sub as
 // the voice calls it. "voice_cpu_percent" is the share of one core per voice in real time.
 
+namespace oscbench
+{
 namespace
 {
-using namespace oscbench;
-
 struct PdBlocks : VoiceBlocks
 {
     PdBlocks()
@@ -61,3 +61,4 @@ void BM_PdOscSection (benchmark::State& state)
 } // namespace
 
 BENCHMARK (BM_PdOscSection)->ArgName ("sub")->Arg (0)->Arg (1);
+} // namespace oscbench

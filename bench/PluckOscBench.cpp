@@ -7,10 +7,10 @@
 // called in the voice's order, every source sounding. A new note every second keeps the
 // strings ringing. "voice_cpu_percent" is the share of one core per voice in real time.
 
+namespace oscbench
+{
 namespace
 {
-using namespace oscbench;
-
 constexpr int blocksPerNote = (int) (rate / blockSize);
 
 struct PluckBlocks : VoiceBlocks
@@ -74,3 +74,4 @@ void BM_PluckSection (benchmark::State& state)
 }
 BENCHMARK (BM_PluckSection)->Arg (0)->Arg (1);
 } // namespace
+} // namespace oscbench

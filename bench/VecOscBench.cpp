@@ -9,10 +9,10 @@
 // twice the rate, decimated, with vibrato on. "voice_cpu_percent" is the share of one core
 // the section costs per voice in real time.
 
+namespace oscbench
+{
 namespace
 {
-using namespace oscbench;
-
 struct VecBlocks
 {
     VecBlocks()
@@ -77,3 +77,4 @@ void BM_VecOscSection (benchmark::State& state)
 } // namespace
 
 BENCHMARK (BM_VecOscSection)->ArgName ("path")->Arg (0)->Arg (1);
+} // namespace oscbench

@@ -10,10 +10,10 @@
 // at 48 kHz. The "cpu_per_audio_second" counter is the CPU time one second of stereo audio
 // costs (seconds per second; 0.01 is 1 % of one core).
 
+namespace vantor::bench
+{
 namespace
 {
-using namespace vantor::bench;
-
 template <typename Model, typename Engine>
 void runEffect (benchmark::State& state, bool modulated)
 {
@@ -60,3 +60,4 @@ BENCHMARK (BM_FxComb)->Arg (0)->Arg (1);
 BENCHMARK (BM_FxDualComb)->Arg (0)->Arg (1);
 BENCHMARK (BM_FxChorus)->Arg (0)->Arg (1);
 BENCHMARK (BM_FxFlanger)->Arg (0)->Arg (1);
+} // namespace vantor::bench

@@ -10,10 +10,10 @@
 // CPU time per second of stereo audio at 48 kHz in 256-sample blocks, catalogue defaults
 // (120 BPM, feedback 0.5), fed with noise. The "cpu_per_audio_second" counter is in seconds.
 
+namespace vantor::bench
+{
 namespace
 {
-using namespace vantor::bench;
-
 juce::AudioBuffer<float> noise()
 {
     juce::Random random (5);
@@ -80,3 +80,4 @@ BENCHMARK_TEMPLATE (BM_DelayUnit, ZuRackFx_DelayEngine, FxDelayData);
 BENCHMARK_TEMPLATE (BM_DelayUnit, ZuRackFx_RevDelayEngine, FxRevDelayData);
 BENCHMARK_TEMPLATE (BM_DelayUnit, ZuRackFx_ModDelayEngine, FxModDelayData);
 BENCHMARK (BM_RackWithThreeDelays);
+} // namespace vantor::bench

@@ -12,10 +12,10 @@
 // (catalogue defaults, unit on): the CPU time per iteration is the CPU time per second of
 // audio, and 1 ms of it is 0.1 % of one core in real time.
 
+namespace vantor::bench
+{
 namespace
 {
-using namespace vantor::bench;
-
 template <typename Model, typename Engine>
 void runUnit (benchmark::State& state, std::initializer_list<std::pair<const char*, float>> controls = {})
 {
@@ -58,3 +58,4 @@ BENCHMARK (BM_FxNoiseGate)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_FxEnvelopeShaper)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_FxPlateReverb)->Unit (benchmark::kMillisecond);
 } // namespace
+} // namespace vantor::bench

@@ -10,10 +10,10 @@
 // the reported CPU time is the CPU time per second of audio (1 ms = 0.1 % of one core). The "moving" cases keep a glide
 // running (centre or depth modulated by a changing source), the worst case for per-sample work.
 
+namespace vantor::bench
+{
 namespace
 {
-using namespace vantor::bench;
-
 template <typename Model, typename Engine, typename Setup>
 void runUnit (benchmark::State& state, Setup&& setup)
 {
@@ -89,3 +89,4 @@ BENCHMARK (BM_FxPhaser)->ArgName ("moving")->Arg (0)->Arg (1)->Unit (benchmark::
 BENCHMARK (BM_FxTremoloPan)->ArgName ("moving")->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_FxUtility)->ArgName ("moving")->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
 } // namespace
+} // namespace vantor::bench

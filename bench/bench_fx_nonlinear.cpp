@@ -9,9 +9,10 @@
 // Each iteration renders one second of stereo audio at 48 kHz in 256-sample blocks, so the
 // reported time per iteration is the CPU time one second of audio costs.
 
+namespace vantor::bench
+{
 namespace
 {
-using namespace vantor::bench;
 constexpr int blocksPerSecond = 188;    // 48000 / 256, rounded up
 
 template <typename Engine, typename Model, typename Setup>
@@ -72,3 +73,4 @@ void BM_OdDist (benchmark::State& state)
 }
 BENCHMARK (BM_OdDist)->ArgName ("mode")->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
 } // namespace
+} // namespace vantor::bench

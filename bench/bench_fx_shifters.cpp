@@ -8,10 +8,10 @@
 // Each case runs 256-sample stereo blocks at 48 kHz through one effect, switched on with a
 // shifting setting. "cpu_per_audio_s" is the CPU time per second of stereo audio.
 
+namespace vantor::bench
+{
 namespace
 {
-using namespace vantor::bench;
-
 template <typename Engine, typename Model>
 void runEffect (benchmark::State& state, std::initializer_list<std::pair<const char*, float>> settings)
 {
@@ -52,3 +52,4 @@ void BM_FreqShifter (benchmark::State& state)
 }
 BENCHMARK (BM_FreqShifter);
 } // namespace
+} // namespace vantor::bench

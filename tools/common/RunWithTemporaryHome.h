@@ -4,7 +4,6 @@
 #include <juce_events/juce_events.h>
 
 #include <cstdlib>
-#include <unistd.h>
 
 /** Creates a fresh temporary folder whose name starts with folderPrefix. The name carries the
     process id and a random part: test runs start many processes at once, and two that picked
@@ -12,7 +11,10 @@
     into parent when that is a writable folder, otherwise into the system's temporary folder. */
 inline juce::File createTemporaryHome (const juce::String& folderPrefix, const juce::File& parent = {})
 {
-    const auto unique = folderPrefix + "-" + juce::String ((int) getpid()) + "-"
+    // The process id, as /proc/self names it: getpid() would need <unistd.h>, whose plain C
+    // names would then follow into every file that includes this one.
+    const auto processId = juce::File ("/proc/self").getLinkedTarget().getFileName();
+    const auto unique = folderPrefix + "-" + processId + "-"
                         + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64());
     const auto folder = parent.isDirectory() && parent.hasWriteAccess()
                             ? parent : juce::File::getSpecialLocation (juce::File::tempDirectory);
