@@ -12,7 +12,7 @@
 inline juce::File createTemporaryHome (const juce::String& folderPrefix, const juce::File& parent = {})
 {
     // The process id, as /proc/self names it: getpid() would need <unistd.h>, whose plain C
-    // names would then follow into every file that includes this one.
+    // names would then reach every file compiled after this header in the same unity batch.
     const auto processId = juce::File ("/proc/self").getLinkedTarget().getFileName();
     const auto unique = folderPrefix + "-" + processId + "-"
                         + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64());
