@@ -10,7 +10,7 @@ if ! command -v openbox >/dev/null 2>&1; then
     exit 127
 fi
 
-. "$(dirname "$0")/desktop-settings.sh"
+. "$(dirname "$0")/display-setup.sh"
 settings_dir=$(mktemp -d "${TMPDIR:-/tmp}/vantor-settings.XXXXXX") || exit 1
 start_desktop_settings "$settings_dir"
 
@@ -20,18 +20,13 @@ wm=$!
 # The window manager is ready once it has announced itself on the root window; a loaded
 # two-core machine may take many times its usual fraction of a second (up to about 30 s here).
 if command -v xprop >/dev/null 2>&1; then
-    tries=0
-    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
-        tries=$((tries + 1))
-        if [ $tries -ge 300 ]; then
-            echo "openbox did not take the screen" >&2
-            kill "$wm" 2>/dev/null
-            stop_desktop_settings
-            rm -rf "$settings_dir"
-            exit 1
-        fi
-        sleep 0.1
-    done
+    if ! poll_until "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'"; then
+        echo "openbox did not take the screen" >&2
+        kill "$wm" 2>/dev/null
+        stop_desktop_settings
+        rm -rf "$settings_dir"
+        exit 1
+    fi
 else
     sleep 1   # without xprop (x11-utils) there is nothing to ask: a pause has to do
 fi

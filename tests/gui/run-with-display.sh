@@ -33,7 +33,7 @@ workdir=$(mktemp -d "${TMPDIR:-/tmp}/vantor-display.XXXXXX") || exit 1
 xvfb_pid=""
 wm_pid=""
 
-. "$(dirname "$0")/../e2e/desktop-settings.sh"
+. "$(dirname "$0")/../e2e/display-setup.sh"
 
 cleanup() {
     stop_desktop_settings
@@ -43,18 +43,6 @@ cleanup() {
     rm -rf "$workdir"
 }
 trap cleanup EXIT INT TERM
-
-# Waits for a condition (a shell command) for up to about 30 s: a server or window manager
-# starting on a loaded two-core machine may take many times its usual fraction of a second.
-poll_until() {
-    tries=0
-    while ! eval "$1"; do
-        tries=$((tries + 1))
-        [ "$tries" -ge 300 ] && return 1
-        sleep 0.1
-    done
-    return 0
-}
 
 # Display numbers start high: the framework connects to ":0.0" whenever DISPLAY is unset, so a
 # private server on display 0 would be picked up by every other test process running beside

@@ -1,11 +1,23 @@
-# Sourced by the scripts that run tests on a private X server (POSIX sh).
-#
+# Shared by the scripts that run tests on a private X server (POSIX sh, sourced).
+
+# Waits for a condition (a shell command) for up to about 30 s: a server, window manager or
+# settings daemon starting on a loaded two-core machine may take many times its usual fraction
+# of a second.
+poll_until() {
+    tries=0
+    while ! eval "$1"; do
+        tries=$((tries + 1))
+        [ "$tries" -ge 300 ] && return 1
+        sleep 0.1
+    done
+    return 0
+}
+
 # A desktop runs an XSETTINGS daemon; a bare Xvfb has none, and then the framework asks
 # gsettings for the display's scale and theme on every plug-in load, starting two child
 # processes each time: about half the CPU an editor session costs. xsettingsd answers as a
 # default desktop does (scale 1, a light theme), so nothing the tests see changes. Without it
 # installed the tests still run, only slower.
-
 settings_pid=""
 
 # $1: a folder for its configuration file.
@@ -16,15 +28,9 @@ start_desktop_settings() {
     settings_pid=$!
     # Ready once it owns the settings selection. Should it never be, a load only asks
     # gsettings as before.
-    command -v dump_xsettings >/dev/null 2>&1 || return 0
-    settings_tries=0
-    until dump_xsettings >/dev/null 2>&1; do
-        settings_tries=$((settings_tries + 1))
-        if [ "$settings_tries" -ge 300 ] || ! kill -0 "$settings_pid" 2>/dev/null; then
-            return 0
-        fi
-        sleep 0.05
-    done
+    if command -v dump_xsettings >/dev/null 2>&1; then
+        poll_until "dump_xsettings >/dev/null 2>&1 || ! kill -0 $settings_pid 2>/dev/null" || :
+    fi
 }
 
 stop_desktop_settings() {
