@@ -307,12 +307,49 @@ void VantorAudioProcessorEditor::closeOpenWindowsOfInstance (const juce::AudioPl
             editor->closeOpenWindows();
 }
 
+namespace
+{
+/** Takes the keys that would work a focused button or choice box of the editor's panels. The
+    framework gives one the keyboard focus when it is clicked (or picks one when the window gets
+    the focus back), and then Return clicks the button again and the arrow keys step the box: a
+    key meant for the host, its transport or its cursor, would switch a unit off or swap the
+    oscillator section without the musician seeing why. The control keeps the focus (an open
+    menu closes at once when nothing of the process holds it); only these keys go nowhere. */
+class ControlKeysGuard : public juce::KeyListener
+{
+public:
+    bool keyPressed (const juce::KeyPress& key, juce::Component* target) override
+    {
+        if (key.isKeyCode (juce::KeyPress::returnKey))
+            return true;
+        const bool arrow = key.isKeyCode (juce::KeyPress::upKey) || key.isKeyCode (juce::KeyPress::downKey)
+                        || key.isKeyCode (juce::KeyPress::leftKey) || key.isKeyCode (juce::KeyPress::rightKey);
+        return arrow && dynamic_cast<juce::ComboBox*> (target) != nullptr;
+    }
+};
+
+/** A button or choice box of the panels. The forms and questions (call-outs, alert windows)
+    keep their keys: there Return and Escape answer them. */
+bool isGuardedControl (juce::Component& focused)
+{
+    if (dynamic_cast<juce::Button*> (&focused) == nullptr && dynamic_cast<juce::ComboBox*> (&focused) == nullptr)
+        return false;
+    return focused.findParentComponentOfClass<juce::CallOutBox>() == nullptr
+        && focused.findParentComponentOfClass<juce::AlertWindow>() == nullptr;
+}
+} // namespace
+
 void VantorAudioProcessorEditor::globalFocusChanged (juce::Component* focused)
 {
     const bool inside = focused != nullptr && (focused == this || isParentOf (focused));
     if (inside && ! focusWasInside)
         repaint();
     focusWasInside = inside;
+
+    // Stateless, so one serves every control of every editor, and outlives them all.
+    static ControlKeysGuard keysGuard;
+    if (inside && focused != this && isGuardedControl (*focused))
+        focused->addKeyListener (&keysGuard);   // once: the framework adds a listener only once
 }
 
 void VantorAudioProcessorEditor::hostRefusedSizeOfInstance (const juce::AudioPlayHead* playHead, int width, int height)

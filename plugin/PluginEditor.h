@@ -227,7 +227,9 @@ private:
     class DeferredSettingsSave;
 
     /** The focus came back from a window outside the editor (a file chooser, a dialog of the
-        system): the whole editor is painted again, so no picture of that window stays on it. */
+        system): the whole editor is painted again, so no picture of that window stays on it.
+        A button or choice box of the panels that gets the focus stops taking the keys that
+        would work it. */
     void globalFocusChanged (juce::Component* focused) override;
 
     /** Applies the pending wheel moves of the MIDI input to the on-screen wheels. */

@@ -152,6 +152,7 @@ void RealInput::press (Key key)
         case Key::returnKey: tapKeySym (XK_Return); break;
         case Key::escapeKey: tapKeySym (XK_Escape); break;
         case Key::endKey:    tapKeySym (XK_End); break;
+        case Key::rightKey:  tapKeySym (XK_Right); break;
     }
 }
 

@@ -55,7 +55,8 @@ public:
     {
         returnKey,
         escapeKey,
-        endKey
+        endKey,
+        rightKey
     };
     void press (Key key);
 
