@@ -16,14 +16,8 @@
 
 [[maybe_unused]] auto* const editorKeysTestHome = ::testing::AddGlobalTestEnvironment (new TemporaryHomeEnvironment ("vantor-editor-keys-home"));
 
-namespace editorkeystest
-{
-bool anyModal() { return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0; }
-} // namespace editorkeystest
-
 TEST (EditorKeys, KeysAfterAClickDoNotWorkTheClickedButtonOrChoiceBox)
 {
-    using namespace editorkeystest;
     VANTOR_REQUIRE_X_DISPLAY();
     RealInput input;
     VANTOR_REQUIRE_XTEST (input);
@@ -51,9 +45,10 @@ TEST (EditorKeys, KeysAfterAClickDoNotWorkTheClickedButtonOrChoiceBox)
     // go nowhere.
     const auto opened = input.click (selector, selector.getLocalBounds().getCentre());
     ASSERT_TRUE (opened.wasOk()) << opened.getErrorMessage();
-    ASSERT_TRUE (EditorFixture::pumpUntil (anyModal)) << "the section's menu did not open";
+    const auto menuOpen = [&] { return ! displaytest::openMenus (*f.editor).empty(); };
+    ASSERT_TRUE (EditorFixture::pumpUntil (menuOpen)) << "the section's menu did not open";
     input.press (RealInput::Key::escapeKey);
-    ASSERT_TRUE (EditorFixture::pumpUntil ([] { return ! anyModal(); })) << "Escape did not close the menu";
+    ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return ! menuOpen(); })) << "Escape did not close the menu";
     input.press (RealInput::Key::rightKey);
     input.press (RealInput::Key::rightKey);
     ASSERT_TRUE (keysHandled());
