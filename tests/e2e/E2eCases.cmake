@@ -455,8 +455,7 @@ elseif(CASE MATCHES "^editor_closes_with_([a-z_]+)(\\.host_window_first)?$")
         set(order --destroy-window-first)
     endif()
     # The preset windows need a library with files in it: "Held" (the plug-in's own state
-    # written as a preset) and "A Broken" (no preset), in its "User" folder. The ">" arrow loads
-    # the first of the folder, A Broken, which is refused with a message.
+    # written as a preset) and "A Broken" (no preset), in its "User" folder.
     set(library ${WORK_DIR}/library)
     file(MAKE_DIRECTORY ${library}/User)
     run_host(r SUCCEEDS ${PLUGIN} --state-out ${WORK_DIR}/held.chunk)
@@ -470,56 +469,60 @@ elseif(CASE MATCHES "^editor_closes_with_([a-z_]+)(\\.host_window_first)?$")
     file(WRITE "${library}/User/A Broken.vantor" "this is not a preset\n")
     file(SHA256 ${library}/User/Held.vantor held_before)
     set(HOST_LAUNCHER ${DISPLAY_LAUNCHER})
+    # Each click waits until what the click before did shows, and the last for the window it
+    # opens (--await-change at a point that window covers, --await-window for a window of its
+    # own): on a busy machine that takes long, and a fixed wait would close the editor before
+    # the window is there, testing nothing. A wait that runs out fails the run.
     set(menu --click 281,14)
-    set(settle 0.15)
-    # A preset loads on the message loop: the refused load's clicks wait longer.
-    if(window MATCHES "refusal")
-        set(settle 0.4)
-    endif()
     # The browser with "Held" loaded from its row: Edit and Trash show only for a current preset.
-    # The next click waits until the menu bar shows the loaded preset's name, however late.
-    set(held_loaded --click 931,14 --click 700,77 --await-change 434,14)
+    # The next click waits until the menu bar shows the loaded preset's name.
+    set(held_loaded --click 931,14 --await-change 700,77 --click 700,77 --await-change 434,14)
+    # A rack page, then its menu (the button at its top right).
+    set(midi_fx_menu --click 45,584 --await-change 1188,528 --click 1188,528)
     # For the preset windows, a point of the last visit's picture that only the open window
     # paints in its ground colour (beneath it lie the preset list or the selected row).
     set(inside)
     if(window STREQUAL "save_as_form")
-        set(clicks --click 706,14)
+        set(clicks --click 706,14 --await-change 700,92)
     elseif(window STREQUAL "plugin_menu")
-        set(clicks ${menu})
+        set(clicks ${menu} --await-change 500,180)
     elseif(window STREQUAL "about_message")
-        set(clicks ${menu} --click 315,283)
+        # The message darkens the whole editor.
+        set(clicks ${menu} --menu-click 315,283 --await-change 100,300)
     elseif(window STREQUAL "folder_chooser")
-        set(clicks ${menu} --click 383,65)
+        set(clicks ${menu} --menu-click 383,65 --await-window)
     elseif(window STREQUAL "midi_learn_window")
         # The macro button's window, with its Momentary/Toggle choice.
-        set(clicks --right-click 1064,448)
+        set(clicks --right-click 1064,448 --await-change 960,440)
     elseif(window STREQUAL "knob_midi_learn_window")
         # The window every other learnable control opens (here the filter's Cutoff knob).
-        set(clicks --right-click 615,277)
+        set(clicks --right-click 615,277 --await-change 615,394)
     elseif(window STREQUAL "refusal_message")
-        set(clicks --click 602,14)
+        # The ">" arrow loads the first preset of the folder, "A Broken", which is refused.
+        set(clicks --click 602,14 --await-change 100,300)
     elseif(window STREQUAL "floating_window")
-        set(clicks --click 598,443)
+        set(clicks --click 598,443 --await-change 810,510)
     elseif(window STREQUAL "unit_preset_menu")
-        set(clicks --click 20,42)
+        set(clicks --click 20,42 --await-change 60,64)
     elseif(window STREQUAL "midi_fx_rack_menu")
-        set(clicks --click 45,584 --click 1188,528)
+        set(clicks ${midi_fx_menu} --await-change 1100,400)
     elseif(window STREQUAL "audio_fx_rack_menu")
-        set(clicks --click 45,615 --click 1188,528)
-    elseif(window STREQUAL "rack_notice")
-        set(clicks --click 45,584 --click 1188,528 --click 1054,372)
+        set(clicks --click 45,615 --await-change 1188,528 --click 1188,528 --await-change 1100,400)
+    elseif(window STREQUAL "rack_save_chooser")
+        # The rack menu's "Save as..." opens a file chooser in a window of its own.
+        set(clicks ${midi_fx_menu} --menu-click 1054,372 --await-window)
     elseif(window STREQUAL "preset_browser")
-        set(clicks --click 931,14)
+        set(clicks --click 931,14 --await-change 60,300)
     elseif(window STREQUAL "edit_window")
-        set(clicks ${held_loaded} --click 1176,45)
         set(inside 1040,340)
+        set(clicks ${held_loaded} --click 1176,45 --await-change ${inside})
     elseif(window STREQUAL "delete_question")
-        set(clicks ${held_loaded} --click 1178,705)
         set(inside 1000,665)
+        set(clicks ${held_loaded} --click 1178,705 --await-change ${inside})
     elseif(window STREQUAL "overwrite_question")
         # "Save" asks before it writes over the loaded preset's file.
-        set(clicks ${held_loaded} --click 639,14)
         set(inside 640,90)
+        set(clicks ${held_loaded} --click 639,14 --await-change ${inside})
     else()
         message(FATAL_ERROR "no clicks for the window '${window}'")
     endif()
@@ -529,7 +532,7 @@ elseif(CASE MATCHES "^editor_closes_with_([a-z_]+)(\\.host_window_first)?$")
         set(probe --editor-probe ${inside})
     endif()
     run_host(r SUCCEEDS ${PLUGIN} --editor-sessions 50 --scale 1 --x-default-errors --play-while-open
-             --preset-folder ${library} --click-settle ${settle} --hold 0.05 ${order} ${clicks}
+             --preset-folder ${library} --hold 0.05 ${order} ${clicks}
              --editor-png ${WORK_DIR}/last-visit.png ${probe})
     if(inside)
         expect_lines("${r_out}" "editor_probe=${inside},303030")
@@ -549,7 +552,7 @@ elseif(CASE STREQUAL "editor_sizes_the_host_gives")
     # the menu and its submenu wait until each has opened, and the size is read once the editor
     # has it, however late on a busy machine.
     set(HOST_LAUNCHER ${DISPLAY_LAUNCHER})
-    set(resize --click-settle 0.3 --await-resize --click 281,14 --menu-click 317,147)
+    set(resize --await-resize --click 281,14 --menu-click 317,147)
     run_host(r SUCCEEDS ${PLUGIN} --editor-sessions 1 --scale 1 --x-default-errors ${resize} --menu-click 585,173)
     expect_lines("${r_out}" "editor_width=722" "editor_height=450")
     # A host that refuses the new size keeps its window: the editor goes back to that size.
@@ -573,7 +576,7 @@ elseif(CASE STREQUAL "editor_careless_host")
     # open and notes playing, nothing ends the host.
     set(HOST_LAUNCHER ${DISPLAY_LAUNCHER})
     run_host(r SUCCEEDS ${PLUGIN} --editor-sessions 10 --scale 1 --x-default-errors --play-while-open --bad-closes
-             --click-settle 0.15 --hold 0.05 --click 706,14)
+             --hold 0.05 --click 706,14 --await-change 700,92)
     expect_lines("${r_out}" "editor_sessions_completed=10" "editor_x_errors=0")
 
 elseif(CASE STREQUAL "editor_long_run")

@@ -11,10 +11,12 @@
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -155,22 +157,136 @@ EditorRect showEditorBriefly (Vst2Plugin& plugin, double seconds, const std::str
     return visitEditor (plugin, visit);
 }
 
-/** The pixels of a small square of the screen around a point, as the user sees them (menus and
-    windows over the editor included); empty where it cannot be read. */
-static std::vector<unsigned long> screenPatch (Display* dpy, int rootX, int rootY)
+namespace
 {
-    constexpr int half = 4;
+/** The pixels of a rectangle of the screen (given in root coordinates), as the user sees them
+    (menus and windows over the editor included), clipped to the screen: reading beyond its edge
+    is an X error, and Xlib's default handler would end the host. Empty where nothing can be read. */
+std::vector<unsigned long> screenPixels (Display* dpy, int left, int top, int width, int height)
+{
+    const auto screen = DefaultScreen (dpy);
+    const int right = std::min (left + width, DisplayWidth (dpy, screen));
+    const int bottom = std::min (top + height, DisplayHeight (dpy, screen));
+    left = std::max (left, 0);
+    top = std::max (top, 0);
     std::vector<unsigned long> pixels;
-    XImage* image = XGetImage (dpy, DefaultRootWindow (dpy), rootX - half, rootY - half, 2 * half + 1, 2 * half + 1,
-                               AllPlanes, ZPixmap);
+    if (right <= left || bottom <= top)
+        return pixels;
+    XImage* image = XGetImage (dpy, DefaultRootWindow (dpy), left, top, static_cast<unsigned> (right - left),
+                               static_cast<unsigned> (bottom - top), AllPlanes, ZPixmap);
     if (image == nullptr)
         return pixels;
-    for (int y = 0; y < 2 * half + 1; ++y)
-        for (int x = 0; x < 2 * half + 1; ++x)
+    pixels.reserve (static_cast<std::size_t> (right - left) * static_cast<std::size_t> (bottom - top));
+    for (int y = 0; y < bottom - top; ++y)
+        for (int x = 0; x < right - left; ++x)
             pixels.push_back (XGetPixel (image, x, y));
     XDestroyImage (image);
     return pixels;
 }
+
+/** A small square of the screen around a point. */
+std::vector<unsigned long> screenPatch (Display* dpy, int rootX, int rootY)
+{
+    constexpr int half = 4;
+    return screenPixels (dpy, rootX - half, rootY - half, 2 * half + 1, 2 * half + 1);
+}
+
+// Questions about top-level windows the host does not own go through a connection of their
+// own: such a window may be gone between two requests, and the error that raises there is
+// expected. Every other error still goes to the handler the run chose (Xlib's default one ends
+// the process, as it ends hosts that keep it).
+Display* windowQueryDisplay = nullptr;
+XErrorHandler passErrorOn = nullptr;
+
+int ignoreWindowQueryErrors (Display* d, XErrorEvent* e)
+{
+    return d == windowQueryDisplay ? 0 : passErrorOn (d, e);
+}
+
+/** That connection, open for one visit of the editor. */
+class WindowQueryConnection
+{
+public:
+    WindowQueryConnection() : display (XOpenDisplay (nullptr))
+    {
+        if (display == nullptr)
+            throw std::runtime_error ("cannot open a second connection to the X display");
+        windowQueryDisplay = display;
+        if (const auto previous = XSetErrorHandler (&ignoreWindowQueryErrors); previous != &ignoreWindowQueryErrors)
+            passErrorOn = previous;
+    }
+
+    ~WindowQueryConnection()
+    {
+        // A later connection may get the same address: its errors must not be taken for these.
+        windowQueryDisplay = nullptr;
+        XCloseDisplay (display);
+    }
+
+    WindowQueryConnection (const WindowQueryConnection&) = delete;
+    WindowQueryConnection& operator= (const WindowQueryConnection&) = delete;
+
+    Display* const display;
+};
+
+std::vector<Window> childrenOf (Display* dpy, Window window)
+{
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    std::vector<Window> result;
+    if (XQueryTree (dpy, window, &root, &parent, &children, &count) != 0 && children != nullptr)
+    {
+        result.assign (children, children + count);
+        XFree (children);
+    }
+    return result;
+}
+
+/** The top-level windows the screen shows: window manager frames and unmanaged windows. */
+std::vector<Window> shownTopLevelWindows (Display* dpy)
+{
+    std::vector<Window> shown;
+    for (const auto window : childrenOf (dpy, DefaultRootWindow (dpy)))
+    {
+        XWindowAttributes attributes {};
+        if (XGetWindowAttributes (dpy, window, &attributes) != 0 && attributes.map_state == IsViewable)
+            shown.push_back (window);
+    }
+    return shown;
+}
+
+/** The application's own window in a top-level one: inside a frame, the window the window
+    manager marked with WM_STATE; 0 if there is none down to `depth` levels. */
+Window clientWindowOf (Display* dpy, Window window, Atom wmState, int depth)
+{
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty (dpy, window, wmState, 0, 0, False, AnyPropertyType, &type, &format, &items, &after, &data) == Success
+        && data != nullptr)
+        XFree (data);
+    if (type != None)
+        return window;
+    if (depth > 0)
+        for (const auto child : childrenOf (dpy, window))
+            if (const auto client = clientWindowOf (dpy, child, wmState, depth - 1))
+                return client;
+    return 0;
+}
+
+/** What a window shows on the screen; empty where it is not shown. */
+std::vector<unsigned long> shownPixelsOf (Display* dpy, Window window)
+{
+    XWindowAttributes attributes {};
+    Window child = 0;
+    int rootX = 0, rootY = 0;
+    if (XGetWindowAttributes (dpy, window, &attributes) == 0 || attributes.map_state != IsViewable
+        || XTranslateCoordinates (dpy, window, DefaultRootWindow (dpy), 0, 0, &rootX, &rootY, &child) == 0)
+        return {};
+    return screenPixels (dpy, rootX, rootY, attributes.width, attributes.height);
+}
+} // namespace
 
 EditorRect visitEditor (Vst2Plugin& plugin, const EditorVisit& visit)
 {
@@ -193,6 +309,11 @@ EditorRect visitEditor (Vst2Plugin& plugin, const EditorVisit& visit)
 
     if (display == nullptr)
         throw std::runtime_error (std::string ("cannot open X display '") + displayName + "'");
+
+    using Kind = EditorClick::Kind;
+    std::optional<WindowQueryConnection> windowQueries;
+    if (std::any_of (visit.clicks.begin(), visit.clicks.end(), [] (const auto& c) { return c.kind == Kind::awaitWindow; }))
+        windowQueries.emplace();
 
     const auto before = askRect (plugin);
     const auto width = before.width() > 0 ? before.width() : 640;
@@ -258,15 +379,21 @@ EditorRect visitEditor (Vst2Plugin& plugin, const EditorVisit& visit)
 
             plugin.dispatch (vst2::effEditIdle);
             XFlush (dpy);
-            std::this_thread::sleep_for (std::chrono::milliseconds (20));
+            std::this_thread::sleep_for (std::chrono::milliseconds (10));
         }
     };
 
     const auto requestsBeforeClicks = plugin.editorSizeRequests();
 
+    // The framework paints a window in one go: two looks this far apart that agree show it
+    // painted, not halfway.
+    constexpr double lookInterval = 0.02;
+
     // Waits until the pixels around a point of the window are ones `accept` takes and, like the
-    // window's place on the screen, the same in two looks `pollSeconds` apart; or the time is up.
-    const auto awaitSettledPixels = [&] (int x, int y, double pollSeconds, double limitSeconds, auto accept)
+    // window's place on the screen, the same in two looks `pollSeconds` apart. A wait that runs
+    // out fails the visit: what it waits for did not come, and what follows would test nothing.
+    const auto awaitSettledPixels = [&] (int x, int y, double pollSeconds, double limitSeconds, auto accept,
+                                         const char* awaited)
     {
         const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double> (limitSeconds);
         const auto look = [&] (int& rootX, int& rootY)
@@ -289,6 +416,40 @@ EditorRect visitEditor (Vst2Plugin& plugin, const EditorVisit& visit)
             if (settled && accept (last))
                 return;
         }
+        throw std::runtime_error (std::string (awaited) + " at " + std::to_string (x) + "," + std::to_string (y)
+                                  + " within " + std::to_string (static_cast<int> (limitSeconds)) + " s");
+    };
+
+    // Waits until a top-level window that is not among `before` shows and has painted: it shows
+    // more than one colour (the frame holds a window the framework has not yet painted in one),
+    // the same in two looks.
+    const auto awaitNewWindow = [&] (const std::vector<Window>& before)
+    {
+        auto* queries = windowQueries->display;
+        const auto wmState = XInternAtom (queries, "WM_STATE", False);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds (30);
+        Window lastClient = 0;
+        std::vector<unsigned long> last;
+        while (std::chrono::steady_clock::now() < until)
+        {
+            pumpFor (lookInterval);
+            for (const auto topLevel : shownTopLevelWindows (queries))
+            {
+                if (std::find (before.begin(), before.end(), topLevel) != before.end())
+                    continue;
+                auto client = clientWindowOf (queries, topLevel, wmState, 2);
+                if (client == 0)
+                    client = topLevel;
+                auto pixels = shownPixelsOf (queries, client);
+                const bool painted = std::adjacent_find (pixels.begin(), pixels.end(), std::not_equal_to<>()) != pixels.end();
+                if (painted && client == lastClient && pixels == last)
+                    return;
+                lastClient = client;
+                last = std::move (pixels);
+                break;
+            }
+        }
+        throw std::runtime_error ("no new window showed within 30 s of the click before");
     };
 
     if (! visit.clicks.empty())
@@ -297,50 +458,68 @@ EditorRect visitEditor (Vst2Plugin& plugin, const EditorVisit& visit)
         // for the window manager to have placed the window: the pixels there are no longer the
         // host window's black.
         const auto black = BlackPixel (dpy, screen);
-        awaitSettledPixels (visit.clicks.front().x, visit.clicks.front().y, 0.03, 30.0, [black] (const auto& patch)
+        const auto& first = visit.clicks.front();
+        awaitSettledPixels (first.x, first.y, lookInterval, 30.0, [black] (const auto& patch)
         {
             return std::any_of (patch.begin(), patch.end(), [black] (unsigned long p) { return p != black; });
-        });
+        }, "the editor did not paint");
 
-        std::vector<unsigned long> patchBeforeOpening;
+        std::vector<unsigned long> patchBeforeClick;
+        std::vector<Window> windowsBeforeClick;
         for (const auto& click : visit.clicks)
         {
             int rootX = 0, rootY = 0;
             Window child = 0;
             XTranslateCoordinates (dpy, window, RootWindow (dpy, screen), click.x, click.y, &rootX, &rootY, &child);
 
-            // A point on a menu waits for the menu: on a loaded machine it opens late, and a
-            // click made before would land on the editor beneath instead. It has opened when
-            // the pixels there differ from those before the click that opens it, and have
-            // stopped changing.
-            if (click.onOpenedWindow)
-                awaitSettledPixels (click.x, click.y, 0.1, 30.0, [&] (const auto& patch) { return patch != patchBeforeOpening; });
-            const unsigned button = click.right ? 3 : 1;
-
-            // What the next click's point shows before this click (or the pointer resting
-            // on its point) opens a menu over it.
-            const auto next = std::next (&click);
-            if (next != visit.clicks.data() + visit.clicks.size() && next->onOpenedWindow)
+            // A point that shows what the click before did (a menu it opened, a page it turned,
+            // a preset it loaded) waits for it: on a loaded machine it comes late, and a click
+            // made before would land on the editor beneath instead. It has come when the pixels
+            // there differ from those before the click before, and have stopped changing.
+            auto openedAt = std::chrono::steady_clock::now();
+            if (click.awaitsPoint())
             {
-                int nextX = 0, nextY = 0;
-                Window unused = 0;
-                XTranslateCoordinates (dpy, window, RootWindow (dpy, screen), next->x, next->y, &nextX, &nextY, &unused);
-                patchBeforeOpening = screenPatch (dpy, nextX, nextY);
+                awaitSettledPixels (click.x, click.y, lookInterval, 30.0, [&] (const auto& patch) { return patch != patchBeforeClick; },
+                                    "nothing the click before did showed");
+                openedAt = std::chrono::steady_clock::now();
             }
-            if (click.waitOnly)
+            if (click.kind == Kind::awaitWindow)
+                awaitNewWindow (windowsBeforeClick);
+            if (! click.clicks())
                 continue;
 
-            // The pointer rests on the target first, as a hand does: a menu takes a click only
-            // once its window has been open for a moment.
-            const auto beforeHover = click.onOpenedWindow ? screenPatch (dpy, rootX, rootY) : std::vector<unsigned long>();
+            // What the next step waits to change, as it is before this click.
+            const auto next = std::next (&click);
+            if (next != visit.clicks.data() + visit.clicks.size())
+            {
+                if (next->awaitsPoint())
+                {
+                    int nextX = 0, nextY = 0;
+                    Window unused = 0;
+                    XTranslateCoordinates (dpy, window, RootWindow (dpy, screen), next->x, next->y, &nextX, &nextY, &unused);
+                    patchBeforeClick = screenPatch (dpy, nextX, nextY);
+                }
+                if (next->kind == Kind::awaitWindow)
+                    windowsBeforeClick = shownTopLevelWindows (windowQueries->display);
+            }
+
+            const auto beforeHover = click.kind == Kind::menuClick ? screenPatch (dpy, rootX, rootY) : std::vector<unsigned long>();
             XTestFakeMotionEvent (dpy, screen, rootX, rootY, CurrentTime);
             XFlush (dpy);
-            pumpFor (visit.clickSettleSeconds);
 
-            // A menu item takes the click once it shows as the one under the pointer.
-            if (click.onOpenedWindow)
-                awaitSettledPixels (click.x, click.y, 0.1, 10.0, [&] (const auto& patch) { return patch != beforeHover; });
+            // The pointer rests on a menu item, as a hand does, until it shows as the one under
+            // the pointer; and the framework's menus ignore a release in their first quarter of
+            // a second, so the menu must have shown for longer than that.
+            if (click.kind == Kind::menuClick)
+            {
+                awaitSettledPixels (click.x, click.y, lookInterval, 30.0, [&] (const auto& patch) { return patch != beforeHover; },
+                                    "the menu item did not light up under the pointer");
+                const auto clickable = openedAt + std::chrono::milliseconds (300);
+                if (const auto now = std::chrono::steady_clock::now(); now < clickable)
+                    pumpFor (std::chrono::duration<double> (clickable - now).count());
+            }
 
+            const unsigned button = click.kind == Kind::rightClick ? 3 : 1;
             XTestFakeButtonEvent (dpy, button, True, CurrentTime);
             XFlush (dpy);
             pumpFor (0.02);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tools/vantor-render/EditorClick.h"
 #include "tools/vantor-render/Vst2Plugin.h"
 
 #include <cstdint>
@@ -21,16 +22,6 @@ struct EditorRect
     int height() const noexcept { return bottom - top; }
 };
 
-/** A mouse click the host makes into the open editor, as a user would, at a point of the
-    editor's window in pixels. */
-struct EditorClick
-{
-    int x = 0, y = 0;
-    bool right = false;
-    bool onOpenedWindow = false;   // waits until a window the earlier clicks opened covers the point
-    bool waitOnly = false;         // only that wait, no click
-};
-
 /** How one visit of the editor goes: how long it stays open, what is clicked in it and how the
     host behaves around it. */
 struct EditorVisit
@@ -39,7 +30,7 @@ struct EditorVisit
     std::string pngPath;                  // save the window as a PNG just before closing
     std::vector<std::pair<int, int>> probes; // points of that picture whose colours are reported
     std::vector<EditorClick> clicks;      // made in order once the editor has painted
-    double clickSettleSeconds = 0.25;     // pumped after each click
+    double clickSettleSeconds = 0.0;      // pumped after each click
     bool defaultXErrorHandler = false;    // keep Xlib's default handler: an X error ends the process
     bool destroyWindowFirst = false;      // destroy the host window before effEditClose
     bool badCloses = false;               // effEditClose twice and effEditIdle after the close

@@ -109,11 +109,15 @@ RenderOptions parseRenderOptions (std::span<const std::string_view> args)
         else if (arg == "--click" || arg == "--right-click" || arg == "--rotate-click" || arg == "--menu-click"
                  || arg == "--await-change")
         {
+            using Kind = EditorClick::Kind;
             const auto [x, y] = pointOf();
-            EditorClickOption click { x, y, arg == "--right-click", arg == "--menu-click" || arg == "--await-change",
-                                      arg == "--await-change" };
-            (arg == "--rotate-click" ? o.rotateClicks : o.clicks).push_back (click);
+            const auto kind = arg == "--right-click" ? Kind::rightClick
+                            : arg == "--menu-click" ? Kind::menuClick
+                            : arg == "--await-change" ? Kind::awaitChange
+                                                      : Kind::click;
+            (arg == "--rotate-click" ? o.rotateClicks : o.clicks).push_back ({ x, y, kind });
         }
+        else if (arg == "--await-window")             o.clicks.push_back ({ 0, 0, EditorClick::Kind::awaitWindow });
         else if (arg == "--editor-probe")             o.editorProbes.push_back (pointOf());
         else if (arg == "--hold")                     o.hold = parseNumber<double> (arg, valueOf(), 0.0, 600.0);
         else if (arg == "--click-settle")             o.clickSettle = parseNumber<double> (arg, valueOf(), 0.0, 60.0);
@@ -267,8 +271,11 @@ Robustness
                        once it does (waits up to 30 s: a loaded machine opens menus late)
     --await-change X,Y wait (up to 30 s) until the pixels at X,Y differ from those before the
                        click before and have settled, e.g. a preset's name after its load
+    --await-window     wait (up to 30 s) until a top-level window that the click before opened
+                       (e.g. a file chooser) shows and has painted
+                       (a wait that runs out fails the run: what the clicks should open did not open)
     --hold S           seconds the editor stays open after the clicks (default 0.2)
-    --click-settle S   seconds the host's event loop runs after each click (default 0.25)
+    --click-settle S   seconds the host's event loop runs after each click (default 0)
     --editor-png FILE  with --editor-sessions: the last visit saves the window as a PNG
                        just before it closes
     --editor-probe X,Y print editor_probe=X,Y,RRGGBB, the colour of that picture at pixel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tools/vantor-render/EditorClick.h"
 #include "tools/vantor-render/TimedMidiEvent.h"
 
 #include <cstdint>
@@ -19,14 +20,6 @@ struct UsageError : std::runtime_error
     using std::runtime_error::runtime_error;
 };
 
-/** A click the host makes into the open editor window, in window pixels. */
-struct EditorClickOption
-{
-    int x = 0, y = 0;
-    bool right = false;
-    bool onOpenedWindow = false;
-    bool waitOnly = false;      // no click: waits until the point shows what the click before did
-};
 
 /** Everything the command line asks of one run of the host. */
 struct RenderOptions
@@ -67,9 +60,9 @@ struct RenderOptions
     std::string presetFolder;                        // preset library the run's temporary home points at
 
     int editorSessions = 0;                          // load, open the editor, close, unload; 0 = off
-    std::vector<EditorClickOption> clicks;           // made in every visit, in order
-    std::vector<EditorClickOption> rotateClicks;     // visit i makes the (i mod n)-th, after `clicks`
-    double clickSettle = 0.25;                       // seconds pumped after each click
+    std::vector<EditorClick> clicks;                 // made in every visit, in order
+    std::vector<EditorClick> rotateClicks;         // visit i makes the (i mod n)-th, after `clicks`
+    double clickSettle = 0.0;                        // seconds pumped after each click
     double hold = 0.2;                               // seconds a session's editor stays open after the clicks
     bool defaultXErrors = false;                     // keep Xlib's default X error handler
     bool destroyWindowFirst = false;                 // destroy the host window before effEditClose

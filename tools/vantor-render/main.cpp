@@ -364,13 +364,9 @@ int runEditorSessions (const RenderOptions& o)
                 visit.destroyWindowFirst = o.destroyWindowFirst;
                 visit.badCloses = o.badCloses;
                 visit.awaitResize = o.awaitResize;
-                for (const auto& c : o.clicks)
-                    visit.clicks.push_back ({ c.x, c.y, c.right, c.onOpenedWindow, c.waitOnly });
+                visit.clicks = o.clicks;
                 if (! o.rotateClicks.empty())
-                {
-                    const auto& c = o.rotateClicks[static_cast<std::size_t> (visits) % o.rotateClicks.size()];
-                    visit.clicks.push_back ({ c.x, c.y, c.right, c.onOpenedWindow, c.waitOnly });
-                }
+                    visit.clicks.push_back (o.rotateClicks[static_cast<std::size_t> (visits) % o.rotateClicks.size()]);
 
                 if (session == o.editorSessions && cycle == visitsPerSession - 1)
                 {
