@@ -37,3 +37,42 @@ stop_desktop_settings() {
     [ -n "$settings_pid" ] && kill "$settings_pid" 2>/dev/null
     settings_pid=""
 }
+
+# Starts openbox on $DISPLAY and waits until it has taken the screen: it has announced itself
+# on the root window. On a loaded machine it has been seen to give up at once, unable to open a
+# server that had just come up: it is started again, a few times. $1: a folder for its log.
+# Sets wm_pid; returns 1, with the log on stderr, when it never takes the screen.
+wm_pid=""
+
+start_window_manager() {
+    if ! command -v xprop >/dev/null 2>&1; then
+        openbox --sm-disable >"$1/openbox.log" 2>&1 &
+        wm_pid=$!
+        sleep 1   # without xprop (x11-utils) there is nothing to ask: a pause has to do
+        return 0
+    fi
+    announced="xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'"
+    attempt=0
+    while :; do
+        openbox --sm-disable >"$1/openbox.log" 2>&1 &
+        wm_pid=$!
+        poll_until "$announced || ! kill -0 \$wm_pid 2>/dev/null"
+        eval "$announced" && return 0
+        stop_window_manager
+        attempt=$((attempt + 1))
+        if [ "$attempt" -ge 5 ]; then
+            echo "openbox did not take the screen:" >&2
+            cat "$1/openbox.log" >&2
+            return 1
+        fi
+        sleep 1
+    done
+}
+
+stop_window_manager() {
+    if [ -n "$wm_pid" ]; then
+        kill "$wm_pid" 2>/dev/null
+        wait "$wm_pid" 2>/dev/null
+    fi
+    wm_pid=""
+}

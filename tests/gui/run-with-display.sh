@@ -31,13 +31,12 @@ done
 
 workdir=$(mktemp -d "${TMPDIR:-/tmp}/vantor-display.XXXXXX") || exit 1
 xvfb_pid=""
-wm_pid=""
 
 . "$(dirname "$0")/../e2e/display-setup.sh"
 
 cleanup() {
     stop_desktop_settings
-    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
+    stop_window_manager
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
     wait 2>/dev/null
     rm -rf "$workdir"
@@ -80,33 +79,8 @@ DISPLAY=":$(head -n 1 "$workdir/display")"
 export DISPLAY
 start_desktop_settings "$workdir"
 
-# openbox takes the screen before the first window maps: it is ready once it has announced
-# itself on the root window. On a loaded machine it has been seen to give up at once, unable to
-# open a server that had just come up: it is started again, a few times, while the server lives.
-if command -v xprop >/dev/null 2>&1; then
-    announced="xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'"
-    attempt=0
-    while :; do
-        openbox --sm-disable >"$workdir/openbox.log" 2>&1 &
-        wm_pid=$!
-        poll_until "$announced || ! kill -0 \$wm_pid 2>/dev/null"
-        eval "$announced" && break
-        kill "$wm_pid" 2>/dev/null
-        wait "$wm_pid" 2>/dev/null
-        wm_pid=""
-        attempt=$((attempt + 1))
-        if [ "$attempt" -ge 5 ] || ! kill -0 "$xvfb_pid" 2>/dev/null; then
-            echo "openbox did not take the screen:" >&2
-            cat "$workdir/openbox.log" >&2
-            exit 1
-        fi
-        sleep 1
-    done
-else
-    openbox --sm-disable >"$workdir/openbox.log" 2>&1 &
-    wm_pid=$!
-    sleep 1   # without xprop (x11-utils) there is nothing to ask: a pause has to do
-fi
+# openbox takes the screen before the first window maps.
+start_window_manager "$workdir" || exit 1
 
 "$@"
 exit $?
