@@ -10,4 +10,4 @@ vantor_install_packages "${VANTOR_BUILD_PACKAGES[@]}" "${VANTOR_TEST_PACKAGES[@]
 export VANTOR_REQUIRE_DISPLAY="${VANTOR_REQUIRE_DISPLAY:-1}"
 vantor_configure
 cmake --build "$VANTOR_BUILD" -j "$VANTOR_JOBS"
-ctest --test-dir "$VANTOR_BUILD" --output-on-failure -j "$VANTOR_JOBS" --timeout 600
+ctest --test-dir "$VANTOR_BUILD" --output-on-failure -j "$VANTOR_TEST_SLOTS" --timeout 600

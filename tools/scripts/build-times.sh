@@ -6,7 +6,7 @@
 #
 #   tools/scripts/build-times.sh [-c CPUS] [-k] [-s] [REPO]
 #     -c CPUS  run every command under `taskset -c CPUS` (e.g. 0,1 for a two-core machine);
-#              the build then uses as many jobs as CPUS names
+#              the scripts then see as many cores as CPUS names
 #     -k       keep the temporary clone (its path is printed)
 #     -s       stop after ./demo.sh and ./test.sh (no incremental rebuild)
 #     REPO     the repository to clone (default: the one this script is in), at its HEAD
@@ -48,17 +48,9 @@ export CCACHE_DISABLE=1
 export HOME="$work/home"
 mkdir -p "$HOME"
 unset VANTOR_BUILD
+# The scripts choose their number of jobs from the CPUs they may use (nproc counts those
+# taskset leaves them), as on a machine with that many cores.
 if [ -n "$cpus" ]; then
-    jobs=0
-    IFS=',' read -r -a parts <<< "$cpus"
-    for part in "${parts[@]}"; do
-        if [[ "$part" == *-* ]]; then
-            jobs=$((jobs + ${part#*-} - ${part%-*} + 1))
-        else
-            jobs=$((jobs + 1))
-        fi
-    done
-    export VANTOR_JOBS="$jobs"
     pin=(taskset -c "$cpus")
 else
     pin=()
@@ -100,7 +92,7 @@ if [ "$incremental" -eq 1 ]; then
     panel="gui/voice/FiltCtrlPanel.cpp"
     [ -f "$clone/$panel" ] || panel="$(cd "$clone" && ls gui/*/*Panel.cpp | head -n 1)"
     touch "$clone/$panel"
-    measure incremental cmake --build build -j "${VANTOR_JOBS:-$(nproc)}"
+    measure incremental bash -c 'source tools/scripts/common.sh && cmake --build build -j "$VANTOR_JOBS"'
     results+=("  (touched $panel)")
 fi
 
