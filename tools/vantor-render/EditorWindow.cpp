@@ -386,16 +386,17 @@ EditorRect visitEditor (Vst2Plugin& plugin, const EditorVisit& visit)
     const auto requestsBeforeClicks = plugin.editorSizeRequests();
 
     // The framework paints a window in one go: two looks this far apart that agree show it
-    // painted, not halfway.
+    // painted, not halfway. A loaded two-core machine may take many times the usual fraction of
+    // a second to show what a click did; longer than the limit, it did not come.
     constexpr double lookInterval = 0.02;
+    constexpr int awaitLimitSeconds = 30;
 
     // Waits until the pixels around a point of the window are ones `accept` takes and, like the
-    // window's place on the screen, the same in two looks `pollSeconds` apart. A wait that runs
-    // out fails the visit: what it waits for did not come, and what follows would test nothing.
-    const auto awaitSettledPixels = [&] (int x, int y, double pollSeconds, double limitSeconds, auto accept,
-                                         const char* awaited)
+    // window's place on the screen, the same in two looks. A wait that runs out fails the visit:
+    // what it waits for did not come, and what follows would test nothing.
+    const auto awaitSettledPixels = [&] (int x, int y, auto accept, const char* awaited)
     {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double> (limitSeconds);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds (awaitLimitSeconds);
         const auto look = [&] (int& rootX, int& rootY)
         {
             Window child = 0;
@@ -406,7 +407,7 @@ EditorRect visitEditor (Vst2Plugin& plugin, const EditorVisit& visit)
         auto last = look (lastX, lastY);
         while (std::chrono::steady_clock::now() < until)
         {
-            pumpFor (pollSeconds);
+            pumpFor (lookInterval);
             int rootX = 0, rootY = 0;
             auto now = look (rootX, rootY);
             const bool settled = now == last && rootX == lastX && rootY == lastY;
@@ -417,7 +418,7 @@ EditorRect visitEditor (Vst2Plugin& plugin, const EditorVisit& visit)
                 return;
         }
         throw std::runtime_error (std::string (awaited) + " at " + std::to_string (x) + "," + std::to_string (y)
-                                  + " within " + std::to_string (static_cast<int> (limitSeconds)) + " s");
+                                  + " within " + std::to_string (awaitLimitSeconds) + " s");
     };
 
     // Waits until a top-level window that is not among `before` shows and has painted: it shows
@@ -427,7 +428,7 @@ EditorRect visitEditor (Vst2Plugin& plugin, const EditorVisit& visit)
     {
         auto* queries = windowQueries->display;
         const auto wmState = XInternAtom (queries, "WM_STATE", False);
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds (30);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds (awaitLimitSeconds);
         Window lastClient = 0;
         std::vector<unsigned long> last;
         while (std::chrono::steady_clock::now() < until)
@@ -449,7 +450,8 @@ EditorRect visitEditor (Vst2Plugin& plugin, const EditorVisit& visit)
                 break;
             }
         }
-        throw std::runtime_error ("no new window showed within 30 s of the click before");
+        throw std::runtime_error ("no new window showed within " + std::to_string (awaitLimitSeconds)
+                                  + " s of the click before");
     };
 
     if (! visit.clicks.empty())
@@ -459,7 +461,7 @@ EditorRect visitEditor (Vst2Plugin& plugin, const EditorVisit& visit)
         // host window's black.
         const auto black = BlackPixel (dpy, screen);
         const auto& first = visit.clicks.front();
-        awaitSettledPixels (first.x, first.y, lookInterval, 30.0, [black] (const auto& patch)
+        awaitSettledPixels (first.x, first.y, [black] (const auto& patch)
         {
             return std::any_of (patch.begin(), patch.end(), [black] (unsigned long p) { return p != black; });
         }, "the editor did not paint");
@@ -479,7 +481,7 @@ EditorRect visitEditor (Vst2Plugin& plugin, const EditorVisit& visit)
             auto openedAt = std::chrono::steady_clock::now();
             if (click.awaitsPoint())
             {
-                awaitSettledPixels (click.x, click.y, lookInterval, 30.0, [&] (const auto& patch) { return patch != patchBeforeClick; },
+                awaitSettledPixels (click.x, click.y, [&] (const auto& patch) { return patch != patchBeforeClick; },
                                     "nothing the click before did showed");
                 openedAt = std::chrono::steady_clock::now();
             }
@@ -512,7 +514,7 @@ EditorRect visitEditor (Vst2Plugin& plugin, const EditorVisit& visit)
             // a second, so the menu must have shown for longer than that.
             if (click.kind == Kind::menuClick)
             {
-                awaitSettledPixels (click.x, click.y, lookInterval, 30.0, [&] (const auto& patch) { return patch != beforeHover; },
+                awaitSettledPixels (click.x, click.y, [&] (const auto& patch) { return patch != beforeHover; },
                                     "the menu item did not light up under the pointer");
                 const auto clickable = openedAt + std::chrono::milliseconds (300);
                 if (const auto now = std::chrono::steady_clock::now(); now < clickable)
@@ -535,7 +537,7 @@ EditorRect visitEditor (Vst2Plugin& plugin, const EditorVisit& visit)
         // loaded machine: wait until the editor has asked and then has the size of the window
         // the host keeps (the new one, or the old one where the host refused), several looks
         // in a row.
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds (30);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds (awaitLimitSeconds);
         int agreeing = 0;
         while (agreeing < 3 && std::chrono::steady_clock::now() < until)
         {
