@@ -477,8 +477,8 @@ elseif(CASE MATCHES "^editor_closes_with_([a-z_]+)(\\.host_window_first)?$")
     # The browser with "Held" loaded from its row: Edit and Trash show only for a current preset.
     # The next click waits until the menu bar shows the loaded preset's name.
     set(held_loaded --click 931,14 --await-change 700,77 --click 700,77 --await-change 434,14)
-    # A rack page, then its menu (the button at its top right).
-    set(midi_fx_menu --click 45,584 --await-change 1188,528 --click 1188,528)
+    # After a click on a rack page's tab, the page's menu (the button at its top right).
+    set(rack_menu --await-change 1188,528 --click 1188,528)
     # For the preset windows, a point of the last visit's picture that only the open window
     # paints in its ground colour (beneath it lie the preset list or the selected row).
     set(inside)
@@ -505,12 +505,12 @@ elseif(CASE MATCHES "^editor_closes_with_([a-z_]+)(\\.host_window_first)?$")
     elseif(window STREQUAL "unit_preset_menu")
         set(clicks --click 20,42 --await-change 60,64)
     elseif(window STREQUAL "midi_fx_rack_menu")
-        set(clicks ${midi_fx_menu} --await-change 1100,400)
+        set(clicks --click 45,584 ${rack_menu} --await-change 1100,400)
     elseif(window STREQUAL "audio_fx_rack_menu")
-        set(clicks --click 45,615 --await-change 1188,528 --click 1188,528 --await-change 1100,400)
+        set(clicks --click 45,615 ${rack_menu} --await-change 1100,400)
     elseif(window STREQUAL "rack_save_chooser")
         # The rack menu's "Save as..." opens a file chooser in a window of its own.
-        set(clicks ${midi_fx_menu} --menu-click 1054,372 --await-window)
+        set(clicks --click 45,584 ${rack_menu} --menu-click 1054,372 --await-window)
     elseif(window STREQUAL "preset_browser")
         set(clicks --click 931,14 --await-change 60,300)
     elseif(window STREQUAL "edit_window")

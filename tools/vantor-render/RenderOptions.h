@@ -20,7 +20,6 @@ struct UsageError : std::runtime_error
     using std::runtime_error::runtime_error;
 };
 
-
 /** Everything the command line asks of one run of the host. */
 struct RenderOptions
 {
@@ -61,7 +60,7 @@ struct RenderOptions
 
     int editorSessions = 0;                          // load, open the editor, close, unload; 0 = off
     std::vector<EditorClick> clicks;                 // made in every visit, in order
-    std::vector<EditorClick> rotateClicks;         // visit i makes the (i mod n)-th, after `clicks`
+    std::vector<EditorClick> rotateClicks;           // visit i makes the (i mod n)-th, after `clicks`
     double clickSettle = 0.0;                        // seconds pumped after each click
     double hold = 0.2;                               // seconds a session's editor stays open after the clicks
     bool defaultXErrors = false;                     // keep Xlib's default X error handler
