@@ -70,19 +70,20 @@ uint64_t renderPrint (VantorAudioProcessor& p, float& peak, const std::function<
 
 TEST (ProcessorRenderPrint, TwoOscSectionKeepsItsBits)
 {
-    if (mathsLibraryPrint() != recordedMathsLibraryPrint)
-        GTEST_SKIP() << "this machine's maths library answers differently from the one the prints were recorded with";
+    if (! mathsLibraryIsKnown())
+        GTEST_SKIP() << "this machine's maths library (print 0x" << std::hex << mathsLibraryPrint()
+                     << ") answers differently from those the prints were checked with";
 
     struct Case
     {
         const char* name;
         std::function<void (VantorAudioProcessor&)> set;
-        uint64_t print;
+        RecordedPrints print;
         std::function<void (VantorAudioProcessor&, int)> eachBlock = {};
     };
 
     const Case cases[] = {
-        { "initial patch", [] (VantorAudioProcessor&) {}, 0xa7e03356530d7e79ull },
+        { "initial patch", [] (VantorAudioProcessor&) {}, { 0xa7e03356530d7e79ull, 0xd7707f72e079b789ull } },
         { "levels and pans moved, OSC2, square sub and noise",
           [] (VantorAudioProcessor& p)
           {
@@ -99,7 +100,7 @@ TEST (ProcessorRenderPrint, TwoOscSectionKeepsItsBits)
               modulate (g.synth_mixer_oscpan[2], 8, 0.7f);
               modulate (g.synth_mixer_noisepan, 8, 0.3f);
           },
-          0x6c96ba8fbae55028ull },
+          { 0x6c96ba8fbae55028ull, 0x315bc680bfc7ffb8ull } },
         { "quiet noise under a moving level, pans off centre",
           [] (VantorAudioProcessor& p)
           {
@@ -110,7 +111,7 @@ TEST (ProcessorRenderPrint, TwoOscSectionKeepsItsBits)
               g.synth_mixer_noise.value = 0.02f;
               modulate (g.synth_mixer_noise, 8, 0.5f);
           },
-          0xc8598b52d84794c3ull },
+          { 0xc8598b52d84794c3ull, 0x71a625ed3465da29ull } },
         { "glide, OSC2 on and detuned",
           [] (VantorAudioProcessor& p)
           {
@@ -119,7 +120,7 @@ TEST (ProcessorRenderPrint, TwoOscSectionKeepsItsBits)
               p.oscData.oscUnits[1].synth_oscN_detune.value = 0.9f;
               p.synthGlobalData.synth_mixer_osc[1].value = 0.6f;
           },
-          0x6bbaa85aa0228739ull },
+          { 0x6bbaa85aa0228739ull, 0xf0499fb1208ce625ull } },
         { "OSC2 synced to OSC1, sync switched on and off",
           [] (VantorAudioProcessor& p)
           {
@@ -128,7 +129,7 @@ TEST (ProcessorRenderPrint, TwoOscSectionKeepsItsBits)
               p.synthGlobalData.synth_mixer_osc[1].value = 0.8f;
               p.synthGlobalData.synth_oscsync = true;
           },
-          0x9e9636d4ebcd6a8dull,
+          { 0x9e9636d4ebcd6a8dull, 0x6a4d0fd2cdb2fc5dull },
           [] (VantorAudioProcessor& p, int block)
           {
               if (block % 40 == 39)
@@ -159,7 +160,7 @@ TEST (ProcessorRenderPrint, TwoOscSectionKeepsItsBits)
             float peak = 0.0f;
             const auto h = renderPrint (*p, peak, c.eachBlock);
             EXPECT_GT (peak, 0.05f) << c.name;     // not silence compared with silence
-            EXPECT_EQ (h, c.print) << c.name << (sideBySide ? ", side by side" : ", one voice at a time")
+            EXPECT_TRUE (matchesARecording (h, c.print)) << c.name << (sideBySide ? ", side by side" : ", one voice at a time")
                                    << ": 0x" << std::hex << h;
         }
     }

@@ -68,7 +68,7 @@ struct SectionCase
 {
     const char* name;
     int section, otherSection;
-    uint64_t print;     // recorded from the build whose voices each advanced their own phases
+    RecordedPrints print;     // recorded from the build whose voices each advanced their own phases
 };
 
 struct RenderResult
@@ -162,8 +162,8 @@ RenderResult renderBothWays (const SectionCase& c)
 TEST (VoicesSideBySide, SoundBitForBitAsEachVoiceAlone)
 {
     const SectionCase cases[] = {
-        { "PD", pdSection, twoOscSection, 0xcb2da3d3abd34f11ull },
-        { "2OSC + SUB", twoOscSection, pdSection, 0x599fbaefedd7c3d1ull },
+        { "PD", pdSection, twoOscSection, { 0xcb2da3d3abd34f11ull, 0xac6d66349bf1c955ull } },
+        { "2OSC + SUB", twoOscSection, pdSection, { 0x599fbaefedd7c3d1ull, 0xdcebe354d280dc91ull } },
     };
 
     for (const auto& c : cases)
@@ -176,9 +176,9 @@ TEST (VoicesSideBySide, SoundBitForBitAsEachVoiceAlone)
         EXPECT_GE (r.mostSectionVoices, 9) << c.name;    // more than two registers' worth of voices
         EXPECT_GT (r.mixedBlocks, 0) << c.name;
 
-        if (mathsLibraryPrint() == recordedMathsLibraryPrint)
+        if (mathsLibraryIsKnown())
         {
-            EXPECT_EQ (r.print, c.print) << c.name << ": 0x" << std::hex << r.print;
+            EXPECT_TRUE (matchesARecording (r.print, c.print)) << c.name << ": 0x" << std::hex << r.print;
         }
     }
 }

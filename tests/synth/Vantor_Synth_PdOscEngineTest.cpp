@@ -434,8 +434,9 @@ uint64_t fingerprint (const std::vector<float>& x, uint64_t h = 1469598103934665
 
 TEST (Vantor_Synth_PdOscEngine, RenderKeepsItsBitsWhenBothPhasesRunTogether)
 {
-    if (mathsLibraryPrint() != recordedMathsLibraryPrint)
-        GTEST_SKIP() << "this machine's maths library answers differently from the one the print was recorded with";
+    if (! mathsLibraryIsKnown())
+        GTEST_SKIP() << "this machine's maths library (print 0x" << std::hex << mathsLibraryPrint()
+                     << ") answers differently from those the print was checked with";
 
     // Both oscillators with vibrato, a glide and moving break points, in blocks of uneven
     // length; then PD 1 off and on again. The prints are of the build that advanced each
