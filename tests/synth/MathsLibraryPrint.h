@@ -15,7 +15,6 @@
 #include <complex>
 #include <cstdint>
 #include <cstring>
-#include <optional>
 
 /** The maths libraries the renders were checked on, by the print of their answers. */
 constexpr std::array<uint64_t, 2> knownMathsLibraryPrints {
