@@ -33,7 +33,7 @@ inline __m128 allpass (__m128 input, __m128 alpha, __m128& state) noexcept
 template <int Stages>
 struct Cascade
 {
-    __m128 alpha[Stages], state[Stages];
+    __m128 alpha[(size_t) Stages], state[(size_t) Stages];
 
     Cascade (const float* coefficients, const __m128* states) noexcept
     {
@@ -109,7 +109,7 @@ inline float allpassScalar (float input, float alpha, float& state) noexcept
 template <int Stages>
 struct ScalarCascade
 {
-    float alpha[Stages > 0 ? Stages : 1], state[Stages > 0 ? Stages : 1];
+    float alpha[(size_t) (Stages > 0 ? Stages : 1)], state[(size_t) (Stages > 0 ? Stages : 1)];
 
     ScalarCascade (const float* coefficients, const __m128* states) noexcept
     {
@@ -199,7 +199,7 @@ void downPairPacked (const float* const* const* in, float* const* const* out, in
     // Units stereo pairs of as many oversamplers go through the loop together: each one's
     // serial chain of stages bounds the loop, so independent chains overlap in the processor
     // while each unit's arithmetic stays what it is alone.
-    __m128 alpha[Stages], state[Units][Stages];
+    __m128 alpha[(size_t) Stages], state[(size_t) Units][(size_t) Stages];
     for (int s = 0; s < Stages; ++s)
         alpha[s] = _mm_setr_ps (coefficients[s], coefficients[s], coefficients[Stages + s], coefficients[Stages + s]);
 
@@ -216,14 +216,14 @@ void downPairPacked (const float* const* const* in, float* const* const* out, in
 
     const __m128 half = _mm_set1_ps (0.5f);
     // Lanes 2, 3 of prev hold the delayed path's last output of ch0, ch1.
-    __m128 prev[Units];
+    __m128 prev[(size_t) Units];
     for (int u = 0; u < Units; ++u)
         prev[u] = _mm_movelh_ps (*delay[u], *delay[u]);
     int i = 0;
 
     for (; i + 4 <= numSamples; i += 4)
     {
-        __m128 lo0[Units], hi0[Units], lo1[Units], hi1[Units];
+        __m128 lo0[(size_t) Units], hi0[(size_t) Units], lo1[(size_t) Units], hi1[(size_t) Units];
         for (int u = 0; u < Units; ++u)
         {
             lo0[u] = _mm_loadu_ps (in[u][0] + 2 * i);
@@ -232,7 +232,7 @@ void downPairPacked (const float* const* const* in, float* const* const* out, in
             hi1[u] = _mm_loadu_ps (in[u][1] + 2 * i + 4);
         }
 
-        __m128 v0[Units], v1[Units], v2[Units], v3[Units];
+        __m128 v0[(size_t) Units], v1[(size_t) Units], v2[(size_t) Units], v3[(size_t) Units];
         for (int u = 0; u < Units; ++u)
             v0[u] = run (u, _mm_unpacklo_ps (lo0[u], lo1[u]));
         for (int u = 0; u < Units; ++u)
@@ -538,8 +538,8 @@ void upUnlikePair (const float* const* const* in, float* const* const* out, int 
 
     // The coefficients are read from memory as operands, which leaves the registers to the
     // chains' states.
-    alignas (16) float alphaAudio[numStages][4], alphaCutoff[Direct][4];
-    __m128 audio[numStages], cutoff[Direct];
+    alignas (16) float alphaAudio[(size_t) numStages][4], alphaCutoff[(size_t) Direct][4];
+    __m128 audio[(size_t) numStages], cutoff[(size_t) Direct];
     StateChain<Direct> direct;
     StateChain<Delayed> delayed;
     StateChain<Delayed> cutoffBoth;
@@ -613,7 +613,7 @@ void upUnlikePair (const float* const* const* in, float* const* const* out, int 
     delayed.save (audio + Direct);
     cutoffBoth.save (cutoff);
     cutoffDirect.save (cutoff + Delayed);
-    alignas (16) float p[numStages][4], c[Direct][4];
+    alignas (16) float p[(size_t) numStages][4], c[(size_t) Direct][4];
     for (int s = 0; s < numStages; ++s)
         _mm_store_ps (p[s], audio[s]);
     for (int s = 0; s < Direct; ++s)

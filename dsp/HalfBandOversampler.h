@@ -81,8 +81,29 @@ private:
     static Path design (float transitionWidth, float stopbandDb, double& latencyOut);
     void downGeneric (juce::dsp::AudioBlock<float>& output, int channels, int numSamples) noexcept;
 
+    /** One register of lane states per stage. A vector of the register type itself would
+        drop the type's attributes from its template argument, so the registers are kept in
+        blocks of one register each (same size, alignment and layout) and handed out as the
+        register type. */
+    class StageStates
+    {
+    public:
+        void assign (size_t count, __m128 value) { blocks.assign (count, Block { value }); }
+        size_t size() const noexcept { return blocks.size(); }
+        __m128* data() noexcept { return reinterpret_cast<__m128*> (blocks.data()); }
+        const __m128* data() const noexcept { return reinterpret_cast<const __m128*> (blocks.data()); }
+        __m128& operator[] (size_t index) noexcept { return data()[index]; }
+        __m128* begin() noexcept { return data(); }
+        __m128* end() noexcept { return data() + size(); }
+
+    private:
+        struct Block { __m128 value; };
+        static_assert (sizeof (Block) == sizeof (__m128) && alignof (Block) == alignof (__m128));
+        std::vector<Block> blocks;
+    };
+
     Path up, down;
-    std::vector<__m128> stateUp, stateDown;     // one register of lane states per stage
+    StageStates stateUp, stateDown;
     __m128 delayDown = _mm_setzero_ps();        // the delayed path's last output, per lane
     juce::AudioBuffer<float> buffer;            // upsampled samples, one channel per lane
     std::vector<float> discard;                 // output of lanes nobody reads
