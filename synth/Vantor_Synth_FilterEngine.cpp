@@ -109,8 +109,9 @@ void Vantor_Synth_FilterEngine::smoothCutoffLanes (float* const* x, const int* n
         common = juce::jmin (common, juce::jmax (0, n[from]));
     }
 
-    std::array<__m128, 2> sv { _mm_load_ps (s.data()), _mm_load_ps (s.data() + 4) };
-    const std::array<__m128, 2> gv { _mm_load_ps (g.data()), _mm_load_ps (g.data() + 4) };
+    // Plain arrays: as a template argument the register type would lose its attributes.
+    __m128 sv[2] { _mm_load_ps (s.data()), _mm_load_ps (s.data() + 4) };
+    const __m128 gv[2] { _mm_load_ps (g.data()), _mm_load_ps (g.data() + 4) };
     int i = 0;
 
     // Four values of each smoother are loaded and turned so that one register holds one value
