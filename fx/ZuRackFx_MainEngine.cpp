@@ -92,13 +92,13 @@ ZuRackFx_MainEngine::~ZuRackFx_MainEngine()
         it->reset();
 }
 
-std::unique_ptr<ZuRackFx_ProcBase> ZuRackFx_MainEngine::createUnit (int typeId)
+std::unique_ptr<ZuRackFx_ProcBase> ZuRackFx_MainEngine::createUnit (int unitType)
 {
-    if (typeId < firstTypeId || typeId > lastTypeId)
+    if (unitType < firstTypeId || unitType > lastTypeId)
         return {};
 
-    auto unit = makers[typeId - firstTypeId] (models);
-    unit->typeId = typeId;
+    auto unit = makers[unitType - firstTypeId] (models);
+    unit->typeId = unitType;
     return unit;
 }
 
@@ -160,20 +160,20 @@ void ZuRackFx_MainEngine::setSharedBlocks (juce::dsp::AudioBlock<float> signalBl
             handOverBlocks (*unit);
 }
 
-int ZuRackFx_MainEngine::indexOfType (int typeId) const noexcept
+int ZuRackFx_MainEngine::indexOfType (int unitType) const noexcept
 {
     for (int i = 0; i < numUnits; ++i)
-        if (units[(size_t) i]->typeId == typeId)
+        if (units[(size_t) i]->typeId == unitType)
             return i;
     return -1;
 }
 
-void ZuRackFx_MainEngine::addFxUnitToChain (int typeId) noexcept
+void ZuRackFx_MainEngine::addFxUnitToChain (int unitType) noexcept
 {
-    if (typeId < firstTypeId || typeId > lastTypeId || numUnits >= numTypes)
+    if (unitType < firstTypeId || unitType > lastTypeId || numUnits >= numTypes)
         return;
 
-    auto* unit = pool[(size_t) (typeId - firstTypeId)].get();
+    auto* unit = pool[(size_t) (unitType - firstTypeId)].get();
     if (unit == nullptr)
         return;
 

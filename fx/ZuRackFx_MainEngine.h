@@ -64,7 +64,7 @@ public:
     void clearDelayLineBuf() override;
 
     /** Builds a unit of a type id (nullptr outside 10..34); its type id is set. */
-    std::unique_ptr<ZuRackFx_ProcBase> createUnit (int typeId);
+    std::unique_ptr<ZuRackFx_ProcBase> createUnit (int unitType);
 
     int getNumUnits() const noexcept                    { return numUnits; }
     ZuRackFx_ProcBase* getUnit (int index) const noexcept
@@ -88,9 +88,9 @@ private:
     /** Takes a changed order over; false when the order's lock was busy and nothing was done
         (the change stays pending). Audio thread. */
     bool updateFxChain() noexcept;
-    void addFxUnitToChain (int typeId) noexcept;
+    void addFxUnitToChain (int unitType) noexcept;
     void moveUnit (int from, int to) noexcept;
-    int indexOfType (int typeId) const noexcept;
+    int indexOfType (int unitType) const noexcept;
     void handOverBlocks (ZuRackFx_ProcBase& unit);
 
     std::array<std::unique_ptr<ZuRackFx_ProcBase>, numTypes> pool;    // one unit per type

@@ -4,9 +4,9 @@
 
 VantorParameter::VantorParameter (const juce::ParameterID& parameterId, const juce::String& parameterName,
                                   juce::NormalisableRange<float> valueRange, float defaultValue, bool isDiscreteParameter,
-                                  bool automatable)
+                                  bool hostAutomatable)
     : juce::RangedAudioParameter (parameterId, parameterName,
-                                  juce::AudioProcessorParameterWithIDAttributes().withAutomatable (automatable)),
+                                  juce::AudioProcessorParameterWithIDAttributes().withAutomatable (hostAutomatable)),
       range (valueRange),
       defaultPlain (defaultValue),
       defaultNormalised (valueRange.convertTo0to1 (defaultValue)),

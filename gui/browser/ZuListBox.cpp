@@ -2,7 +2,7 @@
 
 #include "gui/browser/ZuListBoxModel.h"
 
-ZuListBox::ZuListBox (const juce::String& name, juce::ListBoxModel* model) : juce::ListBox (name, model) {}
+ZuListBox::ZuListBox (const juce::String& name, juce::ListBoxModel* listModel) : juce::ListBox (name, listModel) {}
 
 bool ZuListBox::keyPressed (const juce::KeyPress& key)
 {
@@ -10,8 +10,8 @@ bool ZuListBox::keyPressed (const juce::KeyPress& key)
     const bool used = juce::ListBox::keyPressed (key);
 
     if (getSelectedRows() != before)
-        if (auto* model = dynamic_cast<ZuListBoxModel*> (getModel()))
-            model->selectionChangedByKey (*this);
+        if (auto* listModel = dynamic_cast<ZuListBoxModel*> (getModel()))
+            listModel->selectionChangedByKey (*this);
 
     return used;
 }

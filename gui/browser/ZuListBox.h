@@ -8,7 +8,7 @@
 class ZuListBox : public juce::ListBox
 {
 public:
-    ZuListBox (const juce::String& name, juce::ListBoxModel* model);
+    ZuListBox (const juce::String& name, juce::ListBoxModel* listModel);
 
     bool keyPressed (const juce::KeyPress&) override;
 

@@ -2,9 +2,9 @@
 
 #include "plugin/PluginEditor.h"
 
-MyDocumentWindow::MyDocumentWindow (const juce::String& title, juce::Colour background, int requiredButtons,
+MyDocumentWindow::MyDocumentWindow (const juce::String& title, juce::Colour background, int windowButtons,
                                     bool addToDesktop)
-    : juce::DocumentWindow (title, background, requiredButtons, addToDesktop)
+    : juce::DocumentWindow (title, background, windowButtons, addToDesktop)
 {
     addKeyListener (this);
 }

@@ -10,7 +10,7 @@ class MyDocumentWindow : public juce::DocumentWindow,
 {
 public:
     /** addToDesktop is kept for the framework's signature; the strip passes false. */
-    MyDocumentWindow (const juce::String& title, juce::Colour background, int requiredButtons, bool addToDesktop);
+    MyDocumentWindow (const juce::String& title, juce::Colour background, int windowButtons, bool addToDesktop);
     ~MyDocumentWindow() override;
 
     /** Asks the enclosing editor to close the window; nothing without one. */

@@ -8,11 +8,11 @@ constexpr float modeFontSize = 0.57f, modeButtonDarkening = 0.9f;
 constexpr juce::uint32 modeLabelColour = 0xffcccccc, choiceOn = 0xffdddddd, choiceOffText = 0xff707070;
 } // namespace
 
-ZuMidiLearnWndw2::ZuMidiLearnWndw2 (juce::ValueTree macroState, int buttonIndex, juce::Component* target,
+ZuMidiLearnWndw2::ZuMidiLearnWndw2 (juce::ValueTree macroState, int buttonIndex, juce::Component* repaintTarget,
                                     bool& momentary, juce::String paramId, juce::Colour c1, juce::Colour c2,
                                     juce::Colour c3, juce::Colour c4, juce::Colour c5, juce::Colour c6,
                                     juce::String ccText)
-    : ZuMidiLearnWndw (target, paramId, c1, c2, c3, c4, c5, c6, ccText),
+    : ZuMidiLearnWndw (repaintTarget, paramId, c1, c2, c3, c4, c5, c6, ccText),
       index (buttonIndex), momentaryFlag (momentary), state (macroState)
 {
     PresetFormWidgets::setUpLabel (*this, modeLabel, "Button Mode", labelLook.get(), getColours(),

@@ -2,9 +2,9 @@
 #include "gui/fx/RackFxPanelSetup.h"
 #include "gui/fx/RackFxResponseGrid.h"
 
-RackFxSpreadPanel::RackFxSpreadPanel (const juce::String& headerTitle, const juce::String& unitTitle, double widthFactor,
+RackFxSpreadPanel::RackFxSpreadPanel (const juce::String& imageTitle, const juce::String& unitTitle, double widthFactor,
                                       Shares unitShares)
-    : RackFxModHeaderPanel (headerTitle, unitTitle, widthFactor), shares (unitShares)
+    : RackFxModHeaderPanel (imageTitle, unitTitle, widthFactor), shares (unitShares)
 {
 }
 

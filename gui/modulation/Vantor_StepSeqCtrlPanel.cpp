@@ -150,12 +150,12 @@ Vantor_StepSeqCtrlPanel::Vantor_StepSeqCtrlPanel (int unit)
     menuButton.getProperties().set ("scale", 0.8);
     menuButton.onClick = [this] { openMenu (&menuButton); };
 
-    launchChooser = [this] (const juce::String& title, const juce::File& start, const juce::String& pattern, int flags,
+    launchChooser = [this] (const juce::String& title, const juce::File& start, const juce::String& pattern, int chooserFlags,
                             std::function<void (const juce::File&)> done)
     {
         // The editor's own chooser, never the desktop's: it draws in the editor's look and type.
         chooser = std::make_unique<juce::FileChooser> (title, start, pattern, false, false, nullptr);
-        chooser->launchAsync (flags, [done] (const juce::FileChooser& fc) { done (fc.getResult()); });
+        chooser->launchAsync (chooserFlags, [done] (const juce::FileChooser& fc) { done (fc.getResult()); });
     };
     openFolder = [] (const juce::File& folder) { folder.startAsProcess(); };
 }

@@ -8,8 +8,8 @@ constexpr float whiteOutlineDarken = 0.1f;
 constexpr float lastKeyEdge = 2.8f;   // closes the keyboard's right end
 } // namespace
 
-CustomKeyComp::CustomKeyComp (juce::MidiKeyboardState& state, Orientation orientation)
-    : juce::MidiKeyboardComponent (state, orientation)
+CustomKeyComp::CustomKeyComp (juce::MidiKeyboardState& keyboardState, Orientation keyOrientation)
+    : juce::MidiKeyboardComponent (keyboardState, keyOrientation)
 {
 }
 

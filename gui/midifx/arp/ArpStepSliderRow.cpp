@@ -37,10 +37,10 @@ void ArpStepSliderRow::setStepSize (int n)
         sliders[(size_t) j].setVisible (j < stepCount);
 }
 
-void ArpStepSliderRow::setStepOnOffList (std::vector<bool> flags)
+void ArpStepSliderRow::setStepOnOffList (std::vector<bool> stepsOn)
 {
-    for (size_t j = 0; j < flags.size() && j < (size_t) numSteps; ++j)
-        sliders[j].setEnabled (flags[j]);
+    for (size_t j = 0; j < stepsOn.size() && j < (size_t) numSteps; ++j)
+        sliders[j].setEnabled (stepsOn[j]);
 }
 
 void ArpStepSliderRow::stepShift (int direction, juce::Range<int> steps)

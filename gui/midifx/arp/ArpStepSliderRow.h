@@ -33,7 +33,7 @@ public:
     /** Shows exactly the first n steps; hidden steps keep their values. */
     void setStepSize (int n);
     /** Enables step j exactly when entry j is set (for at most 32 entries). */
-    void setStepOnOffList (std::vector<bool> flags);
+    void setStepOnOffList (std::vector<bool> stepsOn);
     /** Rotates the values of the steps in the range by one place: 0 left, 1 right. */
     void stepShift (int direction, juce::Range<int> steps);
     /** Sets steps from prefix + k properties present in the tree, plus the offset. */

@@ -272,14 +272,14 @@ void ArpUnitPanel::paramButtonClicked()
 
 void ArpUnitPanel::stepOnOffChanged()
 {
-    std::vector<bool> flags ((size_t) juce::jlimit (1, 32, (int) stepsKnob.getValue() + 1), false);
-    onOffLane.getOnOffList (flags);
-    valueLanes[0]->setStepOnOffList (flags);
-    pitchLane.setStepOnOffList (flags);
-    grid.setStepOnOffList (flags);
+    std::vector<bool> stepsOn ((size_t) juce::jlimit (1, 32, (int) stepsKnob.getValue() + 1), false);
+    onOffLane.getOnOffList (stepsOn);
+    valueLanes[0]->setStepOnOffList (stepsOn);
+    pitchLane.setStepOnOffList (stepsOn);
+    grid.setStepOnOffList (stepsOn);
     for (int i = 1; i < numValueLanes; ++i)
-        valueLanes[(size_t) i]->setStepOnOffList (flags);
-    slideLane.setStepOnOffList (flags);
+        valueLanes[(size_t) i]->setStepOnOffList (stepsOn);
+    slideLane.setStepOnOffList (stepsOn);
 }
 
 int ArpUnitPanel::getCurActiveLayer() const

@@ -79,16 +79,16 @@ void Arp_Buttonx16::setStepSize (int n)
         buttons[(size_t) j].setVisible (j < stepCount);
 }
 
-void Arp_Buttonx16::setStepOnOffList (std::vector<bool> flags)
+void Arp_Buttonx16::setStepOnOffList (std::vector<bool> stepsOn)
 {
-    for (size_t j = 0; j < flags.size() && j < (size_t) numSteps; ++j)
-        buttons[j].setEnabled (flags[j]);
+    for (size_t j = 0; j < stepsOn.size() && j < (size_t) numSteps; ++j)
+        buttons[j].setEnabled (stepsOn[j]);
 }
 
-void Arp_Buttonx16::getOnOffList (std::vector<bool>& flags) const
+void Arp_Buttonx16::getOnOffList (std::vector<bool>& stepsOn) const
 {
-    for (size_t j = 0; j < flags.size() && j < (size_t) numSteps; ++j)
-        flags[j] = buttons[j].getToggleState();
+    for (size_t j = 0; j < stepsOn.size() && j < (size_t) numSteps; ++j)
+        stepsOn[j] = buttons[j].getToggleState();
 }
 
 void Arp_Buttonx16::setBaseBoundsList (const juce::RectangleList<int>& list)

@@ -29,8 +29,8 @@ public:
     void initialize();
     void updateFxStateFromVt (const juce::ValueTree& tree, juce::String prefix);
     void setStepSize (int n);
-    void setStepOnOffList (std::vector<bool> flags);
-    void getOnOffList (std::vector<bool>& flags) const;
+    void setStepOnOffList (std::vector<bool> stepsOn);
+    void getOnOffList (std::vector<bool>& stepsOn) const;
     void setBaseBoundsList (const juce::RectangleList<int>& columns);
     void stepShift (int direction, juce::Range<int> steps);
 

@@ -40,11 +40,11 @@ void GridPanel::readColumns()
     }
 }
 
-void GridPanel::setMode2StepState (int stepIndex, std::array<bool, 4>& flags)
+void GridPanel::setMode2StepState (int stepIndex, std::array<bool, 4>& noteFlags)
 {
     if (stepIndex < 0 || stepIndex >= numSteps)
         return;
-    data.setGridStep (unitIndex, stepIndex, flags);   // takes the model's grid lock
+    data.setGridStep (unitIndex, stepIndex, noteFlags);   // takes the model's grid lock
     auto unitTree = gridTree.getChildWithName ("arp_unit" + juce::String (unitIndex + 1));
     if (! unitTree.isValid())
         return;
@@ -54,7 +54,7 @@ void GridPanel::setMode2StepState (int stepIndex, std::array<bool, 4>& flags)
     for (int j = 1; j <= 4; ++j)
     {
         const juce::Identifier key ("note" + juce::String (j));
-        const bool on = flags[(size_t) j - 1];
+        const bool on = noteFlags[(size_t) j - 1];
         // Equal values record nothing, so a column that only re-reads the tree adds no undo step.
         if (step.hasProperty (key) && (step.getProperty (key).toString().getIntValue() > 0) == on)
             continue;
@@ -118,10 +118,10 @@ void GridPanel::setStepSize (int n)
         columns[(size_t) j]->setVisible (j < stepCount);
 }
 
-void GridPanel::setStepOnOffList (std::vector<bool> flags)
+void GridPanel::setStepOnOffList (std::vector<bool> stepsOn)
 {
-    for (size_t j = 0; j < flags.size() && j < (size_t) numSteps; ++j)
-        columns[j]->setEnabled (flags[j]);
+    for (size_t j = 0; j < stepsOn.size() && j < (size_t) numSteps; ++j)
+        columns[j]->setEnabled (stepsOn[j]);
 }
 
 void GridPanel::stepShift (int direction, juce::Range<int> steps)

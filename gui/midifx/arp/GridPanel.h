@@ -25,13 +25,13 @@ public:
     ~GridPanel() override;
 
     void setAttachments (juce::AudioProcessorValueTreeState&) {}
-    void setMode2StepState (int stepIndex, std::array<bool, 4>& flags);
+    void setMode2StepState (int stepIndex, std::array<bool, 4>& noteFlags);
     void presetChanged();
     void undoRedoTriggered();
     void updateFxStateFromVt (const juce::ValueTree& tree, int sourceUnit);
     void initialize();
     void setStepSize (int n);
-    void setStepOnOffList (std::vector<bool> flags);
+    void setStepOnOffList (std::vector<bool> stepsOn);
     void stepShift (int direction, juce::Range<int> steps);
     void setStepRects (const juce::RectangleList<int>& rects);
     GridUnit& column (int index) { return *columns[(size_t) index]; }

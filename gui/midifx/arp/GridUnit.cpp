@@ -89,11 +89,11 @@ void GridUnit::flush()
 {
     stopTimer();
     // The grid and the engine count from the bottom cell.
-    std::array<bool, 4> flags {};
+    std::array<bool, 4> noteFlags {};
     for (int m = 0; m < 4; ++m)
-        flags[(size_t) m] = cellStates[(size_t) (3 - m)];
+        noteFlags[(size_t) m] = cellStates[(size_t) (3 - m)];
     if (auto* grid = findParentComponentOfClass<GridPanel>())
-        grid->setMode2StepState (stepIndex, flags);
+        grid->setMode2StepState (stepIndex, noteFlags);
 }
 
 void GridUnit::enablementChanged()
