@@ -90,6 +90,8 @@ public:
 
     //== numbered timers (the multi-timer of the parameter base)
     void timerCallback (int timerID) override;
+    // The settings state's learn timeout keeps its own single-timer callback beside this one.
+    using PluginSettingState::timerCallback;
     using ZuParamBase::startTimer;
     using ZuParamBase::stopTimer;
     using ZuParamBase::isTimerRunning;

@@ -83,6 +83,8 @@ protected:
 
     /** Runs on every change of the hidden slider's value, whatever caused it. */
     virtual void valueChanged (int /*value*/) {}
+    // Beside the base's listener callback for a juce::Value, not in place of it.
+    using ZuGuiBase::valueChanged;
 
     /** Fills the background drawing behind the buttons; the strips without one do nothing. */
     virtual void updateDrawable() {}

@@ -24,6 +24,7 @@ protected:
     OscTypeButton (const juce::StringArray& names, float buttonShare);
 
     void valueChanged (int value) override;
+    using SelectorButtonStrip::valueChanged;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OscTypeButton)

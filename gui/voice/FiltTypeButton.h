@@ -26,6 +26,7 @@ public:
 
 protected:
     void valueChanged (int value) override;
+    using SelectorButtonStrip::valueChanged;
     void updateDrawable() override;
 
 private:

@@ -17,6 +17,7 @@ public:
 
 protected:
     void valueChanged (int value) override;
+    using SelectorButtonStrip::valueChanged;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MasterMathMacroButton)
