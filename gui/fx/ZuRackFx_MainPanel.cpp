@@ -7,7 +7,7 @@
 
 namespace
 {
-constexpr int thumbColour = 0xffcccccc;
+constexpr juce::uint32 thumbColour = 0xffcccccc;
 constexpr int bgRole = 29, menuRole = 32, scrollRole = 51;
 constexpr int viewPosDelayMs = 300, dragScrollMs = 30;
 }
@@ -186,7 +186,7 @@ void ZuRackFx_MainPanel::colorMapping()
         contentPanel->skinMode = skinMode;
         contentPanel->colorMapping();
     }
-    viewport.getHorizontalScrollBar().setColour (juce::ScrollBar::thumbColourId, juce::Colour ((juce::uint32) thumbColour));
+    viewport.getHorizontalScrollBar().setColour (juce::ScrollBar::thumbColourId, juce::Colour (thumbColour));
     viewport.getHorizontalScrollBar().setColour (juce::ScrollBar::backgroundColourId, themeColour (scrollRole).brighter (0.12f));
     applyButtonColours();
     repaint();
