@@ -16,7 +16,7 @@ struct EditorRect
 {
     int left = 0, top = 0, right = 0, bottom = 0;
     int xErrors = 0; // X protocol errors seen up to the editor's close, counted, not fatal
-    std::vector<std::uint32_t> probeColours; // 0xRRGGBB at the visit's probe points, in order
+    std::vector<std::uint32_t> probeColours {}; // 0xRRGGBB at the visit's probe points, in order
 
     int width() const noexcept { return right - left; }
     int height() const noexcept { return bottom - top; }

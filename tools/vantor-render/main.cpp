@@ -188,13 +188,23 @@ void printStats (const BlockRenderer& r, const Vst2Plugin& plugin, int sampleRat
     keys.erase (std::unique (keys.begin(), keys.end()), keys.end());
     std::string keyList;
     for (const int key : keys)
-        keyList += (keyList.empty() ? "" : ",") + std::to_string (key);
+    {
+        // Appended piece by piece: a literal put in front of a temporary string sets off a
+        // false overlap warning in the standard library's inlined copy.
+        if (! keyList.empty())
+            keyList += ',';
+        keyList += std::to_string (key);
+    }
     std::printf ("midi_out_keys=%s\n", keyList.c_str());
 
     // The note-ons in the order they came, each with its frame: key@frame,...
     std::string sequence;
     for (const auto& [frame, key] : plugin.noteOnsFromPlugin())
-        sequence += (sequence.empty() ? "" : ",") + std::to_string (key) + "@" + std::to_string (frame);
+    {
+        if (! sequence.empty())
+            sequence += ',';
+        sequence += std::to_string (key) + "@" + std::to_string (frame);
+    }
     std::printf ("midi_out_note_on_list=%s\n", sequence.c_str());
 }
 
