@@ -66,7 +66,9 @@ TEST (FxRack, FactoryBuildsEveryTypeIdAndNothingElse)
         auto unit = f.rack.createUnit (id);
         EXPECT_EQ (unit != nullptr, id >= 10 && id <= 34) << id;
         if (unit != nullptr)
+        {
             EXPECT_EQ (unit->typeId, id);
+        }
     }
 }
 

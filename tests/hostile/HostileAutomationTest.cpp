@@ -131,6 +131,6 @@ std::vector<AutomationCase> automationCases()
 }
 
 INSTANTIATE_TEST_SUITE_P (AllSections, HostileAutomation, ::testing::ValuesIn (automationCases()),
-                          [] (const auto& info) { return "section" + std::to_string (info.param.section) + "_seed" + std::to_string (info.param.seed); });
+                          [] (const auto& paramInfo) { return "section" + std::to_string (paramInfo.param.section) + "_seed" + std::to_string (paramInfo.param.seed); });
 } // namespace
 } // namespace hostile

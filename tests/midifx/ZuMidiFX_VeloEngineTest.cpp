@@ -201,11 +201,15 @@ TEST (ZuMidiFX_VeloEngine, ShownRangeBoundsAreTheReshapedEdges)
         const int hi = ZuMidiFX_VeloEngine::highestMidiVelocityBelow (bound);
         EXPECT_TRUE (reshaped (hiRig, hi)) << "high " << bound;
         if (hi < 127)
+        {
             EXPECT_FALSE (reshaped (hiRig, hi + 1)) << "high " << bound;
+        }
         const int lo = ZuMidiFX_VeloEngine::lowestMidiVelocityAbove (bound);
         EXPECT_TRUE (reshaped (loRig, lo)) << "low " << bound;
         if (lo > 0)
+        {
             EXPECT_FALSE (reshaped (loRig, lo - 1)) << "low " << bound;
+        }
     }
 }
 

@@ -87,7 +87,9 @@ TEST_F (EnvDataTest, CatalogueDefaultsFillEveryField)
     for (const auto& [name, value] : fieldsOf (m))
     {
         if (name.find ("_mod") != std::string::npos)
+        {
             EXPECT_EQ (value, 0.0) << name;
+        }
     }
 }
 
@@ -155,7 +157,9 @@ TEST_F (EnvDataTest, StageModulationIsActiveWhenASlotHasSourceAndDepth)
         for (const auto& [name, value] : fields)
         {
             if (name.find ("modActive") != std::string::npos)
+            {
                 EXPECT_EQ (value, 0.0) << name;
+            }
         }
     }
 }

@@ -248,7 +248,9 @@ TEST_F (FilterDataTest, SlotFlagsFollowSourceAndDepth)
         for (const auto& [name, value] : fields)
         {
             if (name.find ("Active") != std::string::npos)
+            {
                 EXPECT_EQ (value, 0.0) << name << ", " << where;
+            }
         }
     }
 }

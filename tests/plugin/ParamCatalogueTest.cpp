@@ -40,7 +40,9 @@ TEST (ParamCatalogue, EveryRowIsWellFormed)
         EXPECT_LE (def, r.end);
         EXPECT_TRUE (r.interval == 0.0f || r.interval == 1.0f || r.interval == 0.01f);
         if (r.interval > 0.0f)
+        {
             EXPECT_NEAR (r.snapToLegalValue (def), def, 1.0e-5f) << "default off the step grid";
+        }
     }
 }
 

@@ -139,7 +139,9 @@ TEST (ProcessorVoicesSideBySide, SoundAsEachVoiceAlone)
         EXPECT_GT (peak, 0.01f) << c.name;
         EXPECT_GE (mostVoices, 6) << c.name;
         if (c.lfoDepth1 != 0.0f)
+        {
             EXPECT_GE (movingBlocks, 60) << c.name;   // of the 64 blocks longer than one sample
+        }
     }
 
     RecordProperty ("largestDifference", juce::String (largest, 12).toStdString());
@@ -185,7 +187,9 @@ TEST (ProcessorVoicesSideBySide, SwitchesWhileNotesSoundAsEachVoiceAlone)
                 ASSERT_EQ (now, s.value) << s.id;
             }
             if (juce::String (s.id) == "oscmode")
+            {
                 ASSERT_EQ ((float) sideBySide->synthGlobalData.oscmode, s.value);
+            }
         }
 
         const int n = blockSizes[block % 5];

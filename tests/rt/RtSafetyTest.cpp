@@ -96,7 +96,7 @@ private:
 
         for (int block = 0; block < numBlocks; ++block)
         {
-            auto& buffer = buffers[pattern[block % std::size (pattern)]];
+            auto& buffer = buffers[pattern[(std::size_t) block % std::size (pattern)]];
             fillBusyBlockMidi (midi, random, buffer.getNumSamples());
             RtProbe::blockBegin();
             proc.processBlock (buffer, midi);

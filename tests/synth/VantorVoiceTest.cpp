@@ -138,7 +138,9 @@ TEST_F (VantorVoiceTest, ReleaseWithTailEndsInTheBlockWhereEnv1BecomesIdle)
         v.renderNextBlock (out, 0, maxBlock);
         ++blocks;
         if (v.currentNote >= 0)
+        {
             EXPECT_FALSE (v.isAmpEnvIdle());     // never idle while the note is still held
+        }
     }
 
     EXPECT_TRUE (v.isAmpEnvIdle());

@@ -315,7 +315,7 @@ TEST (Vantor_LfoEngine, ShapingMatchesTableLookupAndOneStageAtATime)
 
         for (int flags = 0; flags < 16; ++flags)
         {
-            for (const auto [offsetParam, levelParam] : { std::pair { 0.5f, 1.0f }, std::pair { 0.8f, 0.3f }, std::pair { 0.1f, 0.77f } })
+            for (const auto& [offsetParam, levelParam] : { std::pair { 0.5f, 1.0f }, std::pair { 0.8f, 0.3f }, std::pair { 0.1f, 0.77f } })
             {
                 u.lfoN_wave = wave;
                 u.lfoN_inv = (flags & 1) != 0;

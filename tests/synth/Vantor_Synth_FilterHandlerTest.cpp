@@ -67,7 +67,9 @@ struct FilterFixture
             handler.process (sources, work, envelopes, mod, row, currentNote, 0, n);
             out.insert (out.end(), workPtrs[0], workPtrs[0] + n);
             if (rightSkew == 0.0f)
+            {
                 EXPECT_EQ (std::vector<float> (workPtrs[0], workPtrs[0] + n), std::vector<float> (workPtrs[1], workPtrs[1] + n));
+            }
         }
         return out;
     }

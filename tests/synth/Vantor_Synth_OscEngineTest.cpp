@@ -144,7 +144,9 @@ TEST (Vantor_Synth_OscEngineTest, LevelZeroOrSwitchedOffRendersZeros)
 
         EXPECT_EQ (peakOf (s.left[(size_t) c.index]) > 0.05f, c.sounds) << c.index;
         if (! c.sounds)
+        {
             EXPECT_EQ (peakOf (s.right[(size_t) c.index]), 0.0f) << c.index;
+        }
     }
 }
 

@@ -207,8 +207,10 @@ TEST (DefaultFolders, EachIsMadeWhenFirstAskedForAndOneThatCannotBeIsToldWithNot
             EXPECT_EQ (offeredInto (panels, use, folder), use.offered);
             EXPECT_EQ (f.editor->getMessageWindow(), nullptr);
             if (juce::String (use.offered) == "list")
+            {
                 EXPECT_EQ (f.processor->vecBookmarks["bookmark1"].toString(), folder.getFullPathName())
                     << "the made folder is the loader's first bookmark";
+            }
             closeEverything (*f.editor);
         }
 

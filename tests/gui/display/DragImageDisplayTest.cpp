@@ -349,4 +349,4 @@ TEST_P (DragImageOnDisplay, RackUnitDragsLeaveNothingBehind)
 }
 
 INSTANTIATE_TEST_SUITE_P (Placements, DragImageOnDisplay, ::testing::Values (Placement::ownWindow, Placement::hostWindow),
-                          [] (const auto& info) { return info.param == Placement::ownWindow ? "OwnWindow" : "InHostWindow"; });
+                          [] (const auto& paramInfo) { return paramInfo.param == Placement::ownWindow ? "OwnWindow" : "InHostWindow"; });

@@ -174,8 +174,8 @@ TEST_P (EditorShutdown, EverythingOpenClosesBeforeTheHostsCloseAndNothingOutlive
 }
 
 INSTANTIATE_TEST_SUITE_P (EachWindow, EditorShutdown, ::testing::ValuesIn (windows),
-                          [] (const ::testing::TestParamInfo<Window>& info)
+                          [] (const ::testing::TestParamInfo<Window>& paramInfo)
                           {
-                              juce::String name (info.param.name);
+                              juce::String name (paramInfo.param.name);
                               return name.retainCharacters ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ").toStdString();
                           });

@@ -57,7 +57,7 @@ size_t timersBesideTheProcessor (VantorAudioProcessor& processor)
     constexpr int numberedTimersBelow = 64;
     size_t own = 0;
     for (int id = 0; id < numberedTimersBelow; ++id)
-        own += processor.isTimerRunning (id) ? 1 : 0;
+        own += processor.isTimerRunning (id) ? 1u : 0u;
     return runningTimers() - own;
 }
 

@@ -337,7 +337,7 @@ TEST (BoundWidgets, EveryControlWritesItsParameterAndFollowsTheHostWithoutWritin
     f.setAsHost ("vec_osc1_oct", 0.75f);
     // The shown row polls at the same rate: once it has followed two host moves, a poll of the
     // hidden row would have come too.
-    for (const auto [value, button] : { std::pair { 0.0f, 0 }, std::pair { 0.5f, 1 } })
+    for (const auto& [value, button] : { std::pair { 0.0f, 0 }, std::pair { 0.5f, 1 } })
     {
         f.setAsHost ("synth_sub_master", value);
         ASSERT_TRUE (EditorFixture::pumpUntil ([&, button = button] { return row3.getButton (button).getToggleState(); }))

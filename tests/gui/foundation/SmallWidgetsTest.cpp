@@ -135,7 +135,9 @@ TEST_F (MessageWindow, OverwriteQuestionKeepsItsPartsInsideAnyWindow)
             EXPECT_GE (part->getWidth(), 0) << size.toString();
             EXPECT_GE (part->getHeight(), 0) << size.toString();
             if (! size.isEmpty())
+            {
                 EXPECT_TRUE (size.contains (part->getBounds())) << size.toString();
+            }
         }
         EXPECT_FALSE (window.getOverwriteButton().getBounds().intersects (window.getSaveAsNewButton().getBounds()));
     }

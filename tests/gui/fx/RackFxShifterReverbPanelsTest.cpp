@@ -259,7 +259,9 @@ TEST (RackFxReverbPanel, ValueTextsAndLayout)
         EXPECT_EQ (bottom[i]->getX(), top[i]->getX());
         EXPECT_LT (top[i]->getBottom(), bottom[i]->getY());
         if (i > 0)
+        {
             EXPECT_LT (top[i - 1]->getRight(), top[i]->getX());
+        }
     }
     EXPECT_NE (p.mixBox.curveButton, nullptr);
 }

@@ -1,6 +1,5 @@
 // Renders every icon look in its states into one sheet for a person to look at:
-//   VANTOR_LOOK_GALLERY=/tmp/looks.png build/tests/gui/vantor_gui_tests \
-//       --gtest_also_run_disabled_tests --gtest_filter='*IconLookGallery*'
+//   VANTOR_LOOK_GALLERY=/tmp/looks.png build/tests/gui/vantor_gui_tests --gtest_also_run_disabled_tests --gtest_filter='*IconLookGallery*'
 // Columns: off, on, under the mouse, pressed, disabled, disabled and on.
 
 #include "IconLookCatalogue.h"

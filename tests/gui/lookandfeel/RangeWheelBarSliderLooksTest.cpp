@@ -152,7 +152,9 @@ TEST_F (RangeWheelBarSliderLooks, WheelHasItsLineFrameAndInnerShadow)
         EXPECT_GT (image.getPixelAt (20, row).getBrightness(),
                    image.getPixelAt (20, inward).getBrightness() + 0.2f) << value;
         if (value == 0.5)
+        {
             EXPECT_TRUE (guitest::pixelIs (image, 20, row, line, 4));
+        }
     }
 
     s.setValue (0.5, juce::dontSendNotification);

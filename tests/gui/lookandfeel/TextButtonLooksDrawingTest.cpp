@@ -330,10 +330,12 @@ TEST_F (TextButtonLooks, CaptionsAndIgnoredInputsPaintAsTheirLooksPromise)
                                      "ChoiseButton", "ChoiseButton2", "ChoiseButton3", "VerChoiseButton" })
     {
         if (look != "MacroButton")
+        {
             for (const auto state : { off, on, hover })
                 EXPECT_EQ (differingPixels (render (look.toRawUTF8(), { state, "Sync", "" }, 100, 40),
                                             render (look.toRawUTF8(), { state, "A much longer caption", "" }, 100, 40)),
                            0) << look;
+        }
 
         auto b = makeButton (100, 40, "Sync");
         juce::Image image (juce::Image::ARGB, 100, 40, true);
@@ -523,9 +525,11 @@ TEST_F (TextButtonLooks, BadPropertiesAndTinyButtonsDrawNothingWrong)
                 EXPECT_EQ (nonFinite, 0) << what;
 
                 if (c.captionsVanish && ! fixedCaptionSize.contains (name))
+                {
                     for (const auto colour : { onText, offText })
                         EXPECT_EQ (pixelsOfColour (drawn, image, juce::Colour (colour)), 0)
                             << what << ": no caption, no glyph";
+                }
             }
         }
 

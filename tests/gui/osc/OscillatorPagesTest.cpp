@@ -186,7 +186,9 @@ TEST (OscillatorPages, EnableRulesFollowPowerWaveUnisonAndMode)
         EXPECT_EQ (page.ctrl2Knob.isVisible(), c.ctrl2Shown) << c.mode;
         EXPECT_EQ (page.fmOptionButton.isVisible(), c.fmOption) << c.mode;
         if (c.ctrlShown)
+        {
             EXPECT_EQ (page.ctrlKnob.slider.getName(), c.caption) << c.mode << c.source;
+        }
     }
     EXPECT_FALSE (page.syncSourceButton.isVisible());   // feedback FM hides it
     setPlain (f, "synth_modosc_mode", 0.0f);

@@ -509,7 +509,7 @@ TEST (PresetLoad, AMissingOrUnreadableRootGivesNoPresetAndNoCrash)
     EditorFixture f;
     auto& p = *f.processor;
 
-    for (const juce::String root : { juce::String(), juce::String ("relative/folder"), juce::String ("/no/such/folder/anywhere") })
+    for (const juce::String& root : { juce::String(), juce::String ("relative/folder"), juce::String ("/no/such/folder/anywhere") })
     {
         p.presetFolderValue = root;
         p.setCurPresetPath ({});

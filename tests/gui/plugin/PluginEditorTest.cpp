@@ -254,7 +254,7 @@ TEST (Editor, TheSharedLookIsTheDefaultWithTheFrameworkColours)
         EXPECT_EQ (look.findColour (id), colour) << std::hex << id;
 
     // What a chooser draws its names and buttons with reads on its fills.
-    for (const auto [text, fill] : { std::pair { 0x1000644, 0x1000643 }, { 0x1000641, 0x1000640 }, { 0x1001810, 0x1001800 },
+    for (const auto& [text, fill] : { std::pair { 0x1000644, 0x1000643 }, { 0x1000641, 0x1000640 }, { 0x1001810, 0x1001800 },
                                      { 0x1000102, 0x1000100 }, { 0x1000541, 0x1002800 }, { 0x1000541, 0x1000540 } })
         EXPECT_GE (ReadableText::contrast (look.findColour (text), look.findColour (fill)), 4.5) << std::hex << text;
 }

@@ -239,7 +239,9 @@ TEST (PresetFirstSave, SaveOfASoundWithoutItsOwnFileGoesToSaveAs)
     for (const auto& c : cases)
     {
         if (! stored.existsAsFile())
+        {
             ASSERT_TRUE (PresetFileIO::writeAtomically (p.getXmlStateForSaveingPreset(), stored));
+        }
         p.setCurPresetPath (stored.getFullPathName());
         ASSERT_TRUE (e.hasCurrentPresetFile()) << c.what;
 
@@ -256,7 +258,9 @@ TEST (PresetFirstSave, SaveOfASoundWithoutItsOwnFileGoesToSaveAs)
         EXPECT_NE (openCallOut<ZuSaveAsWndw> (e), nullptr) << c.what;
         dismissCallOuts (e);
         if (stored.existsAsFile())
+        {
             EXPECT_EQ (stored.loadFileAsString(), before) << c.what << ": the old file is not overwritten";
+        }
     }
     library.deleteRecursively();
 }

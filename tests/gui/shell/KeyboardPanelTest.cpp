@@ -6,12 +6,6 @@
 namespace
 {
 KeyboardPanel& keyboardPanel (EditorFixture& f) { return areas::mainPanel (f).getBottomPanel().keyboardPage.keyboardPanel; }
-
-juce::Point<float> centreOfKey (CustomKeyComp& keys, int note)
-{
-    const auto range = keys.getRectangleForKey (note);
-    return { range.getCentreX(), range.getY() + 0.9f * range.getHeight() };
-}
 } // namespace
 
 TEST (KeyboardPanel, TheKeysStartAtTheLowestNoteAndTakeNoKeyboardFocus)

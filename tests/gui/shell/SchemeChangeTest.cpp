@@ -124,8 +124,10 @@ TEST (SchemeChange, EveryOpenPartRepaintsAsIfOpenedInTheNewScheme)
         EXPECT_LT (differingShare (changed, fresh), 0.002) << part.name << " keeps colours of the scheme it opened in";
 
         if (part.schemeColoured)
+        {
             EXPECT_GT (differingShare (paintPart (part, firstScheme, firstScheme), fresh), 0.01)
                 << part.name << " looks the same in both schemes";
+        }
     }
 }
 

@@ -54,7 +54,9 @@ TEST (MenuBar, LaysOutAsTheWorkedExampleWithTheValueDisplayOffAndOn)
         EXPECT_EQ (bar.getValueDisplay().getParentComponent() == &bar, c.display);
         EXPECT_EQ (bar.getValueDisplay().isEnabled(), c.display);
         if (c.display)
+        {
             EXPECT_EQ (bar.getValueDisplay().getBounds(), c.valueDisplay);
+        }
     }
 
     // Too narrow for slot 0: every slot button is empty, the browser takes what there is.
@@ -88,7 +90,9 @@ TEST (MenuBar, ButtonsCarryTheirTextsIdsTooltipsAndEdges)
     for (const auto& r : rows)
     {
         if (r.button != slots[2])     // the name button already shows the processor's preset name
+        {
             EXPECT_EQ (r.button->getButtonText(), r.text);
+        }
         EXPECT_EQ (r.button->getComponentID(), r.id) << r.text;
         EXPECT_EQ (r.button->getTooltip(), r.tooltip) << r.text;
         EXPECT_EQ (r.button->getConnectedEdgeFlags(), r.edges) << r.text;

@@ -248,7 +248,7 @@ TEST (VecWaveImport, StepButtonsWrapThroughTheLastFolder)
 
     // Without a usable "lastdir" and without an editor above, the buttons do nothing.
     rig.osc.setWavetableData (rig.marker, ImportRig::unit);
-    for (const juce::var bad : { juce::var ("/no/such/folder"), juce::var ("relative/folder"), juce::var() })
+    for (const juce::var& bad : { juce::var ("/no/such/folder"), juce::var ("relative/folder"), juce::var() })
     {
         rig.settings.setProperty ("lastdir", bad, nullptr);
         d.arrowButtonClicked (true);

@@ -300,7 +300,9 @@ TEST (SettingPanel, WritesTheUserSettingsFile)
     ASSERT_TRUE (EditorFixture::pumpPosted());   // the editor has heard of every key
     // A machine that stalled past the rest may have saved by now, rightly: no check then.
     if (juce::Time::getMillisecondCounter() - typed < 250)
+    {
         EXPECT_NE (storedSettings (f).getValue ("defpresetauthor"), "abc") << "saved before typing rested";
+    }
     EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return storedSettings (f).getValue ("defpresetauthor") == "abc"; }));
     EXPECT_EQ (f.processor->defaultAuthorValue.toString(), "abc");
 
