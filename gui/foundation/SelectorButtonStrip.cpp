@@ -34,7 +34,7 @@ SelectorButtonStrip::SelectorButtonStrip (std::unique_ptr<LookHolder> look, cons
     }
 
     valueSlider.addListener (this);
-    valueSlider.onValueChange = [this] { valueChanged ((int) valueSlider.getValue()); };
+    valueSlider.onValueChange = [this] { selectedValueChanged ((int) valueSlider.getValue()); };
 }
 
 SelectorButtonStrip::~SelectorButtonStrip()

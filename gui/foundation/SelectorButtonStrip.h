@@ -15,7 +15,7 @@
     100 ms tick without writing back. The tick runs only while the strip is showing, and a
     strip that is shown again catches up at once. The selectors of the voice panels are its
     shapes; each sets its look, texts, layout and colours and may react to every value change
-    through valueChanged(). Message thread only. */
+    through selectedValueChanged(). Message thread only. */
 class SelectorButtonStrip : public ZuGuiBase
 {
 public:
@@ -82,9 +82,7 @@ protected:
     static std::unique_ptr<LookHolder> shared() { return std::make_unique<SharedLook<Look>>(); }
 
     /** Runs on every change of the hidden slider's value, whatever caused it. */
-    virtual void valueChanged (int /*value*/) {}
-    // Beside the base's listener callback for a juce::Value, not in place of it.
-    using ZuGuiBase::valueChanged;
+    virtual void selectedValueChanged (int /*value*/) {}
 
     /** Fills the background drawing behind the buttons; the strips without one do nothing. */
     virtual void updateDrawable() {}

@@ -28,7 +28,7 @@ void OscTypeButton::colorMapping()
     repaint();
 }
 
-void OscTypeButton::valueChanged (int value)
+void OscTypeButton::selectedValueChanged (int value)
 {
     if (onWaveChanged)
         onWaveChanged (value);

@@ -23,8 +23,7 @@ protected:
     /** A strip offering fewer waves shares the look, tooltip and wave reporting. */
     OscTypeButton (const juce::StringArray& names, float buttonShare);
 
-    void valueChanged (int value) override;
-    using SelectorButtonStrip::valueChanged;
+    void selectedValueChanged (int value) override;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OscTypeButton)

@@ -35,7 +35,7 @@ void EnvDispButton::colorMapping()
     repaint();
 }
 
-void EnvDispButton::valueChanged (int)
+void EnvDispButton::selectedValueChanged (int)
 {
     if (auto* panel = findParentComponentOfClass<Vantor_EnvPanel>())
         panel->pageButtonIsClicked();

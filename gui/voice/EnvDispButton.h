@@ -16,8 +16,7 @@ public:
     static juce::Colour unlitTextColour (const ZuGuiBase& panel, int skin);
 
 protected:
-    void valueChanged (int value) override;
-    using SelectorButtonStrip::valueChanged;
+    void selectedValueChanged (int value) override;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EnvDispButton)

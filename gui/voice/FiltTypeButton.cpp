@@ -68,7 +68,7 @@ void FiltTypeButton::updateDrawable()
     background = { { stripBackground (getLocalBounds()), themeColour (Theme::filterRouteControl) } };
 }
 
-void FiltTypeButton::valueChanged (int)
+void FiltTypeButton::selectedValueChanged (int)
 {
     if (auto* panel = findParentComponentOfClass<Vantor_FilterPanel>())
     {

@@ -25,8 +25,7 @@ public:
     static juce::Path stripBackground (juce::Rectangle<int> bounds);
 
 protected:
-    void valueChanged (int value) override;
-    using SelectorButtonStrip::valueChanged;
+    void selectedValueChanged (int value) override;
     void updateDrawable() override;
 
 private:

@@ -31,7 +31,7 @@ MasterMathMacroButton::~MasterMathMacroButton() = default;
 void MasterMathMacroButton::setAttachment (juce::AudioProcessorValueTreeState& state, const juce::String& paramId)
 {
     SelectorButtonStrip::setAttachment (state, paramId);
-    valueChanged ((int) valueSlider.getValue());
+    selectedValueChanged ((int) valueSlider.getValue());
 }
 
 void MasterMathMacroButton::colorMapping()
@@ -63,7 +63,7 @@ void MasterMathMacroButton::resized()
         buttons[(size_t) k]->setBounds (x0 + k * c, top, c, bh);
 }
 
-void MasterMathMacroButton::valueChanged (int value)
+void MasterMathMacroButton::selectedValueChanged (int value)
 {
     if (auto* amp = findParentComponentOfClass<Vantor_AmpPanel>())
         amp->getMasterMathMacroPanel().panelButtonIsChanged (value);

@@ -16,8 +16,7 @@ public:
     void resized() override;
 
 protected:
-    void valueChanged (int value) override;
-    using SelectorButtonStrip::valueChanged;
+    void selectedValueChanged (int value) override;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MasterMathMacroButton)

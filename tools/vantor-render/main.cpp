@@ -186,25 +186,24 @@ void printStats (const BlockRenderer& r, const Vst2Plugin& plugin, int sampleRat
     std::printf ("midi_out_note_ons=%zu\n", keys.size());
     std::sort (keys.begin(), keys.end());
     keys.erase (std::unique (keys.begin(), keys.end()), keys.end());
+    // Comma-separated, appended piece by piece: a literal put in front of a temporary string
+    // sets off a false overlap warning in the standard library's inlined copy.
+    const auto addItem = [] (std::string& list, const std::string& item)
+    {
+        if (! list.empty())
+            list += ',';
+        list += item;
+    };
+
     std::string keyList;
     for (const int key : keys)
-    {
-        // Appended piece by piece: a literal put in front of a temporary string sets off a
-        // false overlap warning in the standard library's inlined copy.
-        if (! keyList.empty())
-            keyList += ',';
-        keyList += std::to_string (key);
-    }
+        addItem (keyList, std::to_string (key));
     std::printf ("midi_out_keys=%s\n", keyList.c_str());
 
     // The note-ons in the order they came, each with its frame: key@frame,...
     std::string sequence;
     for (const auto& [frame, key] : plugin.noteOnsFromPlugin())
-    {
-        if (! sequence.empty())
-            sequence += ',';
-        sequence += std::to_string (key) + "@" + std::to_string (frame);
-    }
+        addItem (sequence, std::to_string (key) + "@" + std::to_string (frame));
     std::printf ("midi_out_note_on_list=%s\n", sequence.c_str());
 }
 
