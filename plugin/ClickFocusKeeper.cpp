@@ -1,7 +1,5 @@
 #include "plugin/ClickFocusKeeper.h"
 
-#include <utility>
-
 ClickFocusKeeper::ClickFocusKeeper (juce::Component& e) : editor (e)
 {
     editor.addMouseListener (this, true);
@@ -24,13 +22,12 @@ void ClickFocusKeeper::focusOfChildChanged()
 void ClickFocusKeeper::mouseDown (const juce::MouseEvent&)
 {
     // Listeners hear of a press after the pressed component has taken the focus, and with it
-    // the window's input focus.
-    if (! std::exchange (windowLostFocus, false))
-        return;
-
+    // the window's input focus. A press on something that takes neither (the on-screen keys)
+    // leaves the note for the click that does.
     auto* peer = editor.getPeer();
-    if (peer == nullptr || ! peer->isFocused())
+    if (! windowLostFocus || peer == nullptr || ! peer->isFocused())
         return;
+    windowLostFocus = false;
 
     // The window notes its focused component only when it loses the focus. Noted as the one
     // focused then, the editor itself, which does not take the focus, is a note the window

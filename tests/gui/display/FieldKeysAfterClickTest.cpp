@@ -16,6 +16,8 @@
 #include "gui/modulation/Vantor_MacroPanel.h"
 #include "gui/osc/Vantor_2VcoPanel.h"
 #include "gui/osc/Vantor_OscillatorMainPanel.h"
+#include "gui/shell/KeyboardPanel.h"
+#include "gui/shell/KeyboardPbPortPanel.h"
 #include "gui/shell/Vantor_BottomPanel.h"
 #include "gui/shell/Vantor_MainPanel.h"
 #include "gui/shell/Vantor_ModSrcPanel.h"
@@ -37,6 +39,7 @@ enum class Before
     knobDrag,      // the filter's cutoff knob, dragged up
     button,        // the oscillators' sync button
     tab,           // the bottom panel's keyboard tab
+    pianoKey,      // a key of the on-screen keyboard, which takes no focus
     menu,          // the oscillator section's menu, opened and closed with Escape
     otherWindow    // a knob, then another application's window
 };
@@ -50,6 +53,7 @@ const char* nameOf (Before b)
         case Before::knobDrag:    return "KnobDrag";
         case Before::button:      return "Button";
         case Before::tab:         return "Tab";
+        case Before::pianoKey:    return "PianoKey";
         case Before::menu:        return "Menu";
         case Before::otherWindow: return "OtherWindow";
     }
@@ -105,6 +109,15 @@ protected:
                 return click (upper.getOscillatorPanel().twoOscPage.syncButton);
             case Before::tab:
                 return click (main().getBottomPanel().selector.buttons[0]);   // "KEYBOARD"
+            case Before::pianoKey:
+            {
+                // A knob first: the editor then holds the focus when the key is clicked.
+                ASSERT_NO_FATAL_FAILURE (click (resonanceKnob()));
+                auto& keys = main().getBottomPanel().keyboardPage.keyboardPanel.keyboard;
+                const auto clicked = input.quickClick (keys, { keys.getWidth() / 2, keys.getHeight() * 9 / 10 });
+                ASSERT_TRUE (clicked.wasOk()) << clicked.getErrorMessage();
+                return;
+            }
             case Before::menu:
             {
                 const auto menuOpen = [this] { return ! displaytest::openMenus (*f->editor).empty(); };
@@ -165,7 +178,7 @@ class FieldKeysAfter : public FieldKeys,
 
 INSTANTIATE_TEST_SUITE_P (EarlierInput, FieldKeysAfter,
                           ::testing::Values (Before::nothing, Before::knobClick, Before::knobDrag, Before::button,
-                                             Before::tab, Before::menu, Before::otherWindow),
+                                             Before::tab, Before::pianoKey, Before::menu, Before::otherWindow),
                           [] (const auto& test) { return std::string (nameOf (test.param)); });
 } // namespace
 
