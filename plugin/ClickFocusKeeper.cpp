@@ -32,7 +32,7 @@ void ClickFocusKeeper::mouseDown (const juce::MouseEvent&)
     // The window notes its focused component only when it loses the focus. Noted as the one
     // focused then, the editor itself, which does not take the focus, is a note the window
     // passes over when the focus returns: it then keeps the focus where the click (or what the
-    // click opened) put it, or, with nothing focused, gives it to the topmost modal form.
+    // click opened, a form's field above all) put it.
     const juce::Component::SafePointer<juce::Component> clicked (juce::Component::getCurrentlyFocusedComponent());
     const bool editorTakesFocus = editor.getWantsKeyboardFocus();
     editor.setWantsKeyboardFocus (true);
