@@ -10,6 +10,8 @@
 // coefficient moved by a part in a thousand or one voice's phase moved, and expects a failure.
 // Bit-exact prints of the full renders (tests/data/renders/prints.txt) are an extra that
 // applies only under the fingerprint they were recorded under and says so where it does not.
+// Every comparison prints how far the render lay from its reference, so that a run on another
+// machine shows the spread there.
 //
 // Regenerating after an intended change of the sound, never to make a failure go away:
 //     VANTOR_WRITE_RENDERS=1 build/tests/vantor_tests --gtest_filter='*StoredRender*'
@@ -41,16 +43,17 @@ namespace storedrender
 {
 /** How far a render may lie from its stored reference, in full-scale units, at any one sample
     and as RMS over the render. Calibrated on one machine by changing what differs between
-    machines: the maths library's variants (without AVX2 and FMA, without AVX, without
-    AVX-512) gave every reference to the bit; other implementations of the filter curves'
-    reciprocal square root (exact, a 14-bit estimate, estimates off by their whole error bound
-    either way, truncated to 12 bits) moved them by at most 9.5e-7 and 2.0e-7 RMS. The bounds
-    lie a hundred times above that at one sample and fifty times as RMS. A part in a thousand
-    of the filter's frequency, one voice's phase moved by a hundredth of a cycle or a cent of
-    detune moves a reference by 1.7e-3 and 3.0e-4 RMS or more, seventeen and thirty times the
-    bounds. A last bit that differs in an oscillator's increment is another matter: the phase
-    carries it on, and the reciprocal estimate's bias there moved a render with a moving tune
-    by 1.3e-3 (3.7e-5 RMS), which is why pitch is worked out with exact operations only. */
+    machines. The maths library's variants (without AVX2 and FMA, without AVX, without AVX-512)
+    render every reference to the bit. Other implementations of the reciprocal square root in
+    the filter's curves (exact, a 14-bit estimate, estimates off by their whole error bound
+    either way, truncated to 12 bits) moved the references by at most 9.5e-7 at one sample and
+    2.0e-7 RMS, before the curves took exact operations: the bounds are 100 and 50 times those.
+    The changes the self-checks make (a part in a thousand of the filter's frequency, one
+    voice's phase moved by a hundredth of a cycle, a cent of detune) move a reference by 1.3e-3
+    and 2.4e-4 RMS or more, thirteen and twenty-four times the bounds. A last bit that differs
+    in an oscillator's increment is another matter: the phase carries it on, and the reciprocal
+    estimate's bias there moved a render with a moving tune by 1.3e-3 (3.7e-5 RMS), which is why
+    pitch takes exact operations only. */
 struct Bounds
 {
     float maxAbs, rms;
