@@ -1,10 +1,10 @@
 // The synthesiser advances the phases of several voices' oscillators and subs (PD, 2OSC + SUB)
 // in one register: the processor must sound as it does with every voice rendered on its own,
-// and as the build did that advanced each voice's phases within the voice, to the bit, while
-// notes start, end and are taken over inside blocks, oscillators switch on and off, OSC2's
-// sync comes and goes, and the section's voices share blocks with voices of another section.
-// What they sound is compared with stored renders (StoredRender.h) on every machine, and with
-// bit-exact prints where prints were recorded under this machine's fingerprint.
+// to the bit, while notes start, end and are taken over inside blocks, oscillators switch on
+// and off, OSC2's sync comes and goes, and the section's voices share blocks with voices of
+// another section. What they sound is compared with stored renders (StoredRender.h) on every
+// machine, and with bit-exact prints where prints were recorded under this machine's
+// fingerprint.
 #include <gtest/gtest.h>
 #include "plugin/PluginProcessor.h"
 #include "synth/VantorVoice.h"
