@@ -896,7 +896,15 @@ bool VantorAudioProcessorEditor::loadPresetWithFile (juce::File file)
     if (document->hasAttribute ("presetName"))
         document->setAttribute ("presetName", file.getFileNameWithoutExtension());
 
-    processor.loadingPreset (std::move (document));
+    // The file becomes the current preset only once the processor has taken it: refused (a
+    // host restores a state meanwhile), it is not what plays, and a later "Save" must not write
+    // over it.
+    if (! processor.loadingPreset (std::move (document)))
+    {
+        openMessageWndw ("The preset was not loaded.", "Another state was being loaded at the same time. Please try again.");
+        return false;
+    }
+
     processor.setCurPresetPath (file.getFullPathName());
     processor.curPresetFolder = file.getParentDirectory().getFullPathName();
     return true;

@@ -180,8 +180,9 @@ public:
     void calloutBoxButtonIsClicked (int choice);
 
     /** Hands a preset file to the processor, its "presetName" set to the file's name; it then
-        becomes the current preset. A file that is not a preset loads nothing, changes nothing
-        and says so in the message window; returns whether it was taken. */
+        becomes the current preset. A file that is not a preset, or one the processor refuses
+        (while it restores another state), loads nothing, changes nothing and says so in the
+        message window; returns whether it was taken. */
     bool loadPresetWithFile (juce::File file);
     /** A row clicked in the preset browser; returns whether the file was taken (the browser
         makes a row current only then). */
