@@ -4,20 +4,11 @@
 #include "gui/foundation/ZuGuiBase.h"
 #include "plugin/PluginEditor.h"
 
-#include <sys/stat.h>
-
 namespace
 {
 // The question is drawn as every preset question of the panels.
 constexpr juce::uint32 questionDark = 0xff303030, questionLight = 0xffdddddd;
 constexpr juce::uint32 calloutFill = 0xff303030, calloutOutline = 0xffaaaaaa;
-
-/** A link names a file the user has, even when what it points at is gone. */
-bool namesAFile (const juce::File& file)
-{
-    struct stat st {};
-    return ::lstat (file.getFullPathName().toRawUTF8(), &st) == 0;
-}
 } // namespace
 
 PresetSaveFlow::PresetSaveFlow (juce::String extensionWithDot, Hooks h)
@@ -71,7 +62,8 @@ void PresetSaveFlow::chosen (const SaveFileChooser::Choice& choice)
         return;
     }
 
-    if (namesAFile (target.file))
+    // A link names a file the user has, even when what it points at is gone.
+    if (target.file.exists() || target.file.isSymbolicLink())
         askOverwrite (target.file, choice.folder);
     else
         writeChosen (target.file);
