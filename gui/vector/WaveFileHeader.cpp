@@ -66,7 +66,7 @@ void readWavFormat (juce::InputStream& in, juce::uint32 length, WaveFileHeader& 
     h.hasFormat = true;
     const int tag = (juce::uint16) in.readShort();
     h.channels = (juce::uint16) in.readShort();
-    h.sampleRate = (double) (juce::uint32) in.readInt();
+    h.sampleRate = (double) in.readInt();   // signed, as the reader takes it: above 2^31 Hz reads as below 0
     in.skipNextBytes (6);   // bytes per second, block align
     h.bitsPerSample = (juce::uint16) in.readShort();
 
