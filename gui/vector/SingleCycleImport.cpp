@@ -2,6 +2,7 @@
 
 #include "gui/vector/WaveFileHeader.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
