@@ -1,12 +1,12 @@
-// Faults the hostile scenarios found whose mending is not a small local change. Each test is
-// the reproducer of one fault and stays disabled until that fault is mended; run them with
-// --gtest_also_run_disabled_tests.
+// Faults the hostile scenarios found, each mended where it arose. Every test is the reproducer
+// of one of them, kept so that the fault cannot come back unnoticed; they all run.
 #include "tests/hostile/HostileTestSupport.h"
 #include "tests/MessageLoopUntil.h"
 #include "tests/PollUntil.h"
 
 #include <atomic>
 #include <thread>
+#include <vector>
 
 namespace hostile
 {
@@ -47,6 +47,62 @@ TEST (HostileFindings, ANoteOnAtTheSampleOfAPanicMessageDoesNotStick)
         EXPECT_LT (rig.renderFor (3.0), hostile::silenceLevel)
             << rig.p.synth.getActiveVoiceNumber() << " voices still active";
     }
+}
+
+// A note-on and a note-off of one key at one sample: played in that order the note starts and
+// ends there and nothing sounds once its release has run; the other way round the key is
+// pressed again where it was released (a host's retrigger), so it sounds until its own later
+// note-off and then falls silent. No panic message helps here: the release alone must end it,
+// and the harmony a MIDI effect adds to the note with it.
+TEST (HostileFindings, ANoteOnAndOffOfOneKeyAtOneSampleEndAsTheirOrderSays)
+{
+    struct Case { const char* what; bool heldBefore; bool offFirst; };
+    const Case cases[] = {
+        { "on then off, key up before", false, false }, { "on then off, key held before", true, false },
+        { "off then on, key up before", false, true },  { "off then on, key held before", true, true },
+    };
+
+    for (const bool harmony : { false, true })
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (testing::Message() << c.what << (harmony ? ", with a harmony a fifth up" : ""));
+            Rig rig;
+            rig.prepare (44100.0, 64);
+            rig.makeDecayOwed();
+            if (harmony)
+            {
+                rig.set ("byp_midifx", 0.0f);
+                rig.p.midiFxTree.setProperty ("midifx_order", "MIDIFX:30", nullptr);
+                rig.set ("fx_harm_pshift1", 7.0f);
+            }
+            ASSERT_TRUE (rig.block (64));   // the settings take hold before any note
+
+            if (c.heldBefore)
+            {
+                juce::MidiBuffer on;
+                on.addEvent (juce::MidiMessage::noteOn (1, 62, (juce::uint8) 90), 3);
+                ASSERT_TRUE (rig.block (64, on));
+                rig.renderFor (0.05);
+            }
+
+            juce::MidiBuffer both;
+            const auto on = juce::MidiMessage::noteOn (1, 62, (juce::uint8) 90), off = juce::MidiMessage::noteOff (1, 62);
+            both.addEvent (c.offFirst ? off : on, 10);
+            both.addEvent (c.offFirst ? on : off, 10);
+            ASSERT_TRUE (rig.block (64, both));
+
+            if (c.offFirst)
+            {
+                // Pressed again at the same sample: it holds past any release time.
+                EXPECT_GT (rig.renderFor (1.0), 0.01f) << "the key pressed last is still down";
+                juce::MidiBuffer release;
+                release.addEvent (juce::MidiMessage::noteOff (1, 62), 5);
+                ASSERT_TRUE (rig.block (64, release));
+            }
+
+            EXPECT_LT (rig.renderFor (2.0), hostile::silenceLevel)
+                << rig.p.synth.getActiveVoiceNumber() << " voices still active after the release";
+        }
 }
 
 // A non-finite normalised value from the host is refused by the parameter itself: it holds
