@@ -117,13 +117,34 @@ TEST (HostileFindings, ANonFiniteHostValueIsNotKeptByTheParameter)
     EXPECT_TRUE (std::isfinite (v) && v >= 0.0f && v <= 1.0f) << "reads back " << v;
     EXPECT_TRUE (hostile::chunkRoundTrips (p));
 }
-// Instances created, played, restored from their own chunk and destroyed on four worker
-// threads while the message thread runs its loop. A teardown off the message thread keeps
-// that thread parked until the parameter tree is gone, so the tree's timer (and every other
-// timer of the instance) is never running while the instance is taken apart.
-TEST (HostileFindings, InstancesRestoredAndDestroyedOnWorkerThreadsDoNotCrash)
+// Instances created, played, restored and destroyed on four worker threads while the message
+// thread runs its loop. A teardown off the message thread keeps that thread parked until the
+// parameter tree is gone, so the tree's timer (and every other timer of the instance) is never
+// running while the instance is taken apart. Each worker restores a document of its own into
+// every instance it makes, after the instance's own chunk: a save there gives that document
+// back whole, whichever thread restored it and whatever the other threads restore meanwhile.
+TEST (HostileFindings, InstancesRestoredAndDestroyedOnWorkerThreadsKeepTheirDocuments)
 {
     const int workers = 4, instancesEach = 20;
+
+    // One document per worker, differing in parameters and name, and its text as a restore
+    // leaves it (made here, on the message thread).
+    std::vector<juce::MemoryBlock> documents ((size_t) workers);
+    std::vector<juce::String> expected ((size_t) workers);
+    for (int w = 0; w < workers; ++w)
+    {
+        VantorAudioProcessor source;
+        for (int i = w; i < Vantor_ParamProfile::numParams; i += 5 + w)
+            source.setValueToValueTree (i, w % 2 == 0 ? source.profile.getMaxVal (i) : source.profile.getMinVal (i));
+        source.setPresetName ("Worker " + juce::String (w));
+        source.getStateInformation (documents[(size_t) w]);
+        VantorAudioProcessor restored;
+        restored.setStateInformation (documents[(size_t) w].getData(), (int) documents[(size_t) w].getSize());
+        expected[(size_t) w] = hostile::documentText (restored);
+    }
+    for (int w = 1; w < workers; ++w)
+        ASSERT_FALSE (hostile::sameDocument (expected[(size_t) w], expected[0])) << "the documents differ";
+
     std::atomic<int> finished { 0 };
     std::vector<std::thread> threads;
     for (int w = 0; w < workers; ++w)
@@ -144,11 +165,18 @@ TEST (HostileFindings, InstancesRestoredAndDestroyedOnWorkerThreadsDoNotCrash)
                 juce::MemoryBlock chunk;
                 rig.p.getStateInformation (chunk);
                 rig.p.setStateInformation (chunk.getData(), (int) chunk.getSize());
+
+                const auto& document = documents[(size_t) w];
+                rig.p.setStateInformation (document.getData(), (int) document.getSize());
+                EXPECT_TRUE (hostile::sameDocument (hostile::documentText (rig.p), expected[(size_t) w]))
+                    << "worker " << w << ", instance " << n;
+                EXPECT_TRUE (rig.block (rig.maxBlock));
             }
             ++finished;
         });
 
-    for (int spin = 0; spin < 12000 && finished.load() < workers; ++spin)
+    // However slow the machine: the workers finish or the run's own time limit ends the test.
+    while (finished.load() < workers)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
     for (auto& t : threads)
         t.join();
