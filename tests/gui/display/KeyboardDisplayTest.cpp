@@ -2,7 +2,7 @@
 // in the editor the keys show what the processor holds without listening to it.
 #include "gui/display/DisplayRequirement.h"
 #include "gui/display/DisplayTestKit.h"
-#include "gui/KeyboardListeners.h"
+#include "gui/FrameworkReach.h"
 #include "gui/shell/CustomKeyComp.h"
 #include "gui/shell/KeyboardPanel.h"
 
@@ -61,18 +61,18 @@ TEST (KeyboardDisplay, TheShownKeyboardPollsTheProcessorsKeysWithoutJoiningItsLi
     EditorFixture f;
     auto& host = f.processor->keyboardState;
     auto& panel = f.editor->getMainPanel()->getBottomPanel().keyboardPage.keyboardPanel;
-    EXPECT_EQ (keyboardlisteners::count (host), 1) << "the state's own listener";
+    EXPECT_EQ (frameworkreach::keyboardListeners (host), 1) << "the state's own listener";
 
     displaytest::showActive (f);
     ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return panel.isShowing(); }));
     host.noteOn (3, 62, 1.0f);
     EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return panel.getShownKeys().isNoteOnForChannels (0xffff, 62); }))
         << "the poll shows the held key";
-    EXPECT_EQ (keyboardlisteners::count (host), 1) << "the shown panel listens to the processor's keys";
+    EXPECT_EQ (frameworkreach::keyboardListeners (host), 1) << "the shown panel listens to the processor's keys";
     host.noteOff (3, 62, 0.0f);
     EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return ! panel.getShownKeys().isNoteOnForChannels (0xffff, 62); }));
 
     f.editor->removeFromDesktop();
     f.closeEditor();
-    EXPECT_EQ (keyboardlisteners::count (host), 1);
+    EXPECT_EQ (frameworkreach::keyboardListeners (host), 1);
 }

@@ -2,7 +2,7 @@
 #include "gui/GuiTestFixture.h"
 
 #include "gui/shell/PortPanel.h"
-#include "gui/KeyboardListeners.h"
+#include "gui/FrameworkReach.h"
 
 namespace
 {
@@ -48,7 +48,7 @@ TEST (KeyboardPanel, KeysPlayThroughTheProcessorAndShowWhatItHoldsWithoutListeni
     auto& shown = panel.getShownKeys();
     constexpr int allChannels = 0xffff;
     // The processor's state keeps its one listener, its own, whatever the panel does.
-    EXPECT_EQ (keyboardlisteners::count (host), 1);
+    EXPECT_EQ (frameworkreach::keyboardListeners (host), 1);
 
     // A key played on screen (what a click does to the drawn keys) reaches the processor at once.
     shown.noteOn (1, 60, 0.9f);
@@ -86,11 +86,11 @@ TEST (KeyboardPanel, KeysPlayThroughTheProcessorAndShowWhatItHoldsWithoutListeni
     EXPECT_FALSE (shown.isNoteOnForChannels (allChannels, 70));
     host.noteOff (2, 70, 0.0f);
 
-    EXPECT_EQ (keyboardlisteners::count (host), 1) << "the panel listens to the processor's keys";
+    EXPECT_EQ (frameworkreach::keyboardListeners (host), 1) << "the panel listens to the processor's keys";
     panel.setVisible (false);
     panel.setVisible (true);
     f.closeEditor();
-    EXPECT_EQ (keyboardlisteners::count (host), 1);
+    EXPECT_EQ (frameworkreach::keyboardListeners (host), 1);
 }
 
 TEST (KeyboardPanel, WheelMovesAreQueuedAndHostMovesAreOnlyShown)
