@@ -70,7 +70,9 @@ TEST (ReadableText, OnKeepsReadableTextAndMovesTheRestJustFarEnough)
         const auto c = ReadableText::on (m.ground, m.text, m.minimum);
         EXPECT_TRUE (nearGrey (c, m.level)) << m.what;
         if (m.level > 0)
+        {
             EXPECT_GE (ReadableText::contrast (c, m.ground), m.minimum) << m.what;
+        }
     }
 }
 
