@@ -109,7 +109,7 @@ TEST (MainPanel, ReopensTheModulationPanelOnTheStoredSourceOnly)
         if (c.shown >= 0)
             EditorFixture::pumpUntil ([&m] { return m.isModPanelShown(); });
         else
-            EditorFixture::pump (Vantor_MainPanel::reopenDelayMs + 150);
+            EXPECT_TRUE (EditorFixture::pumpPastTimers (Vantor_MainPanel::reopenDelayMs)) << "the reopen is due by now";
 
         EXPECT_EQ (m.isModPanelShown(), c.shown >= 0) << c.stored.toString();
         if (c.shown >= 0)
