@@ -88,6 +88,8 @@ void closeTwentyTimesWithNotesPlaying (const std::function<void (VantorAudioProc
         // Delayed one-shot calls the editor posted may still wait for their moment, then end.
         EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return count() <= before; }))
             << count() - before << " timer(s) still running with the editor closed and notes playing";
+        EXPECT_EQ (frameworkreach::keyboardListeners (f.processor->keyboardState), 1)
+            << "an editor left a listener on the keys the audio thread walks";
     }
     f.processor->releaseResources();
 }
@@ -97,7 +99,17 @@ TEST (EditorTimers, NoneRunsAfterTheEditorClosedTwentyTimesWithNotesPlaying)
 {
     VANTOR_REQUIRE_X_DISPLAY();
 
-    closeTwentyTimesWithNotesPlaying ([] (VantorAudioProcessor&) {});
+    // The keyboard page is in front: its keys show the notes playing by polling the processor,
+    // never by joining the listener list the audio thread walks.
+    closeTwentyTimesWithNotesPlaying ([] (VantorAudioProcessor&) {}, [] (VantorAudioProcessorEditor& editor)
+    {
+        auto& processor = dynamic_cast<VantorAudioProcessor&> (*editor.getAudioProcessor());
+        auto& keys = editor.getMainPanel()->getBottomPanel().keyboardPage.keyboardPanel;
+        EXPECT_TRUE (keys.isShowing());
+        EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return keys.getShownKeys().isNoteOnForChannels (0xffff, 60); }))
+            << "the poll shows a key the notes hold";
+        EXPECT_EQ (frameworkreach::keyboardListeners (processor.keyboardState), 1) << "the shown keys listen to the processor's";
+    });
 }
 
 // The same with every effect type in the rack and the rack's page in front, and the vector

@@ -1,8 +1,5 @@
-// The on-screen keys on a real display: a click plays its note, a drag keeps the first note, and
-// in the editor the keys show what the processor holds without listening to it.
+// The on-screen keys on a real display: a click plays its note, a drag keeps the first note.
 #include "gui/display/DisplayRequirement.h"
-#include "gui/display/DisplayTestKit.h"
-#include "gui/FrameworkReach.h"
 #include "gui/shell/CustomKeyComp.h"
 #include "gui/shell/KeyboardPanel.h"
 
@@ -52,27 +49,4 @@ TEST (KeyboardDisplay, AClickPlaysItsNoteAndADragKeepsOnlyTheFirst)
     EXPECT_FALSE (state.isNoteOn (1, 60));
 
     keys.removeFromDesktop();
-}
-
-TEST (KeyboardDisplay, TheShownKeyboardPollsTheProcessorsKeysWithoutJoiningItsListeners)
-{
-    VANTOR_REQUIRE_X_DISPLAY();
-
-    EditorFixture f;
-    auto& host = f.processor->keyboardState;
-    auto& panel = f.editor->getMainPanel()->getBottomPanel().keyboardPage.keyboardPanel;
-    EXPECT_EQ (frameworkreach::keyboardListeners (host), 1) << "the state's own listener";
-
-    displaytest::showActive (f);
-    ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return panel.isShowing(); }));
-    host.noteOn (3, 62, 1.0f);
-    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return panel.getShownKeys().isNoteOnForChannels (0xffff, 62); }))
-        << "the poll shows the held key";
-    EXPECT_EQ (frameworkreach::keyboardListeners (host), 1) << "the shown panel listens to the processor's keys";
-    host.noteOff (3, 62, 0.0f);
-    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return ! panel.getShownKeys().isNoteOnForChannels (0xffff, 62); }));
-
-    f.editor->removeFromDesktop();
-    f.closeEditor();
-    EXPECT_EQ (frameworkreach::keyboardListeners (host), 1);
 }
