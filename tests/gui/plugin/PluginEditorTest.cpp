@@ -1,4 +1,5 @@
 #include "gui/EditorFixture.h"
+#include "gui/display/DisplayRequirement.h"
 #include "gui/foundation/ReadableText.h"
 #include "TemporaryHomeEnvironment.h"
 
@@ -60,7 +61,7 @@ TEST (Editor, OpensAtTheStoredScale)
     for (const auto& c : cases)
     {
         if (displayTooSmallFor (c.width, c.height))
-            GTEST_SKIP() << "the display is smaller than " << c.width << " x " << c.height;
+            VANTOR_DISPLAY_UNAVAILABLE ("the display is smaller than " << c.width << " x " << c.height);
 
         EditorFixture f ([&] (VantorAudioProcessor& p) { p.scaleFactor = c.stored; });
         EXPECT_EQ (f.editor->getWidth(), c.width) << c.stored;
