@@ -1,5 +1,6 @@
 #include "gui/browser/ZuPresetBrowserModel.h"
 #include "gui/browser/PresetTreeFixture.h"
+#include "MessageLoopUntil.h"
 
 #include <algorithm>
 
@@ -8,6 +9,13 @@
 namespace
 {
 using Names = std::vector<std::string>;
+
+/** A rescan as the browser makes it, waited for: it runs on a thread of its own. */
+void scanNow (ZuPresetBrowserModel& model, const juce::File& root)
+{
+    model.rescan (root);
+    ASSERT_TRUE (vantor::test::pumpUntil ([&model] { return ! model.isScanning(); }));
+}
 
 juce::SparseSet<int> rows (std::initializer_list<int> list)
 {
@@ -38,7 +46,7 @@ struct Library
         tree.preset ("Pads/Soft.vantor", { { "preset_cate", "100009" }, { "preset_rating", "0" } });
         // A category code that looks like the Folder list's row 1 tag.
         tree.preset ("Pads/Wide.vantor", { { "preset_cate", "200001" }, { "preset_rating", "400007" } });
-        model.rescan (tree.root);
+        scanNow (model, tree.root);
     }
 
     /** A click that leaves the list with `selection`, the last of it picked last. */
@@ -99,7 +107,7 @@ TEST (PresetFilterLists, FolderTextsAreDistinctCaseSensitiveAndNeverMergeWithAll
     juce::ValueTree info ("PresetInfo");
     ZuPresetDataBaseData holder;
     ZuPresetBrowserModel model (info, holder);
-    model.rescan (tree.root);
+    scanNow (model, tree.root);
 
     EXPECT_EQ (textsOf (model.getListModel (0)), (Names { "All", "All", "Bass", "bass" }));
     ASSERT_EQ (holder.folderTable.size(), 4u);
@@ -158,7 +166,7 @@ TEST (PresetFilterLists, PresetListSortsByNameIgnoringCase)
     juce::ValueTree info ("PresetInfo");
     ZuPresetDataBaseData holder;
     ZuPresetBrowserModel model (info, holder);
-    model.rescan (tree.root);
+    scanNow (model, tree.root);
 
     Names lower;
     for (const auto& [name, id] : model.getListModel (4).presetRows)
@@ -230,7 +238,7 @@ TEST (PresetFilterLists, RescanKeepsSelectionsByRowNumber)
 
     // A folder sorting before the selected one moves the selection's meaning by one row.
     lib.tree.preset ("Keys/Key.vantor");
-    lib.model.rescan (lib.tree.root);
+    scanNow (lib.model, lib.tree.root);
     EXPECT_EQ (textsOf (lib.model.getListModel (0)), (Names { "All", "Bass", "Keys", "Leads", "Pads" }));
     EXPECT_EQ (lib.shown(), (Names { "Lead Arp", "Lead Pad" }));
 
@@ -239,7 +247,7 @@ TEST (PresetFilterLists, RescanKeepsSelectionsByRowNumber)
     lib.pick (0, { 4 });
     for (const auto* gone : { "Keys", "Leads", "Pads" })
         lib.tree.root.getChildFile (gone).deleteRecursively();
-    lib.model.rescan (lib.tree.root);
+    scanNow (lib.model, lib.tree.root);
     EXPECT_TRUE (lib.model.getSelection (0).isEmpty());
     EXPECT_EQ (lib.shown(), (Names { "Arp One", "pad b" }));
     EXPECT_EQ (rowsOf (lib.holder.getSelectedRows (0)), std::vector<int> { 4 });
@@ -261,13 +269,14 @@ TEST (PresetFilterLists, NewBrowserRestoresFromTheHolderWithoutScanning)
     ASSERT_EQ (reopened.getListModel (4).presetRows.size(), 1u);
     EXPECT_EQ (std::get<0> (reopened.getListModel (4).presetRows[0]), "Lead Arp");
 
-    reopened.rescan (lib.tree.root);
+    scanNow (reopened, lib.tree.root);
     EXPECT_EQ (reopened.getListModel (4).presetRows.size(), 2u);
 
     // A holder without rows (nothing found last time) is scanned again.
     ZuPresetDataBaseData empty;
     ZuPresetBrowserModel fresh (lib.info, empty);
     EXPECT_TRUE (fresh.restoreOrScan (lib.tree.root));
+    EXPECT_TRUE (vantor::test::pumpUntil ([&fresh] { return ! fresh.isScanning(); }));
     EXPECT_EQ (empty.rows.size(), 7u);
 }
 
@@ -275,7 +284,7 @@ TEST (PresetFilterLists, CurrentPresetRowAndTheRowsOwnMetadata)
 {
     Library lib;
     lib.tree.preset ("Pads/Arp One.vantor", { { "preset_author", "Pads copy" } });
-    lib.model.rescan (lib.tree.root);
+    scanNow (lib.model, lib.tree.root);
 
     EXPECT_EQ (lib.model.getCurrentPresetRow(), -1); // no "preset_name" yet
 

@@ -74,7 +74,10 @@ protected:
         auto& main = *f->editor->getMainPanel();
         main.getMenuPanel().browserButton.setToggleState (true, juce::dontSendNotification);
         main.presetBrowserButtonClicked();
-        return *main.getPresetBrowser();
+        auto& browser = *main.getPresetBrowser();
+        // The library is read on a thread of its own; the lists fill when it is done.
+        EXPECT_TRUE (EditorFixture::pumpUntil ([&browser] { return ! browser.getModel().isScanning(); }));
+        return browser;
     }
 
     /** A real click on the middle of an area of a component. Fails the test when the editor's
