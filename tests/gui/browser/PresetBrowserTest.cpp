@@ -547,12 +547,15 @@ TEST_F (BrowserTest, ReloadAndSavesReadOnlyTheFilesThatChanged)
     ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return ! browser().getModel().isScanning(); }));
     EXPECT_EQ (reader.reads.load(), 20) << "Reload read unchanged files again";
 
-    // "Save as" a new preset: listed at once, by reading that file alone.
+    // "Save as" a new preset: listed at once, by reading that file alone. A file another
+    // program put there meanwhile waits for the next scan.
+    tree.preset ("A/Unlisted.vantor");
     const auto saved = tree.root.getChildFile ("B/Saved.vantor");
     f->editor->saveAsChosen (saved);
     ASSERT_TRUE (saved.existsAsFile());
     EXPECT_FALSE (browser().getModel().isScanning());
     EXPECT_TRUE (shownPresets().contains ("Saved"));
+    EXPECT_FALSE (shownPresets().contains ("Unlisted")) << "the save rescanned the library";
     EXPECT_EQ (reader.reads.load(), 21);
 
     // "Save" over it with another author: its row follows, the others are not read.
