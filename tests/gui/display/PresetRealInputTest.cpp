@@ -352,9 +352,9 @@ TEST_F (PresetRealInput, TheFirstSaveOfAFreshHomeGoesThroughTheFormAndTheChooser
     clickOn (bar.getNextButton());
     EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return f->processor->curPresetPath == written.getFullPathName(); }));
 
-    // The next session lists it too.
+    // The next session lists it too, once its scan has read the library.
     f.reset();
     f = std::make_unique<EditorFixture>();
-    EXPECT_EQ (rowOf (*f->editor->getMainPanel()->getPresetBrowser(), written), 0);
+    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return rowOf (*f->editor->getMainPanel()->getPresetBrowser(), written) == 0; }));
     library.deleteRecursively();
 }
