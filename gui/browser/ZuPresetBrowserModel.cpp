@@ -283,7 +283,7 @@ bool ZuPresetBrowserModel::applySavedFile (const juce::File& written)
     ZuFileStamp stamp;
     const bool exists = ZuPresetScan::lookAt (file, identity, stamp, isRegular);
     const auto head = ! exists     ? ZuPresetHead::leftOut ("could not be read", true)
-                      : isRegular ? holder.scanCache->headOf (file.getFullPathName().toStdString(), stamp)
+                      : isRegular ? holder.scanCache->headOf (file.getFullPathName().toStdString(), stamp, true)
                                   : ZuPresetHead::leftOut ("not a regular file");
 
     if (head.leftOutReason.isNotEmpty())
@@ -338,22 +338,40 @@ juce::String ZuPresetBrowserModel::getNotice() const
 juce::String ZuPresetBrowserModel::getNoticeDetails() const
 {
     // One line of the tooltip strip: the first few files, the rest counted.
-    constexpr int namesShown = 3;
+    return describeLeftOut (3, false);
+}
+
+juce::String ZuPresetBrowserModel::getLeftOutList() const
+{
+    return describeLeftOut (leftOutListed, true);
+}
+
+juce::String ZuPresetBrowserModel::describeLeftOut (int namesShown, bool lineEach) const
+{
+    // Paths below the library, as the user finds them in a file manager: a folder's name alone
+    // may be the name of several folders.
+    const auto root = holder.scannedRoot;
     juce::StringArray parts;
     for (size_t i = 0; i < holder.leftOut.size() && (int) i < namesShown; ++i)
-        parts.add (holder.leftOut[i].file.getParentDirectory().getFileName() + "/" + holder.leftOut[i].file.getFileName()
-                   + ": " + holder.leftOut[i].reason);
+    {
+        const auto& file = holder.leftOut[i].file;
+        const auto path = root != juce::File() && file.isAChildOf (root)
+                              ? file.getRelativePathFrom (root)
+                              : file.getParentDirectory().getFileName() + "/" + file.getFileName();
+        parts.add (path + ": " + holder.leftOut[i].reason);
+    }
 
+    const juce::String lineBreak = lineEach ? "\n" : " ";
     juce::String text;
     if (! parts.isEmpty())
-        text = "Left out: " + parts.joinIntoString ("; ");
+        text = (lineEach ? "" : "Left out: ") + parts.joinIntoString (lineEach ? "\n" : "; ");
     if (holder.numLeftOut > parts.size())
-        text << " and " << (holder.numLeftOut - parts.size()) << " more";
+        text << lineBreak << "and " << (holder.numLeftOut - parts.size()) << " more";
     if (holder.scanCutShort)
-        text << (text.isEmpty() ? "" : ". ") << "The preset folder holds more than "
+        text << (text.isEmpty() ? "" : lineEach ? "\n" : ". ") << "The preset folder holds more than "
              << juce::String (holder.scanLimits.maxFolders) << " folders or " << juce::String (holder.scanLimits.maxPresetFiles)
              << " presets: choose a smaller one";
-    return text;
+    return text.trimStart();
 }
 
 void ZuPresetBrowserModel::rebuildFilteredLists()

@@ -63,8 +63,13 @@ public:
     /** A line for the user about the last scan, empty when there is nothing to say: files left
         out, a scan cut short by a limit, a long scan still reading. */
     juce::String getNotice() const;
-    /** The files behind the notice and why each was left out. */
+    /** The files behind the notice and why each was left out, on one line: the first few. */
     juce::String getNoticeDetails() const;
+    /** The same, one file a line, as many as a message window shows (leftOutListed). */
+    juce::String getLeftOutList() const;
+
+    /** Files a left-out list names; more are counted. */
+    static constexpr int leftOutListed = 8;
 
     /** Delay before a scan still running shows what it has found, and the interval of later
         showings, ms. */
@@ -109,6 +114,7 @@ private:
     /** The row of a written file, in the holder only; whether anything changed. */
     bool applySavedFile (const juce::File& file);
     void listsChanged();
+    juce::String describeLeftOut (int namesShown, bool lineEach) const;
 
     void updateSubDataBase();
     void updateActiveItemList (int kind, const juce::SparseSet<int>& selection);

@@ -3,8 +3,9 @@
 
 ZuPresetHeadCache::ZuPresetHeadCache (Reader r) : reader (r ? std::move (r) : Reader (&ZuPresetScan::readHead)) {}
 
-ZuPresetHead ZuPresetHeadCache::headOf (const std::string& path, const ZuFileStamp& stamp)
+ZuPresetHead ZuPresetHeadCache::headOf (const std::string& path, const ZuFileStamp& stamp, bool justWritten)
 {
+    if (! justWritten)
     {
         const std::lock_guard<std::mutex> sl (lock);
         if (const auto found = entries.find (path); found != entries.end() && found->second.stamp == stamp)

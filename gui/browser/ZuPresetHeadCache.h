@@ -53,8 +53,11 @@ public:
     explicit ZuPresetHeadCache (Reader reader = {});
 
     /** The head of the file at path: what was read before when its stamp is unchanged,
-        otherwise read now (outside the cache's lock) and kept. Failed reads are not kept. */
-    ZuPresetHead headOf (const std::string& path, const ZuFileStamp& stamp);
+        otherwise read now (outside the cache's lock) and kept. Failed reads are not kept.
+        justWritten: the caller knows the file has just changed, so it is read whatever its
+        stamp says; two writes of one size within one tick of the file system's clock leave
+        the same stamp. */
+    ZuPresetHead headOf (const std::string& path, const ZuFileStamp& stamp, bool justWritten = false);
 
     /** The cache every processor of this process shares; made when first asked for and gone
         with the last holder. */

@@ -77,6 +77,8 @@ ZuPresetManager2::ZuPresetManager2 (juce::ValueTree info, juce::String const& pr
     notice.setEditable (false, false);
     notice.getProperties().set ("fontsize", noticeFontSize);
     notice.getProperties().set ("fontface", "Medium");
+    notice.addMouseListener (this, false);
+    notice.setMouseCursor (juce::MouseCursor::PointingHandCursor);
 
     // A holder with rows was filled by an earlier browser: its lists come back at once, with
     // the Preset list at the top until the current preset's row is selected again. A scan, if
@@ -93,6 +95,7 @@ ZuPresetManager2::ZuPresetManager2 (juce::ValueTree info, juce::String const& pr
 ZuPresetManager2::~ZuPresetManager2()
 {
     model.onListsChanged = nullptr;
+    notice.removeMouseListener (this);
     notice.setLookAndFeel (nullptr);
     for (auto& list : lists)
         list->setModel (nullptr);
@@ -278,6 +281,23 @@ void ZuPresetManager2::updateNotice()
 {
     notice.setText (model.getNotice(), juce::dontSendNotification);
     notice.setTooltip (model.getNoticeDetails());
+}
+
+void ZuPresetManager2::mouseUp (const juce::MouseEvent& e)
+{
+    if (e.eventComponent == &notice && ! e.mouseWasDraggedSinceMouseDown())
+        showLeftOutFiles();
+}
+
+void ZuPresetManager2::showLeftOutFiles()
+{
+    // The tooltip names only the first files; a library with many broken presets is listed
+    // here, each with why it is not shown.
+    const auto details = model.getLeftOutList();
+    if (details.isEmpty())
+        return;
+    if (auto* editor = findEditor())
+        editor->openMessageWndw ("Files left out of the preset browser", details);
 }
 
 void ZuPresetManager2::presetFileSaved (const juce::File& file)

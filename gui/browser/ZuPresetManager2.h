@@ -22,7 +22,8 @@ class VantorAudioProcessorEditor;
     without touching the disk. Message thread only; the library is scanned only when asked
     (construction with an empty holder, Reload, and after an edit or delete), on a thread of
     its own, and the lists fill as results arrive. A save updates its one row. A line in the
-    bottom band says when files were left out, and its tooltip says why. */
+    bottom band says when files were left out; its tooltip says why, and a click on it lists
+    them in the editor's message window. */
 class ZuPresetManager2 : public juce::Component
 {
 public:
@@ -33,6 +34,8 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
+    /** Clicks on the notice (this component listens to it). */
+    void mouseUp (const juce::MouseEvent&) override;
 
     /** Takes the colours of colour scheme 0..18 (the editor's scheme; 0 until it is told). */
     void setSkinMode (int scheme);
@@ -63,6 +66,8 @@ public:
     void callOutFromEditWndw (int code);
     /** The Trash button: asks before the current preset file goes to the trash. */
     void deleteSelectedPreset();
+    /** A click on the notice: the editor's message window names the files left out and why. */
+    void showLeftOutFiles();
 
     ZuListBox& getList (int kind) noexcept          { return *lists[(size_t) juce::jlimit (0, numLists - 1, kind)]; }
     juce::Label& getLabel (int kind) noexcept       { return labels[(size_t) juce::jlimit (0, numLists - 1, kind)]; }

@@ -584,18 +584,31 @@ TEST_F (BrowserTest, SaysWhichFilesItLeftOutAndWhy)
     tree.preset ("A/Good.vantor");
     tree.raw ("A/Broken.vantor", "<VANTOR preset_author=\"cut");
     tree.raw ("B/Empty.vantor", "");
+    // More broken files than a tooltip names, in a folder whose name alone is not where it is.
+    for (int i = 0; i < 10; ++i)
+        tree.raw ("Pads/Old/Bad " + juce::String (i) + ".vantor", "<OTHER/>");
     open();
 
     EXPECT_EQ (shownPresets(), juce::StringArray ({ "Good" }));
-    EXPECT_EQ (browser().getNotice().getText(), "2 files left out");
+    EXPECT_EQ (browser().getNotice().getText(), "12 files left out");
     EXPECT_TRUE (browser().getNotice().isVisible());
-    const auto details = browser().getNotice().getTooltip();
-    EXPECT_TRUE (details.contains ("A/Broken.vantor: cut short")) << details;
-    EXPECT_TRUE (details.contains ("B/Empty.vantor: empty")) << details;
+    EXPECT_EQ (browser().getNotice().getTooltip(),
+               "Left out: A/Broken.vantor: cut short; B/Empty.vantor: empty; Pads/Old/Bad 0.vantor: not a preset file and 9 more");
+
+    // A click on the notice lists them, one a line, with the path below the library.
+    browser().showLeftOutFiles();
+    ASSERT_NE (f->editor->getMessageWindow(), nullptr);
+    const auto lines = juce::StringArray::fromLines (f->editor->getMessageWindow()->getMessage());
+    EXPECT_EQ (lines.size(), ZuPresetBrowserModel::leftOutListed + 1) << lines.joinIntoString ("|");
+    EXPECT_EQ (lines[0], "A/Broken.vantor: cut short");
+    EXPECT_EQ (lines[7], "Pads/Old/Bad 5.vantor: not a preset file");
+    EXPECT_EQ (lines[8], "and 4 more");
+    f->editor->closeMessageWndw();
 
     // Mended files come back with the next scan, and the notice goes.
     tree.preset ("A/Broken.vantor");
     tree.root.getChildFile ("B/Empty.vantor").deleteFile();
+    tree.root.getChildFile ("Pads").deleteRecursively();
     browser().refresh();   // what Reload does
     ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return ! browser().getModel().isScanning(); }));
     EXPECT_EQ (shownPresets(), juce::StringArray ({ "Broken", "Good" }));

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 namespace
@@ -325,4 +328,20 @@ TEST (PresetFilterLists, CurrentPresetRowAndTheRowsOwnMetadata)
     EXPECT_EQ (lib.model.getCurrentPresetRow(), 0);
     lib.pick (0, { 2 });
     EXPECT_EQ (lib.model.getCurrentPresetRow(), -1);
+}
+
+TEST (PresetFilterLists, ASavedPresetIsReadAgainThoughItsSizeAndTimeLookUnchanged)
+{
+    // Two saves of one size within one tick of the file system's clock: the second one's row
+    // must not come from what the first one left in the cache.
+    Library lib;
+    const auto file = lib.tree.root.getChildFile ("Bass/Arp One.vantor");
+    struct stat before {};
+    ASSERT_EQ (::stat (file.getFullPathName().toRawUTF8(), &before), 0);
+    ASSERT_TRUE (file.replaceWithText (file.loadFileAsString().replace ("\"Ann\"", "\"Zoe\"")));
+    const timespec sameTimes[2] = { before.st_atim, before.st_mtim };
+    ASSERT_EQ (::utimensat (AT_FDCWD, file.getFullPathName().toRawUTF8(), sameTimes, 0), 0);
+
+    EXPECT_TRUE (lib.model.presetFileSaved (file));
+    EXPECT_EQ (textsOf (lib.model.getListModel (ZuListBoxModel::authorList)), (Names { "All", "", "Bob", "Zoe" }));
 }
