@@ -338,15 +338,16 @@ juce::String ZuPresetBrowserModel::getNotice() const
 juce::String ZuPresetBrowserModel::getNoticeDetails() const
 {
     // One line of the tooltip strip: the first few files, the rest counted.
-    return describeLeftOut (3, false);
+    const auto details = describeLeftOut (3);
+    return holder.leftOut.empty() ? details : "Left out: " + details;
 }
 
 juce::String ZuPresetBrowserModel::getLeftOutList() const
 {
-    return describeLeftOut (leftOutListed, true);
+    return describeLeftOut (leftOutListed);
 }
 
-juce::String ZuPresetBrowserModel::describeLeftOut (int namesShown, bool lineEach) const
+juce::String ZuPresetBrowserModel::describeLeftOut (int namesShown) const
 {
     // Paths below the library, as the user finds them in a file manager: a folder's name alone
     // may be the name of several folders.
@@ -361,17 +362,14 @@ juce::String ZuPresetBrowserModel::describeLeftOut (int namesShown, bool lineEac
         parts.add (path + ": " + holder.leftOut[i].reason);
     }
 
-    const juce::String lineBreak = lineEach ? "\n" : " ";
-    juce::String text;
-    if (! parts.isEmpty())
-        text = (lineEach ? "" : "Left out: ") + parts.joinIntoString (lineEach ? "\n" : "; ");
+    auto text = parts.joinIntoString ("; ");
     if (holder.numLeftOut > parts.size())
-        text << lineBreak << "and " << (holder.numLeftOut - parts.size()) << " more";
+        text << (text.isEmpty() ? "" : " ") << "and " << (holder.numLeftOut - parts.size()) << " more";
     if (holder.scanCutShort)
-        text << (text.isEmpty() ? "" : lineEach ? "\n" : ". ") << "The preset folder holds more than "
+        text << (text.isEmpty() ? "" : ". ") << "The preset folder holds more than "
              << juce::String (holder.scanLimits.maxFolders) << " folders or " << juce::String (holder.scanLimits.maxPresetFiles)
              << " presets: choose a smaller one";
-    return text.trimStart();
+    return text;
 }
 
 void ZuPresetBrowserModel::rebuildFilteredLists()

@@ -65,11 +65,12 @@ public:
     juce::String getNotice() const;
     /** The files behind the notice and why each was left out, on one line: the first few. */
     juce::String getNoticeDetails() const;
-    /** The same, one file a line, as many as a message window shows (leftOutListed). */
+    /** The same for a message window: more files (leftOutListed), by their paths below the
+        library, in one paragraph the window fits to its box. */
     juce::String getLeftOutList() const;
 
     /** Files a left-out list names; more are counted. */
-    static constexpr int leftOutListed = 8;
+    static constexpr int leftOutListed = 5;
 
     /** Delay before a scan still running shows what it has found, and the interval of later
         showings, ms. */
@@ -114,7 +115,7 @@ private:
     /** The row of a written file, in the holder only; whether anything changed. */
     bool applySavedFile (const juce::File& file);
     void listsChanged();
-    juce::String describeLeftOut (int namesShown, bool lineEach) const;
+    juce::String describeLeftOut (int namesShown) const;
 
     void updateSubDataBase();
     void updateActiveItemList (int kind, const juce::SparseSet<int>& selection);

@@ -595,14 +595,12 @@ TEST_F (BrowserTest, SaysWhichFilesItLeftOutAndWhy)
     EXPECT_EQ (browser().getNotice().getTooltip(),
                "Left out: A/Broken.vantor: cut short; B/Empty.vantor: empty; Pads/Old/Bad 0.vantor: not a preset file and 9 more");
 
-    // A click on the notice lists them, one a line, with the path below the library.
+    // A click on the notice lists more of them in the message window.
     browser().showLeftOutFiles();
     ASSERT_NE (f->editor->getMessageWindow(), nullptr);
-    const auto lines = juce::StringArray::fromLines (f->editor->getMessageWindow()->getMessage());
-    EXPECT_EQ (lines.size(), ZuPresetBrowserModel::leftOutListed + 1) << lines.joinIntoString ("|");
-    EXPECT_EQ (lines[0], "A/Broken.vantor: cut short");
-    EXPECT_EQ (lines[7], "Pads/Old/Bad 5.vantor: not a preset file");
-    EXPECT_EQ (lines[8], "and 4 more");
+    EXPECT_EQ (f->editor->getMessageWindow()->getMessage(),
+               "A/Broken.vantor: cut short; B/Empty.vantor: empty; Pads/Old/Bad 0.vantor: not a preset file; "
+               "Pads/Old/Bad 1.vantor: not a preset file; Pads/Old/Bad 2.vantor: not a preset file and 7 more");
     f->editor->closeMessageWndw();
 
     // Mended files come back with the next scan, and the notice goes.
