@@ -337,18 +337,16 @@ juce::String ZuPresetBrowserModel::getNotice() const
 
 juce::String ZuPresetBrowserModel::getNoticeDetails() const
 {
-    // One line of the tooltip strip: the first few files, the rest counted.
-    const auto details = describeLeftOut (3);
+    const auto details = getLeftOutList();
     return holder.leftOut.empty() ? details : "Left out: " + details;
 }
 
 juce::String ZuPresetBrowserModel::getLeftOutList() const
 {
-    return describeLeftOut (leftOutListed);
-}
+    // One line of the tooltip strip or the message window, which squeezes a long line to fit:
+    // the first few files, the rest counted.
+    constexpr int namesShown = 3;
 
-juce::String ZuPresetBrowserModel::describeLeftOut (int namesShown) const
-{
     // Paths below the library, as the user finds them in a file manager: a folder's name alone
     // may be the name of several folders.
     const auto root = holder.scannedRoot;

@@ -63,14 +63,12 @@ public:
     /** A line for the user about the last scan, empty when there is nothing to say: files left
         out, a scan cut short by a limit, a long scan still reading. */
     juce::String getNotice() const;
-    /** The files behind the notice and why each was left out, on one line: the first few. */
+    /** The files behind the notice and why each was left out, on one line for the tooltip:
+        "Left out: " and getLeftOutList. */
     juce::String getNoticeDetails() const;
-    /** The same for a message window: more files (leftOutListed), by their paths below the
-        library, in one paragraph the window fits to its box. */
+    /** The first few files left out, by their paths below the library, each with its reason;
+        the rest counted. */
     juce::String getLeftOutList() const;
-
-    /** Files a left-out list names; more are counted. */
-    static constexpr int leftOutListed = 5;
 
     /** Delay before a scan still running shows what it has found, and the interval of later
         showings, ms. */
@@ -115,7 +113,6 @@ private:
     /** The row of a written file, in the holder only; whether anything changed. */
     bool applySavedFile (const juce::File& file);
     void listsChanged();
-    juce::String describeLeftOut (int namesShown) const;
 
     void updateSubDataBase();
     void updateActiveItemList (int kind, const juce::SparseSet<int>& selection);

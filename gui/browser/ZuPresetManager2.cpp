@@ -291,8 +291,7 @@ void ZuPresetManager2::mouseUp (const juce::MouseEvent& e)
 
 void ZuPresetManager2::showLeftOutFiles()
 {
-    // The tooltip names only the first files; a library with many broken presets is listed
-    // here, each with why it is not shown.
+    // A tooltip is found only by hovering; the count is what catches the eye.
     const auto details = model.getLeftOutList();
     if (details.isEmpty())
         return;

@@ -66,7 +66,8 @@ public:
     void callOutFromEditWndw (int code);
     /** The Trash button: asks before the current preset file goes to the trash. */
     void deleteSelectedPreset();
-    /** A click on the notice: the editor's message window names the files left out and why. */
+    /** A click on the notice: the editor's message window names the first files left out and
+        why, as the notice's tooltip does. */
     void showLeftOutFiles();
 
     ZuListBox& getList (int kind) noexcept          { return *lists[(size_t) juce::jlimit (0, numLists - 1, kind)]; }

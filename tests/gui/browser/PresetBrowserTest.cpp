@@ -595,12 +595,11 @@ TEST_F (BrowserTest, SaysWhichFilesItLeftOutAndWhy)
     EXPECT_EQ (browser().getNotice().getTooltip(),
                "Left out: A/Broken.vantor: cut short; B/Empty.vantor: empty; Pads/Old/Bad 0.vantor: not a preset file and 9 more");
 
-    // A click on the notice lists more of them in the message window.
+    // A click on the notice says the same in the message window, for hands that do not hover.
     browser().showLeftOutFiles();
     ASSERT_NE (f->editor->getMessageWindow(), nullptr);
     EXPECT_EQ (f->editor->getMessageWindow()->getMessage(),
-               "A/Broken.vantor: cut short; B/Empty.vantor: empty; Pads/Old/Bad 0.vantor: not a preset file; "
-               "Pads/Old/Bad 1.vantor: not a preset file; Pads/Old/Bad 2.vantor: not a preset file and 7 more");
+               "A/Broken.vantor: cut short; B/Empty.vantor: empty; Pads/Old/Bad 0.vantor: not a preset file and 9 more");
     f->editor->closeMessageWndw();
 
     // Mended files come back with the next scan, and the notice goes.
