@@ -748,7 +748,7 @@ bool VantorAudioProcessorEditor::writePresetOrComplain (const juce::File& file)
     processor.curPresetFolder = file.getParentDirectory().getFullPathName();
     presetInfoTree.setProperty ("preset_name", name, nullptr);
     presetInfoTree.setProperty ("preset_folder", file.getParentDirectory().getFileName(), nullptr);
-    refreshPresetBrowser();
+    showSavedPresetInBrowser (file);
     return true;
 }
 
@@ -777,6 +777,13 @@ void VantorAudioProcessorEditor::refreshPresetBrowser()
     if (mainPanel != nullptr)
         if (auto* browser = mainPanel->getPresetBrowser())
             browser->refresh (processor.presetFolderValue.toString());
+}
+
+void VantorAudioProcessorEditor::showSavedPresetInBrowser (const juce::File& file)
+{
+    if (mainPanel != nullptr)
+        if (auto* browser = mainPanel->getPresetBrowser())
+            browser->presetFileSaved (file);
 }
 
 juce::File VantorAudioProcessorEditor::saveAsStartFolder()

@@ -251,6 +251,8 @@ private:
     void tellRefusedSave (const SaveOutcome& outcome);
     /** The browser rescans the library and selects the current preset's row. */
     void refreshPresetBrowser();
+    /** The browser lists a preset file just written, without a rescan. */
+    void showSavedPresetInBrowser (const juce::File& file);
     void openSaveAsForm();
     void openOverwriteQuestion (const juce::String& fileName);
     void showMessageWindow (std::unique_ptr<ZuMessageWindow> window);

@@ -1,5 +1,6 @@
 #include "gui/browser/ZuListBoxModel.h"
 
+#include "gui/browser/ZuPresetDataBaseRow.h"
 #include "gui/lookandfeel/ZuCLAF_StarFlatMenu.h"
 
 namespace
@@ -70,7 +71,9 @@ void ZuListBoxModel::paintListBoxItem (int row, juce::Graphics& g, int width, in
         return;
     }
 
-    const auto& label = kind == presetList ? std::get<0> (presetRows[(size_t) row]) : itemTexts[(size_t) row];
+    // Laying out a text costs time and memory by its length, whatever fits into the row.
+    const auto label = ZuPresetDataBaseRow::boundedField (kind == presetList ? std::get<0> (presetRows[(size_t) row])
+                                                                             : itemTexts[(size_t) row]);
 
     juce::GlyphArrangement glyphs;
     glyphs.addFittedText (juce::Font ("Medium", textHeightFactor * (float) height, juce::Font::bold), label,

@@ -1,4 +1,5 @@
 #include "gui/browser/ZuPresetBrowserModel.h"
+#include "gui/browser/ZuPresetHeadCache.h"
 #include "gui/browser/ZuPresetScan.h"
 
 #include <algorithm>
@@ -46,13 +47,16 @@ std::vector<std::pair<juce::String, int>> filterListTable (std::vector<juce::Str
     return table;
 }
 
-/** Tag of the table entry that reads text; row 0 ("All") is no entry of its own. */
+/** Tag of the table entry that reads text; row 0 ("All") is no entry of its own. The entries
+    after it are sorted and distinct. */
 int tagOf (const std::vector<std::pair<juce::String, int>>& table, const juce::String& text, int tagBase)
 {
-    for (size_t i = 1; i < table.size(); ++i)
-        if (table[i].first == text)
-            return table[i].second;
-    return tagBase;
+    if (table.size() < 2)
+        return tagBase;
+
+    const auto found = std::lower_bound (table.begin() + 1, table.end(), text,
+                                         [] (const auto& entry, const juce::String& t) { return entry.first.compare (t) < 0; });
+    return found != table.end() && found->first == text ? found->second : tagBase;
 }
 
 /** A rating at or below 400000 was never set by a form: such presets count as three stars. */
@@ -88,35 +92,282 @@ juce::SparseSet<int> ZuPresetBrowserModel::getSelection (int kind) const
                                                                                  : juce::SparseSet<int>();
 }
 
+ZuPresetBrowserModel::~ZuPresetBrowserModel()
+{
+    stopTimer();
+    scan.reset();
+}
+
 bool ZuPresetBrowserModel::restoreOrScan (const juce::File& root)
 {
-    if (holder.rows.empty())
+    {
+        const juce::ScopedLock sl (dataBaseLock);
+        updateSubDataBase();
+
+        // The shown selection and the filtering must agree, so the stored selections are cut
+        // to the rows that exist before they narrow anything.
+        for (int kind = 0; kind < ZuPresetManagerData::numFilterLists; ++kind)
+            selections[(size_t) kind] = withinRows (holder.getSelectedRows (kind), getListModel (kind).getNumRows());
+
+        rebuildFilteredLists();
+    }
+
+    scanRoot = holder.scannedRoot;
+
+    // An editor closed during a scan left only part of the library: it is read again (from
+    // the cache, as far as it got).
+    if (holder.rows.empty() || ! holder.scanComplete)
     {
         rescan (root);
         return true;
     }
-
-    const juce::ScopedLock sl (dataBaseLock);
-    updateSubDataBase();
-
-    // The shown selection and the filtering must agree, so the stored selections are cut to
-    // the rows that exist before they narrow anything.
-    for (int kind = 0; kind < ZuPresetManagerData::numFilterLists; ++kind)
-        selections[(size_t) kind] = withinRows (holder.getSelectedRows (kind), getListModel (kind).getNumRows());
-
-    rebuildFilteredLists();
     return false;
 }
 
 void ZuPresetBrowserModel::rescan (const juce::File& root)
 {
     JUCE_ASSERT_MESSAGE_THREAD
+
+    stopTimer();
+    scan.reset();
+
+    scanRoot = root;
+    scannedRows.clear();
+    scannedFolders.clear();
+    scannedFolderIdentities.clear();
+    scannedLeftOut.clear();
+    savedWhileScanning.clear();
+    showingPartial = false;
+
+    scan = std::make_unique<ZuPresetScan> (root, holder.scanCache, holder.scanLimits);
+    scan->startThread();
+    scanStartedMs = lastShownMs = juce::Time::getMillisecondCounter();
+    startTimer (pollIntervalMs);
+}
+
+void ZuPresetBrowserModel::timerCallback()
+{
+    if (scan == nullptr)
+    {
+        stopTimer();
+        return;
+    }
+
+    // Whether it ended first: what it found up to its end is then all in this take.
+    const bool ended = scan->hasEnded();
+    auto found = scan->takeFound();
+
+    if (found.foldersKnown)
+    {
+        scannedFolders = std::move (found.folders);
+        scannedFolderIdentities = std::move (found.folderIdentities);
+    }
+    for (auto& row : found.rows)
+    {
+        row.rowId = (int) scannedRows.size();
+        scannedRows.push_back (std::move (row));
+    }
+    std::move (found.leftOut.begin(), found.leftOut.end(), std::back_inserter (scannedLeftOut));
+
+    const auto now = juce::Time::getMillisecondCounter();
+    if (ended)
+    {
+        stopTimer();
+        showScanned (true);
+        scan.reset();
+        savedWhileScanning.clear();
+        listsChanged();
+    }
+    else if (now - scanStartedMs >= (juce::uint32) showPartialAfterMs && now - lastShownMs >= (juce::uint32) partialIntervalMs)
+    {
+        lastShownMs = now;
+        showingPartial = true;
+        showScanned (false);
+        listsChanged();
+    }
+}
+
+void ZuPresetBrowserModel::showScanned (bool final)
+{
     const juce::ScopedLock sl (dataBaseLock);
 
     holder.clearDataBase();
-    ZuPresetScan::scan (root, holder);
+    holder.rows = scannedRows;
+    holder.folders = scannedFolders;
+    holder.folderIdentities = scannedFolderIdentities;
+    holder.addLeftOut (scannedLeftOut);
+    holder.scannedRoot = scanRoot;
+    holder.scanComplete = final;
+    holder.scanCutShort = final && scan->wasCutShort();
+
+    // A save the scan may have looked at too early.
+    for (const auto& file : savedWhileScanning)
+        applySavedFile (file);
+
     updateSubDataBase();
     rebuildFilteredLists();
+}
+
+void ZuPresetBrowserModel::listsChanged()
+{
+    if (onListsChanged)
+        onListsChanged();
+}
+
+bool ZuPresetBrowserModel::presetFileSaved (const juce::File& file)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    {
+        const juce::ScopedLock sl (dataBaseLock);
+
+        // The running scan may have listed the file's folder before the file was written, or
+        // may not have shown its folders yet: its results get the file too.
+        if (scan != nullptr)
+            savedWhileScanning.push_back (file);
+
+        if (! applySavedFile (file))
+            return false;
+
+        updateSubDataBase();
+        rebuildFilteredLists();
+    }
+
+    listsChanged();
+    return true;
+}
+
+bool ZuPresetBrowserModel::applySavedFile (const juce::File& written)
+{
+    const auto root = scanRoot;
+    if (root == juce::File() || written.getFileName().startsWithChar ('.')
+        || ! written.getFileName().endsWith (ZuPresetScan::presetExtension))
+        return false;
+
+    // The folder as the scan listed it, whichever path the save took; a folder made since the
+    // scan counts when it lies below the root and nothing on the way is hidden.
+    const auto parent = written.getParentDirectory();
+    ZuFileIdentity folderIdentity;
+    ZuFileStamp folderStamp;
+    bool isRegular = false;
+    if (! ZuPresetScan::lookAt (parent, folderIdentity, folderStamp, isRegular))
+        return false;
+
+    juce::File folder;
+    const auto listed = std::find (holder.folderIdentities.begin(), holder.folderIdentities.end(), folderIdentity);
+    if (listed != holder.folderIdentities.end())
+    {
+        folder = holder.folders[(int) (listed - holder.folderIdentities.begin())];
+    }
+    else
+    {
+        if (! parent.isAChildOf (root))
+            return false;
+        for (auto f = parent; f != root; f = f.getParentDirectory())
+            if (f.getFileName().startsWithChar ('.'))
+                return false;
+
+        folder = parent;
+        const auto at = std::upper_bound (holder.folders.begin(), holder.folders.end(), folder,
+                                          [] (const juce::File& a, const juce::File& b)
+                                          { return a.getFullPathName().compare (b.getFullPathName()) < 0; });
+        const auto index = (int) (at - holder.folders.begin());
+        holder.folders.insert (index, folder);
+        holder.folderIdentities.insert (holder.folderIdentities.begin() + index, folderIdentity);
+    }
+
+    const auto file = folder.getChildFile (written.getFileName());
+    const auto row = std::find_if (holder.rows.begin(), holder.rows.end(), [&file] (const ZuPresetDataBaseRow& r) { return r.file == file; });
+
+    ZuFileIdentity identity;
+    ZuFileStamp stamp;
+    const bool exists = ZuPresetScan::lookAt (file, identity, stamp, isRegular);
+    const auto head = ! exists     ? ZuPresetHead::leftOut ("could not be read", true)
+                      : isRegular ? holder.scanCache->headOf (file.getFullPathName().toStdString(), stamp, true)
+                                  : ZuPresetHead::leftOut ("not a regular file");
+
+    if (head.leftOutReason.isNotEmpty())
+    {
+        if (row != holder.rows.end())
+            holder.rows.erase (row);
+        holder.addLeftOut ({ { file, head.leftOutReason } });
+        return true;
+    }
+
+    holder.forgetLeftOut (file);
+
+    ZuPresetDataBaseRow updated;
+    updated.folder = folder.getFileName();
+    updated.category = head.category;
+    updated.author = head.author;
+    updated.authorCut = head.authorCut;
+    updated.rating = head.rating;
+    updated.name = file.getFileNameWithoutExtension();
+    updated.file = file;
+
+    if (row != holder.rows.end())
+    {
+        updated.rowId = row->rowId;
+        *row = std::move (updated);
+    }
+    else
+    {
+        int nextId = 0;
+        for (const auto& r : holder.rows)
+            nextId = juce::jmax (nextId, r.rowId + 1);
+        updated.rowId = nextId;
+        holder.rows.push_back (std::move (updated));
+    }
+    return true;
+}
+
+juce::String ZuPresetBrowserModel::getNotice() const
+{
+    juce::StringArray parts;
+    if (scan != nullptr && showingPartial)
+        parts.add ("Reading presets...");
+    if (holder.numLeftOut == 1)
+        parts.add ("1 file left out");
+    else if (holder.numLeftOut > 1)
+        parts.add (juce::String (holder.numLeftOut) + " files left out");
+    if (holder.scanCutShort)
+        parts.add ("only part of the folder was read");
+    return parts.joinIntoString (", ");
+}
+
+juce::String ZuPresetBrowserModel::getNoticeDetails() const
+{
+    const auto details = getLeftOutList();
+    return holder.leftOut.empty() ? details : "Left out: " + details;
+}
+
+juce::String ZuPresetBrowserModel::getLeftOutList() const
+{
+    // One line of the tooltip strip or the message window, which squeezes a long line to fit:
+    // the first few files, the rest counted.
+    constexpr int namesShown = 3;
+
+    // Paths below the library, as the user finds them in a file manager: a folder's name alone
+    // may be the name of several folders.
+    const auto root = holder.scannedRoot;
+    juce::StringArray parts;
+    for (size_t i = 0; i < holder.leftOut.size() && (int) i < namesShown; ++i)
+    {
+        const auto& file = holder.leftOut[i].file;
+        const auto path = root != juce::File() && file.isAChildOf (root)
+                              ? file.getRelativePathFrom (root)
+                              : file.getParentDirectory().getFileName() + "/" + file.getFileName();
+        parts.add (path + ": " + holder.leftOut[i].reason);
+    }
+
+    auto text = parts.joinIntoString ("; ");
+    if (holder.numLeftOut > parts.size())
+        text << (text.isEmpty() ? "" : " ") << "and " << (holder.numLeftOut - parts.size()) << " more";
+    if (holder.scanCutShort)
+        text << (text.isEmpty() ? "" : ". ") << "The preset folder holds more than "
+             << juce::String (holder.scanLimits.maxFolders) << " folders or " << juce::String (holder.scanLimits.maxPresetFiles)
+             << " presets: choose a smaller one";
+    return text;
 }
 
 void ZuPresetBrowserModel::rebuildFilteredLists()
@@ -180,15 +431,19 @@ void ZuPresetBrowserModel::updateActivePresetList()
         return true;
     };
 
-    auto& presetRows = getListModel (ZuListBoxModel::presetList).presetRows;
-    presetRows.clear();
-
+    // Each name is lowered once, not at every comparison of the sort.
+    std::vector<std::pair<juce::String, const ZuPresetDataBaseRow*>> passing;
     for (const auto& row : holder.rows)
         if (passes (row))
-            presetRows.emplace_back (row.name, row.rowId);
+            passing.emplace_back (row.name.toLowerCase(), &row);
 
-    std::stable_sort (presetRows.begin(), presetRows.end(), [] (const auto& a, const auto& b)
-                      { return std::get<0> (a).toLowerCase().compare (std::get<0> (b).toLowerCase()) < 0; });
+    std::stable_sort (passing.begin(), passing.end(), [] (const auto& a, const auto& b) { return a.first.compare (b.first) < 0; });
+
+    auto& presetRows = getListModel (ZuListBoxModel::presetList).presetRows;
+    presetRows.clear();
+    presetRows.reserve (passing.size());
+    for (const auto& [lower, row] : passing)
+        presetRows.emplace_back (row->name, row->rowId);
 }
 
 juce::SparseSet<int> ZuPresetBrowserModel::filterRowClicked (int kind, juce::SparseSet<int> listSelection, int lastRowSelected)
@@ -257,7 +512,9 @@ std::optional<ZuPresetDataBaseRow> ZuPresetBrowserModel::findRow (int rowId) con
 void ZuPresetBrowserModel::writePresetInfo (const ZuPresetDataBaseRow& row)
 {
     presetInfo.setProperty ("preset_name", row.name, nullptr);
-    presetInfo.setProperty ("preset_author", row.author, nullptr);
+    // A cut author would be saved cut with the next save: the loaded file brings the whole one.
+    if (! row.authorCut)
+        presetInfo.setProperty ("preset_author", row.author, nullptr);
     presetInfo.setProperty ("preset_cate", row.category, nullptr);
     presetInfo.setProperty ("preset_rating", row.rating, nullptr);
     presetInfo.setProperty ("preset_folder", row.folder, nullptr);

@@ -1,6 +1,9 @@
 #include "gui/browser/ZuPresetDataBaseData.h"
+#include "gui/browser/ZuPresetHeadCache.h"
 
-ZuPresetDataBaseData::ZuPresetDataBaseData()
+#include <algorithm>
+
+ZuPresetDataBaseData::ZuPresetDataBaseData() : scanCache (ZuPresetHeadCache::shared())
 {
     allRow.addRange ({ 0, 1 });
     selections.fill (allRow);
@@ -23,4 +26,30 @@ void ZuPresetDataBaseData::clearDataBase()
     folderTable.clear();
     authorTable.clear();
     folders.clear();
+    folderIdentities.clear();
+    leftOut.clear();
+    numLeftOut = 0;
+    scanComplete = false;
+    scanCutShort = false;
+}
+
+void ZuPresetDataBaseData::addLeftOut (const std::vector<ZuPresetLeftOut>& files)
+{
+    for (const auto& f : files)
+    {
+        forgetLeftOut (f.file);
+        if (leftOut.size() < maxLeftOutKept)
+            leftOut.push_back (f);
+        ++numLeftOut;
+    }
+}
+
+void ZuPresetDataBaseData::forgetLeftOut (const juce::File& file)
+{
+    const auto found = std::find_if (leftOut.begin(), leftOut.end(), [&file] (const ZuPresetLeftOut& f) { return f.file == file; });
+    if (found != leftOut.end())
+    {
+        leftOut.erase (found);
+        --numLeftOut;
+    }
 }

@@ -19,7 +19,7 @@ constexpr float buttonTextDarkening = 0.3f;
 constexpr const char* listNames[] = { "Folder", "Category", "Author", "Rating", "Preset" };
 constexpr const char* labelTexts[] = { "Folder", "Category", "Author", "Rating", "Preset Name" };
 
-constexpr float labelFontSize = 0.85f, buttonIconScale = 0.85f;
+constexpr float labelFontSize = 0.85f, buttonIconScale = 0.85f, noticeFontSize = 0.6f;
 
 // Layout, as fractions of the bands they divide.
 constexpr float headerFactor = 0.05f, bottomFactor = 1.1f, rowHeightFactor = 0.05f;
@@ -71,19 +71,32 @@ ZuPresetManager2::ZuPresetManager2 (juce::ValueTree info, juce::String const& pr
     reloadButton.onClick = [this] { refresh(); };
     trashButton.onClick = [this] { deleteSelectedPreset(); };
 
-    // A holder with rows was filled by an earlier browser: its lists come back without a scan,
-    // with the Preset list at the top until the current preset's row is selected again.
-    const bool scanned = model.restoreOrScan (juce::File::isAbsolutePath (rootFolderText) ? juce::File (rootFolderText)
-                                                                                          : juce::File());
-    if (! scanned)
-        holder.scrollPosition = 0.0;
+    addAndMakeVisible (notice);
+    notice.setLookAndFeel (&labelLook.get());
+    notice.setJustificationType (juce::Justification::centred);
+    notice.setEditable (false, false);
+    notice.getProperties().set ("fontsize", noticeFontSize);
+    notice.getProperties().set ("fontface", "Medium");
+    notice.addMouseListener (this, false);
+    notice.setMouseCursor (juce::MouseCursor::PointingHandCursor);
+
+    // A holder with rows was filled by an earlier browser: its lists come back at once, with
+    // the Preset list at the top until the current preset's row is selected again. A scan, if
+    // one is needed, fills them later.
+    model.onListsChanged = [this] { modelListsChanged(); };
+    holder.scrollPosition = 0.0;
+    model.restoreOrScan (rootFolder());
 
     showModelLists();
+    updateNotice();
     setSkinMode (0);
 }
 
 ZuPresetManager2::~ZuPresetManager2()
 {
+    model.onListsChanged = nullptr;
+    notice.removeMouseListener (this);
+    notice.setLookAndFeel (nullptr);
     for (auto& list : lists)
         list->setModel (nullptr);
 }
@@ -131,10 +144,10 @@ void ZuPresetManager2::setSkinMode (int scheme)
     for (auto& list : lists)
         list->setColour (juce::ListBox::backgroundColourId, listColour);
 
-    for (auto& label : labels)
+    for (auto* label : { &labels[0], &labels[1], &labels[2], &labels[3], &labels[4], &notice })
     {
-        label.setColour (juce::Label::backgroundColourId, backgroundColour);
-        label.setColour (juce::Label::textColourId, listColour.brighter (labelTextBrightening));
+        label->setColour (juce::Label::backgroundColourId, backgroundColour);
+        label->setColour (juce::Label::textColourId, listColour.brighter (labelTextBrightening));
     }
 
     for (auto* button : { &editButton, &reloadButton, &trashButton })
@@ -207,6 +220,9 @@ void ZuPresetManager2::resized()
     const int buttonY = h - bottom + inset + 1, buttonHeight = juce::jmax (0, bottom - 2 * inset - 1);
     reloadButton.setBounds (inset, buttonY, juce::jmax (0, reloadSlot - 2 * inset), buttonHeight);
     trashButton.setBounds (w - trashSlot + inset, buttonY, juce::jmax (0, trashSlot - 2 * inset), buttonHeight);
+
+    // The notice takes the band between the two slots.
+    notice.setBounds (reloadSlot + inset, buttonY, juce::jmax (0, w - trashSlot - reloadSlot - 2 * inset), buttonHeight);
 }
 
 //==============================================================================
@@ -233,22 +249,61 @@ void ZuPresetManager2::showModelLists()
     presets.repaint();
 }
 
+juce::File ZuPresetManager2::rootFolder() const
+{
+    return juce::File::isAbsolutePath (rootFolderText) ? juce::File (rootFolderText) : juce::File();
+}
+
 void ZuPresetManager2::refresh()
 {
     JUCE_ASSERT_MESSAGE_THREAD
-    const juce::ScopedLock sl (model.getDataBaseLock());
 
     if (auto* editor = findEditor())
         rootFolderText = editor->getProcessor().presetFolderValue.toString();
 
+    holder.scrollPosition = lists[ZuListBoxModel::presetList]->getVerticalPosition();
+    model.rescan (rootFolder());
+    updateNotice();
+}
+
+void ZuPresetManager2::modelListsChanged()
+{
+    // Selecting the current preset's row scrolls the list; the user's position wins.
     auto& presets = *lists[ZuListBoxModel::presetList];
-    holder.scrollPosition = presets.getVerticalPosition();
-
-    model.rescan (juce::File::isAbsolutePath (rootFolderText) ? juce::File (rootFolderText) : juce::File());
+    const auto position = presets.getVerticalPosition();
     showModelLists();
+    presets.setVerticalPosition (position);
+    holder.scrollPosition = position;
+    updateNotice();
+}
 
-    // Selecting the current preset's row scrolled the list; the user's position wins.
-    presets.setVerticalPosition (holder.scrollPosition);
+void ZuPresetManager2::updateNotice()
+{
+    notice.setText (model.getNotice(), juce::dontSendNotification);
+    notice.setTooltip (model.getNoticeDetails());
+}
+
+void ZuPresetManager2::mouseUp (const juce::MouseEvent& e)
+{
+    if (e.eventComponent == &notice && ! e.mouseWasDraggedSinceMouseDown())
+        showLeftOutFiles();
+}
+
+void ZuPresetManager2::showLeftOutFiles()
+{
+    // A tooltip is found only by hovering; the count is what catches the eye.
+    const auto details = model.getLeftOutList();
+    if (details.isEmpty())
+        return;
+    if (auto* editor = findEditor())
+        editor->openMessageWndw ("Files left out of the preset browser", details);
+}
+
+void ZuPresetManager2::presetFileSaved (const juce::File& file)
+{
+    // The saved preset is the current one: its row is selected and scrolled into view.
+    if (model.presetFileSaved (file))
+        updateActivePresetRowSelect();
 }
 
 void ZuPresetManager2::refresh (const juce::String& root)

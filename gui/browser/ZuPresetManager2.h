@@ -19,8 +19,11 @@ class VantorAudioProcessorEditor;
     and Trash buttons rename or rate, rescan and trash the current preset file.
     What outlives the editor (database, filter selections, scroll position) lives in the
     processor-held holder, so a browser built after the editor was reopened shows it again
-    without touching the disk. Message thread only; the disk is read only when asked
-    (construction with an empty holder, Reload, and after a save, edit or delete). */
+    without touching the disk. Message thread only; the library is scanned only when asked
+    (construction with an empty holder, Reload, and after an edit or delete), on a thread of
+    its own, and the lists fill as results arrive. A save updates its one row. A line in the
+    bottom band says when files were left out; its tooltip says why, and a click on it lists
+    them in the editor's message window. */
 class ZuPresetManager2 : public juce::Component
 {
 public:
@@ -31,6 +34,8 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
+    /** Clicks on the notice (this component listens to it). */
+    void mouseUp (const juce::MouseEvent&) override;
 
     /** Takes the colours of colour scheme 0..18 (the editor's scheme; 0 until it is told). */
     void setSkinMode (int scheme);
@@ -41,6 +46,9 @@ public:
     /** Rescans `root` as the library from now on: the editor names its library this way also
         while the browser is hidden (and so outside the editor). */
     void refresh (const juce::String& root);
+    /** A preset file has just been written (saved, overwritten): its row is added or updated
+        without a rescan. */
+    void presetFileSaved (const juce::File& file);
     /** Selects and scrolls to the current preset's row; Edit and Trash show only when there is
         one. */
     void updateActivePresetRowSelect();
@@ -58,12 +66,16 @@ public:
     void callOutFromEditWndw (int code);
     /** The Trash button: asks before the current preset file goes to the trash. */
     void deleteSelectedPreset();
+    /** A click on the notice: the editor's message window names the first files left out and
+        why, as the notice's tooltip does. */
+    void showLeftOutFiles();
 
     ZuListBox& getList (int kind) noexcept          { return *lists[(size_t) juce::jlimit (0, numLists - 1, kind)]; }
     juce::Label& getLabel (int kind) noexcept       { return labels[(size_t) juce::jlimit (0, numLists - 1, kind)]; }
     juce::TextButton& getEditButton() noexcept      { return editButton; }
     juce::TextButton& getReloadButton() noexcept    { return reloadButton; }
     juce::TextButton& getTrashButton() noexcept     { return trashButton; }
+    juce::Label& getNotice() noexcept               { return notice; }
     ZuPresetBrowserModel& getModel() noexcept       { return model; }
     juce::Colour getBackgroundColour() const noexcept { return backgroundColour; }
 
@@ -77,6 +89,10 @@ private:
     void listRowChosen (int kind, int row);
     /** Shows what the model holds: the Folder and Author rows and selections, the Preset rows. */
     void showModelLists();
+    /** The model's lists changed without a click: shows them, the Preset list where it was. */
+    void modelListsChanged();
+    void updateNotice();
+    juce::File rootFolder() const;
     void setUpList (int kind);
     void setUpLabel (juce::Label&, const juce::String& text);
     void setUpButton (juce::TextButton&, const juce::String& text, const juce::String& icon,
@@ -96,6 +112,7 @@ private:
     std::array<std::unique_ptr<ZuListBox>, numLists> lists;
     std::array<juce::Label, numLists> labels;
     juce::TextButton editButton, reloadButton, trashButton;
+    juce::Label notice;
     juce::Colour backgroundColour { 0xff000000 }, listColour;
     juce::String rootFolderText;
 

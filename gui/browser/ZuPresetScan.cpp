@@ -1,99 +1,745 @@
 #include "gui/browser/ZuPresetScan.h"
+#include "model/ZuTextGuard.h"
 #include "model/ZuXmlGuard.h"
 
-#include <cstdlib>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
-/** The folder's path with every symbolic link resolved; empty when it cannot be resolved. */
-juce::String canonicalPath (const juce::File& folder)
+// Rows and left-out files go to the message thread in pieces of this many.
+constexpr size_t rowsPerPiece = 256;
+
+// Largest preset file the browser lists: larger ones would not load either.
+constexpr juce::int64 maxPresetFileBytes = vantor::maxXmlFileBytes;
+
+bool isHiddenName (const char* name) { return name[0] == '.'; }
+
+bool endsWithExtension (const std::string& name)
 {
-    std::unique_ptr<char, decltype (&std::free)> resolved (::realpath (folder.getFullPathName().toRawUTF8(), nullptr),
-                                                           &std::free);
-    return resolved != nullptr ? juce::String::fromUTF8 (resolved.get()) : juce::String();
+    const std::string ext (ZuPresetScan::presetExtension);
+    return name.size() > ext.size() && name.compare (name.size() - ext.size(), ext.size(), ext) == 0;
 }
 
-void sortByFullPath (juce::Array<juce::File>& files)
+ZuFileIdentity identityOf (const struct stat& st)
 {
-    // Code point order of the whole path, upper case before lower case.
-    std::sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b)
-               { return a.getFullPathName().compare (b.getFullPathName()) < 0; });
-}
+    return { (std::uint64_t) st.st_dev, (std::uint64_t) st.st_ino };
 }
 
-void ZuPresetScan::scan (const juce::File& root, ZuPresetDataBaseData& holder)
+ZuFileStamp stampOf (const struct stat& st)
 {
-    juce::Array<juce::File> folders;
+    return { (juce::int64) st.st_size, (juce::int64) st.st_mtim.tv_sec * 1000000000 + (juce::int64) st.st_mtim.tv_nsec };
+}
 
-    if (root.isDirectory())
+juce::File fileAt (const std::string& path)
+{
+    return juce::File (juce::String::fromUTF8 (path.data(), (int) path.size()));
+}
+
+std::string bytesOf (const juce::File& file)
+{
+    return file.getFullPathName().toStdString();
+}
+
+//==============================================================================
+// Reading the head of a preset file.
+
+juce::String couldNotRead (int error)
+{
+    return "could not be read (" + juce::String (std::strerror (error)) + ")";
+}
+
+const char* const notAPreset = "not a preset file";
+const char* const cutShortFile = "cut short";
+const char* const notARegularFile = "not a regular file";
+
+/** The one place that opens a preset file from outside: a regular file (after links) of at
+    most maxPresetFileBytes, opened without blocking on a FIFO. */
+int openPresetFile (const std::string& path, juce::int64& size, ZuPresetHead& refusal)
+{
+    const int fd = ::open (path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
     {
-        juce::StringArray openFolders { canonicalPath (root) };
-        collectFolders (root, openFolders, folders);
-        sortByFullPath (folders);
+        refusal.leftOutReason = couldNotRead (errno);
+        refusal.readFailed = true;
+        return -1;
     }
 
-    std::vector<ZuPresetDataBaseRow> rows;
-    int nextRowId = 0;
+    struct stat st {};
+    if (::fstat (fd, &st) != 0)
+    {
+        refusal.leftOutReason = couldNotRead (errno);
+        refusal.readFailed = true;
+    }
+    else if (! S_ISREG (st.st_mode))
+        refusal.leftOutReason = notARegularFile;
+    else if (st.st_size == 0)
+        refusal.leftOutReason = "empty";
+    else if (st.st_size > maxPresetFileBytes)
+        refusal.leftOutReason = "larger than " + juce::String (maxPresetFileBytes / (1024 * 1024)) + " MB";
+
+    if (refusal.leftOutReason.isNotEmpty())
+    {
+        ::close (fd);
+        return -1;
+    }
+
+    size = (juce::int64) st.st_size;
+    return fd;
+}
+
+/** Reads a file front to back in pieces: a small first one (the attributes the browser wants
+    come first in every preset the plug-in writes), larger ones after it, never past `size`. */
+class PieceReader
+{
+public:
+    PieceReader (int fileDescriptor, juce::int64 fileSize) : fd (fileDescriptor), size (fileSize) {}
+
+    /** The next byte, or -1 at the end or on a failed read. */
+    int next()
+    {
+        if (pos == len && ! refill())
+            return -1;
+        return (unsigned char) buffer[pos++];
+    }
+
+    int peek()
+    {
+        if (pos == len && ! refill())
+            return -1;
+        return (unsigned char) buffer[pos];
+    }
+
+    juce::int64 position() const noexcept { return offset - (juce::int64) (len - pos); }
+    bool failed() const noexcept { return error != 0; }
+    int errorCode() const noexcept { return error; }
+
+private:
+    bool refill()
+    {
+        const size_t want = (size_t) std::min<juce::int64> (offset == 0 ? firstPiece : laterPiece, size - offset);
+        pos = len = 0;
+        if (want == 0)
+            return false;
+
+        buffer.resize (std::max (buffer.size(), want));
+        ssize_t n;
+        do
+            n = ::pread (fd, buffer.data(), want, (off_t) offset);
+        while (n < 0 && errno == EINTR);
+
+        if (n < 0)
+            error = errno;
+        if (n <= 0)
+            return false;
+
+        len = (size_t) n;
+        offset += n;
+        return true;
+    }
+
+    static constexpr juce::int64 firstPiece = 4096, laterPiece = 65536;
+
+    int fd;
+    juce::int64 size, offset = 0;
+    std::vector<char> buffer;
+    size_t pos = 0, len = 0;
+    int error = 0;
+};
+
+bool isSpace (int c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+bool isNameChar (int c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+           || c == '_' || c == '-' || c == ':' || c == '.' || c >= 0x80;
+}
+
+void appendUtf8 (std::string& out, juce::uint32 code)
+{
+    if (code == 0 || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
+        code = 0xfffd;
+
+    if (code < 0x80)
+        out += (char) code;
+    else if (code < 0x800)
+    {
+        out += (char) (0xc0 | (code >> 6));
+        out += (char) (0x80 | (code & 0x3f));
+    }
+    else if (code < 0x10000)
+    {
+        out += (char) (0xe0 | (code >> 12));
+        out += (char) (0x80 | ((code >> 6) & 0x3f));
+        out += (char) (0x80 | (code & 0x3f));
+    }
+    else
+    {
+        out += (char) (0xf0 | (code >> 18));
+        out += (char) (0x80 | ((code >> 12) & 0x3f));
+        out += (char) (0x80 | ((code >> 6) & 0x3f));
+        out += (char) (0x80 | (code & 0x3f));
+    }
+}
+
+/** Drops a UTF-8 sequence that a cut left incomplete at the end. */
+void dropCutSequence (std::string& s)
+{
+    size_t start = s.size();
+    while (start > 0 && start > s.size() - 4 && ((unsigned char) s[start - 1] & 0xc0) == 0x80)
+        --start;
+    if (start == 0)
+        return;
+
+    const auto lead = (unsigned char) s[start - 1];
+    const size_t needed = lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc0 ? 2 : 1;
+    if (lead >= 0x80 && s.size() - (start - 1) < needed)
+        s.resize (start - 1);
+}
+
+/** An attribute value as the framework's parser reads it: the five named references (in any
+    case) and numeric ones decoded, nothing else changed. `cut`: the value went on past these
+    bytes, so a reference or sequence broken at the end is dropped. False for a reference the
+    parser would not take. */
+bool decodeValue (const std::string& raw, bool cut, std::string& out)
+{
+    static const std::pair<const char*, char> named[] = { { "amp", '&' }, { "quot", '"' }, { "apos", '\'' },
+                                                          { "lt", '<' }, { "gt", '>' } };
+    out.clear();
+    for (size_t i = 0; i < raw.size(); ++i)
+    {
+        if (raw[i] != '&')
+        {
+            out += raw[i];
+            continue;
+        }
+
+        const auto semicolon = raw.find (';', i + 1);
+        if (semicolon == std::string::npos || semicolon - i > 12)
+        {
+            if (cut && raw.size() - i <= 12)
+                break;
+            return false;
+        }
+
+        const auto name = raw.substr (i + 1, semicolon - i - 1);
+        bool decoded = false;
+
+        for (const auto& [text, c] : named)
+            if (juce::String (name).equalsIgnoreCase (text))
+            {
+                out += c;
+                decoded = true;
+            }
+
+        if (! decoded && name.size() > 1 && name[0] == '#')
+        {
+            const bool hex = name[1] == 'x' || name[1] == 'X';
+            const auto digits = name.substr (hex ? 2 : 1);
+            const bool valid = ! digits.empty() && digits.size() <= (hex ? 8u : 12u)
+                               && std::all_of (digits.begin(), digits.end(), [hex] (char d)
+                                               { return hex ? juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) d) >= 0
+                                                            : (d >= '0' && d <= '9'); });
+            if (! valid)
+                return false;
+
+            const auto code = std::strtoull (digits.c_str(), nullptr, hex ? 16 : 10);
+            appendUtf8 (out, code > 0x10ffff ? 0xfffd : (juce::uint32) code);
+            decoded = true;
+        }
+
+        if (! decoded)
+            return false;
+        i = semicolon;
+    }
+
+    if (cut)
+        dropCutSequence (out);
+    return vantor::isValidUtf8 (out.data(), out.size()) && out.find ('\0') == std::string::npos;
+}
+
+/** How the file ends: with the root's end tag (complete), with "/>" (complete only if that is
+    the root's own start tag), or otherwise (cut short). Trailing white space does not count. */
+enum class Ending { endTag, emptyElement, cutShort, unreadable };
+
+Ending endingOf (int fd, juce::int64 size, juce::int64& trimmedSize, int& error)
+{
+    char tail[64];
+    const auto n = (size_t) std::min<juce::int64> ((juce::int64) sizeof (tail), size);
+    ssize_t got;
+    do
+        got = ::pread (fd, tail, n, (off_t) (size - (juce::int64) n));
+    while (got < 0 && errno == EINTR);
+
+    if (got < 0)
+    {
+        error = errno;
+        return Ending::unreadable;
+    }
+    if (got != (ssize_t) n)
+        return Ending::cutShort;   // shorter than it was a moment ago
+
+    size_t end = n;
+    while (end > 0 && isSpace (tail[end - 1]))
+        --end;
+    trimmedSize = size - (juce::int64) (n - end);
+
+    const std::string_view text (tail, end);
+    const std::string endTag = std::string ("</") + ZuPresetScan::presetRootTag + ">";
+    if (text.size() >= endTag.size() && text.substr (text.size() - endTag.size()) == endTag)
+        return Ending::endTag;
+    if (text.size() >= 2 && text.substr (text.size() - 2) == "/>")
+        return Ending::emptyElement;
+    return Ending::cutShort;
+}
+
+/** Skips to just past `terminator`; false at the end of the file. */
+bool skipPast (PieceReader& in, std::string_view terminator)
+{
+    // The last bytes read, as many as the terminator has ("--->" ends a comment too).
+    std::string last;
+    for (int c = in.next(); c >= 0; c = in.next())
+    {
+        last += (char) c;
+        if (last.size() > terminator.size())
+            last.erase (0, 1);
+        if (last == terminator)
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+//==============================================================================
+ZuPresetHead ZuPresetScan::readHead (const std::string& path)
+{
+    ZuPresetHead head;
+    juce::int64 size = 0;
+    const int fd = openPresetFile (path, size, head);
+    if (fd < 0)
+        return head;
+
+    struct Closer { int fd; ~Closer() { ::close (fd); } } closer { fd };
+    const auto refuse = [&head] (const juce::String& why)
+    {
+        head.leftOutReason = why;
+        return head;
+    };
+
+    juce::int64 trimmedSize = 0;
+    int error = 0;
+    const auto ending = endingOf (fd, size, trimmedSize, error);
+    if (ending == Ending::unreadable)
+    {
+        head.readFailed = true;
+        return refuse (couldNotRead (error));
+    }
+    PieceReader in (fd, size);
+    const auto unreadable = [&] { head.readFailed = true; return refuse (couldNotRead (in.errorCode())); };
+
+    // What comes before the root element: a byte order mark, white space, the declaration,
+    // comments. A document type declaration is refused, as the loader refuses it.
+    if (in.peek() == 0xef)
+    {
+        in.next();
+        if (in.next() != 0xbb || in.next() != 0xbf)
+            return refuse (notAPreset);
+    }
+
+    for (;;)
+    {
+        int c = in.next();
+        while (isSpace (c))
+            c = in.next();
+        if (c != '<')
+            return in.failed() ? unreadable() : refuse (notAPreset);
+
+        if (in.peek() == '?')
+        {
+            if (! skipPast (in, "?>"))
+                return in.failed() ? unreadable() : refuse (notAPreset);
+            continue;
+        }
+        if (in.peek() == '!')
+        {
+            in.next();
+            if (in.next() != '-' || in.next() != '-' || ! skipPast (in, "-->"))
+                return in.failed() ? unreadable() : refuse (notAPreset);
+            continue;
+        }
+        break;
+    }
+
+    std::string tag;
+    while (isNameChar (in.peek()) && tag.size() <= 64)
+        tag += (char) in.next();
+    if (tag != presetRootTag || ! (isSpace (in.peek()) || in.peek() == '/' || in.peek() == '>'))
+        return in.failed() ? unreadable() : refuse (notAPreset);
+
+    // The start tag's attributes, up to the three wanted ones. Only their values are kept, and
+    // only as much of them as the browser shows.
+    constexpr size_t authorBytes = (size_t) ZuPresetDataBaseRow::maxFieldChars * 12, numberBytes = 32;
+    bool haveAuthor = false, haveCategory = false, haveRating = false, rootIsEmpty = false;
+    const bool mustReachEnd = ending == Ending::emptyElement;
+
+    for (;;)
+    {
+        if (haveAuthor && haveCategory && haveRating && ! mustReachEnd)
+            break;
+
+        int c = in.next();
+        while (isSpace (c))
+            c = in.next();
+
+        if (c == '>')
+            break;
+        if (c == '/')
+        {
+            if (in.next() != '>')
+                return in.failed() ? unreadable() : refuse (notAPreset);
+            rootIsEmpty = true;
+            break;
+        }
+        if (! isNameChar (c))
+            return in.failed() ? unreadable() : refuse (c < 0 ? cutShortFile : notAPreset);
+
+        std::string name (1, (char) c);
+        while (isNameChar (in.peek()))
+        {
+            const int n = in.next();
+            if (name.size() < 32)
+                name += (char) n;
+        }
+
+        c = in.next();
+        while (isSpace (c))
+            c = in.next();
+        if (c != '=')
+            return in.failed() ? unreadable() : refuse (notAPreset);
+        c = in.next();
+        while (isSpace (c))
+            c = in.next();
+        if (c != '"' && c != '\'')
+            return in.failed() ? unreadable() : refuse (notAPreset);
+        const int quote = c;
+
+        // The first of each name counts, as for the framework's attribute look-up.
+        bool* seen = name == "preset_author" ? &haveAuthor
+                   : name == "preset_cate"   ? &haveCategory
+                   : name == "preset_rating" ? &haveRating
+                                             : nullptr;
+        const bool wanted = seen != nullptr && ! *seen;
+        const size_t keep = wanted ? (seen == &haveAuthor ? authorBytes : numberBytes) : 0;
+
+        std::string raw;
+        bool cut = false;
+        for (c = in.next(); c != quote; c = in.next())
+        {
+            if (c < 0)
+                return in.failed() ? unreadable() : refuse (cutShortFile);
+            if (c == '<')
+                return refuse (notAPreset);
+            if (raw.size() < keep)
+                raw += (char) c;
+            else
+                cut = wanted;
+        }
+
+        if (! wanted)
+            continue;
+
+        std::string value;
+        if (! decodeValue (raw, cut, value))
+            return refuse (notAPreset);
+
+        const auto text = juce::String::fromUTF8 (value.data(), (int) value.size());
+        if (seen == &haveAuthor)
+        {
+            head.author = ZuPresetDataBaseRow::boundedField (text);
+            head.authorCut = cut || head.author != text;
+        }
+        else if (seen == &haveCategory)
+            head.category = text.getIntValue();
+        else
+            head.rating = text.getIntValue();
+        *seen = true;
+    }
+
+    // A file whose last bytes are "/>" is whole only when they close the root's own start tag;
+    // one that begins as a preset and ends otherwise was cut short.
+    if (rootIsEmpty && ending != Ending::emptyElement)
+        return refuse (notAPreset);
+    if (ending == Ending::cutShort || (mustReachEnd && ! (rootIsEmpty && in.position() == trimmedSize)))
+        return refuse (cutShortFile);
+
+    return head;
+}
+
+//==============================================================================
+ZuPresetScan::ZuPresetScan (juce::File rootFolder, std::shared_ptr<ZuPresetHeadCache> headCache, Limits l)
+    : root (std::move (rootFolder)),
+      cache (headCache != nullptr ? std::move (headCache) : ZuPresetHeadCache::shared()),
+      limits (l)
+{
+}
+
+ZuPresetScan::~ZuPresetScan()
+{
+    stop();
+    if (thread.joinable())
+        thread.join();
+}
+
+void ZuPresetScan::startThread()
+{
+    jassert (! thread.joinable());
+    thread = std::thread ([this] { run(); });
+}
+
+void ZuPresetScan::run()
+{
+    std::vector<Folder> folders;
+    walkFolders (folders);
+
+    // Code point order of the whole path: UTF-8 bytes compare in that order.
+    std::sort (folders.begin(), folders.end(), [] (const Folder& a, const Folder& b)
+               { return a.path < b.path; });
+
+    Found piece;
+    piece.foldersKnown = true;
+    for (const auto& folder : folders)
+    {
+        piece.folders.add (fileAt (folder.path));
+        piece.folderIdentities.push_back (folder.identity);
+    }
+    hand (piece);
 
     for (const auto& folder : folders)
     {
-        for (const auto& file : presetFilesOf (folder))
-        {
-            ZuPresetDataBaseRow row;
-            if (! readRow (file, row))
-                continue;
-
-            row.rowId = nextRowId++;
-            rows.push_back (std::move (row));
-        }
+        if (shouldStop())
+            break;
+        readPresets (folder);
     }
 
-    holder.folders = std::move (folders);
-    holder.rows = std::move (rows);
+    ended.store (true);
 }
 
-void ZuPresetScan::collectFolders (const juce::File& folder, juce::StringArray& openFolders,
-                                   juce::Array<juce::File>& result)
+void ZuPresetScan::walkFolders (std::vector<Folder>& folders)
 {
-    const auto children = folder.findChildFiles (juce::File::findDirectories | juce::File::ignoreHiddenFiles, false, "*",
-                                                 juce::File::FollowSymlinks::yes);
+    const auto rootPath = bytesOf (root);
+    struct stat st {};
+    if (! juce::File::isAbsolutePath (root.getFullPathName()) || ::stat (rootPath.c_str(), &st) != 0 || ! S_ISDIR (st.st_mode))
+        return;
 
-    for (const auto& child : children)
+    visitedFolders.insert (identityOf (st));
+
+    // Breadth first, so a limit leaves out the deepest folders; `folders` is the queue. Links
+    // to folders wait until every folder reachable without them is known: a real folder keeps
+    // its own path even where a link to it sorts first.
+    std::vector<std::string> links;
+    size_t nextFolder = 0, nextLink = 0;
+    listFolder (rootPath, -1, folders, links);
+
+    while (! shouldStop() && ! entryLimitReached)
     {
-        // A link back to a folder that is being walked would repeat it without end.
-        const auto canonical = canonicalPath (child);
-        if (canonical.isEmpty() || openFolders.contains (canonical))
+        if (nextFolder < folders.size())
+        {
+            const auto path = folders[nextFolder].path;
+            listFolder (path, (int) nextFolder++, folders, links);
+        }
+        else if (nextLink < links.size() && ! folderLimitReached)
+        {
+            const auto& path = links[nextLink++];
+            if (::stat (path.c_str(), &st) == 0 && S_ISDIR (st.st_mode))
+                addFolder (path, identityOf (st), folders);
+        }
+        else
+            break;
+    }
+}
+
+void ZuPresetScan::addFolder (const std::string& path, const ZuFileIdentity& identity, std::vector<Folder>& folders)
+{
+    if (visitedFolders.count (identity) != 0)
+        return;
+
+    if ((int) folders.size() >= limits.maxFolders)
+    {
+        folderLimitReached = true;
+        cutShort.store (true);
+        return;
+    }
+
+    visitedFolders.insert (identity);
+    folders.push_back ({ path, identity, {} });
+}
+
+void ZuPresetScan::listFolder (const std::string& path, int index, std::vector<Folder>& folders, std::vector<std::string>& links)
+{
+    DIR* dir = ::opendir (path.c_str());
+    if (dir == nullptr)
+        return;
+
+    // Names in code point order, so which of two links to one folder wins does not depend on
+    // the order the file system keeps.
+    std::vector<std::pair<std::string, unsigned char>> entries;
+    while (const auto* entry = ::readdir (dir))
+    {
+        if (shouldStop())
+            break;
+        if (++entriesSeen > limits.maxEntries)
+        {
+            entryLimitReached = true;
+            cutShort.store (true);
+            break;
+        }
+        if (! isHiddenName (entry->d_name))
+            entries.emplace_back (entry->d_name, entry->d_type);
+    }
+    ::closedir (dir);
+    std::sort (entries.begin(), entries.end());
+
+    std::vector<std::string> names;
+    for (auto& [name, entryType] : entries)
+    {
+        const auto child = path + "/" + name;
+        auto type = entryType;
+
+        struct stat st {};
+        if (type == DT_UNKNOWN || type == DT_DIR)
+        {
+            if (::lstat (child.c_str(), &st) != 0)
+                continue;
+            type = S_ISDIR (st.st_mode) ? DT_DIR : S_ISLNK (st.st_mode) ? DT_LNK : DT_REG;
+        }
+
+        if (type == DT_DIR)
+            addFolder (child, identityOf (st), folders);
+        else if (type == DT_LNK && ! folderLimitReached)
+            links.push_back (child);
+
+        // Files in the root belong to no folder.
+        if (type != DT_DIR && index >= 0 && endsWithExtension (name))
+            names.push_back (std::move (name));
+    }
+
+    if (index >= 0)
+        folders[(size_t) index].presetNames = std::move (names);
+}
+
+void ZuPresetScan::readPresets (const Folder& folder)
+{
+    const auto& names = folder.presetNames;   // sorted by the walk
+
+    const auto folderFile = fileAt (folder.path);
+    const auto folderText = folderFile.getFileName();   // a dot in a folder's name is part of it
+    Found piece;
+
+    for (const auto& name : names)
+    {
+        if (shouldStop())
+            break;
+        if (++presetFilesSeen > limits.maxPresetFiles)
+        {
+            cutShort.store (true);
+            stop();
+            break;
+        }
+
+        const auto path = folder.path + "/" + name;
+        const auto file = fileAt (path);
+
+        struct stat st {};
+        if (::stat (path.c_str(), &st) != 0)
+        {
+            piece.leftOut.push_back ({ file, couldNotRead (errno) });
+            continue;
+        }
+        if (S_ISDIR (st.st_mode))
+            continue;
+        if (S_ISREG (st.st_mode) && ! seenFiles.insert (identityOf (st)).second)
             continue;
 
-        result.add (child);
-        openFolders.add (canonical);
-        collectFolders (child, openFolders, result);
-        openFolders.remove (openFolders.size() - 1);
+        const auto head = S_ISREG (st.st_mode) ? cache->headOf (path, stampOf (st))
+                                               : ZuPresetHead::leftOut (notARegularFile);
+        if (head.leftOutReason.isNotEmpty())
+        {
+            piece.leftOut.push_back ({ file, head.leftOutReason });
+            continue;
+        }
+
+        ZuPresetDataBaseRow row;
+        row.folder = folderText;
+        row.category = head.category;
+        row.author = head.author;
+        row.authorCut = head.authorCut;
+        row.rating = head.rating;
+        row.name = juce::String::fromUTF8 (name.data(), (int) (name.size() - std::strlen (presetExtension)));
+        row.file = file;
+        piece.rows.push_back (std::move (row));
+
+        if (piece.rows.size() >= rowsPerPiece)
+            hand (piece);
     }
+
+    hand (piece);
 }
 
-juce::Array<juce::File> ZuPresetScan::presetFilesOf (const juce::File& folder)
+void ZuPresetScan::hand (Found& piece)
 {
-    // The framework's own wildcard match ignores case here, so the extension is checked apart.
-    auto files = folder.findChildFiles (juce::File::findFiles | juce::File::ignoreHiddenFiles, false, "*");
-    files.removeIf ([] (const juce::File& f) { return ! f.getFileName().endsWith (presetExtension); });
-    sortByFullPath (files);
-    return files;
+    if (! piece.foldersKnown && piece.rows.empty() && piece.leftOut.empty())
+        return;
+
+    const std::lock_guard<std::mutex> sl (foundLock);
+    if (piece.foldersKnown)
+    {
+        found.foldersKnown = true;
+        found.folders = std::move (piece.folders);
+        found.folderIdentities = std::move (piece.folderIdentities);
+    }
+    std::move (piece.rows.begin(), piece.rows.end(), std::back_inserter (found.rows));
+    std::move (piece.leftOut.begin(), piece.leftOut.end(), std::back_inserter (found.leftOut));
+    piece = {};
 }
 
-bool ZuPresetScan::readRow (const juce::File& file, ZuPresetDataBaseRow& row)
+ZuPresetScan::Found ZuPresetScan::takeFound()
 {
-    // The whole document is parsed: a file cut short must not pass as a preset.
-    const auto element = vantor::parseXmlFileFromOutside (file);
+    const std::lock_guard<std::mutex> sl (foundLock);
+    return std::exchange (found, {});
+}
 
-    if (element == nullptr || ! element->hasTagName (presetRootTag))
+bool ZuPresetScan::lookAt (const juce::File& file, ZuFileIdentity& identity, ZuFileStamp& stamp, bool& isRegular)
+{
+    struct stat st {};
+    if (::stat (bytesOf (file).c_str(), &st) != 0)
         return false;
-
-    row.folder = file.getParentDirectory().getFileName();
-    row.category = element->getIntAttribute ("preset_cate", 100000);
-    row.author = element->getStringAttribute ("preset_author");
-    row.rating = element->getIntAttribute ("preset_rating", 400003);
-    row.name = file.getFileNameWithoutExtension();
-    row.file = file;
+    identity = identityOf (st);
+    stamp = stampOf (st);
+    isRegular = S_ISREG (st.st_mode);
     return true;
+}
+
+//==============================================================================
+void ZuPresetScan::scan (const juce::File& rootFolder, ZuPresetDataBaseData& holder)
+{
+    ZuPresetScan scan (rootFolder, holder.scanCache, holder.scanLimits);
+    scan.run();
+    auto result = scan.takeFound();
+
+    holder.clearDataBase();
+    holder.folders = std::move (result.folders);
+    holder.folderIdentities = std::move (result.folderIdentities);
+    holder.rows = std::move (result.rows);
+    for (size_t i = 0; i < holder.rows.size(); ++i)
+        holder.rows[i].rowId = (int) i;
+    holder.addLeftOut (result.leftOut);
+    holder.scannedRoot = rootFolder;
+    holder.scanCutShort = scan.wasCutShort();
+    holder.scanComplete = true;
 }

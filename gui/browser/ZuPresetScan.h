@@ -1,11 +1,31 @@
 #pragma once
 
 #include "gui/browser/ZuPresetDataBaseData.h"
+#include "gui/browser/ZuPresetHeadCache.h"
 
-/** Reads the preset library into the browser's database. Presets are the ".vantor" files of
-    every folder below the root, at any depth; files lying in the root itself are not presets
-    of any folder and are left out. Only the root element's attributes are used. Runs
-    synchronously on the caller's thread, and only when a caller asks for it. */
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_set>
+#include <vector>
+
+/** One scan of the preset library. Presets are the ".vantor" files of every folder below the
+    root, at any depth; files lying in the root itself are not presets of any folder and are
+    left out. Of each file only the head is read: the root element's "preset_author",
+    "preset_cate" and "preset_rating" (through the cache, so an unchanged file is not read
+    again).
+
+    Each real folder is visited once, by its device and inode, wherever links lead: a folder
+    reached again through any link (to itself, a parent, a sibling, or twice from one folder)
+    is not walked again, and a preset file reached twice is listed once. A folder's own path is
+    preferred over a path through a link. Hidden folders and files are neither listed nor
+    entered. The walk is bounded (Limits), so a preset folder set to "/" ends too.
+
+    A scan runs on a thread of its own (startThread) or on the caller's (run); what it found is
+    handed over in pieces by takeFound, which the message thread polls. Destroying a scan stops
+    it and waits for its thread, which notices within one file system call. */
 class ZuPresetScan
 {
 public:
@@ -14,17 +34,80 @@ public:
     /** Extension of preset files, matched case-sensitively. */
     static constexpr const char* presetExtension = ".vantor";
 
-    /** Replaces the holder's rows and folder list with what lies below root. A root that is
-        missing or unreadable gives no rows and no folders; files that are not presets of this
-        synth (empty, broken or truncated XML, binary data, another root tag) are skipped
-        quietly, and row ids stay consecutive. Hidden folders and files are neither listed nor
-        entered, and a folder reached again through a symbolic link to one of its own parents
-        is not entered a second time, so every scan ends. */
+    using Limits = ZuPresetScanLimits;
+
+    /** What a scan found since the last takeFound. */
+    struct Found
+    {
+        bool foldersKnown = false;                      // folders below are every folder of the scan
+        juce::Array<juce::File> folders;                // sorted by full path, code point order
+        std::vector<ZuFileIdentity> folderIdentities;   // one per folder
+        std::vector<ZuPresetDataBaseRow> rows;          // scan order; no row ids or tags yet
+        std::vector<ZuPresetLeftOut> leftOut;
+    };
+
+    ZuPresetScan (juce::File root, std::shared_ptr<ZuPresetHeadCache> cache, Limits limits);
+    ~ZuPresetScan();
+
+    /** Runs the scan on a thread of its own. Call once. */
+    void startThread();
+    /** Runs the whole scan on the caller's thread. */
+    void run();
+    /** Asks the scan to end early; any thread. */
+    void stop() noexcept { stopping.store (true); }
+
+    /** Takes what was found since the last call. Any thread. */
+    Found takeFound();
+    /** Whether the scan has ended (to its end, early or at a limit); what it found is then all
+        waiting for takeFound. */
+    bool hasEnded() const noexcept { return ended.load(); }
+    /** Whether a limit ended the walk before the whole tree was seen. */
+    bool wasCutShort() const noexcept { return cutShort.load(); }
+    const Limits& getLimits() const noexcept { return limits; }
+
+    /** The whole scan on the caller's thread, with the holder's cache and limits, into the
+        holder: its rows (ids from 0), folders and left-out files are replaced. */
     static void scan (const juce::File& root, ZuPresetDataBaseData& holder);
 
+    /** Reads what the browser shows of one preset file, at the path's bytes: the three
+        attributes of the root element's start tag, read in small pieces and never past the
+        document size limit, keeping at most maxFieldChars of a value. Files that are no
+        presets, and files cut short (checked by their last bytes), get a reason instead. */
+    static ZuPresetHead readHead (const std::string& path);
+
+    /** The file's identity and stamp (after links); false when it cannot be looked at. */
+    static bool lookAt (const juce::File& file, ZuFileIdentity& identity, ZuFileStamp& stamp, bool& isRegular);
+
 private:
-    static void collectFolders (const juce::File& folder, juce::StringArray& openFolders,
-                                juce::Array<juce::File>& result);
-    static juce::Array<juce::File> presetFilesOf (const juce::File& folder);
-    static bool readRow (const juce::File& file, ZuPresetDataBaseRow& row);
+    struct Folder
+    {
+        std::string path;
+        ZuFileIdentity identity;
+        std::vector<std::string> presetNames;
+    };
+
+    void walkFolders (std::vector<Folder>& folders);
+    /** Lists one folder: its sub-folders join `folders`, links wait in `links`, and its
+        ".vantor" names go to folders[index] (none for the root, index -1). */
+    void listFolder (const std::string& path, int index, std::vector<Folder>& folders, std::vector<std::string>& links);
+    void addFolder (const std::string& path, const ZuFileIdentity& identity, std::vector<Folder>& folders);
+    void readPresets (const Folder& folder);
+    void hand (Found& piece);
+    bool shouldStop() const noexcept { return stopping.load (std::memory_order_relaxed); }
+
+    const juce::File root;
+    const std::shared_ptr<ZuPresetHeadCache> cache;
+    const Limits limits;
+
+    std::atomic<bool> stopping { false }, ended { false }, cutShort { false };
+    int entriesSeen = 0, presetFilesSeen = 0;
+    bool folderLimitReached = false;  // no more folders join; those found are still listed and read
+    bool entryLimitReached = false;   // the walk ended; the folders found are still read
+    std::unordered_set<ZuFileIdentity, ZuFileIdentity::Hash> visitedFolders, seenFiles;
+
+    std::mutex foundLock;
+    Found found;
+    std::thread thread;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZuPresetScan)
 };

@@ -6,12 +6,17 @@
 #include "gui/browser/ZuDeletePresetWndw.h"
 #include "gui/foundation/ZuMessageWindow.h"
 #include "gui/browser/ZuPresetEditWndw.h"
+#include "gui/browser/ZuPresetHeadCache.h"
 #include "gui/browser/ZuPresetManager2.h"
+#include "gui/browser/ZuPresetScan.h"
 #include "gui/browser/PresetTreeFixture.h"
 #include "gui/browser/ScopedDataHome.h"
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 namespace
@@ -40,10 +45,21 @@ T* openCallOut (juce::Component& parent)
 /** An editor whose preset folder is a temporary tree the test fills before it opens. */
 struct BrowserTest : ::testing::Test
 {
-    void open()
+    /** cache: what the scans read through (the process's own when null); waitForScan: whether
+        to run the message loop until the editor's first scan has ended. */
+    void open (std::shared_ptr<ZuPresetHeadCache> cache = nullptr, bool waitForScan = true)
     {
-        f = std::make_unique<EditorFixture> ([this] (VantorAudioProcessor& p) { p.setPresetFolderPath (tree.root.getFullPathName()); });
+        f = std::make_unique<EditorFixture> ([this, cache] (VantorAudioProcessor& p)
+        {
+            p.setPresetFolderPath (tree.root.getFullPathName());
+            if (cache != nullptr)
+                p.presetDataBase.scanCache = cache;
+        });
         showBrowser();
+        if (waitForScan)
+        {
+            ASSERT_TRUE (EditorFixture::pumpUntil ([this] { return ! browser().getModel().isScanning(); }));
+        }
     }
 
     /** The browser as the top bar's toggle shows it: inside the editor, which loads for it. */
@@ -442,4 +458,156 @@ TEST_F (BrowserTest, TheDeleteQuestionTrashesOnYesOnlyMakingTheTrashAndSaysWhyWh
         EXPECT_TRUE (message->getMessage().contains (trash.getFullPathName())) << message->getMessage();
     }
     f->editor->closeMessageWndw();
+}
+
+namespace
+{
+/** Reads presets as the browser does, counting the files read, and can hold every read back
+    until it is let through (or slow each read down, as a slow disk does). */
+struct ReaderProbe
+{
+    ZuPresetHead read (const std::string& path)
+    {
+        {
+            std::unique_lock<std::mutex> l (lock);
+            ++waiting;
+            // Bounded, so a browser that waits for its scan fails instead of hanging.
+            gate.wait_for (l, std::chrono::seconds (20), [this] { return letThrough; });
+            --waiting;
+        }
+        if (delay.count() > 0)
+            std::this_thread::sleep_for (delay);
+        ++reads;
+        return ZuPresetScan::readHead (path);
+    }
+
+    void hold()    { const std::lock_guard<std::mutex> l (lock); letThrough = false; }
+    void release() { { const std::lock_guard<std::mutex> l (lock); letThrough = true; } gate.notify_all(); }
+    bool isHolding() { const std::lock_guard<std::mutex> l (lock); return waiting > 0; }
+
+    std::shared_ptr<ZuPresetHeadCache> cache()
+    {
+        return std::make_shared<ZuPresetHeadCache> ([this] (const std::string& path) { return read (path); });
+    }
+
+    std::mutex lock;
+    std::condition_variable gate;
+    bool letThrough = true;
+    int waiting = 0;
+    std::chrono::milliseconds delay { 0 };
+    std::atomic<int> reads { 0 };
+};
+} // namespace
+
+TEST_F (BrowserTest, TheEditorOpensWithoutWaitingForAScanOfAHugeTree)
+{
+    // As many folders as a badly set preset folder brings; the presets lie in the last ones.
+    for (int i = 0; i < 10000; ++i)
+        tree.folder ("T" + juce::String (i / 100) + "/F" + juce::String (i % 100));
+    tree.preset ("T99/F99/a.vantor");
+    tree.preset ("T99/F99/b.vantor");
+
+    ReaderProbe reader;
+    reader.hold();
+    open (reader.cache(), false);
+
+    // The editor is open and keeps answering while its scan waits for the disk.
+    EXPECT_TRUE (browser().getModel().isScanning());
+    EXPECT_TRUE (shownPresets().isEmpty());
+    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return reader.isHolding(); }));
+    browser().getList (ZuListBoxModel::categoryList).selectRow (2);
+    browser().boxRowClicked (ZuListBoxModel::categoryList);
+    EXPECT_TRUE (browser().getList (ZuListBoxModel::categoryList).isRowSelected (2));
+
+    reader.release();
+    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return ! browser().getModel().isScanning(); }));
+    browser().getList (ZuListBoxModel::categoryList).selectRow (0);
+    browser().boxRowClicked (ZuListBoxModel::categoryList);
+    EXPECT_EQ (shownPresets(), juce::StringArray ({ "a", "b" }));
+}
+
+TEST_F (BrowserTest, ClosingTheEditorStopsItsScan)
+{
+    constexpr int numPresets = 600;
+    for (int i = 0; i < numPresets; ++i)
+        tree.preset ("F" + juce::String (i / 50) + "/p" + juce::String (i) + ".vantor");
+
+    // A slow disk: the whole library would take 6 s to read.
+    ReaderProbe reader;
+    reader.delay = std::chrono::milliseconds (10);
+    open (reader.cache(), false);
+    ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return reader.reads.load() > 0; }));
+
+    f->closeEditor();
+    const int readsAtClose = reader.reads.load();
+    EXPECT_LT (readsAtClose, numPresets / 2) << "the editor waited for its scan to finish";
+    EXPECT_TRUE (EditorFixture::pumpPastTimers (ZuPresetBrowserModel::pollIntervalMs * 3));
+    EXPECT_EQ (reader.reads.load(), readsAtClose) << "the scan went on after the editor closed";
+}
+
+TEST_F (BrowserTest, ReloadAndSavesReadOnlyTheFilesThatChanged)
+{
+    for (int i = 0; i < 20; ++i)
+        tree.preset ((i % 2 == 0 ? "A/p" : "B/p") + juce::String (i) + ".vantor");
+
+    ReaderProbe reader;
+    open (reader.cache());
+    ASSERT_EQ (shownPresets().size(), 20);
+    EXPECT_EQ (reader.reads.load(), 20);
+
+    browser().refresh();   // what Reload does
+    ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return ! browser().getModel().isScanning(); }));
+    EXPECT_EQ (reader.reads.load(), 20) << "Reload read unchanged files again";
+
+    // "Save as" a new preset: listed at once, by reading that file alone. A file another
+    // program put there meanwhile waits for the next scan.
+    tree.preset ("A/Unlisted.vantor");
+    const auto saved = tree.root.getChildFile ("B/Saved.vantor");
+    f->editor->saveAsChosen (saved);
+    ASSERT_TRUE (saved.existsAsFile());
+    EXPECT_FALSE (browser().getModel().isScanning());
+    EXPECT_TRUE (shownPresets().contains ("Saved"));
+    EXPECT_FALSE (shownPresets().contains ("Unlisted")) << "the save rescanned the library";
+    EXPECT_EQ (reader.reads.load(), 21);
+
+    // "Save" over it with another author: its row follows, the others are not read.
+    info().setProperty ("preset_author", "Zed", nullptr);
+    f->editor->savePreset (0);
+    EXPECT_FALSE (browser().getModel().isScanning());
+    EXPECT_EQ (reader.reads.load(), 22);
+    EXPECT_EQ (shownPresets().size(), 21);
+    EXPECT_TRUE (browser().getModel().getListModel (ZuListBoxModel::authorList).itemTexts.back() == "Zed");
+}
+
+TEST_F (BrowserTest, SaysWhichFilesItLeftOutAndWhy)
+{
+    tree.preset ("A/Good.vantor");
+    tree.raw ("A/Broken.vantor", "<VANTOR preset_author=\"cut");
+    tree.raw ("B/Empty.vantor", "");
+    // More broken files than a tooltip names, in a folder whose name alone is not where it is.
+    for (int i = 0; i < 10; ++i)
+        tree.raw ("Pads/Old/Bad " + juce::String (i) + ".vantor", "<OTHER/>");
+    open();
+
+    EXPECT_EQ (shownPresets(), juce::StringArray ({ "Good" }));
+    EXPECT_EQ (browser().getNotice().getText(), "12 files left out");
+    EXPECT_TRUE (browser().getNotice().isVisible());
+    EXPECT_EQ (browser().getNotice().getTooltip(),
+               "Left out: A/Broken.vantor: cut short; B/Empty.vantor: empty; Pads/Old/Bad 0.vantor: not a preset file and 9 more");
+
+    // A click on the notice says the same in the message window, for hands that do not hover.
+    browser().showLeftOutFiles();
+    ASSERT_NE (f->editor->getMessageWindow(), nullptr);
+    EXPECT_EQ (f->editor->getMessageWindow()->getMessage(),
+               "A/Broken.vantor: cut short; B/Empty.vantor: empty; Pads/Old/Bad 0.vantor: not a preset file and 9 more");
+    f->editor->closeMessageWndw();
+
+    // Mended files come back with the next scan, and the notice goes.
+    tree.preset ("A/Broken.vantor");
+    tree.root.getChildFile ("B/Empty.vantor").deleteFile();
+    tree.root.getChildFile ("Pads").deleteRecursively();
+    browser().refresh();   // what Reload does
+    ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return ! browser().getModel().isScanning(); }));
+    EXPECT_EQ (shownPresets(), juce::StringArray ({ "Broken", "Good" }));
+    EXPECT_TRUE (browser().getNotice().getText().isEmpty());
 }

@@ -4,6 +4,7 @@
 #include <juce_core/juce_core.h>
 
 #include <initializer_list>
+#include <string_view>
 #include <utility>
 #include "tools/common/RunWithTemporaryHome.h"
 
@@ -29,6 +30,15 @@ struct PresetTree
         const auto file = root.getChildFile (relativePath);
         file.getParentDirectory().createDirectory();
         file.replaceWithText (content);
+        return file;
+    }
+
+    /** Writes bytes exactly as given (text that is not UTF-8 among them). */
+    juce::File bytes (const juce::String& relativePath, std::string_view content) const
+    {
+        const auto file = root.getChildFile (relativePath);
+        file.getParentDirectory().createDirectory();
+        file.replaceWithData (content.data(), content.size());
         return file;
     }
 

@@ -1,13 +1,24 @@
 #include "gui/browser/ZuPresetBrowserModel.h"
 #include "gui/browser/PresetTreeFixture.h"
+#include "MessageLoopUntil.h"
 
 #include <algorithm>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
 namespace
 {
 using Names = std::vector<std::string>;
+
+/** A rescan as the browser makes it, waited for: it runs on a thread of its own. */
+void scanNow (ZuPresetBrowserModel& model, const juce::File& root)
+{
+    model.rescan (root);
+    ASSERT_TRUE (vantor::test::pumpUntil ([&model] { return ! model.isScanning(); }));
+}
 
 juce::SparseSet<int> rows (std::initializer_list<int> list)
 {
@@ -38,7 +49,7 @@ struct Library
         tree.preset ("Pads/Soft.vantor", { { "preset_cate", "100009" }, { "preset_rating", "0" } });
         // A category code that looks like the Folder list's row 1 tag.
         tree.preset ("Pads/Wide.vantor", { { "preset_cate", "200001" }, { "preset_rating", "400007" } });
-        model.rescan (tree.root);
+        scanNow (model, tree.root);
     }
 
     /** A click that leaves the list with `selection`, the last of it picked last. */
@@ -99,7 +110,7 @@ TEST (PresetFilterLists, FolderTextsAreDistinctCaseSensitiveAndNeverMergeWithAll
     juce::ValueTree info ("PresetInfo");
     ZuPresetDataBaseData holder;
     ZuPresetBrowserModel model (info, holder);
-    model.rescan (tree.root);
+    scanNow (model, tree.root);
 
     EXPECT_EQ (textsOf (model.getListModel (0)), (Names { "All", "All", "Bass", "bass" }));
     ASSERT_EQ (holder.folderTable.size(), 4u);
@@ -158,7 +169,7 @@ TEST (PresetFilterLists, PresetListSortsByNameIgnoringCase)
     juce::ValueTree info ("PresetInfo");
     ZuPresetDataBaseData holder;
     ZuPresetBrowserModel model (info, holder);
-    model.rescan (tree.root);
+    scanNow (model, tree.root);
 
     Names lower;
     for (const auto& [name, id] : model.getListModel (4).presetRows)
@@ -230,7 +241,7 @@ TEST (PresetFilterLists, RescanKeepsSelectionsByRowNumber)
 
     // A folder sorting before the selected one moves the selection's meaning by one row.
     lib.tree.preset ("Keys/Key.vantor");
-    lib.model.rescan (lib.tree.root);
+    scanNow (lib.model, lib.tree.root);
     EXPECT_EQ (textsOf (lib.model.getListModel (0)), (Names { "All", "Bass", "Keys", "Leads", "Pads" }));
     EXPECT_EQ (lib.shown(), (Names { "Lead Arp", "Lead Pad" }));
 
@@ -239,7 +250,7 @@ TEST (PresetFilterLists, RescanKeepsSelectionsByRowNumber)
     lib.pick (0, { 4 });
     for (const auto* gone : { "Keys", "Leads", "Pads" })
         lib.tree.root.getChildFile (gone).deleteRecursively();
-    lib.model.rescan (lib.tree.root);
+    scanNow (lib.model, lib.tree.root);
     EXPECT_TRUE (lib.model.getSelection (0).isEmpty());
     EXPECT_EQ (lib.shown(), (Names { "Arp One", "pad b" }));
     EXPECT_EQ (rowsOf (lib.holder.getSelectedRows (0)), std::vector<int> { 4 });
@@ -261,13 +272,14 @@ TEST (PresetFilterLists, NewBrowserRestoresFromTheHolderWithoutScanning)
     ASSERT_EQ (reopened.getListModel (4).presetRows.size(), 1u);
     EXPECT_EQ (std::get<0> (reopened.getListModel (4).presetRows[0]), "Lead Arp");
 
-    reopened.rescan (lib.tree.root);
+    scanNow (reopened, lib.tree.root);
     EXPECT_EQ (reopened.getListModel (4).presetRows.size(), 2u);
 
     // A holder without rows (nothing found last time) is scanned again.
     ZuPresetDataBaseData empty;
     ZuPresetBrowserModel fresh (lib.info, empty);
     EXPECT_TRUE (fresh.restoreOrScan (lib.tree.root));
+    EXPECT_TRUE (vantor::test::pumpUntil ([&fresh] { return ! fresh.isScanning(); }));
     EXPECT_EQ (empty.rows.size(), 7u);
 }
 
@@ -275,7 +287,7 @@ TEST (PresetFilterLists, CurrentPresetRowAndTheRowsOwnMetadata)
 {
     Library lib;
     lib.tree.preset ("Pads/Arp One.vantor", { { "preset_author", "Pads copy" } });
-    lib.model.rescan (lib.tree.root);
+    scanNow (lib.model, lib.tree.root);
 
     EXPECT_EQ (lib.model.getCurrentPresetRow(), -1); // no "preset_name" yet
 
@@ -316,4 +328,20 @@ TEST (PresetFilterLists, CurrentPresetRowAndTheRowsOwnMetadata)
     EXPECT_EQ (lib.model.getCurrentPresetRow(), 0);
     lib.pick (0, { 2 });
     EXPECT_EQ (lib.model.getCurrentPresetRow(), -1);
+}
+
+TEST (PresetFilterLists, ASavedPresetIsReadAgainThoughItsSizeAndTimeLookUnchanged)
+{
+    // Two saves of one size within one tick of the file system's clock: the second one's row
+    // must not come from what the first one left in the cache.
+    Library lib;
+    const auto file = lib.tree.root.getChildFile ("Bass/Arp One.vantor");
+    struct stat before {};
+    ASSERT_EQ (::stat (file.getFullPathName().toRawUTF8(), &before), 0);
+    ASSERT_TRUE (file.replaceWithText (file.loadFileAsString().replace ("\"Ann\"", "\"Zoe\"")));
+    const timespec sameTimes[2] = { before.st_atim, before.st_mtim };
+    ASSERT_EQ (::utimensat (AT_FDCWD, file.getFullPathName().toRawUTF8(), sameTimes, 0), 0);
+
+    EXPECT_TRUE (lib.model.presetFileSaved (file));
+    EXPECT_EQ (textsOf (lib.model.getListModel (ZuListBoxModel::authorList)), (Names { "All", "", "Bob", "Zoe" }));
 }

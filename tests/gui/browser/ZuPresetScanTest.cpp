@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <functional>
+#include <map>
+#include <unistd.h>
+#include <sys/stat.h>
+
 namespace
 {
 ZuPresetDataBaseData scanned (const juce::File& root)
@@ -179,4 +185,218 @@ TEST (PresetScan, ListsPresetsTheProcessorWrites)
     EXPECT_EQ (holder.rows[0].author, "Someone");
     EXPECT_EQ (holder.rows[0].category, 100006);
     EXPECT_EQ (holder.rows[0].rating, 400002);
+}
+
+namespace
+{
+bool link (const juce::File& target, const juce::File& linkFile)
+{
+    linkFile.getParentDirectory().createDirectory();
+    return target.createSymbolicLink (linkFile, true);
+}
+}
+
+TEST (PresetScan, VisitsEachRealFolderOnceWhereverLinksLead)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void (PresetTree&, PresetTree& outside)> build;
+        Rows rows;
+        int folders;
+    };
+
+    const Case cases[] = {
+        { "two links to one folder",
+          [] (PresetTree& t, PresetTree&)
+          {
+              t.preset ("A/p.vantor");
+              ASSERT_TRUE (link (t.root.getChildFile ("A"), t.root.getChildFile ("L1")));
+              ASSERT_TRUE (link (t.root.getChildFile ("A"), t.root.getChildFile ("L2")));
+          },
+          { "A/p#0" }, 1 },
+        { "folders linking to each other",
+          [] (PresetTree& t, PresetTree&)
+          {
+              t.preset ("A/p.vantor");
+              t.folder ("B");
+              ASSERT_TRUE (link (t.root.getChildFile ("B"), t.root.getChildFile ("A/toB")));
+              ASSERT_TRUE (link (t.root.getChildFile ("A"), t.root.getChildFile ("B/toA")));
+          },
+          { "A/p#0" }, 2 },
+        { "a preset linked from a second folder",
+          [] (PresetTree& t, PresetTree&)
+          {
+              t.preset ("A/p.vantor");
+              t.folder ("Favs");
+              ASSERT_TRUE (link (t.root.getChildFile ("A/p.vantor"), t.root.getChildFile ("Favs/p.vantor")));
+          },
+          { "A/p#0" }, 2 },
+        { "a chain outside the library where every level links twice to the next",
+          [] (PresetTree& t, PresetTree& outside)
+          {
+              // Walked as a tree, 14 levels are 16,383 folders; as folders, 14.
+              constexpr int levels = 14;
+              for (int k = 0; k < levels; ++k)
+                  outside.preset ("L" + juce::String (k) + "/p" + juce::String (k) + ".vantor");
+              for (int k = 0; k + 1 < levels; ++k)
+                  for (const auto* name : { "a", "b" })
+                      ASSERT_TRUE (link (outside.root.getChildFile ("L" + juce::String (k + 1)),
+                                         outside.root.getChildFile ("L" + juce::String (k) + "/" + name)));
+              ASSERT_TRUE (link (outside.root.getChildFile ("L0"), t.root.getChildFile ("Deep")));
+          },
+          { "Deep/p0#0", "a/p1#1", "a/p2#2", "a/p3#3", "a/p4#4", "a/p5#5", "a/p6#6", "a/p7#7",
+            "a/p8#8", "a/p9#9", "a/p10#10", "a/p11#11", "a/p12#12", "a/p13#13" }, 14 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        PresetTree tree, outside;
+        c.build (tree, outside);
+        const auto holder = scanned (tree.root);
+        EXPECT_EQ (rowsOf (holder), c.rows);
+        EXPECT_EQ (holder.folders.size(), c.folders);
+    }
+}
+
+TEST (PresetScan, KeepsAndShowsAtMostTheFieldCapOfAnAuthor)
+{
+    PresetTree tree;
+    const juce::String huge = juce::String::repeatedString ("Ann & Bob ", 100000);   // a megabyte
+    tree.preset ("A/long.vantor", { { "preset_author", huge }, { "preset_cate", "100004" }, { "preset_rating", "400002" } });
+    tree.preset ("A/short.vantor", { { "preset_author", "Ann & Bob" } });
+
+    const auto holder = scanned (tree.root);
+    ASSERT_EQ (holder.rows.size(), 2u);
+    const auto& row = holder.rows[0];
+    EXPECT_EQ (row.author.length(), ZuPresetDataBaseRow::maxFieldChars);
+    EXPECT_TRUE (huge.startsWith (row.author.dropLastCharacters (1)));
+    EXPECT_EQ (row.author.getLastCharacter(), (juce::juce_wchar) 0x2026) << "an ellipsis marks the cut";
+    EXPECT_EQ (row.category, 100004) << "attributes after a long one are still read";
+    EXPECT_EQ (row.rating, 400002);
+    EXPECT_EQ (holder.rows[1].author, "Ann & Bob") << "entities are decoded";
+}
+
+TEST (PresetScan, AnUnchangedFileIsNotReadAgain)
+{
+    PresetTree tree;
+    const auto file = tree.preset ("A/p.vantor", { { "preset_author", "Ann" } });
+    ZuPresetDataBaseData holder;
+    ZuPresetScan::scan (tree.root, holder);
+    ASSERT_EQ (holder.rows.size(), 1u);
+
+    // The same path, size and modification time with other bytes inside: a scan that reads the
+    // file again would show Bob.
+    struct stat before {};
+    ASSERT_EQ (::stat (file.getFullPathName().toRawUTF8(), &before), 0);
+    const auto text = file.loadFileAsString();
+    ASSERT_TRUE (file.replaceWithText (text.replace ("Ann", "Bob")));
+    const timespec times[2] = { before.st_atim, before.st_mtim };
+    ASSERT_EQ (::utimensat (AT_FDCWD, file.getFullPathName().toRawUTF8(), times, 0), 0);
+
+    ZuPresetScan::scan (tree.root, holder);
+    ASSERT_EQ (holder.rows.size(), 1u);
+    EXPECT_EQ (holder.rows[0].author, "Ann");
+
+    // A new modification time is a change.
+    const timespec later[2] = { before.st_atim, { before.st_mtim.tv_sec + 2, 0 } };
+    ASSERT_EQ (::utimensat (AT_FDCWD, file.getFullPathName().toRawUTF8(), later, 0), 0);
+    ZuPresetScan::scan (tree.root, holder);
+    ASSERT_EQ (holder.rows.size(), 1u);
+    EXPECT_EQ (holder.rows[0].author, "Bob");
+}
+
+TEST (PresetScan, LeavesOutFilesThatAreNoPresetsWithAReason)
+{
+    PresetTree tree;
+    tree.preset ("A/good.vantor");
+    tree.raw ("A/empty.vantor", {});
+    tree.raw ("A/text.vantor", "just some words");
+    tree.raw ("A/cut.vantor", "<VANTOR preset_cate=\"100002\"><child a=\"1\"/>");
+    tree.raw ("A/cut in the tag.vantor", "<VANTOR preset_author=\"Ann");
+    tree.raw ("A/foreign.vantor", "<OTHER preset_cate=\"100002\"/>");
+    tree.raw ("A/doctype.vantor", "<!DOCTYPE x [<!ENTITY e \"e\">]><VANTOR preset_author=\"&e;\"></VANTOR>");
+    tree.raw ("A/bad entity.vantor", "<VANTOR preset_author=\"&nope;\"></VANTOR>");
+    tree.bytes ("A/latin1.vantor", "<VANTOR preset_author=\"Caf\xe9\"></VANTOR>");
+    ASSERT_EQ (::mkfifo (tree.root.getChildFile ("A/fifo.vantor").getFullPathName().toRawUTF8(), 0600), 0);
+    // Sparse: as large as it says without the disk space.
+    ASSERT_EQ (::truncate (tree.raw ("A/huge.vantor", "<VANTOR>").getFullPathName().toRawUTF8(), 65 * 1024 * 1024), 0);
+    // A folder whose name looks like a preset is a folder, and says nothing.
+    tree.folder ("A/folder.vantor");
+
+    const auto holder = scanned (tree.root);
+    EXPECT_EQ (rowsOf (holder), (Rows { "A/good#0" }));
+
+    std::map<std::string, std::string> reasons;
+    for (const auto& f : holder.leftOut)
+        reasons[f.file.getFileName().toStdString()] = f.reason.toStdString();
+
+    const std::map<std::string, std::string> expected {
+        { "empty.vantor", "empty" },
+        { "text.vantor", "not a preset file" },
+        { "cut.vantor", "cut short" },
+        { "cut in the tag.vantor", "cut short" },
+        { "foreign.vantor", "not a preset file" },
+        { "doctype.vantor", "not a preset file" },
+        { "bad entity.vantor", "not a preset file" },
+        { "latin1.vantor", "not a preset file" },
+        { "fifo.vantor", "not a regular file" },
+        { "huge.vantor", "larger than 64 MB" },
+    };
+    EXPECT_EQ (reasons, expected);
+    EXPECT_EQ (holder.numLeftOut, (int) expected.size());
+}
+
+TEST (PresetScan, ReadsTheHeadAsTheFrameworkWouldParseIt)
+{
+    // Each case is one file; the row must match what a full parse of the file gives.
+    const char* const documents[] = {
+        "<VANTOR preset_author='Ann &amp; &#66;&#x6f;b' preset_cate=\"100003\" preset_rating=\"400002\"><c/></VANTOR>",
+        "\xef\xbb\xbf<?xml version=\"1.0\"?>\n<!-- made by hand -->\n<VANTOR\n preset_rating = \"400005\" />\n",
+        "<VANTOR preset_author=\"First\" preset_author=\"Second\" preset_cate=\" 42abc\"></VANTOR>",
+        "<VANTOR other=\"&lt;x&gt;\" preset_author=\"&QUOT;quoted&quot; \xe2\x9c\x93\"></VANTOR>",
+    };
+
+    PresetTree tree;
+    for (size_t i = 0; i < std::size (documents); ++i)
+        tree.bytes ("A/" + juce::String ((int) i) + ".vantor", documents[i]);
+
+    const auto holder = scanned (tree.root);
+    ASSERT_EQ (holder.rows.size(), std::size (documents));
+    for (const auto& row : holder.rows)
+    {
+        SCOPED_TRACE (row.file.getFileName());
+        const auto element = juce::parseXML (row.file);
+        ASSERT_NE (element, nullptr);
+        EXPECT_EQ (row.author, element->getStringAttribute ("preset_author"));
+        EXPECT_EQ (row.category, element->getIntAttribute ("preset_cate", 100000));
+        EXPECT_EQ (row.rating, element->getIntAttribute ("preset_rating", 400003));
+        EXPECT_FALSE (row.authorCut);
+    }
+}
+
+TEST (PresetScan, ABoundlessTreeEndsAtTheLimitsAndSaysSo)
+{
+    PresetTree tree;
+    for (int i = 0; i < 30; ++i)
+        tree.preset ("F" + juce::String (i).paddedLeft ('0', 2) + "/p.vantor");
+
+    ZuPresetDataBaseData holder;
+    holder.scanLimits.maxFolders = 10;
+    ZuPresetScan::scan (tree.root, holder);
+    EXPECT_EQ (holder.folders.size(), 10);
+    EXPECT_EQ (holder.rows.size(), 10u) << "the folders found are still read";
+    EXPECT_TRUE (holder.scanCutShort);
+
+    holder.scanLimits = {};
+    holder.scanLimits.maxPresetFiles = 5;
+    ZuPresetScan::scan (tree.root, holder);
+    EXPECT_EQ (holder.rows.size(), 5u);
+    EXPECT_TRUE (holder.scanCutShort);
+
+    holder.scanLimits = {};
+    ZuPresetScan::scan (tree.root, holder);
+    EXPECT_EQ (holder.rows.size(), 30u);
+    EXPECT_FALSE (holder.scanCutShort);
 }

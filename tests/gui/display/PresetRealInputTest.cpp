@@ -74,7 +74,10 @@ protected:
         auto& main = *f->editor->getMainPanel();
         main.getMenuPanel().browserButton.setToggleState (true, juce::dontSendNotification);
         main.presetBrowserButtonClicked();
-        return *main.getPresetBrowser();
+        auto& browser = *main.getPresetBrowser();
+        // The library is read on a thread of its own; the lists fill when it is done.
+        EXPECT_TRUE (EditorFixture::pumpUntil ([&browser] { return ! browser.getModel().isScanning(); }));
+        return browser;
     }
 
     /** A real click on the middle of an area of a component. Fails the test when the editor's
@@ -349,9 +352,9 @@ TEST_F (PresetRealInput, TheFirstSaveOfAFreshHomeGoesThroughTheFormAndTheChooser
     clickOn (bar.getNextButton());
     EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return f->processor->curPresetPath == written.getFullPathName(); }));
 
-    // The next session lists it too.
+    // The next session lists it too, once its scan has read the library.
     f.reset();
     f = std::make_unique<EditorFixture>();
-    EXPECT_EQ (rowOf (*f->editor->getMainPanel()->getPresetBrowser(), written), 0);
+    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return rowOf (*f->editor->getMainPanel()->getPresetBrowser(), written) == 0; }));
     library.deleteRecursively();
 }

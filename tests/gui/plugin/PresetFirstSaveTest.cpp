@@ -138,10 +138,11 @@ TEST (PresetFirstSave, TheFirstPresetOfAFreshHomeIsWrittenCurrentAndListedEveryw
             << browserNames (browser).joinIntoString (", ");
     }
 
-    // The next session finds both where it left them.
+    // The next session finds both where it left them, once its scan has read them.
     EditorFixture next;
     auto& browser = *next.editor->getMainPanel()->getPresetBrowser();
-    EXPECT_EQ (browserNames (browser), juce::StringArray ("Dawn Pad", "Night Pad"));
+    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return browserNames (browser) == juce::StringArray ("Dawn Pad", "Night Pad"); }))
+        << browserNames (browser).joinIntoString (", ");
     EXPECT_EQ (menuNames (next.editor->getMyPresetPopupMenu (library.getFullPathName(), {})),
                juce::StringArray ("User/Dawn Pad", "User/Night Pad"));
     library.deleteRecursively();
