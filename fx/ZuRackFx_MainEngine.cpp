@@ -78,7 +78,7 @@ ZuRackFx_MainEngine::ZuRackFx_MainEngine (FxChainData& chain, FxCompData& comp, 
                                           FxDelayData& delay, FxRevDelayData& revDelay, FxModDelayData& modDelay,
                                           FxReverbData& reverb, FxPitchVerbData& pitchVerb, FxLofiDelayData& lofiDelay,
                                           FxOdDistData& odDist, FxGrainDelayData& grainDelay, FxUtilData& util,
-                                          FxGateData& gate, TriggeredScope& scope)
+                                          FxGateData& gate, ZuScopeSampleFifo& scope)
     : chainData (chain),
       models { comp, svf, eq, formant, fshift, gshift, lofi, clip, phaser, chorus, flanger, trePan, comb, dualComb,
                envShaper, delay, revDelay, modDelay, reverb, pitchVerb, lofiDelay, odDist, grainDelay, util, gate, scope }

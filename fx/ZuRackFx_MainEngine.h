@@ -11,7 +11,7 @@ class FxGshiftData; class FxLofiData; class FxClipData; class FxPhaserData; clas
 class FxFlangerData; class FxTrePanData; class FxCombData; class FxDualCombData; class FxEnvShaperData;
 class FxDelayData; class FxRevDelayData; class FxModDelayData; class FxReverbData; class FxPitchVerbData;
 class FxLofiDelayData; class FxOdDistData; class FxGrainDelayData; class FxUtilData; class FxGateData;
-class TriggeredScope;
+class ZuScopeSampleFifo;
 
 /** The audio-effect rack: an ordered chain of effect units, each type at most once, run in
     place over the synthesiser's mixed signal.
@@ -35,7 +35,7 @@ public:
         FxFlangerData& flanger; FxTrePanData& trePan; FxCombData& comb; FxDualCombData& dualComb;
         FxEnvShaperData& envShaper; FxDelayData& delay; FxRevDelayData& revDelay; FxModDelayData& modDelay;
         FxReverbData& reverb; FxPitchVerbData& pitchVerb; FxLofiDelayData& lofiDelay; FxOdDistData& odDist;
-        FxGrainDelayData& grainDelay; FxUtilData& util; FxGateData& gate; TriggeredScope& scope;
+        FxGrainDelayData& grainDelay; FxUtilData& util; FxGateData& gate; ZuScopeSampleFifo& scope;
     };
 
     ZuRackFx_MainEngine (FxChainData&, FxCompData&, FxSvfData&, EqData&, FxFormantData&, FxFshiftData&,
@@ -43,7 +43,7 @@ public:
                          FxFlangerData&, FxTrePanData&, FxCombData&, FxDualCombData&, FxEnvShaperData&,
                          FxDelayData&, FxRevDelayData&, FxModDelayData&, FxReverbData&, FxPitchVerbData&,
                          FxLofiDelayData&, FxOdDistData&, FxGrainDelayData&, FxUtilData&, FxGateData&,
-                         TriggeredScope&);
+                         ZuScopeSampleFifo&);
     ~ZuRackFx_MainEngine() override;
 
     /** Message thread, while the host does not process: with a new rate or block size, empties

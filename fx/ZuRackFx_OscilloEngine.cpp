@@ -1,7 +1,7 @@
 #include "fx/ZuRackFx_OscilloEngine.h"
-#include "gui/fx/TriggeredScope.h"
+#include "fx/ZuScopeSampleFifo.h"
 
-ZuRackFx_OscilloEngine::ZuRackFx_OscilloEngine (TriggeredScope& s) : scope (s) {}
+ZuRackFx_OscilloEngine::ZuRackFx_OscilloEngine (ZuScopeSampleFifo& s) : scope (s) {}
 
 void ZuRackFx_OscilloEngine::process (const Context& context)
 {

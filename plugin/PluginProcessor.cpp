@@ -1,5 +1,6 @@
 #include "plugin/PluginProcessor.h"
 #include "dsp/BlockLoops.h"
+#include "gui/fx/TriggeredScope.h"
 #include "midifx/ZuMidiFX_VeloEngine.h"
 #include "model/ZuTextGuard.h"
 #include "model/ZuXmlGuard.h"
@@ -61,9 +62,11 @@ VantorAudioProcessor::VantorAudioProcessor()
       fxRackEngine (fxChainData, fxCompData, fxSvfData, eqData, fxFormantData, fxFshiftData, fxGshiftData,
                     fxLofiData, fxClipData, fxPhaserData, fxChorusData, fxFlangerData, fxTrePanData, fxCombData,
                     fxDualCombData, fxEnvShaperData, fxDelayData, fxRevDelayData, fxModDelayData, fxReverbData,
-                    fxPitchVerbData, fxLofiDelayData, fxOdDistData, fxGrainDelayData, fxUtilData, fxGateData, scope),
+                    fxPitchVerbData, fxLofiDelayData, fxOdDistData, fxGrainDelayData, fxUtilData, fxGateData, scopeSamples),
       synth (synthGlobalData, fxChainData, oscData, filterData, lfoData, stepSeqData, sahData, macroData, fxRackEngine),
       midiFxScaleData (scaleTree),
+      scopeDisplay (std::make_unique<TriggeredScope> (scopeSamples, &scopeThread)),
+      scope (*scopeDisplay),
       midiFxEngine (synthGlobalData, midiFxOctData, midiFxHarmonizerData, midiFxNoteChanceData, midiFxNoteEchoData,
                     midiFxScaleData, midiFxTranspData, midiFxVeloData, midiFxArpData, midiFxValue, mtsClient)
 {

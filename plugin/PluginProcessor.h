@@ -54,17 +54,19 @@
 #include "fx/FxUtilData.h"
 #include "fx/FxGateData.h"
 #include "fx/ZuRackFx_MainEngine.h"
+#include "fx/ZuScopeSampleFifo.h"
 
 #include "plugin/ZuFixedRing.h"
 #include "plugin/ZuWheelQueue.h"
 #include "synth/MTSClient.h"
 #include "synth/VantorSynthesiser.h"
 #include "gui/browser/ZuPresetDataBaseData.h"
-#include "gui/fx/TriggeredScope.h"
 
 #include <atomic>
 #include <functional>
 #include <unordered_map>
+
+class TriggeredScope;
 
 /** The one object the host creates per plug-in instance. It owns, by value and for its
     whole life, every engine and data model; builds them in a fixed order; runs the block
@@ -236,8 +238,12 @@ public:
     FxGateData fxGateData;
 
     ZuPresetDataBaseData presetDataBase;
+    ZuScopeSampleFifo scopeSamples;                     // the scope tap's blocks, for the display's render thread
     juce::TimeSliceThread scopeThread { "Scope Thread" };
-    TriggeredScope scope { &scopeThread };
+    // The rack's oscilloscope display renders on scopeThread and lives as long as the processor,
+    // open editor or not. It is an editor class, so this header holds it by pointer.
+    std::unique_ptr<TriggeredScope> scopeDisplay;
+    TriggeredScope& scope;
 
     // host position and tempo bookkeeping of the block path
     double loopStartPpq = 0.0;                          // host loop start, beats; never above loopEndPpq

@@ -16,13 +16,15 @@ float primaryDisplayScale()
 
 TriggeredScope::Channel::Channel()
     : minRing ((size_t) ringLength, true), maxRing ((size_t) ringLength, true),
-      store ((size_t) fifoSize, true), work ((size_t) fifoSize, true)
+      work ((size_t) ZuScopeSampleFifo::fifoSize, true)
 {
 }
 
-TriggeredScope::TriggeredScope (juce::TimeSliceThread* thread) : renderThread (thread)
+TriggeredScope::TriggeredScope (ZuScopeSampleFifo& s, juce::TimeSliceThread* thread)
+    : samples (s), renderThread (thread)
 {
-    setNumChannels (1);
+    // The hand-over may already be fed: the scope takes its channel count and leaves it alone.
+    makeChannels (samples.getNumChannels());
     setColour (freshImageColourId, juce::Colours::black);
 
     const juce::ScopedLock sl (displayLock);
@@ -51,6 +53,12 @@ TriggeredScope::~TriggeredScope()
 }
 
 void TriggeredScope::setNumChannels (int n)
+{
+    samples.setNumChannels (n);
+    makeChannels (n);
+}
+
+void TriggeredScope::makeChannels (int n)
 {
     channels.clear();
     for (int i = 0; i < juce::jmax (1, n); ++i)
@@ -84,62 +92,13 @@ void TriggeredScope::setColorMode (int mode)
 }
 
 //==============================================================================
-void TriggeredScope::addSamples (const float* samples, int numSamples) noexcept
-{
-    if (samples != nullptr && numSamples > 0 && channels.size() > 0)
-    {
-        auto& fifo = channels.getUnchecked (0)->fifo;
-        auto* store = channels.getUnchecked (0)->store.get();
-        // Only the reading side may move the read index, so a full FIFO drops the new samples.
-        const auto w = fifo.write (juce::jmin (numSamples, fifo.getFreeSpace()));
-        if (w.blockSize1 > 0) std::copy_n (samples, w.blockSize1, store + w.startIndex1);
-        if (w.blockSize2 > 0) std::copy_n (samples + w.blockSize1, w.blockSize2, store + w.startIndex2);
-    }
-    newSamples = true;
-}
-
-void TriggeredScope::addSamples (const juce::AudioBuffer<float>& buffer) noexcept
-{
-    const int n = juce::jmin (channels.size(), buffer.getNumChannels());
-    for (int c = 0; c < n; ++c)
-    {
-        auto* ch = channels.getUnchecked (c);
-        const auto* src = buffer.getReadPointer (c);
-        const auto w = ch->fifo.write (juce::jmin (buffer.getNumSamples(), ch->fifo.getFreeSpace()));
-        if (w.blockSize1 > 0) std::copy_n (src, w.blockSize1, ch->store.get() + w.startIndex1);
-        if (w.blockSize2 > 0) std::copy_n (src + w.blockSize1, w.blockSize2, ch->store.get() + w.startIndex2);
-    }
-    newSamples = true;
-}
-
-void TriggeredScope::addSamples (const juce::dsp::AudioBlock<float>& block) noexcept
-{
-    const int n = juce::jmin (channels.size(), (int) block.getNumChannels());
-    const int numSamples = (int) block.getNumSamples();
-    for (int c = 0; c < n; ++c)
-    {
-        auto* ch = channels.getUnchecked (c);
-        const auto* src = block.getChannelPointer ((size_t) c);
-        const auto w = ch->fifo.write (juce::jmin (numSamples, ch->fifo.getFreeSpace()));
-        if (w.blockSize1 > 0) std::copy_n (src, w.blockSize1, ch->store.get() + w.startIndex1);
-        if (w.blockSize2 > 0) std::copy_n (src + w.blockSize1, w.blockSize2, ch->store.get() + w.startIndex2);
-    }
-    newSamples = true;
-}
-
-int TriggeredScope::getNumSamplesWaiting (int channel) const noexcept
-{
-    return juce::isPositiveAndBelow (channel, channels.size()) ? channels.getUnchecked (channel)->fifo.getNumReady() : 0;
-}
-
-//==============================================================================
 int TriggeredScope::useTimeSlice()
 {
-    if (newSamples.load())
+    if (samples.hasNewSamples())
     {
         processPendingSamples();
         renderImage();
-        newSamples = false;
+        samples.clearNewSamples();
     }
     return sliceIntervalMs;
 }
@@ -147,13 +106,10 @@ int TriggeredScope::useTimeSlice()
 void TriggeredScope::processPendingSamples()
 {
     const int spp = samplesPerPixel.load();
-    for (auto* ch : channels)
+    for (int c = 0; c < channels.size(); ++c)
     {
-        const int ready = ch->fifo.getNumReady();
-        const auto r = ch->fifo.read (ready);
-        if (r.blockSize1 > 0) std::copy_n (ch->store.get() + r.startIndex1, r.blockSize1, ch->work.get());
-        if (r.blockSize2 > 0) std::copy_n (ch->store.get() + r.startIndex2, r.blockSize2, ch->work.get() + r.blockSize1);
-        const int count = r.blockSize1 + r.blockSize2;
+        auto* ch = channels.getUnchecked (c);
+        const int count = samples.readWaiting (c, ch->work.get());
 
         for (int i = 0; i < count; ++i)
         {

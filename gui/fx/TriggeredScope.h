@@ -1,19 +1,21 @@
 #pragma once
 
+#include "fx/ZuScopeSampleFifo.h"
 #include "gui/foundation/Vantor_ColorTheme.h"
 
-#include <juce_dsp/juce_dsp.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <atomic>
 
 /** The rack's oscilloscope. Three threads, three stages: the audio thread copies each block into
-    a lock-free FIFO per channel (addSamples: no lock, no allocation, no wait; what does not fit
-    is dropped); the render thread reduces the samples to one min/max pair per pixel column in a
-    ring of 4096 columns, finds the latest rising zero crossing and draws the trace into an image
-    at the display's pixel scale; the message thread only draws that image, polled by a 20 ms
-    timer. The display runs only while the scope is showing, enabled and not minimised; otherwise
-    both its timer and the render thread stop, and the FIFOs fill up and then drop. */
+    a lock-free FIFO per channel of the sample hand-over (ZuScopeSampleFifo, which the processor
+    owns beside the scope, so the tap needs no editor code; no lock, no allocation, no wait, and
+    what does not fit is dropped); the render thread reduces the samples to one min/max pair per
+    pixel column in a ring of 4096 columns, finds the latest rising zero crossing and draws the
+    trace into an image at the display's pixel scale; the message thread only draws that image,
+    polled by a 20 ms timer. The display runs only while the scope is showing, enabled and not
+    minimised; otherwise both its timer and the render thread stop, and the FIFOs fill up and
+    then drop. */
 class TriggeredScope : public juce::Component,
                        public juce::MultiTimer,
                        public juce::TimeSliceClient,
@@ -22,22 +24,19 @@ class TriggeredScope : public juce::Component,
 public:
     enum TriggerMode { freeRun = 0, risingEdge = 1, fallingEdge = 2 };
 
-    /** Renders on the given thread, never deleting it; with none it makes, starts and owns one. */
-    explicit TriggeredScope (juce::TimeSliceThread* thread);
+    /** Shows the samples of the given hand-over, which must outlive the scope. Renders on the given
+        thread, never deleting it; with none it makes, starts and owns one. */
+    TriggeredScope (ZuScopeSampleFifo& samples, juce::TimeSliceThread* thread);
     ~TriggeredScope() override;
 
-    /** Reallocates: only while no samples arrive and no render runs. */
+    /** The channels of the display and of its hand-over. Reallocates: only while no samples
+        arrive and no render runs. */
     void setNumChannels (int numChannels);
     void setNumSamplesPerPixel (int samplesPerPixel);
     void setVerticalZoomFactor (float zoom);
     void setVerticalZoomOffset (float offset, int channel);
     void setTriggerMode (int mode);
     void setColorMode (int mode);
-
-    //== audio thread
-    void addSamples (const juce::AudioBuffer<float>&) noexcept;
-    void addSamples (const float* samples, int numSamples) noexcept;
-    void addSamples (const juce::dsp::AudioBlock<float>&) noexcept;
 
     /** Starts or stops the repaint timer and the render thread for the scope's current state. */
     void handleDispTimer();
@@ -59,7 +58,6 @@ public:
 
     /** A copy of the last rendered image, taken under the display lock. */
     juce::Image getDisplayImageCopy();
-    int getNumSamplesWaiting (int channel) const noexcept;
     bool isActive() const noexcept          { return active; }
     float getVerticalZoomFactor() const noexcept { return zoomFactor.load(); }
     TriggerMode getTriggerMode() const noexcept { return triggerMode.load(); }
@@ -67,7 +65,7 @@ public:
 
     juce::Value minimisedState;             // refers to the scope unit's minimise toggle
 
-    static constexpr int ringLength = 4096, fifoSize = 32768;
+    static constexpr int ringLength = 4096;
     static constexpr int freshImageColourId = 0x1231e11;
 
 private:
@@ -78,10 +76,12 @@ private:
         int writePos = 0;
         juce::HeapBlock<float> minRing, maxRing;
         float runningMax = -1.0f, runningMin = 1.0f;
-        juce::AbstractFifo fifo { fifoSize };
-        juce::HeapBlock<float> store, work;
+        juce::HeapBlock<float> work;        // the samples taken from the hand-over for one render
     };
 
+    void makeChannels (int numChannels);
+
+    ZuScopeSampleFifo& samples;
     juce::TimeSliceThread* renderThread = nullptr;
     std::unique_ptr<juce::TimeSliceThread> ownedThread;
     juce::SharedResourcePointer<Vantor_ColorTheme> theme;
@@ -93,7 +93,7 @@ private:
     std::atomic<float> displayScale { 1.0f };
     std::atomic<int> colourMode { 0 };
     juce::OwnedArray<Channel> channels;
-    std::atomic<bool> newSamples { false }, needsRepaint { true };
+    std::atomic<bool> needsRepaint { true };
     bool active = false;
     juce::Image displayImage, backgroundImage;
     juce::CriticalSection displayLock;

@@ -2,6 +2,7 @@
 
 #include "gui/foundation/DragContainer.h"
 #include "gui/foundation/ZuGuiBase.h"
+#include "gui/foundation/ZuRackHost.h"
 #include "gui/fx/ZuRackFxMenuItems.h"
 #include "gui/fx/AddComp.h"
 #include "gui/fx/ZuRackFx_3BandEqPanel.h"
@@ -40,7 +41,8 @@ class FxChainData;
     ("FxChain:" and one token per unit, type id x 10 + minimised) into the rack tree under its own
     undo step and hands it to FxChainData for the rack engine. Message thread only. */
 class ZuRackFX_RackContentPanel : public ZuGuiBase,
-                                  public DragContainer
+                                  public DragContainer,
+                                  public ZuRackHost
 {
 public:
     ZuRackFX_RackContentPanel (juce::AudioProcessorValueTreeState&, juce::UndoManager&, FxChainData&,
@@ -65,6 +67,17 @@ public:
     /** Moves the dragged unit to the target's place; a type that is not placed moves nothing. */
     virtual void fxOrderChanged (MenuItems draggedTypeId, MenuItems targetTypeId);
     virtual void fxUnitPanelStateChanged();
+
+    //== ZuRackHost: what a unit asks, passed to the calls above
+    void deleteRackUnit (int typeId) override { deleteFxItem ((MenuItems) typeId); }
+    void rackUnitOrderChanged (int draggedTypeId, int targetTypeId) override
+    {
+        fxOrderChanged ((MenuItems) draggedTypeId, (MenuItems) targetTypeId);
+    }
+    void rackUnitStateChanged() override { fxUnitPanelStateChanged(); }
+    /** The audio units have no presets of their own that the rack keeps a name of. */
+    void rackUnitPresetLoaded (const juce::String&) override {}
+
     void minimizeAllFxPanels();
     void maximizeAllFxPanels();
     /** Lays out slots and units in an area of this panel's height; returns the content width. */

@@ -2,6 +2,7 @@
 
 #include "gui/foundation/DragContainer.h"
 #include "gui/foundation/ZuGuiBase.h"
+#include "gui/foundation/ZuRackHost.h"
 #include "gui/midifx/AddFxComp.h"
 #include "gui/midifx/ZuMidiFX_ArpSeq.h"
 #include "gui/midifx/ZuMidiFX_Harmonizer.h"
@@ -26,7 +27,8 @@ class MidiFxScaleData; class MidiFxTranspData; class MidiFxVeloData; class MidiF
     A unit that leaves the chain is only hidden and keeps its state. Message thread only. */
 class ZuMidiFX_RackContentPanel : public ZuGuiBase,
                                   public DragContainer,
-                                  public juce::ValueTree::Listener
+                                  public juce::ValueTree::Listener,
+                                  public ZuRackHost
 {
 public:
     ZuMidiFX_RackContentPanel (juce::AudioProcessorValueTreeState&, juce::UndoManager&, juce::ValueTree midiFxTree,
@@ -57,6 +59,13 @@ public:
     virtual void fxOrderChanged (int draggedTypeId, int targetTypeId);
     virtual void fxUnitPanelStateChanged();
     virtual void scaleChanged (juce::String);
+
+    //== ZuRackHost: what a unit asks, passed to the calls above
+    void deleteRackUnit (int typeId) override                               { deleteFxItem (typeId); }
+    void rackUnitOrderChanged (int draggedTypeId, int targetTypeId) override { fxOrderChanged (draggedTypeId, targetTypeId); }
+    void rackUnitStateChanged() override                                    { fxUnitPanelStateChanged(); }
+    void rackUnitPresetLoaded (const juce::String& presetName) override     { scaleChanged (presetName); }
+
     void minimizeAllFxPanels();
     void maximizeAllFxPanels();
     void deleteAll();

@@ -3,8 +3,7 @@
 
 #include "gui/foundation/UnitPresetFiles.h"
 #include "gui/foundation/ZuMeessageWndw.h"
-#include "gui/midifx/ZuMidiFX_RackContentPanel.h"
-#include "gui/fx/ZuRackFX_RackContentPanel.h"
+#include "gui/foundation/ZuRackHost.h"
 #include "plugin/PluginEditor.h"
 #include "plugin/PluginProcessor.h"
 
@@ -108,15 +107,8 @@ ZuMidiFxPanelBase::ZuMidiFxPanelBase()
     minimizeButton.getProperties().set ("scale", minimizeIconScale);
     minimizeButton.onClick = [this]
     {
-        if (isAudioUnit)
-        {
-            if (auto* rack = findParentComponentOfClass<ZuRackFX_RackContentPanel>())
-                rack->fxUnitPanelStateChanged();
-        }
-        else if (auto* rack = findParentComponentOfClass<ZuMidiFX_RackContentPanel>())
-        {
-            rack->fxUnitPanelStateChanged();
-        }
+        if (auto* rack = findParentComponentOfClass<ZuRackHost>())
+            rack->rackUnitStateChanged();
     };
 
     addAndMakeVisible (menuButton);
@@ -365,16 +357,11 @@ void ZuMidiFxPanelBase::itemDropped (const SourceDetails& details)
     if (dragged < 0 || description == dragDescription())
         return;   // a stranger's drop or the unit itself
 
-    if (isAudioUnit)
-    {
-        if (auto* rack = findParentComponentOfClass<ZuRackFX_RackContentPanel>())
-            rack->fxOrderChanged ((MenuItems) dragged, (MenuItems) audioTypeId);
-    }
-    else if (dragged <= highestMidiDropId)
-    {
-        if (auto* rack = findParentComponentOfClass<ZuMidiFX_RackContentPanel>())
-            rack->fxOrderChanged (dragged, midiTypeId);
-    }
+    if (! isAudioUnit && dragged > highestMidiDropId)
+        return;   // the MIDI rack reorders only its own type ids
+
+    if (auto* rack = findParentComponentOfClass<ZuRackHost>())
+        rack->rackUnitOrderChanged (dragged, typeId());
 }
 
 //==============================================================================
@@ -433,15 +420,8 @@ juce::PopupMenu ZuMidiFxPanelBase::getDeleteItemMenu()
 
 void ZuMidiFxPanelBase::deleteFromRack()
 {
-    if (isAudioUnit)
-    {
-        if (auto* rack = findParentComponentOfClass<ZuRackFX_RackContentPanel>())
-            rack->deleteFxItem ((MenuItems) audioTypeId);
-    }
-    else if (auto* rack = findParentComponentOfClass<ZuMidiFX_RackContentPanel>())
-    {
-        rack->deleteFxItem (midiTypeId);
-    }
+    if (auto* rack = findParentComponentOfClass<ZuRackHost>())
+        rack->deleteRackUnit (typeId());
 
     initialize();
 }
@@ -510,7 +490,8 @@ void ZuMidiFxPanelBase::openMenu (juce::Button* button)
 
     if (isAudioUnit)
     {
-        auto* rack = findParentComponentOfClass<ZuRackFX_RackContentPanel>();
+        // An audio unit's menu opens inside its rack.
+        auto* rack = dynamic_cast<juce::Component*> (findParentComponentOfClass<ZuRackHost>());
         if (rack == nullptr)
             return;
         parent = rack;
@@ -662,8 +643,8 @@ void ZuMidiFxPanelBase::presetLoadHandler (int index)
     const auto name = file.getFileNameWithoutExtension();
     titleLabel.setText (name, juce::dontSendNotification);
 
-    if (auto* rack = findParentComponentOfClass<ZuMidiFX_RackContentPanel>())
-        rack->scaleChanged (name);
+    if (auto* rack = findParentComponentOfClass<ZuRackHost>())
+        rack->rackUnitPresetLoaded (name);
 }
 
 void ZuMidiFxPanelBase::presetSelectArrow (bool next, juce::String& currentPath, juce::String& folder)

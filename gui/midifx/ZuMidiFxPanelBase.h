@@ -8,16 +8,14 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-class ZuMidiFX_RackContentPanel;
-class ZuRackFX_RackContentPanel;
-
 /** The base of every unit panel of the two effect racks. It gives each unit the same frame: a
     header strip on the left with power, minimise and menu buttons and the title turned to run
     up the strip, the body beside it (unitArea) for the unit's own controls, the header colours
     of the MIDI or the audio rack, dragging a unit by its header onto another to reorder the
     rack, a right-click "Delete This FX", double-click to minimise, the unit menu, single-unit
     presets for the Scaler and the Arpeggiator, and the tempo-synced value texts of the unit
-    knobs. The rack owns the units, sets their type ids and lays them out. Message thread only.
+    knobs. The rack owns the units, sets their type ids and lays them out; a unit reaches its rack
+    only through ZuRackHost, its nearest ancestor of that class. Message thread only.
 
     A unit's resized() calls resizeGlobalStuff() first; its paint() fills its background, calls
     paintGlobalStuff(), draws its own displays and calls dDFocusPaint() last; its colorMapping()

@@ -28,7 +28,7 @@
 #include "fx/FxSvfData.h"
 #include "fx/FxTrePanData.h"
 #include "fx/FxUtilData.h"
-#include "gui/fx/TriggeredScope.h"
+#include "fx/ZuScopeSampleFifo.h"
 #include "tests/fx/FxTestRig.h"
 
 namespace vantor::test
@@ -43,7 +43,7 @@ struct RackFixture
     FxTrePanData trePan; FxCombData comb; FxDualCombData dualComb; FxEnvShaperData envShaper; FxDelayData delay;
     FxRevDelayData revDelay; FxModDelayData modDelay; FxReverbData reverb; FxPitchVerbData pitchVerb;
     FxLofiDelayData lofiDelay; FxOdDistData odDist; FxGrainDelayData grainDelay; FxUtilData util; FxGateData gate;
-    TriggeredScope scope { nullptr };
+    ZuScopeSampleFifo scope;
     ZuRackFx_MainEngine rack { chain, comp, svf, eq, formant, fshift, gshift, lofi, clip, phaser, chorus, flanger,
                                trePan, comb, dualComb, envShaper, delay, revDelay, modDelay, reverb, pitchVerb,
                                lofiDelay, odDist, grainDelay, util, gate, scope };

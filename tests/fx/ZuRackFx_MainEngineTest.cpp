@@ -161,6 +161,33 @@ TEST (FxRack, AFreshlyPreparedRackBuildsItsChainWithoutAFade)
     EXPECT_EQ (f.rack.getNumUnits(), 0);
 }
 
+TEST (FxRack, TheScopeTapHandsTheLeftChannelOverAndLeavesTheAudio)
+{
+    // The tap feeds the scope's hand-over alone: no display is needed to run or check it.
+    RackFixture f;
+    f.chain.setFxOrderStr ("FxChain:340");
+    juce::AudioBuffer<float> io (2, 200);
+    for (int i = 0; i < io.getNumSamples(); ++i)
+    {
+        io.setSample (0, i, 0.001f * (float) i);
+        io.setSample (1, i, -0.5f);
+    }
+    const juce::AudioBuffer<float> in (io);
+    juce::dsp::AudioBlock<float> block (io);
+    f.rack.process (juce::dsp::ProcessContextReplacing<float> (block));
+
+    ASSERT_EQ (f.rack.getChainTypes(), (std::vector<int> { 34 }));
+    EXPECT_TRUE (f.scope.hasNewSamples());
+    std::vector<float> taken (ZuScopeSampleFifo::fifoSize);
+    ASSERT_EQ (f.scope.readWaiting (0, taken.data()), 200);
+    for (int i = 0; i < 200; ++i)
+        ASSERT_EQ (taken[(size_t) i], in.getSample (0, i)) << i;
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < 200; ++i)
+            ASSERT_EQ (io.getSample (c, i), in.getSample (c, i)) << c << ", " << i;
+    EXPECT_EQ (f.scope.getNumSamplesWaiting (0), 0);
+}
+
 TEST (FxRack, ABusyChainLockDelaysTheRebuildButNeverTheBlock)
 {
     // The message thread holds the chain's lock through a long edit. Blocks played meanwhile

@@ -45,7 +45,7 @@
 #include "fx/FxGrainDelayData.h"
 #include "fx/FxUtilData.h"
 #include "fx/FxGateData.h"
-#include "gui/fx/TriggeredScope.h"
+#include "fx/ZuScopeSampleFifo.h"
 
 #include <cmath>
 #include <memory>
@@ -146,8 +146,7 @@ struct SynthRig
     FxTrePanData trepan; FxCombData comb; FxDualCombData dualComb; FxEnvShaperData envShaper; FxDelayData delay;
     FxRevDelayData revDelay; FxModDelayData modDelay; FxReverbData reverb; FxPitchVerbData pitchVerb;
     FxLofiDelayData lofiDelay; FxOdDistData odDist; FxGrainDelayData grainDelay; FxUtilData util; FxGateData gate;
-    juce::TimeSliceThread scopeThread { "Scope Thread" };
-    TriggeredScope scope { &scopeThread };
+    ZuScopeSampleFifo scope;
     ZuRackFx_MainEngine rack { chain, comp, svf, eq, formant, fshift, gshift, lofi, clip, phaser, chorus, flanger,
                                trepan, comb, dualComb, envShaper, delay, revDelay, modDelay, reverb, pitchVerb,
                                lofiDelay, odDist, grainDelay, util, gate, scope };

@@ -7,6 +7,7 @@
 #include "gui/browser/ZuOverWritePresetWndw.h"
 #include "gui/fx/ZuRackFX_RackContentPanel.h"
 #include "gui/fx/ZuRackFx_MainPanel.h"
+#include "gui/fx/TriggeredScope.h"
 #include "gui/foundation/WidgetTestKit.h"
 #include "TemporaryHomeEnvironment.h"
 

@@ -331,7 +331,8 @@ TEST (AudioFxRack, BypassDisablesTheViewBothWays)
 
 TEST (TriggeredScopeRender, SteadySineCrossesUpwardAtTheMiddleColumn)
 {
-    TriggeredScope scope (nullptr);
+    ZuScopeSampleFifo samples;
+    TriggeredScope scope (samples, nullptr);
     scope.handleDispTimer();   // not showing: its render thread stops, so only this test feeds and draws it
     ASSERT_FALSE (scope.isActive());
     scope.setSize (200, 100);
@@ -344,7 +345,7 @@ TEST (TriggeredScopeRender, SteadySineCrossesUpwardAtTheMiddleColumn)
             s = (float) std::sin (phase);
             phase += juce::MathConstants<double>::twoPi / 97.0;
         }
-        scope.addSamples (block.data(), (int) block.size());
+        samples.addSamples (block.data(), (int) block.size());
         scope.processPendingSamples();
     }
     scope.renderImage();
@@ -365,13 +366,14 @@ TEST (TriggeredScopeRender, SteadySineCrossesUpwardAtTheMiddleColumn)
 
 TEST (TriggeredScopeRender, StoppedRenderingCapsTheFifo)
 {
-    TriggeredScope scope (nullptr);
+    ZuScopeSampleFifo samples;
+    TriggeredScope scope (samples, nullptr);
     scope.handleDispTimer();            // not showing: timer and thread stop
     EXPECT_FALSE (scope.isActive());
     std::vector<float> block (1000, 0.5f);
     for (int i = 0; i < 50; ++i)
-        scope.addSamples (block.data(), (int) block.size());
-    EXPECT_EQ (scope.getNumSamplesWaiting (0), TriggeredScope::fifoSize - 1);
+        samples.addSamples (block.data(), (int) block.size());
+    EXPECT_EQ (samples.getNumSamplesWaiting (0), ZuScopeSampleFifo::fifoSize - 1);
     scope.setTriggerMode (3);
     EXPECT_EQ (scope.getTriggerMode(), TriggeredScope::risingEdge);
     scope.setVerticalZoomOffset (0.25f, 3);
