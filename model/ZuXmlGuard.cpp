@@ -455,25 +455,33 @@ std::unique_ptr<juce::XmlElement> parseXmlFromOutside (const juce::String& text)
     return scan.repeats.empty() ? juce::parseXML (text) : parseScanned (raw, numBytes, scan);
 }
 
-std::unique_ptr<juce::XmlElement> parseXmlFileFromOutside (const juce::File& file)
+std::unique_ptr<juce::XmlElement> parseXmlFileFromOutside (const juce::File& file, juce::String* refusal)
 {
-    if (! file.existsAsFile() || file.getSize() <= 0 || file.getSize() > maxXmlFileBytes)
+    const auto refuse = [refusal] (const juce::String& reason) -> std::unique_ptr<juce::XmlElement>
+    {
+        if (refusal != nullptr)
+            *refusal = reason;
         return {};
+    };
 
     juce::MemoryBlock bytes;
-    if (! file.loadFileAsData (bytes) || bytes.isEmpty())
-        return {};
+    if (const auto read = readFileFromOutside (file, maxDocumentFileBytes, bytes); read.failed())
+        return refuse (read.getErrorMessage());
+    if (bytes.isEmpty())
+        return refuse ("empty");
 
     // Text only: a zero byte or a broken sequence marks a file that is no document, and the
     // framework's text walkers must never see such bytes.
     const auto* data = static_cast<const char*> (bytes.getData());
-    if (std::memchr (data, 0, bytes.getSize()) != nullptr)
-        return {};
+    if (std::memchr (data, 0, bytes.getSize()) != nullptr || ! isValidUtf8 (data, bytes.getSize()))
+        return refuse ("not text");
     const auto scan = scanTextFromOutside (data, bytes.getSize());
     if (! scan.withinNesting)
-        return {};
+        return refuse ("not a readable document");
 
-    return parseScanned (data, bytes.getSize(), scan);
+    if (auto document = parseScanned (data, bytes.getSize(), scan))
+        return document;
+    return refuse ("not a readable document");
 }
 
 juce::ValueTree treeFromOutsideFile (const juce::File& file)

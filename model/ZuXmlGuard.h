@@ -4,6 +4,7 @@
 #include <memory>
 #include <juce_core/juce_core.h>
 #include <juce_data_structures/juce_data_structures.h>
+#include "model/ZuFileGuard.h"
 
 namespace vantor
 {
@@ -28,13 +29,12 @@ bool isXmlWithinNesting (const void* data, size_t numBytes, int maxDepth = maxXm
     (see above) or does not parse. */
 std::unique_ptr<juce::XmlElement> parseXmlFromOutside (const juce::String& text);
 
-/** Largest file the plug-in reads as a document (presets, rack and unit presets, shapes). */
-constexpr juce::int64 maxXmlFileBytes = 64 * 1024 * 1024;
-
-/** Reads a file from outside as a document: nothing when it is missing, empty, larger than
-    maxXmlFileBytes, holds a zero byte or is not well-formed UTF-8, nests too deep or does not
-    parse. */
-std::unique_ptr<juce::XmlElement> parseXmlFileFromOutside (const juce::File& file);
+/** Reads a file from outside as a document: nothing when it is no regular file, larger than
+    maxDocumentFileBytes (see ZuFileGuard.h), empty, holds a zero byte or is not well-formed
+    UTF-8, nests too deep or does not parse. `refusal`, when given, then receives a short reason
+    the user can read ("not a regular file", "larger than 8 MB", "empty", "not text", "not a
+    readable document" or the system's words). */
+std::unique_ptr<juce::XmlElement> parseXmlFileFromOutside (const juce::File& file, juce::String* refusal = nullptr);
 
 /** A file from outside read as a value tree (see parseXmlFileFromOutside); an invalid tree when
     it is no document. */

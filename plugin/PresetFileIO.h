@@ -14,7 +14,7 @@ struct PresetFileIO
     static constexpr const char* extension = ".vantor";
 
     /** A preset file larger than this is not one (a real preset is a few hundred kilobytes). */
-    static constexpr juce::int64 maxFileBytes = vantor::maxXmlFileBytes;
+    static constexpr juce::int64 maxFileBytes = vantor::maxDocumentFileBytes;
 
     /** The file a save-as choice writes: the path made legal, with ".vantor" appended unless it
         already ends in it (in any letter case); a name ending in another extension keeps it in
