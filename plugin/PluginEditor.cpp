@@ -214,6 +214,9 @@ VantorAudioProcessorEditor::VantorAudioProcessorEditor (
     liveEditors().add (this);
     ++liveEditorCount;
     juce::Desktop::getInstance().addFocusChangeListener (this);
+
+    // A settings file that could not be written while no editor was open is told now.
+    postCommandMessage (settingsNotSavedCommand);
 }
 
 VantorAudioProcessorEditor::~VantorAudioProcessorEditor()
@@ -468,8 +471,15 @@ void VantorAudioProcessorEditor::handleCommandMessage (int commandId)
         case wheelMovedCommand:  showWheelMoves(); break;
         case stateLoadedCommand: startTimer (presetChangedTimer, stateLoadedDelay); break;
         case undoHistoryCommand: startTimer (undoButtonsTimer, undoHistoryDelay); break;
+        case settingsNotSavedCommand: showSettingsNotice(); break;
         default: break;
     }
+}
+
+void VantorAudioProcessorEditor::showSettingsNotice()
+{
+    if (const auto notice = processor.takeSettingsNotice(); notice.isNotEmpty())
+        openMessageWndw ("The settings were not saved.", notice);
 }
 
 void VantorAudioProcessorEditor::showWheelMoves()

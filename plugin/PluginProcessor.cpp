@@ -44,7 +44,8 @@ enum EditorCommand
 {
     takeWheelValuesCommand = 0,
     refreshAllPanelsCommand = 1,
-    refreshUndoButtonsCommand = 2
+    refreshUndoButtonsCommand = 2,
+    settingsNotSavedCommand = 3
 };
 
 /** An audio block of `channels` x `samples` floats in fresh zeroed heap storage. */
@@ -1554,6 +1555,12 @@ void VantorAudioProcessor::loadingPreset (std::unique_ptr<juce::XmlElement> elem
 void VantorAudioProcessor::toggleModDisplay()
 {
     modDisplayValue = 1 - modDisplayValue.toString().getIntValue();
+}
+
+void VantorAudioProcessor::settingsFileNotWritten()
+{
+    // An editor opened later finds the notice itself.
+    postToEditor (settingsNotSavedCommand);
 }
 
 void VantorAudioProcessor::postToEditor (int command)

@@ -8,6 +8,7 @@
 #include "gui/browser/ZuSaveAsWndw.h"
 #include "plugin/PresetFileIO.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -581,4 +582,41 @@ TEST (PresetLoad, StepsThroughPresetsWhileNotesPlay)
     EXPECT_GT (blocks.load(), 0);
     EXPECT_TRUE (finite.load());
     EXPECT_TRUE (p.curPresetPath.startsWith (temp.folder.getFullPathName()));
+}
+
+// A settings file that cannot be written is told in the message window once, naming the file:
+// not again at the next change, and not again when the editor is opened anew; a failure while
+// no editor is open is told by the next one.
+TEST (EditorCommands, ASettingsFileThatCannotBeWrittenIsToldOnce)
+{
+    EditorFixture f;
+    auto& p = *f.processor;
+    f.editor->menuItemSelected (Editor::firstColourSchemeId + 1);
+    const auto file = p.appProperties.getUserSettings()->getFile();
+    ASSERT_TRUE (file.existsAsFile());
+    const auto restoreWriting = [&file] { ::chmod (file.getFullPathName().toRawUTF8(), 0644); };
+    ASSERT_EQ (::chmod (file.getFullPathName().toRawUTF8(), 0444), 0);
+
+    f.editor->menuItemSelected (Editor::firstColourSchemeId + 2);
+    ASSERT_TRUE (EditorFixture::pumpUntil ([&f] { return f.editor->getMessageWindow() != nullptr; }));
+    EXPECT_EQ (f.editor->getMessageWindow()->getTitle(), "The settings were not saved.");
+    EXPECT_TRUE (f.editor->getMessageWindow()->getMessage().contains (file.getFullPathName()));
+    EXPECT_TRUE (f.editor->getMessageWindow()->getMessage().contains ("read-only"));
+    f.editor->closeMessageWndw();
+
+    f.editor->menuItemSelected (Editor::firstColourSchemeId + 3);
+    f.openEditor();
+    ASSERT_TRUE (EditorFixture::pumpPosted());
+    EXPECT_EQ (f.editor->getMessageWindow(), nullptr) << "told once";
+
+    // Writing works again, then fails while no editor is open: the next editor tells it.
+    restoreWriting();
+    p.updateAndSaveSettingFile();
+    f.closeEditor();
+    ASSERT_EQ (::chmod (file.getFullPathName().toRawUTF8(), 0444), 0);
+    p.skinMode = 5;
+    p.updateAndSaveSettingFile();
+    f.openEditor();
+    EXPECT_TRUE (EditorFixture::pumpUntil ([&f] { return f.editor->getMessageWindow() != nullptr; }));
+    restoreWriting();
 }
