@@ -22,8 +22,17 @@ constexpr int maxXmlNesting = 64;
     element, or an entity reference other than the five named ones and the numeric forms, is
     refused too: the plug-in never writes them, the parser expands declared entities by
     recursion, loops for ever over an instruction followed by text, and lets a malformed
-    reference swallow the text after it. */
+    reference swallow the text after it. So is text whose quoted values are so dense with
+    references that the parser would take seconds over them (its cost grows with references
+    times length in each value); the plug-in writes a few at most. The walk itself takes time
+    in proportion to the text (see xmlCheckWork). */
 bool isXmlWithinNesting (const void* data, size_t numBytes, int maxDepth = maxXmlNesting) noexcept;
+
+/** How much the check of isXmlWithinNesting does for this text: the bytes its searches pass
+    over, a byte counted again each time a search passes over it again, and one for each token.
+    Its time grows with this count; tests and benchmarks show it grows in proportion to the
+    text, whatever the text holds. */
+size_t xmlCheckWork (const void* data, size_t numBytes) noexcept;
 
 /** Parses text read from outside: nothing when it is not well-formed UTF-8, nests too deep
     (see above) or does not parse. */

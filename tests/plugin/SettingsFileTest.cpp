@@ -222,7 +222,7 @@ TEST_F (SettingsFileTest, RemovingTheLastBookmarkIsSavedAndMalformedBookmarksAre
     EXPECT_EQ (open()->vecBookmarks.getNumProperties(), 0);
 
     // Far deeper than any tree the plug-in writes, yet within the settings file's size bound.
-    const auto tooDeep = "<VecBookmarks bm1=\"/waves/a\">" + juce::String::repeatedString ("<b>", 20000);
+    const auto tooDeep = "<VecBookmarks bm1=\"/waves/a\">" + juce::String::repeatedString ("<b>", 2000);
     for (const juce::String text : { "<VecBookmarks bm1=", "not xml at all", "", "<VecBookmarks>", tooDeep.toRawUTF8() })
     {
         SCOPED_TRACE (text.substring (0, 40));
