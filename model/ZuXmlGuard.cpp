@@ -529,10 +529,15 @@ std::unique_ptr<juce::XmlElement> parseXmlFileFromOutside (const juce::File& fil
     return refuse ("not a readable document");
 }
 
-juce::ValueTree treeFromOutsideFile (const juce::File& file)
+juce::ValueTree treeFromOutsideFile (const juce::File& file, juce::String* refusal)
 {
-    const auto xml = parseXmlFileFromOutside (file);
-    return xml != nullptr ? juce::ValueTree::fromXml (*xml) : juce::ValueTree();
+    const auto xml = parseXmlFileFromOutside (file, refusal);
+    if (xml == nullptr)
+        return {};
+    auto tree = juce::ValueTree::fromXml (*xml);
+    if (! tree.isValid() && refusal != nullptr)
+        *refusal = "not a readable document";
+    return tree;
 }
 
 namespace

@@ -46,8 +46,8 @@ std::unique_ptr<juce::XmlElement> parseXmlFromOutside (const juce::String& text)
 std::unique_ptr<juce::XmlElement> parseXmlFileFromOutside (const juce::File& file, juce::String* refusal = nullptr);
 
 /** A file from outside read as a value tree (see parseXmlFileFromOutside); an invalid tree when
-    it is no document. */
-juce::ValueTree treeFromOutsideFile (const juce::File& file);
+    it is no document, with the reason in `refusal` when given. */
+juce::ValueTree treeFromOutsideFile (const juce::File& file, juce::String* refusal = nullptr);
 
 /** The document of a chunk in the framework's binary form (magic number, text length, text),
     with the same checks on its text; nothing when any fails. */

@@ -892,14 +892,15 @@ void VantorAudioProcessorEditor::calloutBoxButtonIsClicked (int choice)
 //==============================================================================
 bool VantorAudioProcessorEditor::loadPresetWithFile (juce::File file)
 {
-    auto document = PresetFileIO::read (file, processor.stateType);
+    juce::String refusal;
+    auto document = PresetFileIO::read (file, processor.stateType, &refusal);
 
     // A file that is no preset changes nothing: a later "Save" must not overwrite it with
     // another sound.
     if (document == nullptr)
     {
         openMessageWndw ("The preset was not loaded.",
-                         "\"" + file.getFullPathName() + "\" is not a preset file that can be read.");
+                         "\"" + file.getFullPathName() + "\" is not a preset file that can be read (" + refusal + ").");
         return false;
     }
 

@@ -108,11 +108,18 @@ juce::Result PresetFileIO::prepareFolder (const juce::File& folder)
     return juce::Result::ok();
 }
 
-std::unique_ptr<juce::XmlElement> PresetFileIO::read (const juce::File& file, const juce::String& rootTag)
+std::unique_ptr<juce::XmlElement> PresetFileIO::read (const juce::File& file, const juce::String& rootTag,
+                                                     juce::String* refusal)
 {
-    auto document = vantor::parseXmlFileFromOutside (file);
-    if (document == nullptr || ! document->hasTagName (rootTag))
+    auto document = vantor::parseXmlFileFromOutside (file, refusal);
+    if (document == nullptr)
         return nullptr;
+    if (! document->hasTagName (rootTag))
+    {
+        if (refusal != nullptr)
+            *refusal = "not a preset of this kind";
+        return nullptr;
+    }
 
     return document;
 }

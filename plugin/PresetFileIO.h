@@ -37,7 +37,10 @@ struct PresetFileIO
         lists the presets of its folders, never files lying in the root itself. */
     static constexpr const char* userFolderName = "User";
 
-    /** The document of a preset file: its root element when the file is well-formed UTF-8 XML
-        text of at most maxFileBytes whose root tag is `rootTag`, else null. */
-    static std::unique_ptr<juce::XmlElement> read (const juce::File& file, const juce::String& rootTag);
+    /** The document of a preset file: its root element when the file is a regular file of
+        well-formed UTF-8 XML text of at most maxFileBytes whose root tag is `rootTag`, else null
+        with a short reason in `refusal` when given (see vantor::parseXmlFileFromOutside; "not a
+        preset of this kind" for another root tag). */
+    static std::unique_ptr<juce::XmlElement> read (const juce::File& file, const juce::String& rootTag,
+                                                   juce::String* refusal = nullptr);
 };

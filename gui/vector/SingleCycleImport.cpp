@@ -1,4 +1,5 @@
 #include "gui/vector/SingleCycleImport.h"
+#include "model/ZuFileGuard.h"
 
 #include <cmath>
 
@@ -125,14 +126,22 @@ bool SingleCycleImport::readFile (const juce::File& file, juce::AudioFormatManag
         return false;
     };
 
+    // Read once, through the guard, when a format takes the name: a FIFO, a device or a file
+    // far larger than any single cycle is refused before any reader sees it.
+    juce::MemoryBlock bytes;
+    bool bytesRead = false;
     for (auto* format : formats)
     {
         if (! format->canHandleFile (file))
             continue;
 
-        auto source = file.createInputStream();
-        if (source == nullptr)
-            continue;
+        if (! bytesRead)
+        {
+            if (const auto read = vantor::readFileFromOutside (file, vantor::maxWaveFileBytes, bytes); read.failed())
+                return fail (quoted + " could not be read: " + read.getErrorMessage() + ".");
+            bytesRead = true;
+        }
+        auto source = std::make_unique<juce::MemoryInputStream> (bytes, false);
 
         auto watch = std::make_unique<EndWatchStream> (std::move (source));
         auto* watched = watch.get();

@@ -2,6 +2,7 @@
 
 #include "gui/vector/SingleCycleImport.h"
 #include "gui/vector/VecUnitWavePanel.h"
+#include "model/ZuFileGuard.h"
 #include "plugin/PluginEditor.h"
 
 namespace
@@ -231,7 +232,10 @@ void WaveLoader::loadButtonClicked()
 //==============================================================================
 void WaveLoader::getSelectedItemInfo()
 {
-    std::unique_ptr<juce::AudioFormatReader> reader (selectedFile.existsAsFile() ? formatManager.createReaderFor (selectedFile) : nullptr);
+    // The framework's reader opens the path itself: only a regular file within the bound is
+    // handed to it, so a FIFO never blocks the editor and a device is never read.
+    const bool readable = selectedFile.existsAsFile() && vantor::checkFileFromOutside (selectedFile, vantor::maxWaveFileBytes).wasOk();
+    std::unique_ptr<juce::AudioFormatReader> reader (readable ? formatManager.createReaderFor (selectedFile) : nullptr);
 
     loadButton.setVisible (false);
     wavePath.clear();

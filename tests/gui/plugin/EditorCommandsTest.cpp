@@ -7,6 +7,8 @@
 #include "gui/browser/ZuOverWritePresetWndw2.h"
 #include "gui/browser/ZuSaveAsWndw.h"
 #include "plugin/PresetFileIO.h"
+#include "model/ZuFileGuard.h"
+#include "OutsideFileFixtures.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -619,4 +621,52 @@ TEST (EditorCommands, ASettingsFileThatCannotBeWrittenIsToldOnce)
     f.openEditor();
     EXPECT_TRUE (EditorFixture::pumpUntil ([&f] { return f.editor->getMessageWindow() != nullptr; }));
     restoreWriting();
+}
+
+// A preset file that is no plain file, is over the document bound or is another program's
+// document is refused at once with the reason in the message window, and the current preset
+// stays the one it was.
+TEST (EditorCommands, APresetThatIsNoPlainPresetFileIsRefusedWithTheReason)
+{
+    using vantor::test::OutsideFileKind;
+    TempFolder temp;
+    EditorFixture f;
+    auto& p = *f.processor;
+    const auto current = temp / "Current.vantor";
+    writePreset (p, current);
+    ASSERT_TRUE (f.editor->loadPresetWithFile (current));
+
+    const auto overBound = [&p] (const juce::File& file)
+    {
+        // A real preset padded past the bound with a long author: only the size refuses it.
+        auto document = p.getXmlStateForSaveingPreset();
+        document.setAttribute ("preset_author", juce::String::repeatedString ("x", (int) vantor::maxDocumentFileBytes));
+        return document.writeTo (file);
+    };
+    const struct { const char* name; std::function<bool (const juce::File&)> make; const char* told; } cases[] = {
+        { "fifo.vantor",   [] (const juce::File& x) { return makeOutsideFile (x, OutsideFileKind::fifo); },       "not a regular file" },
+        { "zero.vantor",   [] (const juce::File& x) { return makeOutsideFile (x, OutsideFileKind::linkToZero); }, "not a regular file" },
+        { "random.vantor", [] (const juce::File& x) { return makeOutsideFile (x, OutsideFileKind::linkToRandom); }, "not a regular file" },
+        { "huge.vantor",   overBound,                                                                              "larger than 8 MB" },
+        { "other.vantor",  [] (const juce::File& x) { return x.replaceWithText ("<OTHER presetName=\"x\"/>"); }, "not a preset of this kind" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto file = temp / c.name;
+        ASSERT_TRUE (c.make (file));
+
+        bool loaded = true;
+        ASSERT_TRUE (vantor::test::returnsWithin ([&] { loaded = PresetFileIO::read (file, p.stateType) != nullptr; }, file));
+        EXPECT_FALSE (loaded);
+
+        EXPECT_FALSE (f.editor->loadPresetWithFile (file));
+        auto* message = f.editor->getMessageWindow();
+        ASSERT_NE (message, nullptr);
+        EXPECT_TRUE (message->getMessage().contains (file.getFullPathName()));
+        EXPECT_TRUE (message->getMessage().contains (c.told)) << message->getMessage();
+        EXPECT_EQ (p.currentPresetPath(), current.getFullPathName());
+        f.editor->closeMessageWndw();
+    }
 }
