@@ -1364,11 +1364,11 @@ void VantorAudioProcessor::loadStateFromXML (const juce::XmlElement* element)
 
         // Trees and values the editor listens to are written on the message thread: off it,
         // these writes are kept for it (see setStateChildProperty).
-        const auto name = root.getStringAttribute ("presetName", "--------");
+        const auto name = vantor::boundedPresetText (root.getStringAttribute ("presetName", "--------"));
         setStateValue (presetNameValue, name);
         setStateChildProperty (presetNamePathTree, "preset_n", name);
         setStateChildProperty (presetInfo, "preset_name", name);
-        setStateChildProperty (presetInfo, "preset_author", root.getStringAttribute ("preset_author"));
+        setStateChildProperty (presetInfo, "preset_author", vantor::boundedPresetText (root.getStringAttribute ("preset_author")));
         setStateChildProperty (presetInfo, "preset_cate", root.getIntAttribute ("preset_cate", 100000));
         setStateChildProperty (presetInfo, "preset_rating", root.getIntAttribute ("preset_rating", 400003));
 
@@ -1496,7 +1496,8 @@ void VantorAudioProcessor::restoreMidiFxTrees (const juce::XmlElement& root)
         // Written into the state by the message thread when restored elsewhere.
         setStateChildProperty (midiFxTree, "midifx_order", child->getStringAttribute ("midifx_order"));
         setStateChildProperty (midiFxTree, "viewposfactorx", finiteAttribute (*child, "viewposfactorx", 0.0));
-        setStateChildProperty (midiFxTree, "midifx_scalelabel", child->getStringAttribute ("midifx_scalelabel", "Scale"));
+        setStateChildProperty (midiFxTree, "midifx_scalelabel",
+                               vantor::boundedPresetText (child->getStringAttribute ("midifx_scalelabel", "Scale")));
         // The engine gets the order at once, under its own lock: the value's listener runs later
         // on the message thread, and a host that renders straight after a restore (an offline
         // bounce) would otherwise play its first notes through the old chain.
