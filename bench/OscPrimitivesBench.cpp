@@ -43,11 +43,14 @@ struct Blocks
     juce::dsp::AudioBlock<float> phase, shared, lfo, modA, modB, out;
 };
 
-/** The phasor's block generator (increments, drift, vibrato, phases) for 1 or 7 lanes. */
+/** The phasor's block generator (increments, drift, vibrato, phases) for 1 or 7 lanes; with a
+    third argument of 1 the tune moves every block, so lane 0's pitch is worked out per sample. */
 void BM_ZuOscPhasor_processBlock (benchmark::State& state)
 {
     const int lanes = (int) state.range (0);
     const bool withVibrato = state.range (1) != 0;
+    const bool tuneMoving = state.range (2) != 0;
+    float tune = 1.0f;
     Blocks b;
     OscData osc;
     SynthGlobalData g;
@@ -61,6 +64,8 @@ void BM_ZuOscPhasor_processBlock (benchmark::State& state)
 
     for (auto _ : state)
     {
+        if (tuneMoving)
+            osc.oscUnits[0].synth_oscN_tune.value = (tune = -tune);
         phasor.processBlock (b.phase, b.modA, b.modB, b.shared, b.lfo, phases, incs, osc, g, 0.0f,
                              lanes, 0, blockSize, 0, false, false, false);
         benchmark::DoNotOptimize (b.phase.getChannelPointer (0));
@@ -68,7 +73,8 @@ void BM_ZuOscPhasor_processBlock (benchmark::State& state)
 
     reportPerSample (state);
 }
-BENCHMARK (BM_ZuOscPhasor_processBlock)->Args ({ 1, 0 })->Args ({ 1, 1 })->Args ({ 7, 0 })->Args ({ 7, 1 });
+BENCHMARK (BM_ZuOscPhasor_processBlock)->Args ({ 1, 0, 0 })->Args ({ 1, 1, 0 })->Args ({ 7, 0, 0 })->Args ({ 7, 1, 0 })
+                                         ->Args ({ 1, 0, 1 })->Args ({ 7, 1, 1 });
 
 /** Saw/pulse blend, one call per sample, with and without hard sync. */
 void BM_PolyBlepSawPulse (benchmark::State& state)

@@ -142,6 +142,13 @@ void ZuRackFx_ProcBase::createDelayLine (juce::dsp::AudioBlock<float>& line, juc
     }
 }
 
+// Runs once per sample and channel inside the state-variable filter's loop, where each sample
+// waits on the last one's result: the reciprocal square-root estimate and one Newton-Raphson
+// step keep that chain short on processors whose square root and division are slow. The step
+// leaves a few units in the last place, and those last bits are each processor design's own,
+// so renders through the filter differ that much between processor makers; the filter is
+// stable, so such differences die away rather than add up (unlike in an oscillator's phase,
+// which is why pitch uses exact operations).
 float ZuRackFx_ProcBase::fastTanh (float x, float k) noexcept
 {
     const float y = x * (1.0f + k * x * x);

@@ -96,15 +96,9 @@ int ZuWaveTableBuilder::rebuildChangedTables (juce::AudioBuffer<double>& importB
             continue;
         }
 
-        // Reversed, so that the double transform below plays the cycle forwards.
+        // Reversed, so that the double transform below plays the cycle forwards. The stored
+        // source keeps whatever it was given; waveOsc makes its own copy safe to transform.
         std::reverse (cycle, cycle + maxPoints);
-
-        // The stored source keeps whatever it was given; only the copy the tables come from
-        // is made safe to transform.
-        for (int i = 0; i < maxPoints; ++i)
-            if (! std::isfinite (cycle[i]))
-                cycle[i] = 0.0;
-
         waveOsc (cycle, maxPoints);
         ++rebuilt;
     }
@@ -139,8 +133,21 @@ int ZuWaveTableBuilder::waveOsc (const double* samples, int n)
     if (samples == nullptr || ! isUsableSize (n))
         return 0;
 
+    // A cycle may carry anything a damaged state held. What is not a finite number counts as
+    // 0, and a cycle beyond +-1 is scaled into it so that no magnitude can overflow the two
+    // transforms; the first table is normalised anyway, so the scale changes nothing heard.
+    double peak = 0.0;
+    for (int i = 0; i < n; ++i)
+    {
+        const double v = std::isfinite (samples[i]) ? samples[i] : 0.0;
+        im[(size_t) i] = v;
+        peak = std::max (peak, std::abs (v));
+    }
+    if (peak > 1.0)
+        for (int i = 0; i < n; ++i)
+            im[(size_t) i] /= peak;
+
     std::fill (re.begin(), re.begin() + n, 0.0);
-    std::copy (samples, samples + n, im.begin());
     fft (n, re.data(), im.data());
 
     emptySet (importWaveIndex);

@@ -30,7 +30,9 @@ public:
     void sawOsc();
 
     /** Builds the set of one cycle of n samples (n a power of two, 2..2,048), which the tables
-        hold reversed in time. Returns the number of tables built; 0 for an unusable n.
+        hold reversed in time. Any values are taken: samples that are not finite count as 0, and
+        the level does not matter (the first table peaks at 0.999), so an all-silent or all-NaN
+        cycle builds no table. Returns the number of tables built; 0 for an unusable n.
         Throws std::out_of_range for an `importWaveIndex` outside 0-3. */
     int waveOsc (const double* samples, int n);
 

@@ -1,7 +1,5 @@
 #include "plugin/ClickFocusKeeper.h"
 
-#include <utility>
-
 ClickFocusKeeper::ClickFocusKeeper (juce::Component& e) : editor (e)
 {
     editor.addMouseListener (this, true);
@@ -23,18 +21,26 @@ void ClickFocusKeeper::focusOfChildChanged()
 
 void ClickFocusKeeper::mouseDown (const juce::MouseEvent&)
 {
-    // Listeners hear of a press after the pressed component has taken the focus.
-    if (! std::exchange (windowLostFocus, false))
-        return;
-
+    // Listeners hear of a press after the pressed component has taken the focus, and with it
+    // the window's input focus. A press on something that takes neither (the on-screen keys)
+    // leaves the note for the click that does.
     auto* peer = editor.getPeer();
-    auto* clicked = juce::Component::getCurrentlyFocusedComponent();
-    if (peer == nullptr || clicked == nullptr || ! editor.isParentOf (clicked) || ! peer->isFocused()
-        || peer->getLastFocusedSubcomponent() == clicked)
+    if (! windowLostFocus || peer == nullptr || ! peer->isFocused())
         return;
+    windowLostFocus = false;
 
-    // The window writes down its focused component only when it loses the focus: a loss and
-    // a grab at once leave the clicked component both focused and remembered.
-    peer->handleFocusLoss();
-    clicked->grabKeyboardFocus();
+    // The window notes its focused component only when it loses the focus. Noted as the one
+    // focused then, the editor itself, which does not take the focus, is a note the window
+    // passes over when the focus returns: it then keeps the focus where the click (or what the
+    // click opened, a form's field above all) put it.
+    const juce::Component::SafePointer<juce::Component> clicked (juce::Component::getCurrentlyFocusedComponent());
+    const bool editorTakesFocus = editor.getWantsKeyboardFocus();
+    editor.setWantsKeyboardFocus (true);
+    editor.grabKeyboardFocus();
+    if (editor.hasKeyboardFocus (false))
+        peer->handleFocusLoss();
+    editor.setWantsKeyboardFocus (editorTakesFocus);
+
+    if (clicked != nullptr && clicked->isShowing())
+        clicked->grabKeyboardFocus();
 }

@@ -1,15 +1,19 @@
 #pragma once
 #include <juce_gui_basics/juce_gui_basics.h>
 
-/** Keeps the keyboard focus on the component a click gave it to when that click also sent the
-    window's input focus on a round trip.
+/** Keeps the keyboard focus where a click put it when that click also sent the window's input
+    focus on a round trip.
 
     In a host's window, the window manager may hand the input focus to the host's own window at
-    every click into the editor. The editor's window takes it back as the clicked component
-    grabs the focus, but when the window then sees the focus return, it gives the focus to the
-    component it remembers from the moment it lost it: the one that had it before the click.
-    Keys typed into the clicked field would land in the previous one. After such a click the
-    keeper makes the window remember the clicked component instead. */
+    every click into the editor; the clicked component takes it back for the editor's window as
+    it grabs the keyboard focus. The window hears of the focus's return only later, once it
+    handles the event that reports it, and then gives the keyboard focus to the component it
+    noted when it lost the focus. When the press and the release of the click reach the editor
+    together (a host that runs the editor's events at its idle calls, a busy message thread),
+    that is after the release: after the click has opened a form whose field now holds the
+    focus, or a name for editing. The keys typed next would go to the noted component, behind
+    the form. After such a click the keeper leaves the window nothing of its own noted, so the
+    focus's return keeps the focus where it is, in every form and field alike. */
 class ClickFocusKeeper : private juce::MouseListener
 {
 public:

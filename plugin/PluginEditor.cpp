@@ -733,11 +733,9 @@ void VantorAudioProcessorEditor::savePreset (int saveAs)
         return;
     }
 
-    // A current file with the preset extension in other letters is still the file to overwrite.
-    const juce::File currentFile (processor.currentPresetPath());
-    writePresetOrComplain (currentFile.getFileExtension().equalsIgnoreCase (presetExtension)
-                               ? currentFile
-                               : currentFile.withFileExtension (presetExtension));
+    // The very file that was loaded, by the path it was loaded from: rebuilt from its name, a
+    // name that is no UTF-8 would come out as another file.
+    writePresetOrComplain (juce::File (processor.currentPresetPath()));
 }
 
 bool VantorAudioProcessorEditor::writePresetOrComplain (const juce::File& file)
@@ -749,9 +747,9 @@ bool VantorAudioProcessorEditor::writePresetOrComplain (const juce::File& file)
     auto document = processor.getXmlStateForSaveingPreset();
     document.setAttribute ("presetName", name);
 
-    if (const auto written = PresetFileIO::writeAtomically (document, file); written.failed())
+    if (const auto written = PresetFileIO::replaceFile (document, file); ! written.wasSaved())
     {
-        openSaveFailedWndw (written.getErrorMessage());
+        tellRefusedSave (written);
         return false;
     }
 
@@ -762,6 +760,26 @@ bool VantorAudioProcessorEditor::writePresetOrComplain (const juce::File& file)
     presetInfoTree.setProperty ("preset_folder", file.getParentDirectory().getFileName(), nullptr);
     refreshPresetBrowser();
     return true;
+}
+
+void VantorAudioProcessorEditor::tellRefusedSave (const SaveOutcome& outcome)
+{
+    switch (outcome.kind)
+    {
+        case SaveOutcome::Kind::saved:
+            return;
+        case SaveOutcome::Kind::permissionDenied:
+            openPresetFolderPermDeniedWndw();
+            return;
+        case SaveOutcome::Kind::folderNotFound:
+            openMessageWndw ("Preset folder not found",
+                             outcome.reason + " Choose another one with \"Set Preset Folder Location\".");
+            return;
+        case SaveOutcome::Kind::refusedName:
+        case SaveOutcome::Kind::failed:
+            openSaveFailedWndw (outcome.reason);
+            return;
+    }
 }
 
 void VantorAudioProcessorEditor::refreshPresetBrowser()
@@ -781,10 +799,9 @@ juce::File VantorAudioProcessorEditor::saveAsStartFolder()
     const auto root = processor.presetFolderValue.toString();
     const auto folder = juce::File::isAbsolutePath (root) ? juce::File (root).getChildFile (PresetFileIO::userFolderName)
                                                           : juce::File();
-    if (const auto made = PresetFileIO::prepareFolder (folder); made.failed())
+    if (const auto made = PresetFileIO::makeFolder (folder); ! made.wasSaved())
     {
-        openMessageWndw ("The preset folder is missing.",
-                         made.getErrorMessage() + " Choose another one with \"Set Preset Folder Location\".");
+        tellRefusedSave (made);
         return {};
     }
     return folder;
@@ -822,21 +839,19 @@ void VantorAudioProcessorEditor::callOutFromSaveWndw (int result)
 
         const auto proposed = folder.getChildFile (presetInfoTree.getProperty ("preset_name").toString());
 
-        fileChooser = std::make_unique<juce::FileChooser> ("Save preset as...", proposed, "*" + presetExtension,
-                                                           false, false, this);
-        // No overwrite warning from the chooser: saveAsChosen asks its own question about an
-        // existing target, also for a name that only exists once the extension is added.
-        fileChooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles,
-                                  [safe = juce::Component::SafePointer<VantorAudioProcessorEditor> (this)]
-                                  (const juce::FileChooser& chooser)
-                                  {
-                                      if (safe != nullptr)
-                                      {
-                                          // Nothing of the chooser stays painted over the editor.
-                                          safe->repaint();
-                                          safe->saveAsChosen (chooser.getResult());
-                                      }
-                                  });
+        // A chooser for the one file, without a question of its own: saveAsChosen asks about
+        // an existing target, also for a name that only exists once the extension is added.
+        fileChooser = std::make_unique<SaveFileChooser> ("Save preset as...", proposed, "*" + presetExtension, this);
+        fileChooser->launch ([safe = juce::Component::SafePointer<VantorAudioProcessorEditor> (this)]
+                             (const SaveFileChooser::Choice& choice)
+                             {
+                                 if (safe != nullptr)
+                                 {
+                                     // Nothing of the chooser stays painted over the editor.
+                                     safe->repaint();
+                                     safe->saveAsChosen (choice);
+                                 }
+                             });
     }
 
     startTimer (browserRefreshTimer, browserRefreshDelay);
@@ -844,14 +859,24 @@ void VantorAudioProcessorEditor::callOutFromSaveWndw (int result)
 
 void VantorAudioProcessorEditor::saveAsChosen (const juce::File& chosen)
 {
-    if (chosen == juce::File())
+    saveAsChosen (SaveFileChooser::Choice::of (chosen));
+}
+
+void VantorAudioProcessorEditor::saveAsChosen (const SaveFileChooser::Choice& chosen)
+{
+    if (chosen.wasCancelled())
         return;
 
-    const auto file = PresetFileIO::saveAsTarget (chosen.getFullPathName());
-    if (file == juce::File())
+    // The name made legal, as every preset name is; the user sees the name it was saved under.
+    const auto target = PresetFileIO::chosenFile (chosen.folder, juce::File::createLegalPathName (chosen.name), presetExtension);
+    if (! target.wasSaved())
+    {
+        tellRefusedSave (target);
         return;
+    }
 
-    if (file.exists())
+    const auto& file = target.file;
+    if (file.exists() || file.isSymbolicLink())
     {
         pendingOverwritePath = file.getFullPathName();
         openOverwriteQuestion (file.getFileName());
@@ -907,7 +932,15 @@ bool VantorAudioProcessorEditor::loadPresetWithFile (juce::File file)
     if (document->hasAttribute ("presetName"))
         document->setAttribute ("presetName", file.getFileNameWithoutExtension());
 
-    processor.loadingPreset (std::move (document));
+    // The file becomes the current preset only once the processor has taken it: refused (a
+    // host restores a state meanwhile), it is not what plays, and a later "Save" must not write
+    // over it.
+    if (! processor.loadingPreset (std::move (document)))
+    {
+        openMessageWndw ("The preset was not loaded.", "Another state was being loaded at the same time. Please try again.");
+        return false;
+    }
+
     processor.setCurPresetPath (file.getFullPathName());
     processor.curPresetFolder = file.getParentDirectory().getFullPathName();
     return true;
@@ -988,10 +1021,9 @@ void VantorAudioProcessorEditor::openSaveFailedWndw (const juce::String& reason)
 
 bool VantorAudioProcessorEditor::makePresetFolderOrComplain (const juce::File& folder)
 {
-    const auto made = PresetFileIO::prepareFolder (folder);
-    if (made.failed())
-        openMessageWndw ("The preset folder is missing.", made.getErrorMessage());
-    return made.wasOk();
+    const auto made = PresetFileIO::makeFolder (folder);
+    tellRefusedSave (made);
+    return made.wasSaved();
 }
 
 void VantorAudioProcessorEditor::showMessageWindow (std::unique_ptr<ZuMessageWindow> window)

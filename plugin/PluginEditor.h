@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "gui/foundation/SaveFileChooser.h"
 #include "gui/foundation/ZuBgComp.h"
 #include "gui/foundation/StrandedXEventWaker.h"
 #include "gui/foundation/ZuCLAF_Base.h"
@@ -25,6 +26,7 @@ class TriggeredScope;
 class ZuPresetDataBaseData;
 class ZuMessageWindow;
 class Vantor_MainPanel;
+struct SaveOutcome;
 
 /** The look-and-feel every editor of the process shares, made the framework's default: it
     draws with the embedded typefaces only. */
@@ -154,8 +156,8 @@ public:
         commands by their ids, anything else of 0 or more as a preset-menu id. */
     void menuItemSelected (int id) override;
 
-    /** 0 saves over the current preset file; 1, or 0 without a current file, opens the
-        save-as form. */
+    /** 0 saves over the current preset file (the very file loaded or saved last, through a link
+        to its target); 1, or 0 without a current file, opens the save-as form. */
     void savePreset (int saveAs);
 
     /** Whether the sound has a preset file that "Save" writes over: the file last loaded or
@@ -164,16 +166,19 @@ public:
     bool hasCurrentPresetFile();
 
     /** The folder the save-as chooser starts in: the current preset's folder while it exists,
-        else the library's "User" folder, made when it is missing. Empty, with the message
-        window telling why, when that folder cannot be made. */
+        else the library's "User" folder, made when it is missing. Empty, with the refusal told,
+        when that folder cannot be made. */
     juce::File saveAsStartFolder();
 
     /** The save-as form closed: 0 when confirmed (the name is in "PresetInfo"), which opens the
         file chooser; any other value when cancelled. */
     void callOutFromSaveWndw (int result);
 
-    /** The file chooser's completion: the chosen path, or an empty file when cancelled. Saves
-        under that name, asks before overwriting, or says why the file cannot be written. */
+    /** The file chooser's completion: the folder it showed and the name typed there (none when
+        cancelled). Saves under that name with ".vantor" added, asks before replacing a file
+        that exists under that final name, or says why nothing was written. */
+    void saveAsChosen (const SaveFileChooser::Choice& chosen);
+    /** The same for a whole path: the file's name chosen in its folder. */
     void saveAsChosen (const juce::File& chosen);
 
     /** The overwrite question's answer: 0 saves over the file asked about, 1 opens the save-as
@@ -181,8 +186,9 @@ public:
     void calloutBoxButtonIsClicked (int choice);
 
     /** Hands a preset file to the processor, its "presetName" set to the file's name; it then
-        becomes the current preset. A file that is not a preset loads nothing, changes nothing
-        and says so in the message window; returns whether it was taken. */
+        becomes the current preset. A file that is not a preset, or one the processor refuses
+        (while it restores another state), loads nothing, changes nothing and says so in the
+        message window; returns whether it was taken. */
     bool loadPresetWithFile (juce::File file);
     /** A row clicked in the preset browser; returns whether the file was taken (the browser
         makes a row current only then). */
@@ -202,13 +208,13 @@ public:
     /** Says over the whole editor why a preset (of the synth, a rack or a unit) was not saved. */
     void openSaveFailedWndw (const juce::String& reason);
     /** Makes a preset folder exist before something is saved into it (the default folders
-        exist only once needed); false, with the message window saying why, when it cannot. */
+        exist only once needed); false, with the refusal told, when it cannot. */
     bool makePresetFolderOrComplain (const juce::File& folder);
     /** Closes the message shown over the editor, if any (a click on it calls this). */
     void closeMessageWndw();
 
     ZuMessageWindow* getMessageWindow() noexcept            { return messageWindow.get(); }
-    juce::FileChooser* getFileChooser() noexcept            { return fileChooser.get(); }
+    SaveFileChooser* getFileChooser() noexcept              { return fileChooser.get(); }
     const juce::String& getPendingOverwritePath() const noexcept { return pendingOverwritePath; }
 
     /** The About message's text: the credit line and the two trademark notes. */
@@ -241,9 +247,12 @@ private:
     void setFrameworkColours();
 
     /** Writes the state document to `file` under the file's name; on success that file becomes
-        the current preset and the browser shows it, else the message window says why and
-        nothing changes. */
+        the current preset and the browser shows it, else the refusal is told and nothing
+        changes. */
     bool writePresetOrComplain (const juce::File& file);
+    /** Tells why a preset save was refused: the folder-permission message, "Preset folder not
+        found", or the reason. */
+    void tellRefusedSave (const SaveOutcome& outcome);
     /** The browser rescans the library and selects the current preset's row. */
     void refreshPresetBrowser();
     void openSaveAsForm();
@@ -272,7 +281,7 @@ private:
     juce::ValueTree presetInfoTree;
     juce::String pendingOverwritePath;
     VantorAudioProcessor& processor;
-    std::unique_ptr<juce::FileChooser> fileChooser;
+    std::unique_ptr<SaveFileChooser> fileChooser;
 
     juce::Value modDisplay, changeCounter, editorState;
     juce::ValueTree mpenvTree, fxRack, arpTree, uiState, presetNamePath, bookmarks;

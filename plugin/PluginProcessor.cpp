@@ -1543,14 +1543,15 @@ void VantorAudioProcessor::finishRestore()
     startTimer (undoClearTimer, 300);
 }
 
-void VantorAudioProcessor::loadingPreset (std::unique_ptr<juce::XmlElement> element)
+bool VantorAudioProcessor::loadingPreset (std::unique_ptr<juce::XmlElement> element)
 {
     if (stateLoading || element == nullptr)
-        return;
+        return false;
 
     pendingPreset = std::move (element);
     presetFadeRequest.store (0.0f, std::memory_order_release);
     startTimer (presetRestoreTimer, 60);
+    return true;
 }
 
 void VantorAudioProcessor::toggleModDisplay()

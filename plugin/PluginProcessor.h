@@ -134,8 +134,9 @@ public:
     void setStateFromText (const juce::String& text);
 
     /** The editor's preset load: fades out, restores 60 ms later (timer 6), fades back in
-        60 ms after that (timer 7). Dropped while a restore runs. Message thread. */
-    void loadingPreset (std::unique_ptr<juce::XmlElement> element);
+        60 ms after that (timer 7). Refused (false, the element dropped) while a restore runs or
+        without an element. Message thread. */
+    bool loadingPreset (std::unique_ptr<juce::XmlElement> element);
 
     //== MIDI learn
     /** Arms a learn for a parameter ID; the next controller (0..127) binds to it. The learn

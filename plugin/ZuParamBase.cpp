@@ -366,6 +366,11 @@ double ZuParamBase::getVersionFromString (const juce::String& text)
 
 void ZuParamBase::setNewTransaction()
 {
+    // The history learns of a parameter change only when the parameter tree copies the value
+    // into its state, on a timer of its own that slows to twice a second while nothing changes.
+    // The changes since the last step are copied now, so they close the step they belong to
+    // instead of joining whatever is recorded next (a curve point added seconds later).
+    parameters.copyState();
     undoManager.beginNewTransaction();
 }
 

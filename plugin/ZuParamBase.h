@@ -41,6 +41,8 @@ public:
     /** Dotted version text to a number: "1.4.0" gives 1.4. */
     static double getVersionFromString (const juce::String& text);
 
+    /** Ends the current undo step: the parameter changes made so far are recorded in it first,
+        and whatever is recorded next starts a new one. Message thread. */
     void setNewTransaction();
     bool undo();
     bool redo();

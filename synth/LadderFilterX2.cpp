@@ -16,14 +16,14 @@ inline __m128 loadAdjacentPair (const float* p) noexcept
 }
 
 /** b / sqrt (1 + b^2) with b = x + k x^3: unity slope at 0, a soft knee, and a ceiling of 1,
-    so a saturated stage input or feedback can never exceed full scale. The reciprocal square
-    root is an SSE estimate refined by one Newton-Raphson step. */
+    so a saturated stage input or feedback can never exceed full scale. It only fills the curve
+    tables, once per filter, so it takes the exact square root and division: an estimate
+    instruction would gain nothing here and would give each processor maker's designs tables of
+    their own last bits, and with them renders of their own. */
 float algebraicSaturation (float x, float cubic) noexcept
 {
     const float b = x + cubic * x * x * x;
-    const float v = 1.0f + b * b;
-    const float estimate = _mm_cvtss_f32 (_mm_rsqrt_ss (_mm_set_ss (v)));
-    return b * estimate * (1.5f - 0.5f * v * estimate * estimate);
+    return b / std::sqrt (1.0f + b * b);
 }
 
 /** Below this a state that only decays is flushed to zero, so silence never runs into

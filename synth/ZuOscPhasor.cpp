@@ -145,13 +145,17 @@ float ZuOscPhasor::padeExp (float y) noexcept
 void ZuOscPhasor::exponentiateLane0 (float* data, int n) noexcept
 {
     // Both polynomials are positive for every real input (their smallest value is about 96),
-    // so the ratio is finite wherever the exponent comes from.
+    // so the ratio is finite wherever the exponent comes from. The division is the one padeExp
+    // makes, lane for lane, so a block whose tune moves ends on the very increment a resting
+    // tune gets. A reciprocal estimate instead would gain nothing measurable here and would
+    // leave each processor maker's own last bits, biased one way, in the increment, which the
+    // phase then carries on for as long as the note sounds.
     int i = 0;
 
     if (n >= 4)
     {
         const auto c20 = _mm_set1_ps (20.0f), c180 = _mm_set1_ps (180.0f);
-        const auto c840 = _mm_set1_ps (840.0f), c1680 = _mm_set1_ps (1680.0f), two = _mm_set1_ps (2.0f);
+        const auto c840 = _mm_set1_ps (840.0f), c1680 = _mm_set1_ps (1680.0f);
 
         for (; i + 4 <= n; i += 4)
         {
@@ -164,11 +168,7 @@ void ZuOscPhasor::exponentiateLane0 (float* data, int n) noexcept
             den = _mm_add_ps (_mm_mul_ps (den, y), c180);
             den = _mm_sub_ps (_mm_mul_ps (den, y), c840);
             den = _mm_add_ps (_mm_mul_ps (den, y), c1680);
-
-            // Reciprocal estimate refined by one Newton-Raphson step: r' = r (2 - d r).
-            auto r = _mm_rcp_ps (den);
-            r = _mm_mul_ps (r, _mm_sub_ps (two, _mm_mul_ps (den, r)));
-            _mm_storeu_ps (data + i, _mm_mul_ps (num, r));
+            _mm_storeu_ps (data + i, _mm_div_ps (num, den));
         }
     }
 

@@ -1,5 +1,7 @@
 #include "gui/browser/ZuDeletePresetWndw.h"
 
+#include "gui/browser/ZuDesktopTrash.h"
+
 #include "gui/foundation/PresetFormWidgets.h"
 #include "gui/browser/ZuPresetManager2.h"
 #include "plugin/PluginEditor.h"
@@ -82,16 +84,19 @@ void ZuDeletePresetWndw::exitWndw (juce::Button* clicked)
 {
     if (clicked != nullptr && clicked->getCommandID() == yesButton && file.existsAsFile())
     {
-        if (file.moveToTrash())
+        // The desktop's trash, made where a new account has none yet, so a file manager can
+        // put the preset back.
+        const auto moved = ZuDesktopTrash().moveToTrash (file);
+        if (moved.wasOk())
         {
             if (owner != nullptr)
                 owner->refresh();
         }
         else if (auto* editor = findParentComponentOfClass<VantorAudioProcessorEditor>())
         {
-            // The file stays where it was; the user must know it was not removed.
+            // The file stays where it was; the user must know it was not removed, and why.
             editor->openMessageWndw ("Could not move " + file.getFileNameWithoutExtension() + " to the trash.",
-                                     "The preset file was kept.");
+                                     "The preset file was kept. " + moved.getErrorMessage());
         }
     }
 

@@ -9,8 +9,8 @@
 class ZuPresetManager2;
 
 /** The question before the current preset file goes to the desktop's trash: one line of text
-    above "No" and "Yes". "Yes" trashes the file fixed when the question opened and rescans the
-    browser; a failed move keeps the file and says so. "No", Escape or a click outside the
+    above "No" and "Yes". "Yes" trashes the file fixed when the question opened (ZuDesktopTrash)
+    and rescans the browser; a failed move keeps the file and says why. "No", Escape or a click outside the
     call-out box keep it. */
 class ZuDeletePresetWndw : public juce::Component
 {

@@ -22,10 +22,19 @@ ZuOverWritePresetWndw::ZuOverWritePresetWndw (ZuGuiBase& ownerPanel, juce::Strin
                                               juce::Colour background, juce::Colour text, juce::Colour button,
                                               juce::Colour buttonOn, juce::Colour buttonText,
                                               juce::Colour buttonTextOn)
+    : ZuOverWritePresetWndw ([&ownerPanel] (int id) { ownerPanel.calloutBoxButtonIsClicked (id); }, std::move (messageText),
+                             background, text, button, buttonOn, buttonText, buttonTextOn)
+{
+}
+
+ZuOverWritePresetWndw::ZuOverWritePresetWndw (std::function<void (int)> answerHandler, juce::String messageText,
+                                              juce::Colour background, juce::Colour text, juce::Colour button,
+                                              juce::Colour buttonOn, juce::Colour buttonText,
+                                              juce::Colour buttonTextOn)
     : message (std::move (messageText)),
       backgroundColour (background), textColour (text), buttonColour (button), buttonOnColour (buttonOn),
       buttonTextColour (buttonText), buttonTextOnColour (buttonTextOn),
-      owner (ownerPanel)
+      answered (std::move (answerHandler))
 {
     const auto setUp = [this] (juce::TextButton& b, const char* caption, int answerId)
     {
@@ -56,7 +65,8 @@ void ZuOverWritePresetWndw::answer (juce::Button& button)
     // Found before the owner hears the answer: the owner may close things itself.
     juce::Component::SafePointer<juce::CallOutBox> box (findParentComponentOfClass<juce::CallOutBox>());
 
-    owner.calloutBoxButtonIsClicked (button.getCommandID());
+    if (answered)
+        answered (button.getCommandID());
 
     if (box != nullptr)
         box->dismiss();

@@ -1,5 +1,4 @@
 #include "gui/foundation/RackCommon.h"
-#include "plugin/PresetFileIO.h"
 #include "gui/foundation/ZuMeessageWndw.h"
 
 namespace
@@ -73,11 +72,6 @@ void addPresetFilesToMenu (juce::PopupMenu& menu, const juce::File& root, const 
     }
     for (const auto& f : presetsIn (root, false))
         addEntry (menu, f);
-}
-
-juce::Result writeXmlThroughTemporary (const juce::XmlElement& xml, const juce::File& file)
-{
-    return PresetFileIO::writeAtomically (xml, file);
 }
 
 bool isChosenFolder (const juce::File& folder)

@@ -3,8 +3,8 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
-/** What the audio-effect and the MIDI-effect rack share: reading their chain strings and keeping
-    their rack preset files. Message thread only. */
+/** What the audio-effect and the MIDI-effect rack share: reading their chain strings and listing
+    their rack preset files (saving goes through PresetSaveFlow). Message thread only. */
 namespace RackCommon
 {
 /** The tokens of a chain string after its prefix of `prefixLength` characters (not compared).
@@ -21,11 +21,6 @@ int tokenValue (const juce::String& token);
     item of `currentPath` is ticked. A missing folder lists nothing. */
 void addPresetFilesToMenu (juce::PopupMenu& menu, const juce::File& folder, const juce::String& extension,
                            const juce::String& currentPath, int firstId, juce::StringArray& paths);
-
-/** Writes the XML beside the target and swaps it in, so a failed write leaves an existing file
-    whole. Fails, with a reason for the user, when the folder is missing or not writable or the
-    write fails. */
-juce::Result writeXmlThroughTemporary (const juce::XmlElement& xml, const juce::File& file);
 
 /** A folder chooser's answer: empty (cancelled) or not a usable path keeps the old folder. */
 bool isChosenFolder (const juce::File& folder);

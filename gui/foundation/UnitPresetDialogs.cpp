@@ -5,20 +5,20 @@ namespace
 class ChooserUnitPresetDialogs : public UnitPresetDialogs
 {
 public:
-    void chooseFileToSave (const juce::File& folder, const juce::String& pattern, FileCallback done) override
+    void chooseFileToSave (const juce::File& folder, const juce::String& pattern, SaveCallback done) override
     {
-        // The editor's own choosers, never the desktop's: they draw in the editor's look and type.
-        fileChooser = std::make_unique<juce::FileChooser> ("save preset as...", folder, pattern, false);
-        fileChooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectDirectories
-                                      | juce::FileBrowserComponent::warnAboutOverwriting,
-                                  [done] (const juce::FileChooser& chooser) { done (chooser.getResult()); });
+        // The editor's own chooser, never the desktop's: it draws in the editor's look and type.
+        folderChooser.reset();
+        saveChooser = std::make_unique<SaveFileChooser> ("save preset as...", folder, pattern);
+        saveChooser->launch (std::move (done));
     }
 
     void chooseFolder (FileCallback done) override
     {
-        fileChooser = std::make_unique<juce::FileChooser> ("Select Preset Folder", juce::File(), juce::String(), false);
-        fileChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories,
-                                  [done] (const juce::FileChooser& chooser) { done (chooser.getResult()); });
+        saveChooser.reset();
+        folderChooser = std::make_unique<juce::FileChooser> ("Select Preset Folder", juce::File(), juce::String(), false);
+        folderChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories,
+                                    [done] (const juce::FileChooser& chooser) { done (chooser.getResult()); });
     }
 
     void showFolder (const juce::File& folder) override
@@ -27,7 +27,8 @@ public:
     }
 
 private:
-    std::unique_ptr<juce::FileChooser> fileChooser;
+    std::unique_ptr<SaveFileChooser> saveChooser;
+    std::unique_ptr<juce::FileChooser> folderChooser;
 };
 } // namespace
 

@@ -1,22 +1,26 @@
 #pragma once
 
+#include "gui/foundation/SaveFileChooser.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
 #include <memory>
 
-/** What the unit presets ask of the user and the desktop: a file to save to, a folder, and
-    showing a folder in the file manager. The panels use the editor's file choosers; tests hand
-    in their own answers. */
+/** What the rack, unit and shape presets ask of the user and the desktop: a file to save to, a
+    folder, and showing a folder in the file manager. The panels use the editor's own choosers;
+    tests hand in their own answers. */
 class UnitPresetDialogs
 {
 public:
     using FileCallback = std::function<void (const juce::File&)>;
+    using SaveCallback = SaveFileChooser::Callback;
 
     virtual ~UnitPresetDialogs() = default;
 
-    /** Asks for a file to save to, starting in `folder`; `done` gets an empty file on cancel. */
-    virtual void chooseFileToSave (const juce::File& folder, const juce::String& pattern, FileCallback done) = 0;
+    /** Asks for the one file to save to, starting in `folder`; `done` hears the folder the
+        chooser showed and the name typed there (none on cancel). */
+    virtual void chooseFileToSave (const juce::File& folder, const juce::String& pattern, SaveCallback done) = 0;
     /** Asks for a folder; `done` gets an empty file on cancel. */
     virtual void chooseFolder (FileCallback done) = 0;
     /** Shows the folder in the system's file manager. */

@@ -1,5 +1,4 @@
 #include "gui/foundation/UnitPresetFiles.h"
-#include "plugin/PresetFileIO.h"
 
 #include <filesystem>
 
@@ -92,12 +91,4 @@ int UnitPresetFiles::arrowIndex (bool next, const juce::String& currentPath, con
         return 0;
 
     return next ? (i + 1) % n : (i == 0 ? n - 1 : i - 1);
-}
-
-juce::Result UnitPresetFiles::write (const juce::XmlElement& xml, const juce::File& target)
-{
-    if (xml.getTagName().isEmpty())
-        return juce::Result::fail ("The unit gave nothing to save.");   // nothing a unit could read back
-
-    return PresetFileIO::writeAtomically (xml, target);
 }

@@ -2,9 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-/** The file side of single-unit presets: scanning a unit's preset folder into a menu, choosing
-    the preset an arrow steps to, and writing a preset file so that a failed write never
-    destroys the file it was to replace. */
+/** The file side of single-unit presets: scanning a unit's preset folder into a menu and
+    choosing the preset an arrow steps to (saving goes through PresetSaveFlow). */
 class UnitPresetFiles
 {
 public:
@@ -22,8 +21,4 @@ public:
         without one, next loads the first and previous the second-to-last (the only one when
         there is one). */
     static int arrowIndex (bool next, const juce::String& currentPath, const juce::StringArray& files);
-
-    /** Writes the XML to a temporary file beside the target and moves it over the target.
-        Fails, with the target untouched and a reason for the user, when either step fails. */
-    static juce::Result write (const juce::XmlElement& xml, const juce::File& target);
 };

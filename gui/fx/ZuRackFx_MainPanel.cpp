@@ -20,7 +20,7 @@ ZuRackFx_MainPanel::ZuRackFx_MainPanel (
     FxRevDelayData& revDelay, FxModDelayData& modDelay, FxReverbData& reverb, FxLofiDelayData& lofiDelay,
     FxOdDistData& odDist, FxGrainDelayData& grainDelay, FxUtilData& util, FxGateData& gate, TriggeredScope& scope,
     juce::ValueTree fxRackTree)
-    : rackTree (fxRackTree), presetDialogs (UnitPresetDialogs::createForEditor())
+    : rackTree (fxRackTree), saveFlow (presetExtension, saveHooks())
 {
     for (auto* b : { &menuButton, &lockButton, &bypassButton })
     {
@@ -53,7 +53,6 @@ ZuRackFx_MainPanel::~ZuRackFx_MainPanel()
     updateViewPosFactor();
     stopTimer (viewPosTimerId);
     stopTimer (dragScrollTimerId);
-    presetDialogs.reset();
     bypassAttachment.reset();
     viewport.getHorizontalScrollBar().removeListener (this);
     viewport.getHorizontalScrollBar().setLookAndFeel (nullptr);
@@ -242,15 +241,15 @@ void ZuRackFx_MainPanel::midiFxMenuHandler (int result)
         case openFolderId:
         {
             // The default folder exists once the user first asks for it, so presets can be put into it.
-            auto* editor = findParentComponentOfClass<VantorAudioProcessorEditor>();
-            if (! juce::File::isAbsolutePath (presetFolder))
-                openPresetFolderNotFoundWndw();
-            else if (editor != nullptr && editor->makePresetFolderOrComplain (juce::File (presetFolder)))
-                presetDialogs->showFolder (juce::File (presetFolder));
+            const auto made = PresetFileIO::makeFolder (juce::File::isAbsolutePath (presetFolder) ? juce::File (presetFolder) : juce::File());
+            if (made.wasSaved())
+                saveFlow.dialogs().showFolder (juce::File (presetFolder));
+            else
+                saveFlow.tell (made);
             break;
         }
         case setFolderId:
-            presetDialogs->chooseFolder ([safe = juce::Component::SafePointer<ZuRackFx_MainPanel> (this)] (const juce::File& f)
+            saveFlow.dialogs().chooseFolder ([safe = juce::Component::SafePointer<ZuRackFx_MainPanel> (this)] (const juce::File& f)
             {
                 if (safe != nullptr)
                     safe->presetFolderChosen (f);
@@ -291,8 +290,7 @@ void ZuRackFx_MainPanel::presetFolderChosen (const juce::File& folder)
 
 void ZuRackFx_MainPanel::setPresetDialogs (std::unique_ptr<UnitPresetDialogs> dialogs)
 {
-    if (dialogs != nullptr)
-        presetDialogs = std::move (dialogs);
+    saveFlow.setDialogs (std::move (dialogs));
 }
 
 //==============================================================================
@@ -308,48 +306,26 @@ juce::XmlElement ZuRackFx_MainPanel::getXmlStateForSaveingPreset (const juce::St
 
 juce::Result ZuRackFx_MainPanel::writePresetFile (const juce::File& file)
 {
-    return RackCommon::writeXmlThroughTemporary (getXmlStateForSaveingPreset (file.getFileNameWithoutExtension()), file);
+    return PresetFileIO::writeAtomically (getXmlStateForSaveingPreset (file.getFileNameWithoutExtension()), file);
+}
+
+PresetSaveFlow::Hooks ZuRackFx_MainPanel::saveHooks()
+{
+    PresetSaveFlow::Hooks hooks;
+    hooks.editor = [this] { return findParentComponentOfClass<VantorAudioProcessorEditor>(); };
+    hooks.document = [this] (const juce::String& name) { return std::make_unique<juce::XmlElement> (getXmlStateForSaveingPreset (name)); };
+    hooks.folderNotFound = [this] { openPresetFolderNotFoundWndw(); };
+    hooks.anchor = [this] { return &menuButton; };
+    hooks.savedAs = [this] (const juce::File& file) { currentPresetPath = file.getFullPathName(); };
+    return hooks;
 }
 
 void ZuRackFx_MainPanel::savePreset (int mode)
 {
     if (mode == saveId && currentPresetPath.isNotEmpty())
-    {
-        if (const auto written = writePresetFile (juce::File (currentPresetPath)); written.failed())
-            showSaveFailed (written.getErrorMessage());
-        return;
-    }
-    // The default folder exists only once something is saved into it.
-    auto* editor = findParentComponentOfClass<VantorAudioProcessorEditor>();
-    if (editor == nullptr || ! juce::File::isAbsolutePath (presetFolder)
-        || ! editor->makePresetFolderOrComplain (juce::File (presetFolder)))
-        return;
-    presetDialogs->chooseFileToSave (juce::File (presetFolder), "*" + presetExtension,
-                                     [safe = juce::Component::SafePointer<ZuRackFx_MainPanel> (this)] (const juce::File& f)
-    {
-        if (safe != nullptr)
-            safe->saveChosenFile (f);
-    });
-}
-
-void ZuRackFx_MainPanel::saveChosenFile (juce::File file)
-{
-    if (file == juce::File() || file.getFullPathName().isEmpty())
-        return;
-    if (! file.getFileExtension().equalsIgnoreCase (presetExtension))
-        file = juce::File (file.getFullPathName() + presetExtension);
-    if (const auto written = writePresetFile (file); written.failed())
-    {
-        showSaveFailed (written.getErrorMessage());
-        return;
-    }
-    currentPresetPath = file.getFullPathName();
-}
-
-void ZuRackFx_MainPanel::showSaveFailed (const juce::String& reason)
-{
-    if (auto* editor = findParentComponentOfClass<VantorAudioProcessorEditor>())
-        editor->openSaveFailedWndw (reason);
+        saveFlow.saveOver (juce::File (currentPresetPath));
+    else
+        saveFlow.saveAs (presetFolder);
 }
 
 void ZuRackFx_MainPanel::presetLoadHandler (int index)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gui/foundation/RackCommon.h"
-#include "gui/foundation/UnitPresetDialogs.h"
+#include "gui/foundation/PresetSaveFlow.h"
 #include "gui/foundation/ZuGuiBase.h"
 #include "gui/lookandfeel/ZuCLAF_LockButton2.h"
 #include "gui/lookandfeel/ZuCLAF_SvgButton.h"
@@ -71,11 +71,8 @@ public:
     void openPresetFolderNotFoundWndw();
     juce::XmlElement getXmlStateForSaveingPreset (const juce::String& name);
     void presetLoadHandler (int index);
-    /** Writes the preset through a temporary file in the same folder; false when nothing could
-        be written (an existing file is then left as it was). */
+    /** Writes the preset over `file` or makes it; a failure leaves an existing file as it was. */
     juce::Result writePresetFile (const juce::File& file);
-    /** The answer of the save chooser; an empty file (cancelled) does nothing. */
-    void saveChosenFile (juce::File file);
     /** The answer of the folder chooser; an empty answer keeps the folder. */
     void presetFolderChosen (const juce::File& folder);
     void setPresetDialogs (std::unique_ptr<UnitPresetDialogs> dialogs);
@@ -107,11 +104,10 @@ public:
 
 private:
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> bypassAttachment;
-    std::unique_ptr<UnitPresetDialogs> presetDialogs;
+    PresetSaveFlow saveFlow;
 
+    PresetSaveFlow::Hooks saveHooks();
     void showNotice (const juce::String& text);
-    /** Says over the whole editor why the rack preset was not saved. */
-    void showSaveFailed (const juce::String& reason);
     void applyButtonColours();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZuRackFx_MainPanel)

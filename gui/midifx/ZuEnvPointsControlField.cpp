@@ -256,8 +256,13 @@ void ZuEnvPointsControlField::addingControlCurvePoint (const juce::MouseEvent& e
             break;
         }
 
+    // A point is added by a click of its own: its own undo step, as every other edit here, so
+    // one undo never also takes back the edit before it.
     if (0 < l && l < n - 1)
+    {
+        undo.beginNewTransaction();
         tree.addChild (makePointChild ("point1", f, p->yFactor, isBreak), l, &undo);
+    }
 
     const auto s = pointSize();
     p->setBounds (proportionOfWidth (f) - s / 2, proportionOfHeight (p->yFactor) - s / 2, s, s);

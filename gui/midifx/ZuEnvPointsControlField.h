@@ -11,8 +11,9 @@
 
 /** The velocity curve editor. The points live in the curve tree (one child per point, in
     left-to-right order, with "xfactor", "yfactor" and "breakflag"); every edit goes through the
-    undo manager and addresses a point's child by its place in the list, so list and tree keep
-    the same order. The first and last points are break points pinned to the left and right edges.
+    undo manager as an undo step of its own and addresses a point's child by its place in the
+    list, so list and tree keep the same order. The first and last points are break points
+    pinned to the left and right edges.
 
     The curve through the points is sampled into 1,024 values in 0..1 and handed to `onTable`:
     300 ms after the last repaint while the curve is edited, and at once after every rebuild from

@@ -18,7 +18,7 @@ ZuMidiFX_MainPanel::ZuMidiFX_MainPanel (juce::AudioProcessorValueTreeState& stat
                                         MidiFxNoteChanceData& chance, MidiFxNoteEchoData& noteEcho,
                                         MidiFxScaleData& scale, MidiFxTranspData& transp, MidiFxVeloData& velo,
                                         MidiFxArpData& arp, juce::ValueTree arpMasterTree)
-    : rackTree (midiFxTree), presetDialogs (UnitPresetDialogs::createForEditor())
+    : rackTree (midiFxTree), saveFlow (presetExtension, saveHooks())
 {
     for (auto* b : { &menuButton, &lockButton, &bypassButton })
     {
@@ -49,7 +49,6 @@ ZuMidiFX_MainPanel::~ZuMidiFX_MainPanel()
     updateViewPosFactor();
     stopTimer (viewPosTimerId);
     stopTimer (dragScrollTimerId);
-    presetDialogs.reset();
     bypassAttachment.reset();
     auto& bar = viewport.getHorizontalScrollBar();
     bar.removeMouseListener (this);
@@ -279,15 +278,15 @@ void ZuMidiFX_MainPanel::midiFxMenuHandler (int result)
         {
             // The default folder exists once the user first asks for it, so presets can be put into it.
             const auto folder = settingFolder();
-            auto* editor = findParentComponentOfClass<VantorAudioProcessorEditor>();
-            if (! juce::File::isAbsolutePath (folder))
-                openPresetFolderNotFoundWndw();
-            else if (editor != nullptr && editor->makePresetFolderOrComplain (juce::File (folder)))
-                presetDialogs->showFolder (juce::File (folder));
+            const auto made = PresetFileIO::makeFolder (juce::File::isAbsolutePath (folder) ? juce::File (folder) : juce::File());
+            if (made.wasSaved())
+                saveFlow.dialogs().showFolder (juce::File (folder));
+            else
+                saveFlow.tell (made);
             break;
         }
         case setFolderId:
-            presetDialogs->chooseFolder ([safe = juce::Component::SafePointer<ZuMidiFX_MainPanel> (this)] (const juce::File& f)
+            saveFlow.dialogs().chooseFolder ([safe = juce::Component::SafePointer<ZuMidiFX_MainPanel> (this)] (const juce::File& f)
             {
                 if (safe != nullptr)
                     safe->presetFolderChosen (f);
@@ -328,8 +327,7 @@ void ZuMidiFX_MainPanel::presetFolderChosen (const juce::File& folder)
 
 void ZuMidiFX_MainPanel::setPresetDialogs (std::unique_ptr<UnitPresetDialogs> dialogs)
 {
-    if (dialogs != nullptr)
-        presetDialogs = std::move (dialogs);
+    saveFlow.setDialogs (std::move (dialogs));
 }
 
 //==============================================================================
@@ -345,50 +343,33 @@ juce::XmlElement ZuMidiFX_MainPanel::getXmlStateForSaveingPreset (const juce::St
 
 juce::Result ZuMidiFX_MainPanel::writePresetFile (const juce::File& file)
 {
-    return RackCommon::writeXmlThroughTemporary (getXmlStateForSaveingPreset (file.getFileNameWithoutExtension()), file);
+    return PresetFileIO::writeAtomically (getXmlStateForSaveingPreset (file.getFileNameWithoutExtension()), file);
+}
+
+PresetSaveFlow::Hooks ZuMidiFX_MainPanel::saveHooks()
+{
+    PresetSaveFlow::Hooks hooks;
+    hooks.editor = [this] { return findParentComponentOfClass<VantorAudioProcessorEditor>(); };
+    hooks.document = [this] (const juce::String& name) { return std::make_unique<juce::XmlElement> (getXmlStateForSaveingPreset (name)); };
+    hooks.folderNotFound = [this] { openPresetFolderNotFoundWndw(); };
+    hooks.anchor = [this] { return &menuButton; };
+    hooks.savedAs = [this] (const juce::File& file)
+    {
+        currentPresetPath = file.getFullPathName();
+        lastSaveFolder = file.getParentDirectory().getFullPathName();
+    };
+    return hooks;
 }
 
 void ZuMidiFX_MainPanel::savePreset (int mode)
 {
     if (mode == saveId && currentPresetPath.isNotEmpty())
     {
-        if (const auto written = writePresetFile (juce::File (currentPresetPath)); written.failed())
-            showSaveFailed (written.getErrorMessage());
+        saveFlow.saveOver (juce::File (currentPresetPath));
         return;
     }
     presetFolder = lastSaveFolder.isNotEmpty() ? lastSaveFolder : settingFolder();
-    // The default folder exists only once something is saved into it.
-    auto* editor = findParentComponentOfClass<VantorAudioProcessorEditor>();
-    if (editor == nullptr || ! juce::File::isAbsolutePath (presetFolder)
-        || ! editor->makePresetFolderOrComplain (juce::File (presetFolder)))
-        return;
-    presetDialogs->chooseFileToSave (juce::File (presetFolder), "*" + presetExtension,
-                                     [safe = juce::Component::SafePointer<ZuMidiFX_MainPanel> (this)] (const juce::File& f)
-    {
-        if (safe != nullptr)
-            safe->saveChosenFile (f);
-    });
-}
-
-void ZuMidiFX_MainPanel::saveChosenFile (juce::File file)
-{
-    if (file == juce::File() || file.getFullPathName().isEmpty())
-        return;
-    if (! file.getFileExtension().equalsIgnoreCase (presetExtension))
-        file = juce::File (file.getFullPathName() + presetExtension);
-    if (const auto written = writePresetFile (file); written.failed())
-    {
-        showSaveFailed (written.getErrorMessage());
-        return;
-    }
-    currentPresetPath = file.getFullPathName();
-    lastSaveFolder = file.getParentDirectory().getFullPathName();
-}
-
-void ZuMidiFX_MainPanel::showSaveFailed (const juce::String& reason)
-{
-    if (auto* editor = findParentComponentOfClass<VantorAudioProcessorEditor>())
-        editor->openSaveFailedWndw (reason);
+    saveFlow.saveAs (presetFolder);
 }
 
 void ZuMidiFX_MainPanel::presetLoadHandler (int index)

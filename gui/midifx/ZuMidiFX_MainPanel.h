@@ -2,7 +2,7 @@
 
 #include "gui/foundation/RackCommon.h"
 #include "gui/foundation/ShownInPanelWatcher.h"
-#include "gui/foundation/UnitPresetDialogs.h"
+#include "gui/foundation/PresetSaveFlow.h"
 #include "gui/foundation/ZuGuiBase.h"
 #include "gui/lookandfeel/ZuCLAF_LockButton2.h"
 #include "gui/lookandfeel/ZuCLAF_MenuButton.h"
@@ -69,11 +69,8 @@ public:
     void openPresetFolderNotFoundWndw();
     juce::XmlElement getXmlStateForSaveingPreset (const juce::String& name);
     void presetLoadHandler (int index);
-    /** Writes the preset through a temporary file in the same folder; false when nothing could
-        be written (an existing file is then left as it was). */
+    /** Writes the preset over `file` or makes it; a failure leaves an existing file as it was. */
     juce::Result writePresetFile (const juce::File& file);
-    /** The answer of the save chooser; an empty file (cancelled) does nothing. */
-    void saveChosenFile (juce::File file);
     /** The answer of the folder chooser; an empty answer keeps the folder. */
     void presetFolderChosen (const juce::File& folder);
     void setPresetDialogs (std::unique_ptr<UnitPresetDialogs> dialogs);
@@ -104,7 +101,7 @@ public:
 
 private:
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> bypassAttachment;
-    std::unique_ptr<UnitPresetDialogs> presetDialogs;
+    PresetSaveFlow saveFlow;
     ShownInPanelWatcher shownWatcher { *this, [this] (bool shown) { shownChanged (shown); } };
 
     void applyButtonColours();
@@ -113,8 +110,7 @@ private:
     void shownChanged (bool shown);
     /** The folder setting of the enclosing editor's processor (empty without an editor). */
     juce::String settingFolder();
-    /** Says over the whole editor why the rack preset was not saved. */
-    void showSaveFailed (const juce::String& reason);
+    PresetSaveFlow::Hooks saveHooks();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZuMidiFX_MainPanel)
 };

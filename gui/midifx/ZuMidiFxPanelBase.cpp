@@ -84,7 +84,7 @@ bool isOnMessageDisplay()
 ZuMidiFxPanelBase::ZuMidiFxPanelBase()
     : audioDragNames (dragNames (numAudioDragNames)),
       midiDragNames (dragNames (numMidiDragNames)),
-      presetDialogs (UnitPresetDialogs::createForEditor())
+      saveFlow ({}, saveHooks())
 {
     addAndMakeVisible (titleLabel);
     titleLabel.setLookAndFeel (&unitLabelLook.get());
@@ -135,7 +135,6 @@ ZuMidiFxPanelBase::~ZuMidiFxPanelBase()
     if (autoRepeatStarted)
         beginDragAutoRepeat (-1);   // a unit going mid-drag must not leave the repeat running
 
-    presetDialogs.reset();
     powerAttachment.reset();   // before the button it binds
     titleLabel.setLookAndFeel (nullptr);
     powerButton.setLookAndFeel (nullptr);
@@ -571,16 +570,16 @@ void ZuMidiFxPanelBase::menuHandler (int itemId, juce::Component*)
         case openFolderId:
         {
             // The default folder exists once the user first asks for it, so presets can be put into it.
-            auto* editor = findEditor();
-            if (! juce::File::isAbsolutePath (presetFolder))
-                openPresetFolderNotFoundWndw();
-            else if (editor != nullptr && editor->makePresetFolderOrComplain (juce::File (presetFolder)))
-                presetDialogs->showFolder (juce::File (presetFolder));
+            const auto made = PresetFileIO::makeFolder (juce::File::isAbsolutePath (presetFolder) ? juce::File (presetFolder) : juce::File());
+            if (made.wasSaved())
+                saveFlow.dialogs().showFolder (juce::File (presetFolder));
+            else
+                saveFlow.tell (made);
             return;
         }
 
         case setFolderId:
-            presetDialogs->chooseFolder ([safe = SafePointer<ZuMidiFxPanelBase> (this)] (const juce::File& folder)
+            saveFlow.dialogs().chooseFolder ([safe = SafePointer<ZuMidiFxPanelBase> (this)] (const juce::File& folder)
             {
                 if (safe != nullptr)
                     safe->presetFolderChosen (folder);
@@ -691,71 +690,40 @@ void ZuMidiFxPanelBase::calloutBoxButtonIsClicked (int buttonId)
         savePreset (saveAsId);
 }
 
-juce::Result ZuMidiFxPanelBase::writePreset (const juce::File& file)
+PresetSaveFlow::Hooks ZuMidiFxPanelBase::saveHooks()
 {
-    return UnitPresetFiles::write (getXmlStateForSaveingPreset (file.getFileNameWithoutExtension()), file);
+    PresetSaveFlow::Hooks hooks;
+    hooks.editor = [this] { return findEditor(); };
+    hooks.document = [this] (const juce::String& name)
+    {
+        auto xml = std::make_unique<juce::XmlElement> (getXmlStateForSaveingPreset (name));
+        // The base's element has no tag: no unit could read it back.
+        return xml->getTagName().isNotEmpty() ? std::move (xml) : nullptr;
+    };
+    hooks.folderNotFound = [this] { openPresetFolderNotFoundWndw(); };
+    hooks.anchor = [this] { return &menuButton; };
+    hooks.savedAs = [this] (const juce::File& file) { currentPresetPath = file.getFullPathName(); };
+    return hooks;
 }
 
 void ZuMidiFxPanelBase::savePreset (int mode)
 {
+    saveFlow.setExtension (presetExtension);
     if (mode == saveId && currentPresetPath.isNotEmpty())
-    {
-        if (const auto written = writePreset (juce::File (currentPresetPath)); written.failed())
-            showSaveFailed (written.getErrorMessage());
-        return;
-    }
-
-    // The default folder exists only once something is saved into it.
-    auto* editor = findEditor();
-    if (editor == nullptr || ! juce::File::isAbsolutePath (presetFolder)
-        || ! editor->makePresetFolderOrComplain (juce::File (presetFolder)))
-    {
-        if (editor != nullptr && ! juce::File::isAbsolutePath (presetFolder))
-            openPresetFolderNotFoundWndw();
-        return;
-    }
-
-    presetDialogs->chooseFileToSave (juce::File (presetFolder), "*" + presetExtension,
-                                     [safe = SafePointer<ZuMidiFxPanelBase> (this)] (const juce::File& file)
-    {
-        if (safe != nullptr)
-            safe->saveChosenFile (file);
-    });
-}
-
-void ZuMidiFxPanelBase::saveChosenFile (juce::File file)
-{
-    if (file == juce::File())
-        return;   // cancelled
-
-    if (! file.getFileExtension().equalsIgnoreCase (presetExtension))
-        file = juce::File (file.getFullPathName() + presetExtension);
-
-    if (const auto written = writePreset (file); written.failed())
-    {
-        showSaveFailed (written.getErrorMessage());
-        return;
-    }
-
-    currentPresetPath = file.getFullPathName();
+        saveFlow.saveOver (juce::File (currentPresetPath));
+    else
+        saveFlow.saveAs (presetFolder);
 }
 
 void ZuMidiFxPanelBase::setPresetDialogs (std::unique_ptr<UnitPresetDialogs> dialogs)
 {
-    if (dialogs != nullptr)
-        presetDialogs = std::move (dialogs);
+    saveFlow.setDialogs (std::move (dialogs));
 }
 
 //==============================================================================
 void ZuMidiFxPanelBase::openPresetFolderNotFoundWndw()
 {
     showNotice ("Preset folder not found");
-}
-
-void ZuMidiFxPanelBase::showSaveFailed (const juce::String& reason)
-{
-    if (auto* editor = findEditor())
-        editor->openSaveFailedWndw (reason);
 }
 
 void ZuMidiFxPanelBase::showNotice (const juce::String& text)

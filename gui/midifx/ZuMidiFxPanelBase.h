@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gui/foundation/MappableButton.h"
-#include "gui/foundation/UnitPresetDialogs.h"
+#include "gui/foundation/PresetSaveFlow.h"
 #include "gui/foundation/ZuGuiBase.h"
 #include "gui/lookandfeel/ZuCLAF_FxUnitLabel.h"
 #include "gui/lookandfeel/ZuCLAF_SvgButton.h"
@@ -90,7 +90,7 @@ public:
     /** 1000 writes over the current preset, anything else asks for a file. */
     void savePreset (int mode);
     void openPresetFolderNotFoundWndw();
-    /** The file choosers and the file manager the presets use (the native ones by default). */
+    /** The file choosers and the file manager the presets use (the editor's own by default). */
     void setPresetDialogs (std::unique_ptr<UnitPresetDialogs> dialogs);
 
     //== value texts of tempo-synced knobs (variant 0 straight, 1 triplet "T", 2 dotted "D")
@@ -144,15 +144,11 @@ private:
     void deleteFromRack();
     /** A one-line notice in a call-out at the menu button, inside the editor. */
     void showNotice (const juce::String& text);
-    /** Says over the whole editor why the unit preset was not saved. */
-    void showSaveFailed (const juce::String& reason);
-    /** Writes the unit's preset to the file; fails with the reason when nothing was written. */
-    juce::Result writePreset (const juce::File& file);
-    void saveChosenFile (juce::File file);
+    PresetSaveFlow::Hooks saveHooks();
     void presetFolderChosen (const juce::File& folder);
     void menuResult (int result);
 
-    std::unique_ptr<UnitPresetDialogs> presetDialogs;
+    PresetSaveFlow saveFlow;
     bool autoRepeatStarted = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZuMidiFxPanelBase)

@@ -149,20 +149,10 @@ Vantor_StepSeqCtrlPanel::Vantor_StepSeqCtrlPanel (int unit)
     menuButton.getProperties().set ("svgname", "menu");
     menuButton.getProperties().set ("scale", 0.8);
     menuButton.onClick = [this] { openMenu (&menuButton); };
-
-    launchChooser = [this] (const juce::String& title, const juce::File& start, const juce::String& pattern, int chooserFlags,
-                            std::function<void (const juce::File&)> done)
-    {
-        // The editor's own chooser, never the desktop's: it draws in the editor's look and type.
-        chooser = std::make_unique<juce::FileChooser> (title, start, pattern, false, false, nullptr);
-        chooser->launchAsync (chooserFlags, [done] (const juce::FileChooser& fc) { done (fc.getResult()); });
-    };
-    openFolder = [] (const juce::File& folder) { folder.startAsProcess(); };
 }
 
 Vantor_StepSeqCtrlPanel::~Vantor_StepSeqCtrlPanel()
 {
-    chooser.reset();
     sliderAttachments.clear();
     buttonAttachments.clear();
     comboAttachments.clear();
@@ -470,18 +460,16 @@ void Vantor_StepSeqCtrlPanel::menuHandler (int result, juce::Component*)
     else if (result == openFolderId)
     {
         // The default folder exists once the user first asks for it, so presets can be put into it.
-        auto* ed = editor();
-        if (! juce::File::isAbsolutePath (presetFolder))
-            openPresetFolderNotFoundWndw();
-        else if (ed != nullptr && ed->makePresetFolderOrComplain (juce::File (presetFolder)) && openFolder)
-            openFolder (juce::File (presetFolder));
+        const auto made = PresetFileIO::makeFolder (juce::File::isAbsolutePath (presetFolder) ? juce::File (presetFolder) : juce::File());
+        if (made.wasSaved())
+            saveFlow.dialogs().showFolder (juce::File (presetFolder));
+        else
+            saveFlow.tell (made);
     }
     else if (result == setFolderId)
     {
         juce::WeakReference<Vantor_StepSeqCtrlPanel> self (this);
-        launchChooser ("Select Preset Folder", juce::File(), {}, juce::FileBrowserComponent::openMode
-                                                                | juce::FileBrowserComponent::canSelectDirectories,
-                       [self] (const juce::File& chosen)
+        saveFlow.dialogs().chooseFolder ([self] (const juce::File& chosen)
         {
             // A cancelled dialog keeps the folder the user had.
             if (self == nullptr || chosen == juce::File())
@@ -498,54 +486,30 @@ void Vantor_StepSeqCtrlPanel::menuHandler (int result, juce::Component*)
         presetLoadHandler (result - firstFileId);
 }
 
-juce::Result Vantor_StepSeqCtrlPanel::writePresetFile (const juce::File& target)
+PresetSaveFlow::Hooks Vantor_StepSeqCtrlPanel::saveHooks()
 {
-    const auto xml = getXmlStateForSaveingPreset (target.getFileNameWithoutExtension());
-    if (xml == nullptr)
-        return juce::Result::fail ("The shape gave nothing to save.");
+    PresetSaveFlow::Hooks hooks;
+    hooks.editor = [this] { return editor(); };
+    hooks.document = [this] (const juce::String& name) { return getXmlStateForSaveingPreset (name); };
+    hooks.folderNotFound = [this] { openPresetFolderNotFoundWndw(); };
+    hooks.anchor = [this] { return &menuButton; };
+    // Inside the floating window the question points from there; in the bottom panel the editor hosts it.
+    hooks.questionHost = [this] { return findParentComponentOfClass<Vantor_FloatModSrcWndw>(); };
+    // "Save as..." leaves the current preset as it was: "Save" still writes the one loaded last.
+    return hooks;
+}
 
-    // The old file stays whole until the new one is complete.
-    return PresetFileIO::writeAtomically (*xml, target);
+void Vantor_StepSeqCtrlPanel::setPresetDialogs (std::unique_ptr<UnitPresetDialogs> dialogs)
+{
+    saveFlow.setDialogs (std::move (dialogs));
 }
 
 void Vantor_StepSeqCtrlPanel::savePreset (int command)
 {
-    auto failed = [this] (const juce::Result& written)
-    {
-        if (written.failed())
-            if (auto* ed = editor())
-                ed->openSaveFailedWndw (written.getErrorMessage());
-    };
-
     if (command == saveId && currentPresetFile.isNotEmpty())
-    {
-        failed (writePresetFile (juce::File (currentPresetFile)));
-        return;
-    }
-
-    // The default folder exists only once something is saved into it.
-    auto* ed = editor();
-    if (ed == nullptr || ! juce::File::isAbsolutePath (presetFolder))
-    {
-        openPresetFolderNotFoundWndw();
-        return;
-    }
-    if (! ed->makePresetFolderOrComplain (juce::File (presetFolder)))
-        return;
-
-    juce::WeakReference<Vantor_StepSeqCtrlPanel> self (this);
-    launchChooser ("save preset as...", juce::File (presetFolder), "*" + fileExtension,
-                   juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
-                       | juce::FileBrowserComponent::warnAboutOverwriting,
-                   [self, failed] (const juce::File& chosen)
-    {
-        if (self == nullptr || chosen == juce::File())
-            return;
-        auto f = chosen;
-        if (! f.getFileExtension().equalsIgnoreCase (self->fileExtension))
-            f = juce::File (f.getFullPathName() + self->fileExtension);
-        failed (self->writePresetFile (f));
-    });
+        saveFlow.saveOver (juce::File (currentPresetFile));
+    else
+        saveFlow.saveAs (presetFolder);
 }
 
 std::unique_ptr<juce::XmlElement> Vantor_StepSeqCtrlPanel::getXmlStateForSaveingPreset (const juce::String& presetName)

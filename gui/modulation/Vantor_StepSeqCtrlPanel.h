@@ -2,6 +2,7 @@
 
 #include "gui/foundation/FxKnob.h"
 #include "gui/foundation/MappableButton.h"
+#include "gui/foundation/PresetSaveFlow.h"
 #include "gui/modulation/RndButton.h"
 #include "gui/modulation/SeqDirButton.h"
 #include "gui/modulation/StepMpeSlfoModeButton.h"
@@ -58,12 +59,9 @@ public:
     void presetLoadHandler (int index);
     void openPresetFolderNotFoundWndw();
 
-    /** Seams for the dialogs and the desktop: the chooser gets title, start, pattern and flags and
-        answers with the chosen file (empty when cancelled); the folder opener opens a folder. */
-    using ChooserLauncher = std::function<void (const juce::String& title, const juce::File& start, const juce::String& pattern,
-                                                int flags, std::function<void (const juce::File&)> done)>;
-    ChooserLauncher launchChooser;
-    std::function<void (const juce::File&)> openFolder;
+    /** The file choosers and the file manager the shape presets use (the editor's own by
+        default); a null one keeps the present ones. */
+    void setPresetDialogs (std::unique_ptr<UnitPresetDialogs> dialogs);
 
     juce::String presetFolder, currentPresetFile;
     juce::StringArray listedFiles;
@@ -89,8 +87,7 @@ public:
 private:
     Vantor_StepSeqUnitPanel* unitPanel() const;
     VantorAudioProcessorEditor* editor() const;
-    /** Writes the preset XML through a temporary file renamed over the target; false when anything failed. */
-    juce::Result writePresetFile (const juce::File& target);
+    PresetSaveFlow::Hooks saveHooks();
     void rndButtonClicked();
 
     juce::SharedResourcePointer<ZuCLAF_OnOffButton> onOffLook;
@@ -107,7 +104,7 @@ private:
     juce::OwnedArray<juce::AudioProcessorValueTreeState::SliderAttachment> sliderAttachments;
     juce::OwnedArray<juce::AudioProcessorValueTreeState::ButtonAttachment> buttonAttachments;
     juce::OwnedArray<juce::AudioProcessorValueTreeState::ComboBoxAttachment> comboAttachments;
-    std::unique_ptr<juce::FileChooser> chooser;
+    PresetSaveFlow saveFlow { fileExtension, saveHooks() };
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (Vantor_StepSeqCtrlPanel)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Vantor_StepSeqCtrlPanel)

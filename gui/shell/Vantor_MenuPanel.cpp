@@ -301,7 +301,11 @@ void Vantor_MenuPanel::valueChanged (juce::Value& value)
 void Vantor_MenuPanel::presetIsChanged()
 {
     auto* editor = findEditor();
-    showPresetName (editor != nullptr ? editor->getProcessor().presetNameValue.toString() : juce::String());
+    auto name = editor != nullptr ? editor->getProcessor().presetNameValue.toString() : juce::String();
+    if (name.isEmpty() && stateTree.hasProperty (presetNameKey))
+        name = stateTree.getProperty (presetNameKey).toString();
+    if (name.isNotEmpty())
+        showPresetName (name);
 }
 
 void Vantor_MenuPanel::showPresetName (const juce::String& name)

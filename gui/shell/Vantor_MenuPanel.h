@@ -31,7 +31,9 @@ public:
     void setPresetNameSrc (const juce::Value& presetName);
     /** A non-empty new name replaces the preset-name button's text. */
     void valueChanged (juce::Value&) override;
-    /** Re-reads the preset name through the editor after a preset change (empty ones too). */
+    /** Re-reads the preset name through the editor after a preset change. Until something names
+        the sound the processor's shown name is empty: the stored name shows then, as it does
+        when the bar is built, so a refresh after a refused load never blanks the name. */
     void presetIsChanged();
     /** first: undo is possible, second: redo is possible. An unchanged pair touches nothing. */
     void setUndoRedoStates (std::pair<bool, bool>& states);

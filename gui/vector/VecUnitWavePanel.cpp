@@ -119,10 +119,8 @@ void VecUnitWavePanel::loadSample (const juce::File& file)
     if (auto* page = findParentComponentOfClass<Vantor_VecOscPanel>())
         page->setWaveData (table, unitIndex);
 
-    // The display shows the samples as read, not the stretched table.
-    wavePath = SingleCycleImport::wavePath (sampleBuffer.getReadPointer (0), sampleBuffer.getNumSamples());
-    fitWave();
-    updateDrawable();
+    // The display shows what the unit now plays: the stored table, as the page's timer would.
+    updateWaveDisp (table);
 }
 
 juce::String VecUnitWavePanel::getParentFolderPathForLinux() const
@@ -198,20 +196,9 @@ void VecUnitWavePanel::openWaveLoader()
         editor->openMessageWndw ("The wave folder is missing.", factoryMade.getErrorMessage());
 }
 
-void VecUnitWavePanel::updateWaveDisp (const std::array<double, SingleCycleImport::tableLength>& values)
+void VecUnitWavePanel::updateWaveDisp (const SingleCycleImport::Table& values)
 {
-    wavePath.clear();
-    float x = 0.0f;
-    for (int j = 0; j < SingleCycleImport::tableLength; ++j)
-    {
-        const double v = std::isfinite (values[(size_t) j]) ? values[(size_t) j] : 0.0;
-        const auto y = (float) (1.0 - (1.0 + v) * 0.5);
-        if (j == 0)
-            wavePath.startNewSubPath (x, y);
-        else
-            wavePath.lineTo (x, y);
-        x += 0.00048851f;
-    }
+    wavePath = SingleCycleImport::tablePath (values);
     fitWave();
     updateDrawable();
 }

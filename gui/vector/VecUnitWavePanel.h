@@ -11,10 +11,10 @@
 /** A vector unit's wave display: draws the unit's single cycle, takes a file dropped on it,
     steps through the audio files of the last folder with "<" and ">", and opens the wave loader
     from "Load". Every way in ends in loadSample, the one single-cycle import: a WAV or AIFF file
-    of 64 to 2,048 frames becomes the unit's table, handed to the page above. A file that
-    cannot be imported keeps the previous wave and is told in the editor's message window, as
-    is a factory wave folder that cannot be made when the loader first offers it. Message
-    thread only. */
+    of 64 to 2,048 frames becomes the unit's table, handed to the page above, and the display
+    draws that stored table. A file that cannot be imported keeps the previous wave and is told
+    in the editor's message window with the reason, as is a factory wave folder that cannot be
+    made when the loader first offers it. Message thread only. */
 class VecUnitWavePanel : public ZuGuiBase,
                          public juce::FileDragAndDropTarget
 {
@@ -33,8 +33,8 @@ public:
     /** The previous (false) or next (true) audio file of the last folder, wrapping. */
     void arrowButtonClicked (bool next);
     void openWaveLoader();
-    /** Redraws the display from a stored table. */
-    void updateWaveDisp (const std::array<double, SingleCycleImport::tableLength>& table);
+    /** Redraws the display from a stored table (any values: see SingleCycleImport::tablePath). */
+    void updateWaveDisp (const SingleCycleImport::Table& table);
     void updateDrawable();
     /** The settings folder of the editor above, or "" without one. */
     juce::String getParentFolderPathForLinux() const;
@@ -61,7 +61,7 @@ public:
     juce::Path backgroundPath, framePath, wavePath;
     juce::DrawableComposite display;
     juce::DrawablePath bgFill, bgOutline, frameOutline, waveOutline;
-    std::array<double, SingleCycleImport::tableLength> table {};
+    SingleCycleImport::Table table {};
     juce::ValueTree settingsTree;
 
 private:

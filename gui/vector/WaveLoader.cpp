@@ -2,7 +2,7 @@
 
 #include "gui/vector/SingleCycleImport.h"
 #include "gui/vector/VecUnitWavePanel.h"
-#include "model/ZuFileGuard.h"
+#include "gui/lookandfeel/WidgetLookFrame.h"
 #include "plugin/PluginEditor.h"
 
 namespace
@@ -16,6 +16,10 @@ const juce::Colour ground { 0xff101010 };
 // Menu sizes, as shares of the editor's width.
 constexpr float bookmarkMenuWidth = 0.047f, bookmarkMenuItem = 0.017f;
 constexpr float folderMenuWidth = 0.075f, folderMenuItem = 0.026f;
+
+// The refusal reason in the preview square: its font as a share of the square's inner height.
+constexpr float reasonFontShare = 0.11f;
+constexpr int reasonMaxLines = 6;
 
 bool isBookmarkKey (const juce::String& name, int& number)
 {
@@ -232,40 +236,34 @@ void WaveLoader::loadButtonClicked()
 //==============================================================================
 void WaveLoader::getSelectedItemInfo()
 {
-    // The framework's reader opens the path itself: only a regular file within the bound is
-    // handed to it, so a FIFO never blocks the editor and a device is never read.
-    const bool readable = selectedFile.existsAsFile() && vantor::checkFileFromOutside (selectedFile, vantor::maxWaveFileBytes).wasOk();
-    std::unique_ptr<juce::AudioFormatReader> reader (readable ? formatManager.createReaderFor (selectedFile) : nullptr);
-
     loadButton.setVisible (false);
     wavePath.clear();
     previewLength = 0;
+    previewReason.clear();
     for (auto* label : { &fileNameLabel, &sampleRateLabel, &sampleLengthLabel })
     {
         label->getProperties().set ("labeltext", juce::String());
         label->repaint();
     }
 
-    if (reader != nullptr && (juce::uint64) (reader->lengthInSamples - minFrames) < (juce::uint64) (maxFrames - minFrames + 1))
+    // Folders and vanished files show nothing; any file is read as the import reads it, so what
+    // is shown here is what Load does.
+    if (selectedFile.existsAsFile())
     {
-        const int length = (int) reader->lengthInSamples;
-        fileNameLabel.getProperties().set ("labeltext", selectedFile.getFileNameWithoutExtension());
-        sampleRateLabel.getProperties().set ("labeltext", juce::String (reader->sampleRate) + " Hz");
-        sampleLengthLabel.getProperties().set ("labeltext", juce::String (length) + " samples");
-        for (auto* label : { &fileNameLabel, &sampleRateLabel, &sampleLengthLabel })
-            label->repaint();
-        loadButton.setVisible (true);
-
-        previewBuffer.setSize (1, maxFrames);
-        previewBuffer.clear();
-        if (! reader->read (&previewBuffer, 0, length, 0, true, true))
-            previewBuffer.clear();
-        auto* d = previewBuffer.getWritePointer (0);
-        for (int i = 0; i < length; ++i)
-            if (! std::isfinite (d[i]))
-                d[i] = 0.0f;
-        previewLength = length;
-        createWavePath (length);
+        SingleCycleImport::Result result;
+        if (SingleCycleImport::readFile (selectedFile, formatManager, result, &previewReason))
+        {
+            const int length = result.samples.getNumSamples();
+            fileNameLabel.getProperties().set ("labeltext", selectedFile.getFileNameWithoutExtension());
+            sampleRateLabel.getProperties().set ("labeltext", juce::String (result.sampleRate) + " Hz");
+            sampleLengthLabel.getProperties().set ("labeltext", juce::String (length) + " samples");
+            for (auto* label : { &fileNameLabel, &sampleRateLabel, &sampleLengthLabel })
+                label->repaint();
+            loadButton.setVisible (true);
+            previewTable = result.table;
+            previewLength = length;
+            createWavePath (length);
+        }
     }
     repaint();
 }
@@ -275,7 +273,7 @@ void WaveLoader::createWavePath (int count)
     wavePath.clear();
     if (count > 0)
     {
-        wavePath = SingleCycleImport::wavePath (previewBuffer.getReadPointer (0), juce::jmin (count, previewBuffer.getNumSamples()));
+        wavePath = SingleCycleImport::tablePath (previewTable);
         if (waveArea.getWidth() > 0.0f && waveArea.getHeight() > 0.0f)
             wavePath.scaleToFit (waveArea.getX(), waveArea.getY(), waveArea.getWidth(), waveArea.getHeight(), true);
     }
@@ -448,6 +446,13 @@ void WaveLoader::paint (juce::Graphics& g)
     {
         g.setColour (juce::Colour (0xff606060));
         g.strokePath (dividerPath, juce::PathStrokeType (0.5f));
+    }
+    if (previewReason.isNotEmpty() && ! waveArea.isEmpty())
+    {
+        // Where the wave would be drawn: the user looks there for what the file holds.
+        g.setFont (WidgetLookFrame::font (baseLook.get(), "Medium", reasonFontShare * waveArea.getHeight()));
+        g.setColour (juce::Colour (0xffc0c0c0));
+        g.drawFittedText (previewReason, waveArea.toNearestInt(), juce::Justification::centred, reasonMaxLines, 0.9f);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "gui/lookandfeel/ZuCLAF_LoadButton.h"
 #include "gui/lookandfeel/ZuCLAF_WaveLoaderLabel.h"
 #include "gui/foundation/ZuCLAF_Base.h"
+#include "gui/vector/SingleCycleImport.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -15,9 +16,11 @@ class VecUnitWavePanel;
 /** The single-cycle file browser a wave unit opens in a call-out box: a folder tree, a preview
     of the selected file (name, rate, length and its drawing), Load, and bookmarked folders kept
     with "lastdir" in the shared settings tree "VecBookmarks". Every load goes to the unit's
-    loadSample. Folders are read on the loader's own background thread, which stops when the box
-    closes and deletes the loader; everything else runs on the message thread. A file that
-    cannot be imported is told by the unit's loadSample. */
+    loadSample. The preview reads the selected file exactly as the import does: it draws the
+    table a load would store, and for a file that cannot be loaded it writes the reason where
+    the drawing would be, and Load stays hidden. Folders are read on the loader's own
+    background thread, which stops when the box closes and deletes the loader; everything else
+    runs on the message thread. */
 class WaveLoader : public juce::Component,
                    public juce::FileBrowserListener,
                    public juce::ChangeListener,
@@ -74,7 +77,7 @@ public:
     std::function<void (const juce::File& start, std::function<void (const juce::File&)> done)> chooseFolder;
 
     static constexpr int myBookmarksBase = 20000, deleteBookmarkBase = 30000, addBookmarkId = 1;
-    static constexpr int minFrames = 64, maxFrames = 2048;
+    static constexpr int minFrames = SingleCycleImport::minFrames, maxFrames = SingleCycleImport::maxFrames;
 
 private:
     juce::SharedResourcePointer<ZuCLAF_Base> baseLook;
@@ -90,7 +93,7 @@ public:
     juce::FileTreeComponent fileTree { directoryList };
     juce::File selectedFile;
     juce::AudioFormatManager formatManager;
-    juce::AudioBuffer<float> previewBuffer { 1, maxFrames };
+    SingleCycleImport::Table previewTable {};   // what Load would store for the selected file
     juce::Label fileNameLabel, sampleRateLabel, sampleLengthLabel;
     juce::TextButton loadButton, menuButton, bookmarkButton, upButton, folderButton, closeButton;
     juce::Rectangle<float> waveArea;
@@ -98,6 +101,7 @@ public:
     juce::ColourGradient waveGradient;
     int skinMode = 0;
     int previewLength = 0;   // frames of the previewed file, 0 while nothing is previewed
+    juce::String previewReason;   // why the selected file cannot be loaded, empty otherwise
     std::vector<juce::String> bookmarks;
     juce::ValueTree settingsTree;
 

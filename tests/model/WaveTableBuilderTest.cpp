@@ -4,6 +4,8 @@
 #include "model/ZuWaveTableBuilder.h"
 
 #include <atomic>
+#include <cfloat>
+#include <functional>
 #include <cmath>
 #include <condition_variable>
 #include <limits>
@@ -350,6 +352,50 @@ TEST_F (WaveTableBuilder, NonFiniteSamplesBecomeSilenceOnlyInTheTables)
     builder.rebuildChangedTables (importBuffer);
     EXPECT_GT (osc.userWaves[1].numTables, 0);
     EXPECT_TRUE (allFinite (1));
+}
+
+TEST_F (WaveTableBuilder, AnyCycleGivesNormalisedTablesOrNone)
+{
+    // A stored cycle can hold anything a damaged state carries; the builder's own entry takes
+    // any cycle too. Either way the sound is the cycle's shape at the usual level, or nothing.
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    struct Case { const char* what; std::function<double (int)> sample; int tables; };
+    const Case cases[] = {
+        { "sine at 1e307", [] (int m) { return 1.0e307 * std::sin (twoPi * m / n); }, 1 },
+        { "sine at the largest double", [] (int m) { return DBL_MAX * std::sin (twoPi * m / n); }, 1 },
+        { "sine with NaN and infinite spikes", [=] (int m) { return m == 10 ? nan : m == 20 ? -inf : std::sin (twoPi * m / n); }, 10 },
+        { "all NaN", [=] (int) { return nan; }, 0 },
+        { "all infinite", [=] (int m) { return m % 2 == 0 ? inf : -inf; }, 0 },
+    };
+    builder.rebuildChangedTables (importBuffer);
+
+    for (const auto& c : cases)
+    {
+        std::array<double, n> w {};
+        for (int m = 0; m < n; ++m)
+            w[(size_t) m] = c.sample (m);
+
+        for (const bool throughRebuild : { false, true })
+        {
+            if (throughRebuild)
+            {
+                osc.setWavetableData (w, 2);
+                EXPECT_EQ (builder.rebuildChangedTables (importBuffer), 1);
+            }
+            else
+            {
+                builder.importWaveIndex = 2;
+                builder.waveOsc (w.data(), n);
+            }
+            const auto where = std::string (c.what) + (throughRebuild ? " (rebuild)" : " (waveOsc)");
+            EXPECT_EQ (osc.userWaves[2].numTables, c.tables) << where;
+            EXPECT_TRUE (allFinite (2)) << where;
+            if (c.tables > 0)
+            {
+                EXPECT_NEAR (peakOf (2, 0), 0.999f, 1e-6f) << where;
+            }
+        }
+    }
 }
 
 TEST_F (WaveTableBuilder, BusySourceIsRetriedNextBlock)

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <array>
 #include <cmath>
-#include <immintrin.h>
 #include <vector>
 
 namespace
@@ -231,9 +230,7 @@ struct ReferenceLadder
     static float curve (float x, float cubic)
     {
         const float b = x + cubic * x * x * x;
-        const float v = 1.0f + b * b;
-        const float e = _mm_cvtss_f32 (_mm_rsqrt_ss (_mm_set_ss (v)));
-        return b * e * (1.5f - 0.5f * v * e * e);
+        return b / std::sqrt (1.0f + b * b);
     }
 
     ReferenceLadder()

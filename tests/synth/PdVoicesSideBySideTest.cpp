@@ -1,19 +1,24 @@
 // The synthesiser advances the phases of several voices' oscillators and subs (PD, 2OSC + SUB)
 // in one register: the processor must sound as it does with every voice rendered on its own,
-// and as the build did that advanced each voice's phases within the voice, to the bit, while
-// notes start, end and are taken over inside blocks, oscillators switch on and off, OSC2's
-// sync comes and goes, and the section's voices share blocks with voices of another section.
+// to the bit, while notes start, end and are taken over inside blocks, oscillators switch on
+// and off, OSC2's sync comes and goes, and the section's voices share blocks with voices of
+// another section. What they sound is compared with stored renders (StoredRender.h) on every
+// machine, and with bit-exact prints where prints were recorded under this machine's
+// fingerprint.
 #include <gtest/gtest.h>
 #include "plugin/PluginProcessor.h"
 #include "synth/VantorVoice.h"
-#include "MathsLibraryPrint.h"
 #include "tests/plugin/VoicesSideBySideSupport.h"
+#include "tests/synth/StoredRender.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <map>
 #include <memory>
+#include <string>
 
 namespace
 {
@@ -68,20 +73,30 @@ struct SectionCase
 {
     const char* name;
     int section, otherSection;
-    RecordedPrints print;     // recorded from the build whose voices each advanced their own phases
+    const char* file;       // the stored render's name
 };
+
+const SectionCase sectionCases[] = {
+    { "PD", pdSection, twoOscSection, "voices-pd" },
+    { "2OSC + SUB", twoOscSection, pdSection, "voices-2osc" },
+};
+
+/** Every 16th frame is stored: 1,948 frames of each case's 31,168. */
+constexpr int storedStep = 16;
 
 struct RenderResult
 {
-    uint64_t print = 14695981039346656037ull;
+    storedrender::Render render;    // side by side, every sample
     float peak = 0.0f;
     int mostSectionVoices = 0, mixedBlocks = 0;
     bool same = true;       // every sample matched
 };
 
+using BlockHook = std::function<void (VantorAudioProcessor&, int)>;
+
 /** Renders the same notes side by side and one voice at a time, failing at the first sample
-    whose bits differ. */
-RenderResult renderBothWays (const SectionCase& c)
+    whose bits differ; `change` (when set) runs on both processors ahead of every block. */
+RenderResult renderBothWays (const SectionCase& c, const BlockHook& change = {})
 {
     auto sideBySide = std::make_unique<VantorAudioProcessor>();
     auto alone = std::make_unique<VantorAudioProcessor>();
@@ -115,6 +130,8 @@ RenderResult renderBothWays (const SectionCase& c)
                 p->synthGlobalData.synth_vib_osc1dep.value = vibrato ? 0.3f : 0.0f;
                 p->synthGlobalData.synth_vib_osc2dep.value = vibrato ? 0.6f : 0.0f;
             }
+            if (change)
+                change (*p, block);
         }
 
         juce::MidiBuffer midi;
@@ -150,9 +167,8 @@ RenderResult renderBothWays (const SectionCase& c)
                     result.same = false;
                     return result;
                 }
-                for (int k = 0; k < 4; ++k)
-                    result.print = (result.print ^ ((bits >> (8 * k)) & 0xffu)) * 1099511628211ull;
             }
+        result.render.append (a, n);
     }
 
     return result;
@@ -161,12 +177,7 @@ RenderResult renderBothWays (const SectionCase& c)
 
 TEST (VoicesSideBySide, SoundBitForBitAsEachVoiceAlone)
 {
-    const SectionCase cases[] = {
-        { "PD", pdSection, twoOscSection, { 0xcb2da3d3abd34f11ull, 0xac6d66349bf1c955ull } },
-        { "2OSC + SUB", twoOscSection, pdSection, { 0x599fbaefedd7c3d1ull, 0xdcebe354d280dc91ull } },
-    };
-
-    for (const auto& c : cases)
+    for (const auto& c : sectionCases)
     {
         const auto r = renderBothWays (c);
         if (! r.same)
@@ -175,10 +186,63 @@ TEST (VoicesSideBySide, SoundBitForBitAsEachVoiceAlone)
         EXPECT_GT (r.peak, 0.01f) << c.name;
         EXPECT_GE (r.mostSectionVoices, 9) << c.name;    // more than two registers' worth of voices
         EXPECT_GT (r.mixedBlocks, 0) << c.name;
+    }
+}
 
-        if (mathsLibraryIsKnown())
+TEST (VoicesSideBySide, MatchTheirStoredRenders)
+{
+    if (storedrender::writing() != storedrender::Writing::no)
+    {
+        std::map<std::string, storedrender::Render> renders;
+        for (const auto& c : sectionCases)
+            renders[c.file] = renderBothWays (c).render;
+        GTEST_SKIP() << storedrender::write (renders, storedStep);
+    }
+
+    for (const auto& c : sectionCases)
+    {
+        const auto result = storedrender::matchesStored (c.file, renderBothWays (c).render);
+        EXPECT_TRUE (result) << c.name;
+        if (result)
+            std::cout << "  " << result.message() << "\n";
+    }
+}
+
+// The bounds still catch one voice's phase moved by a hundredth of a cycle.
+TEST (VoicesSideBySide, StoredRendersCatchOneVoicesPhaseMoved)
+{
+    const auto& pd = sectionCases[0];
+    bool moved = false;
+    const auto r = renderBothWays (pd, [&moved] (VantorAudioProcessor& p, int block)
+    {
+        auto& v = *static_cast<VantorVoice*> (p.synth.getVoice (3));
+        if (block == 30 && v.isVoiceActive() && v.sectionMode == pdSection)
         {
-            EXPECT_TRUE (matchesARecording (r.print, c.print)) << c.name << ": 0x" << std::hex << r.print;
+            v.pdSection.lanePhases[0][0] = std::fmod (v.pdSection.lanePhases[0][0] + 0.01f, 1.0f);
+            moved = true;
         }
+    });
+    ASSERT_TRUE (moved);
+    ASSERT_TRUE (r.same);
+    const auto result = storedrender::matchesStored (pd.file, r.render);
+    EXPECT_FALSE (result);
+    std::cout << "  " << result.message() << "\n";
+}
+
+// The extra: the same renders to the bit, where prints were recorded under this machine's
+// fingerprint; a visible skip with the fingerprint elsewhere.
+TEST (VoicesSideBySide, KeepTheirBitsWherePrintsWereRecorded)
+{
+    if (storedrender::writing() != storedrender::Writing::no)
+        GTEST_SKIP() << "writing mode: the prints are written by the stored-render test";
+    if (const auto reason = storedrender::printsDoNotApply())
+        GTEST_SKIP() << *reason;
+
+    for (const auto& c : sectionCases)
+    {
+        const auto recorded = storedrender::recordedPrint (c.file);
+        ASSERT_TRUE (recorded.has_value()) << c.file << ": no print under this machine's fingerprint";
+        const auto print = renderBothWays (c).render.print();
+        EXPECT_EQ (print, *recorded) << c.name << ": 0x" << std::hex << print;
     }
 }

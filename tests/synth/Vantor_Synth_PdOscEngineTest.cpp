@@ -8,8 +8,9 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <functional>
 #include <vector>
-#include "MathsLibraryPrint.h"
+#include "tests/synth/StoredRender.h"
 
 namespace
 {
@@ -418,32 +419,14 @@ TEST (Vantor_Synth_PdOscEngine, ExtremeSettingsAndRandomAutomationStayFiniteAndB
 
 namespace
 {
-/** FNV-1a over the bits of every sample: a render that changes by one bit changes the print. */
-uint64_t fingerprint (const std::vector<float>& x, uint64_t h = 14695981039346656037ull)
+/** Both oscillators with vibrato, a glide and moving break points, in blocks of uneven length;
+    then PD 1 off and on again. Frames of PD 1's and PD 2's left and right, the same drift
+    every run; `change` (when set) runs before the first note. */
+storedrender::Render renderBothPhases (const std::function<void (PdSection&)>& change = {})
 {
-    for (const float v : x)
-    {
-        uint32_t b;
-        std::memcpy (&b, &v, sizeof (b));
-        for (int k = 0; k < 4; ++k)
-            h = (h ^ ((b >> (8 * k)) & 0xffu)) * 1099511628211ull;
-    }
-    return h;
-}
-} // namespace
-
-TEST (Vantor_Synth_PdOscEngine, RenderKeepsItsBitsWhenBothPhasesRunTogether)
-{
-    if (! mathsLibraryIsKnown())
-        GTEST_SKIP() << "this machine's maths library (print 0x" << std::hex << mathsLibraryPrint()
-                     << ") answers differently from those the print was checked with";
-
-    // Both oscillators with vibrato, a glide and moving break points, in blocks of uneven
-    // length; then PD 1 off and on again. The prints are of the build that advanced each
-    // oscillator's phase on its own.
     PdSection s;
     for (size_t k = 0; k < 2; ++k)
-        s.engine->phasors[k].seedRandom (5 + (juce::int64) k);     // the same drift every run
+        s.engine->phasors[k].seedRandom (5 + (juce::int64) k);
     s.engine->prepare (s.spec (s.rate));
     for (int k = 0; k < 2; ++k)
     {
@@ -455,25 +438,75 @@ TEST (Vantor_Synth_PdOscEngine, RenderKeepsItsBitsWhenBothPhasesRunTogether)
     s.g.synth_vib_osc1dep.value = 0.3f;
     s.g.synth_vib_osc2dep.value = 0.6f;
     s.glide = 0.4f;
+    if (change)
+        change (s);
     s.startNote (45.0f);
     s.startNote (64.0f, 45.0f);
 
-    uint64_t h = 14695981039346656037ull;
+    storedrender::Render r { 4, {} };
+    const auto keep = [&s, &r]
+    {
+        for (size_t i = 0; i < s.left[0].size(); ++i)
+            for (size_t k = 0; k < 2; ++k)
+            {
+                r.samples.push_back (s.left[k][i]);
+                r.samples.push_back (s.right[k][i]);
+            }
+    };
     for (const int block : { 256, 37, 200 })
     {
         s.render (2400, block);
-        for (size_t k = 0; k < 2; ++k)
-            h = fingerprint (s.right[k], fingerprint (s.left[k], h));
+        keep();
         s.setBreakPoint (0, 0.1f * (float) block / 37.0f, 0.4f, 1.5f);
     }
-    for (const auto& x : s.left)
-        EXPECT_GT (*std::max_element (x.begin(), x.end()), 0.05f);     // both sound
     s.osc.oscUnits[0].synth_oscN_onoff = false;
     s.render (1000, 128);
-    h = fingerprint (s.left[1], fingerprint (s.left[0], h));
+    keep();
     s.osc.oscUnits[0].synth_oscN_onoff = true;
     s.render (1000, 128);
-    h = fingerprint (s.left[1], fingerprint (s.left[0], h));
+    keep();
+    return r;
+}
 
-    EXPECT_EQ (h, 0x72b085620711beb5ull) << std::hex << h;
+constexpr const char* pdEngineRender = "pd-engine-both-phases";
+} // namespace
+
+// Compared with a stored render on every machine: every 8th of its 9,200 frames.
+TEST (Vantor_Synth_PdOscEngine, RenderMatchesItsStoredRender)
+{
+    const auto r = renderBothPhases();
+    if (storedrender::writing() != storedrender::Writing::no)
+        GTEST_SKIP() << storedrender::write ({ { pdEngineRender, r } }, 8);
+
+    float loudest[2] {};
+    for (int f = 0; f < 7200; ++f)
+        for (int k = 0; k < 2; ++k)
+            loudest[k] = std::max (loudest[k], r.samples[(size_t) (4 * f + 2 * k)]);
+    EXPECT_GT (loudest[0], 0.05f);     // both sound
+    EXPECT_GT (loudest[1], 0.05f);
+
+    const auto result = storedrender::matchesStored (pdEngineRender, r);
+    EXPECT_TRUE (result);
+    if (result)
+        std::cout << "  " << result.message() << "\n";
+
+    // A cent of detune lies outside the bounds.
+    const auto detuned = storedrender::matchesStored (pdEngineRender, renderBothPhases ([] (PdSection& s) { s.g.synth_fine = 1.0f; }));
+    EXPECT_FALSE (detuned);
+    std::cout << "  a cent of detune: " << detuned.message() << "\n";
+}
+
+// The extra: the same render to the bit where a print was recorded under this machine's
+// fingerprint; a visible skip with the fingerprint elsewhere.
+TEST (Vantor_Synth_PdOscEngine, RenderKeepsItsBitsWhenBothPhasesRunTogether)
+{
+    if (storedrender::writing() != storedrender::Writing::no)
+        GTEST_SKIP() << "writing mode: the print is written by the stored-render test";
+    if (const auto reason = storedrender::printsDoNotApply())
+        GTEST_SKIP() << *reason;
+
+    const auto recorded = storedrender::recordedPrint (pdEngineRender);
+    ASSERT_TRUE (recorded.has_value()) << "no print under this machine's fingerprint";
+    const auto print = renderBothPhases().print();
+    EXPECT_EQ (print, *recorded) << std::hex << print;
 }

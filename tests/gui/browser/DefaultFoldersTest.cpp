@@ -1,7 +1,8 @@
 // The default folders the settings name on a fresh installation (the preset library, the two
 // racks, the scaler and arpeggiator units, the envelope shapes and the factory waves), each asked
 // for the first time through the editor as a user does: afterwards the folder exists, and a
-// folder that cannot be made is told in the editor's message window while nothing opens into it.
+// folder that cannot be made is told (in the editor's message window, or beside the Menu button
+// of a rack, unit or shape menu) while nothing opens into it.
 #include "gui/EditorFixture.h"
 #include "gui/foundation/UnitPresetDialogs.h"
 #include "gui/shell/Vantor_BtmModPanel.h"
@@ -9,6 +10,7 @@
 #include "gui/modulation/Vantor_StepSeqUnitPanel.h"
 #include "gui/shell/Vantor_UpperPanel.h"
 #include "gui/vector/WaveLoader.h"
+#include "gui/foundation/ZuMeessageWndw.h"
 #include "gui/foundation/ZuMessageWindow.h"
 #include "gui/midifx/ZuMidiFX_MainPanel.h"
 #include "gui/midifx/ZuMidiFX_RackContentPanel.h"
@@ -24,7 +26,7 @@ using Editor = VantorAudioProcessorEditor;
 struct RecordingDialogs : UnitPresetDialogs
 {
     explicit RecordingDialogs (juce::StringArray& asked) : log (asked) {}
-    void chooseFileToSave (const juce::File& folder, const juce::String&, FileCallback done) override
+    void chooseFileToSave (const juce::File& folder, const juce::String&, SaveCallback done) override
     {
         log.add ("save in " + folder.getFullPathName());
         done ({});
@@ -91,13 +93,7 @@ struct Panels
             if (bottom.pageTabs.getTabContentComponent (i) == &unit)
                 bottom.pageTabs.setCurrentTabIndex (i, false);
         auto& ctrl = unit.getCtrlPanel();
-        ctrl.openFolder = [this] (const juce::File& folder) { asked.add ("show " + folder.getFullPathName()); };
-        ctrl.launchChooser = [this] (const juce::String&, const juce::File& start, const juce::String&, int,
-                                     std::function<void (const juce::File&)> done)
-        {
-            asked.add ("save in " + start.getFullPathName());
-            done ({});
-        };
+        ctrl.setPresetDialogs (std::make_unique<RecordingDialogs> (asked));
         ctrl.getMyMenu (false);
         return ctrl;
     }
@@ -113,8 +109,9 @@ struct Panels
 };
 
 /** A first use of a default folder: the folder (relative to the settings folder), how the user
-    first asks for it, what the editor then offers into it, and the message's title when the
-    folder cannot be made. */
+    first asks for it, what the editor then offers into it, and what tells that the folder
+    cannot be made: the title of the message over the editor (which names the reason), or, for
+    the racks, units and shapes, the notice beside their Menu button. */
 struct FirstUse
 {
     const char* what;
@@ -122,31 +119,32 @@ struct FirstUse
     std::function<void (Panels&)> use;
     const char* offered;   // "save in", "show" or "list" (the wave loader lists the folder)
     const char* refusal;
+    bool besideMenu = false;
 };
 
 const FirstUse firstUses[] {
     { "library: Save as", "VANTOR Synth/User", [] (Panels& p) { p.f.editor->callOutFromSaveWndw (0); }, "save in",
-      "The preset folder is missing." },
+      "Preset folder not found" },
     { "MIDI rack: Save as", "VANTOR MidiFX",
-      [] (Panels& p) { p.midiRack().midiFxMenuHandler (ZuMidiFX_MainPanel::saveAsId); }, "save in", "The preset folder is missing." },
+      [] (Panels& p) { p.midiRack().midiFxMenuHandler (ZuMidiFX_MainPanel::saveAsId); }, "save in", "Preset folder not found", true },
     { "MIDI rack: Open Preset Folder", "VANTOR MidiFX",
-      [] (Panels& p) { p.midiRack().midiFxMenuHandler (ZuMidiFX_MainPanel::openFolderId); }, "show", "The preset folder is missing." },
+      [] (Panels& p) { p.midiRack().midiFxMenuHandler (ZuMidiFX_MainPanel::openFolderId); }, "show", "Preset folder not found", true },
     { "audio rack: Save as", "VANTOR AudioFX",
-      [] (Panels& p) { p.audioRack().midiFxMenuHandler (ZuRackFx_MainPanel::saveAsId); }, "save in", "The preset folder is missing." },
+      [] (Panels& p) { p.audioRack().midiFxMenuHandler (ZuRackFx_MainPanel::saveAsId); }, "save in", "Preset folder not found", true },
     { "audio rack: Open Preset Folder", "VANTOR AudioFX",
-      [] (Panels& p) { p.audioRack().midiFxMenuHandler (ZuRackFx_MainPanel::openFolderId); }, "show", "The preset folder is missing." },
+      [] (Panels& p) { p.audioRack().midiFxMenuHandler (ZuRackFx_MainPanel::openFolderId); }, "show", "Preset folder not found", true },
     { "scaler: Save as", "VANTOR Scale",
-      [] (Panels& p) { p.unit (true).menuHandler (ZuMidiFxPanelBase::saveAsId, nullptr); }, "save in", "The preset folder is missing." },
+      [] (Panels& p) { p.unit (true).menuHandler (ZuMidiFxPanelBase::saveAsId, nullptr); }, "save in", "Preset folder not found", true },
     { "scaler: Open Preset Folder", "VANTOR Scale",
-      [] (Panels& p) { p.unit (true).menuHandler (ZuMidiFxPanelBase::openFolderId, nullptr); }, "show", "The preset folder is missing." },
+      [] (Panels& p) { p.unit (true).menuHandler (ZuMidiFxPanelBase::openFolderId, nullptr); }, "show", "Preset folder not found", true },
     { "arpeggiator: Save as", "VANTOR Arp",
-      [] (Panels& p) { p.unit (false).menuHandler (ZuMidiFxPanelBase::saveAsId, nullptr); }, "save in", "The preset folder is missing." },
+      [] (Panels& p) { p.unit (false).menuHandler (ZuMidiFxPanelBase::saveAsId, nullptr); }, "save in", "Preset folder not found", true },
     { "arpeggiator: Open Preset Folder", "VANTOR Arp",
-      [] (Panels& p) { p.unit (false).menuHandler (ZuMidiFxPanelBase::openFolderId, nullptr); }, "show", "The preset folder is missing." },
+      [] (Panels& p) { p.unit (false).menuHandler (ZuMidiFxPanelBase::openFolderId, nullptr); }, "show", "Preset folder not found", true },
     { "shape: Save as", "VANTOR MPE",
-      [] (Panels& p) { p.shape().menuHandler (Vantor_StepSeqCtrlPanel::saveAsId, nullptr); }, "save in", "The preset folder is missing." },
+      [] (Panels& p) { p.shape().menuHandler (Vantor_StepSeqCtrlPanel::saveAsId, nullptr); }, "save in", "Preset folder not found", true },
     { "shape: Open Preset Folder", "VANTOR MPE",
-      [] (Panels& p) { p.shape().menuHandler (Vantor_StepSeqCtrlPanel::openFolderId, nullptr); }, "show", "The preset folder is missing." },
+      [] (Panels& p) { p.shape().menuHandler (Vantor_StepSeqCtrlPanel::openFolderId, nullptr); }, "show", "Preset folder not found", true },
     { "wave loader: first opening", "Factory Waveforms", [] (Panels& p) { p.wave().openWaveLoader(); }, "list",
       "The wave folder is missing." },
 };
@@ -158,6 +156,19 @@ WaveLoader* openWaveLoader (Editor& editor)
         if (auto* box = dynamic_cast<juce::CallOutBox*> (child))
             if (auto* loader = dynamic_cast<WaveLoader*> (box->getChildComponent (0)))
                 return loader;
+    return nullptr;
+}
+
+/** The "Preset folder not found" notice in a call-out anywhere in the editor, or null. */
+ZuMeessageWndw* noticeBesideMenu (juce::Component& c)
+{
+    if (auto* box = dynamic_cast<juce::CallOutBox*> (&c))
+        for (auto* inner : box->getChildren())
+            if (auto* notice = dynamic_cast<ZuMeessageWndw*> (inner))
+                return notice;
+    for (auto* child : c.getChildren())
+        if (auto* notice = noticeBesideMenu (*child))
+            return notice;
     return nullptr;
 }
 
@@ -223,12 +234,25 @@ TEST (DefaultFolders, EachIsMadeWhenFirstAskedForAndOneThatCannotBeIsToldWithNot
             use.use (panels);
             EditorFixture::pumpUntil ([&]
             {
-                return f.editor->getMessageWindow() != nullptr
+                return (f.editor->getMessageWindow() != nullptr || noticeBesideMenu (*f.editor) != nullptr)
                     && (juce::String (use.offered) != "list" || openWaveLoader (*f.editor) != nullptr);
             });
 
             auto* message = f.editor->getMessageWindow();
-            EXPECT_NE (message, nullptr) << "the refusal is told";
+            if (use.besideMenu)
+            {
+                auto* notice = noticeBesideMenu (*f.editor);
+                EXPECT_NE (notice, nullptr) << "the refusal is told";
+                EXPECT_EQ (message, nullptr);
+                if (notice != nullptr)
+                {
+                    EXPECT_EQ (notice->message, use.refusal);
+                }
+            }
+            else
+            {
+                EXPECT_NE (message, nullptr) << "the refusal is told";
+            }
             if (message != nullptr)
             {
                 EXPECT_EQ (message->getTitle(), use.refusal);

@@ -8,6 +8,7 @@
 #include "gui/browser/ZuPresetEditWndw.h"
 #include "gui/browser/ZuPresetManager2.h"
 #include "gui/browser/PresetTreeFixture.h"
+#include "gui/browser/ScopedDataHome.h"
 
 #include <atomic>
 #include <cmath>
@@ -385,7 +386,7 @@ TEST_F (BrowserTest, TheRescanAfterAnEditIsSkippedWhenTheBrowserIsGone)
     EXPECT_TRUE (file.getSiblingFile ("Renamed.vantor").existsAsFile());
 }
 
-TEST_F (BrowserTest, TheDeleteQuestionTrashesOnYesOnlyAndSaysSoWhenItCannot)
+TEST_F (BrowserTest, TheDeleteQuestionTrashesOnYesOnlyMakingTheTrashAndSaysWhyWhenItCannot)
 {
     const auto file = tree.preset ("Pads/Bright Pad.vantor");
     const auto kept = tree.preset ("Pads/Lead 1.2.vantor");
@@ -415,19 +416,30 @@ TEST_F (BrowserTest, TheDeleteQuestionTrashesOnYesOnlyAndSaysSoWhenItCannot)
     EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return openCallOut<ZuDeletePresetWndw> (*f->editor) == nullptr; }));
     EXPECT_TRUE (kept.existsAsFile()) << "No keeps the file";
 
-    // No trash folder under the home: the move fails, the file stays and the user is told.
-    const auto trash = juce::File ("~/.local/share/Trash/files");
-    trash.getParentDirectory().deleteRecursively();
-    ask (file)->getYesButton().triggerClick();
-    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return f->editor->getMessageWindow() != nullptr; }));
-    EXPECT_TRUE (file.existsAsFile());
-    f->editor->closeMessageWndw();
-    dismissAll();
-
-    ASSERT_TRUE (trash.createDirectory());
+    // A fresh account: the data folder holds no trash yet. It is made, and the preset moves
+    // there with the record a file manager puts it back from; nothing is reported.
+    ScopedDataHome data;
+    const auto trash = data.folder.getChildFile ("Trash");
     ask (file)->getYesButton().triggerClick();
     EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return ! file.exists(); }));
-    EXPECT_TRUE (trash.getChildFile ("Bright Pad.vantor").existsAsFile());
+    EXPECT_EQ (f->editor->getMessageWindow(), nullptr);
+    EXPECT_TRUE (trash.getChildFile ("files/Bright Pad.vantor").existsAsFile());
+    const auto record = trash.getChildFile ("info/Bright Pad.vantor.trashinfo").loadFileAsString();
+    EXPECT_TRUE (record.startsWith ("[Trash Info]\nPath=/")) << record;
+    EXPECT_TRUE (record.contains ("/Pads/Bright%20Pad.vantor\nDeletionDate=")) << record;
     EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return ! shownPresets().contains ("Bright Pad"); })) << "the browser rescans";
-    trash.getParentDirectory().deleteRecursively();
+    dismissAll();
+
+    // A trash that cannot be made is a real failure: the file stays and the user is told why.
+    ASSERT_TRUE (trash.deleteRecursively() && trash.replaceWithText ("not a folder"));
+    ask (kept)->getYesButton().triggerClick();
+    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return f->editor->getMessageWindow() != nullptr; }));
+    EXPECT_TRUE (kept.existsAsFile());
+    if (auto* message = f->editor->getMessageWindow())
+    {
+        EXPECT_EQ (message->getTitle(), "Could not move Lead 1.2 to the trash.");
+        EXPECT_TRUE (message->getMessage().startsWith ("The preset file was kept. ")) << message->getMessage();
+        EXPECT_TRUE (message->getMessage().contains (trash.getFullPathName())) << message->getMessage();
+    }
+    f->editor->closeMessageWndw();
 }

@@ -22,7 +22,7 @@ namespace
 {
 struct InjectedDialogs : UnitPresetDialogs
 {
-    void chooseFileToSave (const juce::File&, const juce::String&, FileCallback done) override { done (saveAnswer); }
+    void chooseFileToSave (const juce::File&, const juce::String&, SaveCallback done) override { done (SaveFileChooser::Choice::of (saveAnswer)); }
     void chooseFolder (FileCallback done) override { done (folderAnswer); }
     void showFolder (const juce::File& f) override { shown.push_back (f); }
     juce::File saveAnswer, folderAnswer;

@@ -1,7 +1,8 @@
 // Every file chooser of the editor is the editor's own dialog, drawn in its look and embedded type,
 // also on a desktop that offers a dialog of its own: a stand-in desktop dialog program is put on
 // the search path first, so a chooser that asked for the desktop's dialog would run that program
-// and show nothing of the editor's.
+// and show nothing of the editor's. The save choosers choose one file and their confirm button
+// says "Save".
 #include "gui/EditorFixture.h"
 #include "gui/display/DisplayRequirement.h"
 #include "gui/foundation/UnitPresetDialogs.h"
@@ -78,11 +79,27 @@ void expectEditorLook (juce::Component& dialog, juce::LookAndFeel& editorLook, c
     EXPECT_EQ (face->getName(), "Asap") << what;
 }
 
+/** The texts of the dialog's buttons. */
+juce::StringArray buttonTexts (juce::Component& dialog)
+{
+    juce::StringArray texts;
+    std::function<void (juce::Component&)> walk = [&] (juce::Component& c)
+    {
+        if (auto* b = dynamic_cast<juce::TextButton*> (&c))
+            texts.add (b->getButtonText());
+        for (auto* child : c.getChildren())
+            walk (*child);
+    };
+    walk (dialog);
+    return texts;
+}
+
 struct Chooser
 {
     const char* what;
     const char* title;      // what the dialog says it chooses
     std::function<void (EditorFixture&)> open;
+    const char* confirm = nullptr;   // the confirm button of a save chooser
 };
 } // namespace
 
@@ -103,22 +120,22 @@ TEST (FileChoosers, AreTheEditorsOwnDialogInItsLookWhateverTheDesktopOffers)
     std::unique_ptr<WaveLoader> loader;
 
     const Chooser choosers[] {
-        { "synth preset save", "Save preset as...", [] (EditorFixture& fx) { fx.editor->callOutFromSaveWndw (0); } },
+        { "synth preset save", "Save preset as...", [] (EditorFixture& fx) { fx.editor->callOutFromSaveWndw (0); }, "Save" },
         { "preset library folder", "Select Preset Folder of VANTOR", [] (EditorFixture& fx) { fx.processor->selectPresetFolderLocation(); } },
-        { "unit preset save", "save preset as...", [&] (EditorFixture&) { unitDialogs->chooseFileToSave (temp, "*.vfx", [] (const juce::File&) {}); } },
+        { "unit preset save", "save preset as...",
+          [&] (EditorFixture&) { unitDialogs->chooseFileToSave (temp, "*.vfx", [] (const SaveFileChooser::Choice&) {}); }, "Save" },
         { "unit preset folder", "Select Preset Folder", [&] (EditorFixture&) { unitDialogs->chooseFolder ([] (const juce::File&) {}); } },
         { "wave folder", "Select Wave File Folder", [&] (EditorFixture&)
           {
               loader = std::make_unique<WaveLoader> (2, 0, f.processor->vecBookmarks, vecPage.waveDisplays[2]);
               loader->chooseFolder (temp, [] (const juce::File&) {});
           } },
-        { "step sequence file", "Load Pattern", [] (EditorFixture& fx)
+        { "envelope shape save", "save preset as...", [&] (EditorFixture& fx)
           {
               auto& panel = fx.editor->getMainPanel()->getBtmModPanel().getStepSeqPanel (0).getCtrlPanel();
-              panel.launchChooser ("Load Pattern", juce::File(), "*", juce::FileBrowserComponent::openMode
-                                                                          | juce::FileBrowserComponent::canSelectFiles,
-                                   [] (const juce::File&) {});
-          } },
+              panel.presetFolder = temp.getFullPathName();
+              panel.savePreset (Vantor_StepSeqCtrlPanel::saveAsId);
+          }, "Save" },
     };
 
     for (const auto& c : choosers)
@@ -128,6 +145,13 @@ TEST (FileChoosers, AreTheEditorsOwnDialogInItsLookWhateverTheDesktopOffers)
         EditorFixture::pumpUntil ([&] { return (dialog = openChooser (*f.editor)) != nullptr; });
         ASSERT_NE (dialog, nullptr) << c.what << ": the desktop's dialog opened instead of the editor's";
         EXPECT_EQ (dialog->getName(), c.title) << c.what;
+        if (c.confirm != nullptr)
+        {
+            // A chooser for one file to save: its confirm button says so, none reads "Choose".
+            const auto texts = buttonTexts (*dialog);
+            EXPECT_TRUE (texts.contains (c.confirm)) << c.what << ": " << texts.joinIntoString (", ");
+            EXPECT_FALSE (texts.contains ("Choose")) << c.what;
+        }
         expectEditorLook (*dialog, f.editor->getLookAndFeel(), c.what);
         closeChooser (*dialog, *f.editor);
     }

@@ -71,10 +71,26 @@ bool HostWindow::hasFocus() const
     return false;
 }
 
+juce::Rectangle<int> HostWindow::screenArea() const
+{
+    if (window == 0)
+        return {};
+
+    auto* d = asDisplay (display);
+    XWindowAttributes attributes {};
+    ::Window child = 0;
+    int x = 0, y = 0;
+    if (! XGetWindowAttributes (d, window, &attributes) || attributes.map_state != IsViewable
+        || ! XTranslateCoordinates (d, window, DefaultRootWindow (d), 0, 0, &x, &y, &child))
+        return {};
+    return { x, y, attributes.width, attributes.height };
+}
+
 #else
 
 HostWindow::HostWindow (int, int) {}
 HostWindow::~HostWindow() = default;
 bool HostWindow::hasFocus() const { return false; }
+juce::Rectangle<int> HostWindow::screenArea() const { return {}; }
 
 #endif

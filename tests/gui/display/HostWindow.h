@@ -23,6 +23,9 @@ public:
         the host's own pending events first, as the host's event loop would. */
     bool hasFocus() const;
 
+    /** Where the window lies on the X screen (empty while it is not shown). */
+    juce::Rectangle<int> screenArea() const;
+
 private:
     void* display = nullptr;   // the host's own connection to the server
     unsigned long window = 0;

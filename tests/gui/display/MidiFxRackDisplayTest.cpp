@@ -18,7 +18,7 @@ namespace
 struct SaveAnswer : UnitPresetDialogs
 {
     explicit SaveAnswer (juce::File f) : answer (std::move (f)) {}
-    void chooseFileToSave (const juce::File&, const juce::String&, FileCallback done) override { done (answer); }
+    void chooseFileToSave (const juce::File&, const juce::String&, SaveCallback done) override { done (SaveFileChooser::Choice::of (answer)); }
     void chooseFolder (FileCallback done) override { done ({}); }
     void showFolder (const juce::File&) override {}
     juce::File answer;

@@ -17,7 +17,7 @@ namespace
 struct InjectedDialogs : UnitPresetDialogs
 {
     explicit InjectedDialogs (juce::File f) : answer (std::move (f)) {}
-    void chooseFileToSave (const juce::File&, const juce::String&, FileCallback done) override { ++asked; done (answer); }
+    void chooseFileToSave (const juce::File&, const juce::String&, SaveCallback done) override { ++asked; done (SaveFileChooser::Choice::of (answer)); }
     void chooseFolder (FileCallback done) override { done ({}); }
     void showFolder (const juce::File&) override {}
     juce::File answer;

@@ -173,15 +173,25 @@ TEST_F (ModEditorsOnDisplay, ShapeMenuSavesThroughTheChooserAndLoadsFromItsPrese
     auto& env = unit.getEnvDrawPanel();
     ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return ctrl.menuButton.isShowing() && env.isShowing(); }));
 
+    // The strip's choosers and file manager, answered by the test.
+    struct Dialogs : UnitPresetDialogs
+    {
+        juce::StringArray& asked;
+        juce::File& answer;
+        juce::Array<juce::File>& opened;
+        Dialogs (juce::StringArray& a, juce::File& f, juce::Array<juce::File>& o) : asked (a), answer (f), opened (o) {}
+        void chooseFileToSave (const juce::File&, const juce::String&, SaveCallback done) override
+        {
+            asked.add ("save");
+            done (SaveFileChooser::Choice::of (answer));
+        }
+        void chooseFolder (FileCallback done) override { asked.add ("folder"); done (answer); }
+        void showFolder (const juce::File& dir) override { opened.add (dir); }
+    };
     juce::StringArray titles;
     juce::File answer;
     juce::Array<juce::File> opened;
-    ctrl.launchChooser = [&] (const juce::String& title, const juce::File&, const juce::String&, int, std::function<void (const juce::File&)> done)
-    {
-        titles.add (title);
-        done (answer);
-    };
-    ctrl.openFolder = [&] (const juce::File& dir) { opened.add (dir); };
+    ctrl.setPresetDialogs (std::make_unique<Dialogs> (titles, answer, opened));
 
     const auto pointsOf = [&]
     {
@@ -197,7 +207,7 @@ TEST_F (ModEditorsOnDisplay, ShapeMenuSavesThroughTheChooserAndLoadsFromItsPrese
     ASSERT_NE (menu, nullptr);
     keys (*menu, { K::downKey, K::downKey, K::returnKey });   // "Save"
     ASSERT_TRUE (menusClosed());
-    EXPECT_EQ (titles, juce::StringArray ({ "save preset as..." })) << "Save without a current file asks for a name";
+    EXPECT_EQ (titles, juce::StringArray ({ "save" })) << "Save without a current file asks for a name";
     ASSERT_TRUE (folder.getChildFile ("Rise.mpeshape").existsAsFile());
 
     // The "Preset" submenu holds the folder "a" first, then the saved file.
@@ -225,7 +235,7 @@ TEST_F (ModEditorsOnDisplay, ShapeMenuSavesThroughTheChooserAndLoadsFromItsPrese
     ASSERT_NE (menu, nullptr);
     keys (*menu, { K::upKey, K::returnKey });   // "Set Preset Folder", the last item
     ASSERT_TRUE (menusClosed());
-    EXPECT_EQ (titles[titles.size() - 1], "Select Preset Folder");
+    EXPECT_EQ (titles[titles.size() - 1], "folder");
     EXPECT_EQ (f->processor->mpePresetFolder, folder.getFullPathName());
 
     folder.deleteRecursively();

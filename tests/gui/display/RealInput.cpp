@@ -119,6 +119,55 @@ void RealInput::waitForServer()
     XSync (asDisplay (display), False);
 }
 
+void RealInput::quickClickAt (juce::Point<int> at)
+{
+    moveTo (at);
+    pressButton();
+    releaseButton();
+    waitForButtonUp();
+}
+
+bool RealInput::waitForButtonUp()
+{
+    auto* d = asDisplay (display);
+    const auto end = juce::Time::getMillisecondCounter() + 10000;
+    for (;;)
+    {
+        ::Window root = 0, child = 0;
+        int rootX = 0, rootY = 0, x = 0, y = 0;
+        unsigned int mask = 0;
+        XQueryPointer (d, DefaultRootWindow (d), &root, &child, &rootX, &rootY, &x, &y, &mask);
+        if ((mask & Button1Mask) == 0)
+            return true;
+        if (juce::Time::getMillisecondCounter() > end)
+            return false;
+        juce::Thread::sleep (2);
+    }
+}
+
+juce::Result RealInput::quickDrag (juce::Component& target, juce::Point<int> local, juce::Point<int> offset)
+{
+    if (! pointAt (target, local))
+        return juce::Result::fail ("the pointer never reached the target");
+
+    const auto start = screenPointOf (target, local);
+    if (! start.has_value())
+        return juce::Result::fail ("the target is not on the screen");
+
+    const auto since = juce::Desktop::getInstance().getMainMouseSource().getLastMouseDownTime();
+    constexpr int steps = 4;
+    pressButton();
+    for (int i = 1; i <= steps; ++i)
+        moveTo (*start + offset * i / steps);
+    releaseButton();
+    if (! waitForButtonUp())
+        return juce::Result::fail ("the server never let the button go");
+    if (! awaitHandledClick (since))
+        return juce::Result::fail ("the editor never handled the drag");
+    return juce::Result::ok();
+}
+
+
 void RealInput::tapKeySym (unsigned long keySym)
 {
     auto* d = asDisplay (display);
@@ -169,6 +218,9 @@ void RealInput::releaseButton() {}
 void RealInput::type (const juce::String&) {}
 void RealInput::press (Key) {}
 void RealInput::tapKeySym (unsigned long) {}
+void RealInput::quickClickAt (juce::Point<int>) {}
+bool RealInput::waitForButtonUp() { return false; }
+juce::Result RealInput::quickDrag (juce::Component&, juce::Point<int>, juce::Point<int>) { return juce::Result::fail ("no XTest"); }
 
 #endif
 
@@ -206,5 +258,26 @@ juce::Result RealInput::click (juce::Component& target, juce::Point<int> local)
     releaseButton();
     if (! EditorFixture::pumpUntil ([&] { return ! target.isMouseButtonDown (true); }))
         return juce::Result::fail ("the target never saw the button go up");
+    return juce::Result::ok();
+}
+
+bool RealInput::awaitHandledClick (juce::Time since)
+{
+    const auto& mouse = juce::Desktop::getInstance().getMainMouseSource();
+    return EditorFixture::pumpUntil ([&] { return mouse.getLastMouseDownTime() > since && ! mouse.isDragging(); });
+}
+
+juce::Result RealInput::quickClick (juce::Component& target, juce::Point<int> local)
+{
+    if (! pointAt (target, local))
+        return juce::Result::fail ("the pointer never reached the target");
+
+    const auto since = juce::Desktop::getInstance().getMainMouseSource().getLastMouseDownTime();
+    pressButton();
+    releaseButton();
+    if (! waitForButtonUp())
+        return juce::Result::fail ("the server never let the button go");
+    if (! awaitHandledClick (since))
+        return juce::Result::fail ("the editor never handled the click");
     return juce::Result::ok();
 }

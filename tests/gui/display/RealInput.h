@@ -42,6 +42,20 @@ public:
         reason when the component never saw the pointer, the press or the release. */
     juce::Result click (juce::Component& target, juce::Point<int> local);
 
+    /** A left click on a point of a component whose press and release the editor takes in one
+        go: both are sent, and the server has dealt both out (the button is up again for every
+        client) before the editor handles either. So the editor sees a hand's click when its
+        events wait for a host's idle call (a host that drives the plug-in's event loop), or
+        for a busy message thread. Returns once the editor has handled the release; fails with
+        the reason when the pointer never reached the target or the click never arrived. */
+    juce::Result quickClick (juce::Component& target, juce::Point<int> local);
+    /** The same for a drag: pressed at a point of the component, moved by `offset` in a few
+        steps, released, all in one go. */
+    juce::Result quickDrag (juce::Component& target, juce::Point<int> local, juce::Point<int> offset);
+    /** A click in one go at a point of the screen, whichever window lies there (another
+        application's, say). Returns once the server has dealt it out. */
+    void quickClickAt (juce::Point<int> screenPoint);
+
     /** Presses or releases the left button where the pointer is. */
     void pressButton();
     void releaseButton();
@@ -61,6 +75,13 @@ public:
     void press (Key key);
 
 private:
+    /** Waits until the server has dealt out every button event sent: the button is up for
+        every client (while the window manager holds a click, the button stays down for them). */
+    bool waitForButtonUp();
+    /** Runs the editor's message loop until it has handled a mouse-down newer than `since`
+        and the button is up again. */
+    static bool awaitHandledClick (juce::Time since);
+
     void tapKeySym (unsigned long keySym);
 
     void* display = nullptr;   // the test's own connection to the server

@@ -8,6 +8,7 @@
 #include "gui/vector/WaveLoader.h"
 #include "gui/vector/VecWaveFiles.h"
 #include "gui/foundation/WidgetTestKit.h"
+#include "gui/foundation/ZuMessageWindow.h"
 #include "model/OscData.h"
 
 #include <cstdlib>
@@ -112,6 +113,37 @@ TEST_F (VecWaveLoaderDisplay, LoadOpensACallOutLoaderThatCloseDeletes)
 
     click (loader->closeButton, loader->closeButton.getLocalBounds().getCentre().toFloat());
     EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return loader == nullptr && openBox() == nullptr; }));
+}
+
+TEST_F (VecWaveLoaderDisplay, AFileThatCannotBeLoadedSaysWhyAndADoubleClickKeepsTheWave)
+{
+    VecWaveFiles files;
+    files.write ("toolong.wav", 2049, 44100.0, [] (int, int) { return 0.5f; });
+    f->processor->vecBookmarks.setProperty ("lastdir", files.folder.getFullPathName(), nullptr);
+    Vantor_VecOscPanel::Table before;
+    f->processor->oscData.getWavetableData (before, 1);
+
+    auto& display = page().waveDisplays[1];
+    click (display.loadButton, display.loadButton.getLocalBounds().getCentre().toFloat());
+    ASSERT_TRUE (EditorFixture::pumpUntil ([this] { return openLoader() != nullptr; }));
+    juce::Component::SafePointer<WaveLoader> loader (openLoader());
+    ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return ! loader->directoryList.isStillLoading() && loader->fileTree.getNumRowsInTree() == 1; }));
+
+    // Clicked: the reason is written in the preview and there is nothing to load.
+    const auto rowArea = loader->fileTree.getItemOnRow (0)->getItemPosition (true);
+    click (loader->fileTree, rowArea.getCentre().toFloat());
+    ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return loader->previewReason.isNotEmpty(); }));
+    EXPECT_TRUE (loader->previewReason.contains ("2049 frames")) << loader->previewReason;
+    EXPECT_FALSE (loader->loadButton.isVisible());
+
+    // Double-clicked anyway: the editor says why, and the unit keeps its wave.
+    loader->fileDoubleClicked (files.folder.getChildFile ("toolong.wav"));
+    ASSERT_TRUE (EditorFixture::pumpUntil ([this] { return f->editor->getMessageWindow() != nullptr; }));
+    EXPECT_TRUE (f->editor->getMessageWindow()->getMessage().contains ("2049 frames"));
+    Vantor_VecOscPanel::Table after;
+    f->processor->oscData.getWavetableData (after, 1);
+    EXPECT_EQ (after, before);
+    f->editor->closeMessageWndw();
 }
 
 TEST_F (VecWaveLoaderDisplay, MenusOfferBookmarksAndAddBookmarkOnAFolder)

@@ -17,10 +17,10 @@ constexpr auto scaleExt = ".midifxscale";
 
 struct FakeDialogs : UnitPresetDialogs
 {
-    void chooseFileToSave (const juce::File& folder, const juce::String& pattern, FileCallback done) override
+    void chooseFileToSave (const juce::File& folder, const juce::String& pattern, SaveCallback done) override
     {
         saveAsked.add (folder.getFullPathName() + " " + pattern);
-        done (answer);
+        done (SaveFileChooser::Choice::of (answer));
     }
     void chooseFolder (FileCallback done) override { ++foldersAsked; done (answer); }
     void showFolder (const juce::File& folder) override { shown.add (folder.getFullPathName()); }
@@ -341,14 +341,15 @@ TEST_F (UnitPresets, AMissingFolderIsMadeForASaveOrOpeningToldWhenItCannotBeAndC
         dismissCallOuts (*f.editor);
     }
 
-    // A folder that cannot be made: the chooser does not open, the message says why.
+    // A folder that cannot be made: the chooser does not open, the notice beside the menu says so.
     missing.deleteRecursively();
     ASSERT_TRUE (missing.getParentDirectory().getChildFile ("deeper").replaceWithText ("a file"));
     dialogs->saveAsked.clear();
     unit->menuHandler (1001);
     EXPECT_TRUE (dialogs->saveAsked.isEmpty());
-    EXPECT_TRUE (savedMessage (*f.editor).startsWith ("The preset folder is missing.")) << savedMessage (*f.editor);
-    f.editor->closeMessageWndw();
+    EXPECT_EQ (noticeIn (*f.editor), "Preset folder not found");
+    EXPECT_EQ (f.editor->getMessageWindow(), nullptr);
+    dismissCallOuts (*f.editor);
     missing.getParentDirectory().getChildFile ("deeper").deleteFile();
 
     const auto old = f.processor->scalePresetFolder;

@@ -1,6 +1,7 @@
 // The audio-effect rack page: chain string, unit frame bindings, rack presets and the scope,
 // through the real processor and editor.
 #include "gui/EditorFixture.h"
+#include "gui/foundation/ZuMeessageWndw.h"
 #include "gui/foundation/ZuMessageWindow.h"
 #include "gui/RackPresetMenu.h"
 #include "gui/fx/ZuRackFX_RackContentPanel.h"
@@ -249,15 +250,20 @@ TEST (AudioFxRack, RackPresetRoundTripAndBadFiles)
 
     // Writing into a folder that is gone fails and leaves nothing behind.
     EXPECT_FALSE (h.writePresetFile (folder.getChildFile ("missing/C.vantorafx")));
-    // "Save" over such a file tells why in the editor's message window, not in a small bubble.
+    // "Save" over such a file says so beside the Menu button.
     f.setAsHost ("bottomwndw_sel", f.parameter ("bottomwndw_sel").convertTo0to1 (2.0f));   // the rack's page shows
     h.currentPresetPath = folder.getChildFile ("missing/C.vantorafx").getFullPathName();
     h.savePreset (ZuRackFx_MainPanel::saveId);
-    auto* message = f.editor->getMessageWindow();
-    ASSERT_NE (message, nullptr);
-    EXPECT_EQ (message->getTitle(), "The preset was not saved.");
-    EXPECT_TRUE (message->getMessage().contains ("missing")) << message->getMessage();
-    f.editor->closeMessageWndw();
+    juce::CallOutBox* notice = nullptr;
+    for (auto* child : h.getChildren())
+        if (auto* box = dynamic_cast<juce::CallOutBox*> (child))
+            notice = box;
+    ASSERT_NE (notice, nullptr);
+    auto* text = dynamic_cast<ZuMeessageWndw*> (notice->getChildComponent (0));
+    ASSERT_NE (text, nullptr);
+    EXPECT_EQ (text->message, "Preset folder not found");
+    EXPECT_EQ (f.editor->getMessageWindow(), nullptr);
+    notice->dismiss();
     // A cancelled folder chooser keeps the folder.
     h.presetFolderChosen (juce::File());
     EXPECT_EQ (h.presetFolder, folder.getFullPathName());

@@ -59,17 +59,19 @@ TEST (CurveEditor, NewEditorWritesTheIdentityInOneStepAndSamplesIt)
         EXPECT_NEAR (table[j], (float) (j + 2) / 1029.0f, 0.01f) << j;
 }
 
-TEST (CurveEditor, RightClicksAddTurnAndDeleteEachAsItsOwnUndoStep)
+TEST (CurveEditor, DragsAndRightClicksAddTurnAndDeleteEachAsItsOwnUndoStep)
 {
     CurveFixture f;
     f.undo.clearUndoHistory();
+
+    f.drag ({ 400.0f, 0.0f }, { 400.0f, 100.0f });   // the right end down a quarter
+    ASSERT_NEAR (f.child (1, "yfactor"), 0.25f, 0.01f);
 
     f.rightClick ({ 200.0f, 100.0f });
     ASSERT_EQ (f.curve.getNumChildren(), 3);
     EXPECT_NEAR (f.child (1, "xfactor"), 0.5f, 1.0e-4f);
     EXPECT_TRUE ((bool) f.curve.getChild (1)["breakflag"]);
 
-    f.undo.beginNewTransaction();
     f.rightClick ({ 200.0f, 100.0f });
     EXPECT_FALSE ((bool) f.curve.getChild (1)["breakflag"]);
     EXPECT_EQ (f.editor->getPoint (1)->getTooltip(), "Curve point, right-click > delete");
@@ -78,13 +80,23 @@ TEST (CurveEditor, RightClicksAddTurnAndDeleteEachAsItsOwnUndoStep)
     EXPECT_EQ (f.curve.getNumChildren(), 2);
     EXPECT_EQ (f.editor->getNumPoints(), 2);
 
-    ASSERT_TRUE (f.undo.undo());
-    f.editor->undoRedo (true);
+    const auto undoOnce = [&f]
+    {
+        ASSERT_TRUE (f.undo.undo());
+        f.editor->undoRedo (true);
+    };
+    undoOnce();
     ASSERT_EQ (f.curve.getNumChildren(), 3) << "undo brings back the deleted curve point";
     EXPECT_FALSE ((bool) f.curve.getChild (1)["breakflag"]);
-    ASSERT_TRUE (f.undo.undo());
-    f.editor->undoRedo (true);
+    undoOnce();
     EXPECT_TRUE ((bool) f.curve.getChild (1)["breakflag"]) << "and then its break flag";
+    undoOnce();
+    ASSERT_EQ (f.curve.getNumChildren(), 2) << "then takes the added point away";
+    EXPECT_NEAR (f.child (1, "yfactor"), 0.25f, 0.01f) << "and that alone: the drag before it stays";
+    undoOnce();
+    EXPECT_NEAR (f.child (1, "yfactor"), 0.0f, 0.01f) << "until its own undo";
+    f.rightClick ({ 200.0f, 100.0f });   // three points again for the end-point checks
+    ASSERT_EQ (f.curve.getNumChildren(), 3);
 
     // End points are never turned or deleted.
     f.rightClick ({ 0.0f, 400.0f });

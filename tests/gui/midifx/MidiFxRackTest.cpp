@@ -17,7 +17,7 @@ struct ScriptedDialogs : UnitPresetDialogs
 {
     juce::File saveAnswer, folderAnswer;
     int saveAsks = 0, folderAsks = 0;
-    void chooseFileToSave (const juce::File&, const juce::String&, FileCallback done) override { ++saveAsks; done (saveAnswer); }
+    void chooseFileToSave (const juce::File&, const juce::String&, SaveCallback done) override { ++saveAsks; done (SaveFileChooser::Choice::of (saveAnswer)); }
     void chooseFolder (FileCallback done) override { ++folderAsks; done (folderAnswer); }
     void showFolder (const juce::File&) override {}
 };

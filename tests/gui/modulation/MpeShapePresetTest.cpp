@@ -7,12 +7,28 @@
 
 namespace
 {
+/** The strip's choosers, answered by the test. */
+struct AnsweringDialogs : UnitPresetDialogs
+{
+    AnsweringDialogs (int& asked, juce::File& answer) : saveChoosers (asked), chooserAnswer (answer) {}
+    void chooseFileToSave (const juce::File&, const juce::String&, SaveCallback done) override
+    {
+        ++saveChoosers;
+        done (SaveFileChooser::Choice::of (chooserAnswer));
+    }
+    void chooseFolder (FileCallback done) override { done (chooserAnswer); }
+    void showFolder (const juce::File&) override {}
+
+    int& saveChoosers;
+    juce::File& chooserAnswer;
+};
+
 struct ShapePresets : ::testing::Test
 {
     EditorFixture f;
     juce::TemporaryFile tempDir;
     juce::File folder;
-    juce::String lastChooserTitle;
+    int saveChoosers = 0;
     juce::File chooserAnswer;
 
     void SetUp() override
@@ -21,12 +37,7 @@ struct ShapePresets : ::testing::Test
         folder.createDirectory();
         f.processor->mpePresetFolder = folder.getFullPathName();
         for (int u = 0; u < 3; ++u)
-            ctrl (u).launchChooser = [this] (const juce::String& title, const juce::File&, const juce::String&, int,
-                                             std::function<void (const juce::File&)> done)
-            {
-                lastChooserTitle = title;
-                done (chooserAnswer);
-            };
+            ctrl (u).setPresetDialogs (std::make_unique<AnsweringDialogs> (saveChoosers, chooserAnswer));
     }
     void TearDown() override { folder.deleteRecursively(); }
 
@@ -61,7 +72,7 @@ TEST_F (ShapePresets, SavedShapeLoadsIntoAnotherUnitUnchanged)
     chooserAnswer = folder.getChildFile ("Soft Attack");
     ctrl (1).getMyMenu (true);
     ctrl (1).menuHandler (Vantor_StepSeqCtrlPanel::saveId, nullptr);
-    EXPECT_EQ (lastChooserTitle, "save preset as...") << "Save without a current file opens the dialog";
+    EXPECT_EQ (saveChoosers, 1) << "Save without a current file opens the dialog";
 
     const auto saved = folder.getChildFile ("Soft Attack.mpeshape");
     ASSERT_TRUE (saved.existsAsFile());
@@ -78,9 +89,8 @@ TEST_F (ShapePresets, SavedShapeLoadsIntoAnotherUnitUnchanged)
     EXPECT_EQ (ctrl (2).currentPresetFile, saved.getFullPathName());
 
     // "Save" now overwrites the loaded file without a dialog.
-    lastChooserTitle.clear();
     ctrl (2).menuHandler (Vantor_StepSeqCtrlPanel::saveId, nullptr);
-    EXPECT_TRUE (lastChooserTitle.isEmpty());
+    EXPECT_EQ (saveChoosers, 1);
     EXPECT_EQ (juce::parseXML (saved)->getTagName(), "mpenv_unit3");
 }
 

@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <functional>
@@ -467,6 +468,71 @@ TEST (PresetLoad, AFileThatIsNoPresetLoadsNothingAndChangesNothing)
     f.editor->savePreset (0);
     EXPECT_EQ ((temp / "bad/Truncated.vantor").getSize(), (juce::int64) goodText.substring (0, goodText.length() / 2).getNumBytesAsUTF8());
     EXPECT_TRUE (good.existsAsFile());
+}
+
+TEST (PresetLoad, ARefusedLoadLeavesTheShownNameAndThePresetIdentityAsTheyWere)
+{
+    TempFolder temp;
+    EditorFixture f;
+    auto& p = *f.processor;
+    auto& bar = f.editor->getMainPanel()->getMenuPanel().getPresetNameButton();
+
+    const auto good = temp / "Lib/Warm Pad.vantor";
+    writePreset (p, good);
+    const auto broken = temp / "Lib/Broken.vantor";
+    ASSERT_TRUE (broken.replaceWithText ("<VANTOR presetName=\"half"));
+    p.presetFolderValue = temp.folder.getFullPathName();
+
+    struct Refusal { const char* what; std::function<void()> load; };
+    const Refusal refusals[] {
+        { "from the preset menu", [&]
+          {
+              f.editor->getMyPresetPopupMenu (p.presetFolderValue.toString(), p.curPresetPath);
+              const auto& paths = f.editor->getPresetPaths();
+              const auto at = std::find (paths.begin(), paths.end(), broken.getFullPathName());
+              ASSERT_NE (at, paths.end());
+              f.editor->menuItemSelected ((int) (at - paths.begin()) + 1);
+          } },
+        { "from the browser", [&] { EXPECT_FALSE (f.editor->loadPresetFromBrowser (broken)); } },
+        { "while another state is restored", [&]
+          {
+              p.stateLoading = true;
+              EXPECT_FALSE (f.editor->loadPresetWithFile (good));
+              p.stateLoading = false;
+          } },
+        { "of a document of another plug-in", [&] { p.setStateFromText ("<OTHERSYNTH presetName=\"x\"/>"); } },
+    };
+
+    // A new instance first, which shows its stored name; then one that has loaded a preset.
+    for (const bool loadedBefore : { false, true })
+    {
+        if (loadedBefore)
+        {
+            ASSERT_TRUE (f.editor->loadPresetWithFile (good));
+            ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return bar.getButtonText() == "Warm Pad" && presetLoadSettled (p, *f.editor); }));
+        }
+        ASSERT_EQ (bar.getButtonText(), loadedBefore ? "Warm Pad" : "Init");
+        const auto shown = p.presetNameValue.toString();
+        const auto stored = p.presetNamePathTree.getProperty ("preset_n").toString();
+        const auto info = p.presetInfo.createCopy();
+        const auto path = p.curPresetPath, folder = p.curPresetFolder;
+
+        for (const auto& r : refusals)
+        {
+            SCOPED_TRACE (juce::String (r.what) + (loadedBefore ? ", after a load" : ", new instance"));
+            r.load();
+            f.editor->closeMessageWndw();
+            // Everything a load or its refusal sets off has run: the editor's refresh included.
+            ASSERT_TRUE (EditorFixture::pumpPosted());
+            ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return presetLoadSettled (p, *f.editor); }));
+            EXPECT_EQ (bar.getButtonText(), loadedBefore ? "Warm Pad" : "Init");
+            EXPECT_EQ (p.presetNameValue.toString(), shown);
+            EXPECT_EQ (p.presetNamePathTree.getProperty ("preset_n").toString(), stored);
+            EXPECT_TRUE (p.presetInfo.isEquivalentTo (info));
+            EXPECT_EQ (p.curPresetPath, path);
+            EXPECT_EQ (p.curPresetFolder, folder);
+        }
+    }
 }
 
 TEST (PresetLoad, MenuIdsAndArrowsStepThroughTheFoldersWithoutFollowingALinkCycle)

@@ -3,6 +3,7 @@
 // menu and the arrows, in this session and the next; and the library folder that cannot be made.
 
 #include "gui/EditorFixture.h"
+#include "gui/FilePermissionsBind.h"
 #include "gui/foundation/ZuMessageWindow.h"
 #include "gui/browser/ZuOverWritePresetWndw.h"
 #include "gui/browser/ZuPresetManager2.h"
@@ -11,10 +12,8 @@
 
 #include <csignal>
 #include <functional>
-#include <linux/capability.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
 
@@ -61,33 +60,6 @@ bool acceptChooserProposal (Editor& editor)
     save->triggerClick();
     return EditorFixture::pumpUntil ([&] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; });
 }
-
-/** While it lives, the calling thread is refused what file permissions refuse, even as root:
-    root reads and writes past them through two capabilities, which this thread alone gives up
-    for the time (the test runs the editor on this thread). `active` is false where they could
-    not be given up. */
-struct FilePermissionsBind
-{
-    FilePermissionsBind()
-    {
-        header.version = _LINUX_CAPABILITY_VERSION_3;
-        if (syscall (SYS_capget, &header, saved) != 0)
-            return;
-        __user_cap_data_struct reduced[2] = { saved[0], saved[1] };
-        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
-        active = syscall (SYS_capset, &header, reduced) == 0;
-    }
-
-    ~FilePermissionsBind()
-    {
-        if (active)
-            syscall (SYS_capset, &header, saved);
-    }
-
-    bool active = false;
-    __user_cap_header_struct header {};
-    __user_cap_data_struct saved[2] {};
-};
 
 /** The names of the preset menu's items, "*" after the ticked one, sub-menus as "Folder/". */
 juce::StringArray menuNames (const juce::PopupMenu& menu, const juce::String& prefix = {})
@@ -196,7 +168,7 @@ TEST (PresetFirstSave, ALibraryThatCannotBeMadeIsToldAndNothingChanges)
 
         auto* message = f.editor->getMessageWindow();
         ASSERT_NE (message, nullptr) << c.what;
-        EXPECT_EQ (message->getTitle(), "The preset folder is missing.") << c.what;
+        EXPECT_EQ (message->getTitle(), "Preset folder not found") << c.what;
         EXPECT_TRUE (message->getMessage().contains ("is a file, not a folder")) << message->getMessage();
         EXPECT_EQ (f.editor->getFileChooser(), nullptr) << c.what << ": no chooser into a folder that is not there";
         EXPECT_EQ (p.presetNameValue.toString(), "Kept");
@@ -387,14 +359,11 @@ TEST (PresetFirstSave, ALibraryThatCannotBeWrittenOrReadIsToldAndKeepsThePreviou
     const auto current = user.getChildFile ("Current.vantor");
     ASSERT_TRUE (user.createDirectory());
 
-    struct Case { const char* what; juce::File locked; mode_t mode; std::function<void (Editor&)> save; const char* title; };
+    struct Case { const char* what; juce::File locked; mode_t mode; std::function<void (Editor&)> save; };
     const Case cases[] {
-        { "Save into a folder that cannot be written", user, 0555, [] (Editor& e) { e.savePreset (0); },
-          "The preset was not saved." },
-        { "Save As into a folder that cannot be written", user, 0555,
-          [&] (Editor& e) { e.saveAsChosen (user.getChildFile ("New")); }, "The preset was not saved." },
-        { "Save As into a library that cannot be read", library, 0, [] (Editor& e) { e.callOutFromSaveWndw (0); },
-          "The preset folder is missing." },
+        { "Save into a folder that cannot be written", user, 0555, [] (Editor& e) { e.savePreset (0); } },
+        { "Save As into a folder that cannot be written", user, 0555, [&] (Editor& e) { e.saveAsChosen (user.getChildFile ("New")); } },
+        { "Save As into a library that cannot be read", library, 0, [] (Editor& e) { e.callOutFromSaveWndw (0); } },
     };
 
     for (const auto& c : cases)
@@ -424,9 +393,8 @@ TEST (PresetFirstSave, ALibraryThatCannotBeWrittenOrReadIsToldAndKeepsThePreviou
 
         auto* message = e.getMessageWindow();
         ASSERT_NE (message, nullptr) << "the refusal is told";
-        EXPECT_EQ (message->getTitle(), c.title);
-        EXPECT_TRUE (message->getMessage().contains ("Permission denied") || message->getMessage().contains ("cannot be written"))
-            << message->getMessage();
+        EXPECT_EQ (message->getTitle(), "Folder permission denied.");
+        EXPECT_EQ (message->getMessage(), "Please check the folder permissions.");
         EXPECT_EQ (e.getFileChooser(), nullptr);
         EXPECT_EQ (current.loadFileAsString(), before) << "the previous file is whole";
         EXPECT_EQ (p.curPresetPath, current.getFullPathName());

@@ -1,4 +1,5 @@
 #include "gui/shell/AreasTestHelpers.h"
+#include "gui/midifx/ZuMidiFX_RackContentPanel.h"
 
 namespace
 {
@@ -59,6 +60,74 @@ TEST (BottomPanel, LockKeepsThePageAcrossStateLoads)
 
         EXPECT_EQ (bottom.pageTabs.getCurrentTabIndex(), locked ? 3 : 1) << (locked ? "locked" : "unlocked");
         EXPECT_EQ (bottom.lockButton.getToggleState(), locked);
+    }
+}
+
+TEST (BottomPanel, APageSwitchIsItsOwnUndoStepWhateverEditFollowsIt)
+{
+    EditorFixture f;
+    auto& bottom = areas::mainPanel (f).getBottomPanel();
+    auto& curve = bottom.midiFxRack.getContentPanel()->veloPanel.shapePanel.curveEditor;
+    curve.setSize (400, 400);
+    auto& history = f.processor->undoManager;
+    const auto page = [&f]
+    {
+        auto& p = f.parameter ("bottomwndw_sel");
+        return juce::roundToInt (p.convertFrom0to1 (p.getValue()));
+    };
+    const auto rightClickOnCurve = [&curve]
+    {
+        const juce::Point<float> at (200.0f, 100.0f);
+        const auto now = juce::Time::getCurrentTime();
+        const auto event = [&] (juce::ModifierKeys mods)
+        {
+            return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), at, mods, 1.0f, 0.0f, 0.0f, 0.0f,
+                                     0.0f, &curve, &curve, now, at, now, 1, false);
+        };
+        curve.mouseDown (event (juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier)));
+        curve.mouseUp (event ({}));
+    };
+    const auto undoOnce = [&f]
+    {
+        f.editor->triggerUndoRedo (0);
+        // The rack rebuilds the curve's points from the tree after an undo.
+        EditorFixture::pumpUntil ([&f] { return ! f.editor->isTimerRunning (VantorAudioProcessorEditor::rackUndoRedoTimer); });
+    };
+
+    // The edit comes at several times after the switch, each once the switch's step has closed
+    // (30 ms after it, by the processor's timer): then it is a step of its own.
+    for (const int delayMs : { 40, 120, 300, 700, 1500 })
+    {
+        SCOPED_TRACE (delayMs);
+        ASSERT_EQ (page(), 0);
+        ASSERT_EQ (curve.getNumPoints(), 2);
+        history.clearUndoHistory();
+        // A musician looks before clicking: meanwhile the parameter tree's own timer, which
+        // copies parameter values into the tree the history records, slows down.
+        EditorFixture::pump (500);
+
+        bottom.selector.buttons[1].triggerClick();
+        ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return page() == 1; }));
+        const auto switched = juce::Time::getMillisecondCounter();
+        ASSERT_TRUE (EditorFixture::pumpUntil ([&]
+        {
+            return juce::Time::getMillisecondCounter() - switched >= (juce::uint32) delayMs && ! f.processor->isTimerRunning (4);
+        }));
+
+        rightClickOnCurve();
+        ASSERT_EQ (f.processor->veloCurveTree.getNumChildren(), 3);
+
+        undoOnce();
+        EXPECT_EQ (f.processor->veloCurveTree.getNumChildren(), 2) << "the first undo takes the point back";
+        EXPECT_EQ (curve.getNumPoints(), 2);
+        EXPECT_EQ (page(), 1) << "and leaves the page";
+
+        undoOnce();
+        EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return page() == 0; })) << "the second undo takes the page back";
+        EXPECT_EQ (f.processor->veloCurveTree.getNumChildren(), 2);
+        EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return bottom.pageTabs.getCurrentTabIndex() == 0; }));
+        if (page() != 0 || curve.getNumPoints() != 2)
+            return;   // the next round needs the start it expects
     }
 }
 

@@ -216,7 +216,10 @@ TEST (MenuBar, ThePresetNameButtonFollowsTheProcessorsName)
     EXPECT_EQ (name.getButtonText(), "Glass Keys") << "an empty name from the value is ignored";
 
     f.editor->getMainPanel()->getMenuPanel().presetIsChanged();
-    EXPECT_EQ (name.getButtonText(), "") << "after a preset change the name is read as it is";
+    EXPECT_EQ (name.getButtonText(), "Init") << "after a preset change an empty name shows the stored one, never a blank";
+    p.presetNameValue = "Glass Keys*";
+    f.editor->getMainPanel()->getMenuPanel().presetIsChanged();
+    EXPECT_EQ (name.getButtonText(), "Glass Keys*");
 }
 
 //==============================================================================

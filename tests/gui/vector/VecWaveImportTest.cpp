@@ -54,43 +54,49 @@ TEST (VecWaveImport, TablesFromEachRateAndLength)
     EditorFixture f;
     ImportRig rig (f);
 
-    // 2,048 frames at 44.1 kHz: value for value, nothing clamped.
-    const auto exact = rig.files.write ("exact.wav", 2048, 44100.0, [] (int i, int) { return i == 7 ? 1.5f : (float) i / 4096.0f; });
+    // 2,048 frames: value for value; a cycle louder than +-1 is scaled down as a whole to peak
+    // at 1, its shape kept (the band-limited tables are normalised anyway, so it sounds the same).
+    const auto exact = rig.files.write ("exact.wav", 2048, 44100.0, [] (int i, int) { return (float) i / 4096.0f; });
     rig.display().loadSample (exact);
     auto t = rig.table();
-    EXPECT_DOUBLE_EQ (t[7], 1.5);
+    EXPECT_DOUBLE_EQ (t[7], 7.0 / 4096.0);
     EXPECT_DOUBLE_EQ (t[2047], 2047.0 / 4096.0);
     EXPECT_EQ (rig.display().sampleBuffer.getNumSamples(), 2048);
+    const auto loud = rig.files.write ("loud.wav", 2048, 44100.0, [] (int i, int) { return i == 7 ? 1.5f : (float) i / 4096.0f; });
+    rig.display().loadSample (loud);
+    t = rig.table();
+    EXPECT_DOUBLE_EQ (t[7], 1.0);
+    EXPECT_NEAR (t[2047], 2047.0 / 4096.0 / 1.5, 1e-9);
 
     const auto aiff = rig.files.write ("ramp.aif", 2048, 44100.0, [] (int i, int) { return (float) i / 4096.0f; });
     rig.display().loadSample (aiff);
     EXPECT_NEAR (rig.table()[2047], 2047.0 / 4096.0, 1e-6);
 
-    // Other lengths and rates are stretched to 2,048 values and limited to -1..1; the display
-    // keeps the samples as read (after the rate conversion).
-    struct Case { const char* name; int frames; double rate; int shown; };
+    // Other lengths are stretched to 2,048 values and limited to -1..1, whatever the rate: the
+    // file holds one cycle, and its rate says nothing about its shape.
+    struct Case { const char* name; int frames; double rate; };
     const Case cases[] = {
-        { "short.wav", 1000, 44100.0, 1000 },
-        { "short48.wav", 1000, 48000.0, 918 },
-        { "long22.wav", 2048, 22050.0, 4096 },
-        { "tiny.wav", 64, 44100.0, 64 },
+        { "short.wav", 1000, 44100.0 },
+        { "short48.wav", 1000, 48000.0 },
+        { "long22.wav", 2048, 22050.0 },
+        { "tiny.wav", 64, 44100.0 },
     };
     for (const auto& c : cases)
     {
         const auto file = rig.files.write (c.name, c.frames, c.rate, [&c] (int i, int) { return square (i, c.frames); });
         rig.display().loadSample (file);
         t = rig.table();
-        EXPECT_EQ (rig.display().sampleBuffer.getNumSamples(), c.shown) << c.name;
+        EXPECT_EQ (rig.display().sampleBuffer.getNumSamples(), c.frames) << c.name;
         EXPECT_TRUE (std::all_of (t.begin(), t.end(), [] (double v) { return v >= -1.0 && v <= 1.0; })) << c.name;
         // The square's edge lands in the middle of the table (plus the interpolators' delay).
-        EXPECT_DOUBLE_EQ (t[900], 1.0) << c.name;
-        EXPECT_DOUBLE_EQ (t[1200], -1.0) << c.name;
-        EXPECT_DOUBLE_EQ (t[2040], -1.0) << c.name;
-        EXPECT_NEAR (rig.display().sampleBuffer.getSample (0, c.shown / 4), 1.5f, 0.01f) << c.name;
+        EXPECT_NEAR (t[900], 1.0, 1e-6) << c.name;
+        EXPECT_NEAR (t[1200], -1.0, 1e-6) << c.name;
+        EXPECT_NEAR (t[2040], -1.0, 1e-6) << c.name;
+        EXPECT_NEAR (rig.display().sampleBuffer.getSample (0, c.frames / 4), 1.5f, 0.01f) << c.name;
     }
 }
 
-TEST (VecWaveImport, OnlyTheFirstChannelAndOnlyFiniteSamples)
+TEST (VecWaveImport, OnlyTheFirstChannelReachesTheTable)
 {
     EditorFixture f;
     ImportRig rig (f);
@@ -100,16 +106,6 @@ TEST (VecWaveImport, OnlyTheFirstChannelAndOnlyFiniteSamples)
     auto t = rig.table();
     EXPECT_TRUE (std::all_of (t.begin(), t.end(), [] (double v) { return v == 0.5; }));
 
-    const auto nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
-    for (auto [name, frames] : { std::pair { "bad2048.wav", 2048 }, { "bad1000.wav", 1000 } })
-    {
-        const auto file = rig.files.write (name, frames, 44100.0, [&] (int i, int) { return i == 10 ? nan : i == 20 ? inf : 0.25f; });
-        rig.display().loadSample (file);
-        t = rig.table();
-        EXPECT_TRUE (std::all_of (t.begin(), t.end(), [] (double v) { return std::isfinite (v); })) << name;
-        EXPECT_FALSE (rig.display().wavePath.getBounds().isEmpty()) << name;
-    }
-    EXPECT_DOUBLE_EQ (rig.table()[10], 0.25);   // neighbours interpolate over the zeroed samples
 }
 
 TEST (VecWaveImport, RejectedFilesChangeNothingButTheLastFolder)
@@ -120,10 +116,7 @@ TEST (VecWaveImport, RejectedFilesChangeNothingButTheLastFolder)
 
     // Read, but rejected: "lastdir" and the current file move on, the wave stays.
     struct Case { const char* name; int frames; double rate; };
-    const Case rejected[] = {
-        { "63.wav", 63, 44100.0 }, { "2049.wav", 2049, 44100.0 },
-        { "fast.wav", 64, 64.0 * 44100.0 * 1.5 },   // not one sample left at 44.1 kHz
-    };
+    const Case rejected[] = { { "63.wav", 63, 44100.0 }, { "2049.wav", 2049, 44100.0 } };
     for (const auto& c : rejected)
     {
         rig.settings.removeProperty ("lastdir", nullptr);
@@ -387,13 +380,15 @@ TEST (VecWaveImport, AFileThatCannotBeImportedSaysWhyInTheEditorAndKeepsTheWave)
     const auto notes = files.folder.getChildFile ("notes.txt");
     notes.replaceWithText ("x");
 
-    struct Case { juce::File file; const char* told; };
-    const Case cases[] = {
+    std::vector<VecWaveFiles::Case> cases {
         { files.write ("long.wav", 4096, 44100.0, [] (int, int) { return 0.25f; }), "4096 frames" },
         { files.write ("short.AIF", 32, 44100.0, [] (int, int) { return 0.25f; }), "32 frames" },
         { junk, "not a WAV or AIFF file that can be read" },
         { notes, "not a WAV or AIFF file" },
     };
+    for (const auto& c : files.importCases())
+        if (c.reason != nullptr)
+            cases.push_back (c);
     for (const auto& c : cases)
     {
         d.loadSample (c.file);
@@ -401,8 +396,120 @@ TEST (VecWaveImport, AFileThatCannotBeImportedSaysWhyInTheEditorAndKeepsTheWave)
         ASSERT_NE (message, nullptr) << c.file.getFileName();
         EXPECT_EQ (message->getTitle(), "The wave was not loaded.");
         EXPECT_TRUE (message->getMessage().contains (c.file.getFileName())) << message->getMessage();
-        EXPECT_TRUE (message->getMessage().contains (c.told)) << message->getMessage();
+        EXPECT_TRUE (message->getMessage().contains (c.reason)) << message->getMessage();
         EXPECT_EQ (d.wavePath.toString(), pathBefore) << "the unit keeps its wave";
         f.editor->closeMessageWndw();
+    }
+}
+
+namespace
+{
+/** Points of a path (its starts and line ends). */
+int pointsOf (const juce::Path& path)
+{
+    int count = 0;
+    for (juce::Path::Iterator it (path); it.next();)
+        count += it.elementType == juce::Path::Iterator::startNewSubPath || it.elementType == juce::Path::Iterator::lineTo;
+    return count;
+}
+
+bool withinOne (const Table& t)
+{
+    return std::all_of (t.begin(), t.end(), [] (double v) { return std::isfinite (v) && v >= -1.0 && v <= 1.0; });
+}
+} // namespace
+
+TEST (VecWaveImport, EveryKindOfFileGivesATableOrAReasonAndARefusalKeepsTheWave)
+{
+    EditorFixture f;
+    ImportRig rig (f);
+    auto& d = rig.display();
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+
+    for (const auto& c : rig.files.importCases())
+    {
+        const auto name = c.file.getFileName();
+        SingleCycleImport::Result result;
+        result.table.fill (0.125);
+        juce::String failure;
+        const bool made = SingleCycleImport::readFile (c.file, formats, result, &failure);
+
+        rig.osc.setWavetableData (rig.marker, ImportRig::unit);
+        d.updateWaveDisp (rig.marker);
+        const auto pathBefore = d.wavePath.toString();
+        d.loadSample (c.file);
+
+        if (c.reason == nullptr)
+        {
+            EXPECT_TRUE (made) << name << ": " << failure;
+            if (! made)
+                continue;
+            // The import works through the file's own frames, never more, whatever its rate.
+            EXPECT_LE (result.samples.getNumSamples(), SingleCycleImport::maxFrames) << name;
+            EXPECT_TRUE (withinOne (result.table)) << name;
+            EXPECT_FALSE (rig.unchanged()) << name;
+            EXPECT_EQ (rig.table(), result.table) << name;
+            // The display draws the stored table, all 2,048 values, across the wave area.
+            EXPECT_EQ (pointsOf (d.wavePath), SingleCycleImport::tableLength) << name;
+            EXPECT_GT (d.wavePath.getBounds().getWidth(), 0.5f * d.waveArea.getWidth()) << name;
+        }
+        else
+        {
+            EXPECT_FALSE (made) << name;
+            EXPECT_TRUE (failure.contains (name) && failure.contains (c.reason)) << name << ": " << failure;
+            EXPECT_TRUE (std::all_of (result.table.begin(), result.table.end(), [] (double v) { return v == 0.125; })) << name;
+            EXPECT_TRUE (rig.unchanged()) << name;
+            EXPECT_TRUE (d.wavePath.toString() == pathBefore) << name;
+        }
+    }
+}
+
+TEST (VecWaveImport, TheRateChangesNeitherTheTableNorTheWork)
+{
+    EditorFixture f;
+    ImportRig rig (f);
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    const auto cycle = [] (int i, int) { return 0.7f * std::sin ((float) i * 0.00628318531f) + 0.2f * std::sin ((float) i * 0.0314159265f); };
+
+    SingleCycleImport::Result reference;
+    ASSERT_TRUE (SingleCycleImport::readFile (rig.files.write ("ref.wav", 1000, 44100.0, cycle), formats, reference));
+    for (const double rate : { 1.0, 8000.0, 192000.0, 2.0e9 })
+    {
+        const auto file = rig.files.write ("at" + juce::String (rate) + ".wav", 1000, rate, cycle);
+        SingleCycleImport::Result result;
+        juce::String failure;
+        ASSERT_TRUE (SingleCycleImport::readFile (file, formats, result, &failure)) << rate << ": " << failure;
+        // Counted, not timed: the samples worked through are the file's 1,000 frames.
+        EXPECT_EQ (result.samples.getNumSamples(), 1000) << rate;
+        EXPECT_EQ (result.table, reference.table) << rate;
+    }
+}
+
+TEST (VecWaveImport, TheDisplayDrawsAnyStoredTableAcrossItsArea)
+{
+    EditorFixture f;
+    ImportRig rig (f);
+    auto& d = rig.display();
+
+    // What an import draws is what the page's timer draws from the stored table.
+    d.loadSample (rig.files.write ("square.wav", 1000, 44100.0, [] (int i, int) { return i < 500 ? 1.5f : -1.5f; }));
+    const auto imported = d.wavePath.toString();
+    d.updateWaveDisp (rig.table());
+    EXPECT_TRUE (d.wavePath.toString() == imported) << "the import drew something else than the stored table";
+
+    // A table restored from elsewhere may hold anything: it is drawn as a wave, not as a
+    // vertical line or nothing.
+    const auto nan = std::numeric_limits<double>::quiet_NaN();
+    for (const double extreme : { 1.0e38, 1.0e300, nan })
+    {
+        Table t;
+        for (int i = 0; i < SingleCycleImport::tableLength; ++i)
+            t[(size_t) i] = (i % 512 < 256 ? 1.0 : -1.0) * (i % 3 == 0 ? extreme : 0.5);
+        d.updateWaveDisp (t);
+        const auto bounds = d.wavePath.getBounds();
+        EXPECT_GT (bounds.getWidth(), 0.5f * d.waveArea.getWidth()) << extreme;
+        EXPECT_TRUE (d.waveArea.expanded (1.0f).contains (bounds)) << extreme;
     }
 }

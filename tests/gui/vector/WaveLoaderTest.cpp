@@ -314,6 +314,49 @@ TEST (WaveLoader, PaintsThePreviewOffScreen)
     EXPECT_TRUE (loader->loadButton.getBounds().getY() > (int) area.getBottom());
 }
 
+TEST (WaveLoader, EveryFileThatCannotBeLoadedSaysWhyInThePreview)
+{
+    EditorFixture f;
+    LoaderRig rig (f);
+    auto loader = rig.open();
+    const auto ground = juce::Colour (0xff101010).getARGB();
+
+    for (const auto& c : rig.files.importCases())
+    {
+        const auto name = c.file.getFileName();
+        loader->selectedFile = c.file;
+        loader->getSelectedItemInfo();
+
+        // Ink inside the preview square, where either the wave or the reason is drawn.
+        const auto image = loader->createComponentSnapshot (loader->getLocalBounds());
+        const auto square = loader->waveArea.toNearestInt();
+        int ink = 0;
+        for (int y = square.getY(); y < square.getBottom(); ++y)
+            for (int x = square.getX(); x < square.getRight(); ++x)
+                ink += image.getPixelAt (x, y).getARGB() != ground;
+
+        if (c.reason == nullptr)
+        {
+            EXPECT_TRUE (loader->loadButton.isVisible()) << name;
+            EXPECT_EQ (loader->previewReason, "") << name;
+            // The preview is the table a load would store: 2,048 values across the square.
+            int points = 0;
+            for (juce::Path::Iterator it (loader->wavePath); it.next();)
+                ++points;
+            EXPECT_EQ (points, 2048) << name;
+            EXPECT_GT (loader->wavePath.getBounds().getWidth(), 0.5f * loader->waveArea.getWidth()) << name;
+        }
+        else
+        {
+            EXPECT_FALSE (loader->loadButton.isVisible()) << name;
+            EXPECT_TRUE (loader->wavePath.isEmpty()) << name;
+            EXPECT_TRUE (loader->previewReason.contains (c.reason)) << loader->previewReason;
+            EXPECT_GT (ink, 50) << name << ": the reason is written in the preview square";
+            EXPECT_EQ (LoaderRig::labelText (loader->sampleLengthLabel), "") << name;
+        }
+    }
+}
+
 namespace
 {
 using vantor::test::OutsideFileKind;
@@ -355,6 +398,7 @@ TEST (WaveLoader, AFileThatIsNoPlainWaveIsRefusedAtOnceWithTheReason)
         ASSERT_TRUE (vantor::test::returnsWithin ([&] { loader->getSelectedItemInfo(); }, file));
         EXPECT_FALSE (loader->loadButton.isVisible());
         EXPECT_EQ (LoaderRig::labelText (loader->fileNameLabel), "");
+        EXPECT_TRUE (loader->previewReason.contains (c.told)) << loader->previewReason;
     }
 }
 } // namespace
