@@ -349,43 +349,76 @@ bool startsWithBinaryPropertiesMagic (const juce::MemoryBlock& bytes)
         || magic == (int) juce::ByteOrder::makeInt ('C', 'P', 'R', 'P');
 }
 
-/** Whether a settings file is one the framework's reader must not be given, or one whose
-    settings it would replace with defaults on the next save, so that it must be kept:
-    something other than a regular file (a device, FIFO or folder would never end or never
-    answer), larger than any settings file written here (a load would take seconds), text
-    that is not well-formed UTF-8 (a damaged disk, another program's bytes), the binary form,
-    text that nests deeper than any settings file written here or does not parse, or another
-    program's document (another root tag). An empty file holds nothing to keep. */
-bool isDamagedSettingsFile (const juce::File& file)
+/** What the settings file holds, read once through the guarded read. */
+struct SettingsOnDisk
 {
+    bool damaged = false;                          // see readSettingsOnDisk
+    std::unique_ptr<juce::XmlElement> document;    // the settings document, when one was read
+};
+
+/** Reads the settings file and tells whether it is one the framework's reader must not be
+    given, or one whose settings it would replace with defaults on the next save, so that it
+    must be kept: something other than a regular file (a device, FIFO or folder would never
+    end or never answer), larger than any settings file written here (a load would take
+    seconds), text that is not well-formed UTF-8 (a damaged disk, another program's bytes),
+    the binary form, text that nests deeper than any settings file written here or does not
+    parse, or another program's document (another root tag). An empty file holds nothing to
+    keep. */
+SettingsOnDisk readSettingsOnDisk (const juce::File& file)
+{
+    SettingsOnDisk onDisk;
     juce::MemoryBlock bytes;
     if (const auto read = vantor::readFileFromOutside (file, vantor::maxSettingsFileBytes, bytes); read.failed())
     {
         // Nothing there at all (not even a dangling link) is no damage, just a first start.
         struct stat info {};
-        return ::lstat (file.getFullPathName().toRawUTF8(), &info) == 0;
+        onDisk.damaged = ::lstat (file.getFullPathName().toRawUTF8(), &info) == 0;
+        return onDisk;
     }
     if (bytes.isEmpty())
-        return false;
+        return onDisk;
     if (startsWithBinaryPropertiesMagic (bytes) || std::memchr (bytes.getData(), 0, bytes.getSize()) != nullptr
         || ! vantor::isValidUtf8 (bytes.getData(), bytes.getSize()))
-        return true;
+    {
+        onDisk.damaged = true;
+        return onDisk;
+    }
 
-    const auto document = vantor::parseXmlFromOutside (juce::String::fromUTF8 (static_cast<const char*> (bytes.getData()),
-                                                                                (int) bytes.getSize()));
-    return document == nullptr || ! document->hasTagName ("PROPERTIES");
+    onDisk.document = vantor::parseXmlFromOutside (juce::String::fromUTF8 (static_cast<const char*> (bytes.getData()),
+                                                                            (int) bytes.getSize()));
+    onDisk.damaged = onDisk.document == nullptr || ! onDisk.document->hasTagName ("PROPERTIES");
+    if (onDisk.damaged)
+        onDisk.document.reset();
+    return onDisk;
 }
 
-/** A damaged settings file (see above) is put aside as "<name>.damaged", so it counts as
-    missing and nothing in it is lost when defaults are written. Returns whether the file was
-    put aside. */
-bool setAsideIfDamaged (const juce::File& file)
+/** A damaged file (see above) is put aside as "<name>.damaged", so it counts as missing and
+    nothing in it is lost when defaults are written. */
+void setAsideIfDamaged (const juce::File& file, const SettingsOnDisk& onDisk)
 {
-    if (! isDamagedSettingsFile (file))
-        return false;
+    if (! onDisk.damaged)
+        return;
     const auto aside = file.getSiblingFile (file.getFileName() + ".damaged");
     aside.deleteFile();
-    return file.moveFileTo (aside) || file.deleteFile();
+    if (! file.moveFileTo (aside))
+        file.deleteFile();
+}
+
+/** The settings take what the file held when it was read through the guarded read (nothing,
+    when it was missing or damaged), as the framework's reader would take them: per "VALUE"
+    element with a name, its first child element as one line of XML, else its "val" attribute.
+    The framework's reader itself is not used: it would open the path again, unbounded, and
+    find whatever lies there by then. */
+void takeSettings (const SettingsOnDisk& onDisk, juce::StringPairArray& values)
+{
+    values.clear();
+    if (onDisk.document == nullptr)
+        return;
+    for (auto* e : onDisk.document->getChildWithTagNameIterator ("VALUE"))
+        if (const auto name = e->getStringAttribute ("name"); name.isNotEmpty())
+            values.set (name, e->getFirstChildElement() != nullptr
+                                  ? e->getFirstChildElement()->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader())
+                                  : e->getStringAttribute ("val"));
 }
 
 /** Why the settings file cannot take a save, checked before one is tried: a file the user
@@ -426,11 +459,15 @@ void PluginSettingState::getSettingFile()
 
     const SettingsFileGuard guard (settingsLockFile (configFolder));
 
-    setAsideIfDamaged (options.getDefaultFile());
+    // A damaged file is put aside before the framework opens it; what the framework reads
+    // then is replaced by what the guarded read found.
+    const auto onDisk = readSettingsOnDisk (options.getDefaultFile());
+    setAsideIfDamaged (options.getDefaultFile(), onDisk);
     appProperties.setStorageParameters (options);
     auto* file = appProperties.getUserSettings();
     if (file == nullptr)
         return;
+    takeSettings (onDisk, file->getAllProperties());
 
     readFromProperties (*file);
     file->setNeedsToBeSaved (false);
@@ -456,9 +493,9 @@ void PluginSettingState::updateAndSaveSettingFile()
 
     // What the other instances saved since this one last looked (nothing, when what lies on
     // disk is no longer readable text).
-    file->getAllProperties().clear();
-    if (! setAsideIfDamaged (file->getFile()))
-        file->reload();
+    const auto stored = readSettingsOnDisk (file->getFile());
+    setAsideIfDamaged (file->getFile(), stored);
+    takeSettings (stored, file->getAllProperties());
 
     // A key takes this instance's text when this instance changed it (a deletion included:
     // an unlearned slot is empty text) or when the file does not hold it yet; everything
