@@ -69,6 +69,9 @@ void NoteHandler::processNoteOnOff (juce::MidiBuffer& midiOut, std::vector<NoteE
                 if (t.noteId == id)
                     t.pitch = recordPitch;
 
+        // The pitch sounds again from here: a later note-off in this block may end it again.
+        releasedPitches.erase (std::remove (releasedPitches.begin(), releasedPitches.end(), recordPitch), releasedPitches.end());
+
         // A pitch already sounding for another note is ended just before the new one starts.
         for (auto& t : soundingNotes)
         {

@@ -952,7 +952,16 @@ void VantorAudioProcessor::processMidiInput (const juce::MidiBuffer& midiIn, juc
                 else
                     ++it;
             }
-            noteEvents.emplace_back (key, key, 0.0f, false, pos, id, false);
+            // A key pressed again earlier in this block had its onset moved a sample on (behind
+            // the old note's release): its note-off cannot come before that onset.
+            int offPos = pos;
+            for (auto it = noteEvents.rbegin(); it != noteEvents.rend(); ++it)
+                if (std::get<NoteEvent::key> (*it) == key && std::get<NoteEvent::noteOn> (*it))
+                {
+                    offPos = juce::jmax (offPos, std::get<NoteEvent::offset> (*it));
+                    break;
+                }
+            noteEvents.emplace_back (key, key, 0.0f, false, offPos, id, false);
         }
         else if (message.isNoteOn())
         {

@@ -738,10 +738,13 @@ elseif(CASE STREQUAL "audio_fx_delay_echo")
 # ==== end of audio-effect delay case ====================================================
 
 elseif(CASE STREQUAL "audio_fx_every_type")
-    # Every effect type alone in the rack, placed there by a state chunk, changes the sound of
-    # a played note (the oscilloscope tap alone leaves it as it is), and all twenty-five in one
-    # chain stay finite and bounded. Effects that are transparent at their defaults (an open
-    # filter, flat EQ bands, a threshold above the signal) get one setting that engages them.
+    # Every effect type alone in the rack, placed there by a state chunk, does to a played note
+    # what that type does (voice_envelope_check fx-type holds each to its own expectation:
+    # echo spacing, attenuation above the cutoff, a ceiling, a gain curve, a rate), and all
+    # twenty-five in one chain stay finite and bounded. The delays and the reverb hear a short
+    # note and what follows it; the others a long one, held past every effect's settling.
+    # Effects that do nothing audible at their defaults (an open filter, flat EQ bands, a
+    # threshold above the signal, no shift) get one setting that engages them.
     param_index(SVF_CUTOFF "FX SVF Cutoff")
     param_index(EQ_LOW_GAIN "FX EQ3B LoGain")
     param_index(COMP_THRESHOLD "FX Comp Thresh")
@@ -749,6 +752,9 @@ elseif(CASE STREQUAL "audio_fx_every_type")
     param_index(CLIP_DRIVE "FX Clip Drive")
     param_index(OD_DRIVE "FX OD/Dist Drive")
     param_index(UTILITY_GAIN "FX Utility Gain")
+    param_index(SHIFT_FREQUENCY "FX FreqShift Freq")
+    param_index(PITCH_TUNE "FX GrainShift Tune")
+    param_index(GATE_THRESHOLD "FX NoiseGate Thresh")
     set(engage_15 --set ${SVF_CUTOFF}=0.3)
     set(engage_26 --set ${LOFI_LOWPASS}=0.1)
     set(engage_27 --set ${CLIP_DRIVE}=0.3)
@@ -756,10 +762,17 @@ elseif(CASE STREQUAL "audio_fx_every_type")
     set(engage_33 --set ${UTILITY_GAIN}=0.3)
     set(engage_17 --set ${EQ_LOW_GAIN}=1)
     set(engage_29 --set ${COMP_THRESHOLD}=0.2)
+    set(engage_24 --set ${SHIFT_FREQUENCY}=0.75)           # +0.5: 111.2 Hz up
+    set(engage_25 --set ${PITCH_TUNE}=0.7916667)           # +7 semitones on -12..12
+    set(engage_30 --set ${GATE_THRESHOLD}=1)               # 0 dB, above the note
 
-    set(play --tempo 120 --notes "48@0.05:0.6:110" --seconds 1.5)
+    set(play_short --tempo 120 --notes "48@0.3:0.05:110" --seconds 2.5)
+    set(play_long --tempo 120 --notes "48@0.05:3:110" --seconds 3.5)
+    set(short_types 10 11 12 13 14 32)
     run_host(r SUCCEEDS ${PLUGIN} --state-out ${WORK_DIR}/plain.chunk)
-    run_host(r SUCCEEDS ${PLUGIN} --state-in ${WORK_DIR}/plain.chunk ${play} --out ${WORK_DIR}/plain.wav)
+    foreach(kind short long)
+        run_host(r SUCCEEDS ${PLUGIN} --state-in ${WORK_DIR}/plain.chunk ${play_${kind}} --out ${WORK_DIR}/plain_${kind}.wav)
+    endforeach()
     set(all "FxChain:")
     foreach(type RANGE 10 34)
         if(type GREATER 10)
@@ -771,19 +784,19 @@ elseif(CASE STREQUAL "audio_fx_every_type")
         if(NOT rc EQUAL 0)
             message(FATAL_ERROR "could not set the audio-effect order in the chunk")
         endif()
-        run_host(r SUCCEEDS ${PLUGIN} --state-in ${WORK_DIR}/t${type}.chunk ${engage_${type}} ${play}
+        if(type IN_LIST short_types)
+            set(kind short)
+        else()
+            set(kind long)
+        endif()
+        run_host(r SUCCEEDS ${PLUGIN} --state-in ${WORK_DIR}/t${type}.chunk ${engage_${type}} ${play_${kind}}
             --out ${WORK_DIR}/t${type}.wav)
         expect_lines("${r_out}" "non_finite=0")
-        if(type EQUAL 34)
-            set(mode effect-inaudible)
-        else()
-            set(mode effect-audible)
-        endif()
-        execute_process(COMMAND ${VOICE_CHECK} ${mode} ${WORK_DIR}/plain.wav ${WORK_DIR}/t${type}.wav
+        execute_process(COMMAND ${VOICE_CHECK} fx-type ${type} ${WORK_DIR}/plain_${kind}.wav ${WORK_DIR}/t${type}.wav
             RESULT_VARIABLE rc OUTPUT_VARIABLE out)
-        message(STATUS "type ${type}: ${out}")
+        message(STATUS "type ${type}:\n${out}")
         if(NOT rc EQUAL 0)
-            message(FATAL_ERROR "type ${type}: ${out}")
+            message(FATAL_ERROR "type ${type}:\n${out}")
         endif()
     endforeach()
 

@@ -207,6 +207,11 @@ TEST (EqData, MagnitudeReadOutCopiesAndClearsTheFlag)
     }
 }
 
+// At 22.05 kHz the high shelf's 16 kHz top and the low-pass's 20 kHz top lie above Nyquist:
+// the shelf is held at 0.499 of the rate (11,003 Hz), the low-pass at the same (10,984 Hz at
+// 0.999). Worked from the two designs' digital responses, the chain then stays flat below
+// 10 kHz and bends only at the very top: -0.007 dB at 10 kHz, -0.47 dB at 10.9 kHz (a shelf
+// held at 0.99 of Nyquist would give +4.1 dB there, one at 0.45 of the rate +6.8 dB at 10 kHz).
 TEST (Zu3BandEQ, TopFrequenciesStayBelowNyquistAtLowRates)
 {
     EqFixture f (22050.0);
@@ -214,9 +219,8 @@ TEST (Zu3BandEQ, TopFrequenciesStayBelowNyquistAtLowRates)
     f.set ("fx_eq3_higain", 1.0f);
     f.set ("fx_eq3_lp", 0.999f);
     f.runBlocks (40);
-    const double db = f.gainDbAt (10000.0);
-    EXPECT_TRUE (std::isfinite (db));
-    EXPECT_LT (db, 12.5);
+    for (const auto& [hz, db] : { std::pair { 2000.0, 0.0 }, { 10000.0, -0.0074 }, { 10900.0, -0.469 } })
+        EXPECT_NEAR (f.gainDbAt (hz), db, 0.03) << hz << " Hz";
     std::vector<double> curve;
     f.model.getMagList (curve);
     for (double v : curve)

@@ -2,6 +2,8 @@
 // at all, process before preparing, re-prepare while notes sound, and suspend and resume.
 #include "tests/hostile/HostileTestSupport.h"
 
+#include <vector>
+
 namespace hostile
 {
 namespace
@@ -51,21 +53,30 @@ TEST (HostileBlockPath, HostBlocksLargerThanPreparedAndOfZeroLength)
     rig.prepare (44100.0, 64);
 
     // 8192 samples after a promise of 64, odd sizes in between, and empty blocks carrying notes.
+    std::vector<int> keys;
     for (int hostBlock : { 8192, 65, 1000, 0, 4097, 0 })
     {
         juce::MidiBuffer midi;
-        midi.addEvent (juce::MidiMessage::noteOn (1, 40 + random.nextInt (40), (juce::uint8) 90), 0);
+        keys.push_back (40 + random.nextInt (40));
+        midi.addEvent (juce::MidiMessage::noteOn (1, keys.back(), (juce::uint8) 90), 0);
         if (hostBlock > 0)
-            midi.addEvent (juce::MidiMessage::noteOn (1, 40 + random.nextInt (40), (juce::uint8) 90), hostBlock - 1);
+        {
+            keys.push_back (40 + random.nextInt (40));
+            midi.addEvent (juce::MidiMessage::noteOn (1, keys.back(), (juce::uint8) 90), hostBlock - 1);
+        }
         ASSERT_TRUE (rig.block (hostBlock, midi)) << "host block " << hostBlock;
         EXPECT_TRUE (midi.isEmpty()) << "the host's own input is never echoed back";
     }
-
-    // The last empty block's note plays in the next one; the release comes a block later
-    // (a release at the very sample of a note-on is a separate finding).
-    EXPECT_TRUE (rig.block (64));
     EXPECT_GT (rig.peak, 0.01f);
-    EXPECT_TRUE (hostile::decaysToSilence (rig));
+
+    // The last empty block's note plays at the first sample of the next block, which releases
+    // every key there, that one at the very sample it starts: their own note-offs end them all.
+    rig.makeDecayOwed();
+    juce::MidiBuffer release;
+    for (int key : keys)
+        release.addEvent (juce::MidiMessage::noteOff (1, key), 0);
+    EXPECT_TRUE (rig.block (64, release));
+    EXPECT_LT (rig.renderFor (3.0), hostile::silenceLevel) << rig.p.synth.getActiveVoiceNumber() << " voices still active";
     EXPECT_TRUE (hostile::chunkRoundTrips (rig.p));
 }
 

@@ -1,12 +1,12 @@
-// Faults the hostile scenarios found whose mending is not a small local change. Each test is
-// the reproducer of one fault and stays disabled until that fault is mended; run them with
-// --gtest_also_run_disabled_tests.
+// Faults the hostile scenarios found, each mended where it arose. Every test is the reproducer
+// of one of them, kept so that the fault cannot come back unnoticed; they all run.
 #include "tests/hostile/HostileTestSupport.h"
 #include "tests/MessageLoopUntil.h"
 #include "tests/PollUntil.h"
 
 #include <atomic>
 #include <thread>
+#include <vector>
 
 namespace hostile
 {
@@ -49,6 +49,62 @@ TEST (HostileFindings, ANoteOnAtTheSampleOfAPanicMessageDoesNotStick)
     }
 }
 
+// A note-on and a note-off of one key at one sample: played in that order the note starts and
+// ends there and nothing sounds once its release has run; the other way round the key is
+// pressed again where it was released (a host's retrigger), so it sounds until its own later
+// note-off and then falls silent. No panic message helps here: the release alone must end it,
+// and the harmony a MIDI effect adds to the note with it.
+TEST (HostileFindings, ANoteOnAndOffOfOneKeyAtOneSampleEndAsTheirOrderSays)
+{
+    struct Case { const char* what; bool heldBefore; bool offFirst; };
+    const Case cases[] = {
+        { "on then off, key up before", false, false }, { "on then off, key held before", true, false },
+        { "off then on, key up before", false, true },  { "off then on, key held before", true, true },
+    };
+
+    for (const bool harmony : { false, true })
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (testing::Message() << c.what << (harmony ? ", with a harmony a fifth up" : ""));
+            Rig rig;
+            rig.prepare (44100.0, 64);
+            rig.makeDecayOwed();
+            if (harmony)
+            {
+                rig.set ("byp_midifx", 0.0f);
+                rig.p.midiFxTree.setProperty ("midifx_order", "MIDIFX:30", nullptr);
+                rig.set ("fx_harm_pshift1", 7.0f);
+            }
+            ASSERT_TRUE (rig.block (64));   // the settings take hold before any note
+
+            if (c.heldBefore)
+            {
+                juce::MidiBuffer on;
+                on.addEvent (juce::MidiMessage::noteOn (1, 62, (juce::uint8) 90), 3);
+                ASSERT_TRUE (rig.block (64, on));
+                rig.renderFor (0.05);
+            }
+
+            juce::MidiBuffer both;
+            const auto on = juce::MidiMessage::noteOn (1, 62, (juce::uint8) 90), off = juce::MidiMessage::noteOff (1, 62);
+            both.addEvent (c.offFirst ? off : on, 10);
+            both.addEvent (c.offFirst ? on : off, 10);
+            ASSERT_TRUE (rig.block (64, both));
+
+            if (c.offFirst)
+            {
+                // Pressed again at the same sample: it holds past any release time.
+                EXPECT_GT (rig.renderFor (1.0), 0.01f) << "the key pressed last is still down";
+                juce::MidiBuffer release;
+                release.addEvent (juce::MidiMessage::noteOff (1, 62), 5);
+                ASSERT_TRUE (rig.block (64, release));
+            }
+
+            EXPECT_LT (rig.renderFor (2.0), hostile::silenceLevel)
+                << rig.p.synth.getActiveVoiceNumber() << " voices still active after the release";
+        }
+}
+
 // A non-finite normalised value from the host is refused by the parameter itself: it holds
 // the default instead, so the host reads back a real value, the engine plays the default and
 // the document saves a number.
@@ -61,13 +117,34 @@ TEST (HostileFindings, ANonFiniteHostValueIsNotKeptByTheParameter)
     EXPECT_TRUE (std::isfinite (v) && v >= 0.0f && v <= 1.0f) << "reads back " << v;
     EXPECT_TRUE (hostile::chunkRoundTrips (p));
 }
-// Instances created, played, restored from their own chunk and destroyed on four worker
-// threads while the message thread runs its loop. A teardown off the message thread keeps
-// that thread parked until the parameter tree is gone, so the tree's timer (and every other
-// timer of the instance) is never running while the instance is taken apart.
-TEST (HostileFindings, InstancesRestoredAndDestroyedOnWorkerThreadsDoNotCrash)
+// Instances created, played, restored and destroyed on four worker threads while the message
+// thread runs its loop. A teardown off the message thread keeps that thread parked until the
+// parameter tree is gone, so the tree's timer (and every other timer of the instance) is never
+// running while the instance is taken apart. Each worker restores a document of its own into
+// every instance it makes, after the instance's own chunk: a save there gives that document
+// back whole, whichever thread restored it and whatever the other threads restore meanwhile.
+TEST (HostileFindings, InstancesRestoredAndDestroyedOnWorkerThreadsKeepTheirDocuments)
 {
     const int workers = 4, instancesEach = 20;
+
+    // One document per worker, differing in parameters and name, and its text as a restore
+    // leaves it (made here, on the message thread).
+    std::vector<juce::MemoryBlock> documents ((size_t) workers);
+    std::vector<juce::String> expected ((size_t) workers);
+    for (int w = 0; w < workers; ++w)
+    {
+        VantorAudioProcessor source;
+        for (int i = w; i < Vantor_ParamProfile::numParams; i += 5 + w)
+            source.setValueToValueTree (i, w % 2 == 0 ? source.profile.getMaxVal (i) : source.profile.getMinVal (i));
+        source.setPresetName ("Worker " + juce::String (w));
+        source.getStateInformation (documents[(size_t) w]);
+        VantorAudioProcessor restored;
+        restored.setStateInformation (documents[(size_t) w].getData(), (int) documents[(size_t) w].getSize());
+        expected[(size_t) w] = hostile::documentText (restored);
+    }
+    for (int w = 1; w < workers; ++w)
+        ASSERT_FALSE (hostile::sameDocument (expected[(size_t) w], expected[0])) << "the documents differ";
+
     std::atomic<int> finished { 0 };
     std::vector<std::thread> threads;
     for (int w = 0; w < workers; ++w)
@@ -88,11 +165,18 @@ TEST (HostileFindings, InstancesRestoredAndDestroyedOnWorkerThreadsDoNotCrash)
                 juce::MemoryBlock chunk;
                 rig.p.getStateInformation (chunk);
                 rig.p.setStateInformation (chunk.getData(), (int) chunk.getSize());
+
+                const auto& document = documents[(size_t) w];
+                rig.p.setStateInformation (document.getData(), (int) document.getSize());
+                EXPECT_TRUE (hostile::sameDocument (hostile::documentText (rig.p), expected[(size_t) w]))
+                    << "worker " << w << ", instance " << n;
+                EXPECT_TRUE (rig.block (rig.maxBlock));
             }
             ++finished;
         });
 
-    for (int spin = 0; spin < 12000 && finished.load() < workers; ++spin)
+    // However slow the machine: the workers finish or the run's own time limit ends the test.
+    while (finished.load() < workers)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
     for (auto& t : threads)
         t.join();

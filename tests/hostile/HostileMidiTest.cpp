@@ -85,10 +85,15 @@ TEST_F (HostileMidi, NotesAcrossBlocksDoubledAndOrphanedOnAllChannels)
                 case 2:  // a note-on of velocity 0 is a note-off
                     midi.addEvent (juce::MidiMessage::noteOn (ch, note, (juce::uint8) 0), pos);
                     break;
-                case 3:  // off and on of one key at one sample, in both orders
-                    midi.addEvent (juce::MidiMessage::noteOff (ch, note), pos);
-                    midi.addEvent (juce::MidiMessage::noteOn (ch, note, (juce::uint8) 80), pos);
+                case 3:  // off and on of one key at one sample, in either order
+                {
+                    const bool offFirst = random.nextBool();
+                    const auto on = juce::MidiMessage::noteOn (ch, note, (juce::uint8) 80);
+                    const auto off = juce::MidiMessage::noteOff (ch, note);
+                    midi.addEvent (offFirst ? off : on, pos);
+                    midi.addEvent (offFirst ? on : off, pos);
                     break;
+                }
                 default:
                     midi.addEvent (juce::MidiMessage::noteOn (ch, note, (juce::uint8) 100), pos);
                     break;

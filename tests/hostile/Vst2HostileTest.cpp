@@ -8,11 +8,13 @@
 
 #include <dlfcn.h>
 
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <random>
 #include <string>
 #include <thread>
@@ -316,8 +318,8 @@ TEST_F (HostileVst2, ParameterAndProgramTextQueriesInAndOutOfRange)
     }
 
     // Values from the host, in range and far outside; what comes back is always 0..1.
+    // (Non-finite and negative values for every parameter: the sweep below.)
     std::mt19937 rng (1540);
-    // (Non-finite values are a separate finding: tests/hostile/HostileFindingsTest.cpp.)
     const float odd[] = { -1.0f, 2.0f, 1.0e9f, -0.0f, -1.0e9f, 1.0f };
     for (int i = 0; i < n; ++i)
     {
@@ -341,6 +343,89 @@ TEST_F (HostileVst2, ParameterAndProgramTextQueriesInAndOutOfRange)
         in.dispatch (effGetInputProperties, pin, 0, &pins);
         in.dispatch (effGetOutputProperties, pin, 0, &pins);
     }
+}
+
+// Values no host should send, through the binary's own entry points: NaN, both infinities and
+// negative numbers for every parameter, and for the sample rate and block size. A parameter
+// clamps a negative value to 0 and takes its default for a value that is no number (what a
+// fresh instance reads back); a rate or size the engine cannot run at leaves the instance's
+// preparation and state as they were. The audio stays finite and bounded throughout, and a
+// note still plays and ends afterwards.
+TEST_F (HostileVst2, NonFiniteAndNegativeValuesForEveryParameterRateAndBlockSize)
+{
+    Instance fresh;
+    ASSERT_NE (fresh.effect, nullptr);
+    const int n = fresh.effect->numParams;
+    std::vector<float> defaults ((size_t) n);
+    for (int i = 0; i < n; ++i)
+        defaults[(size_t) i] = fresh.effect->getParameter (fresh.effect, i);
+
+    Instance in;
+    ASSERT_NE (in.effect, nullptr);
+    in.start (48000.0f, 256);
+    in.send ({ { 0x90, 60, 100, 0 } });
+
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    const struct { float value; bool isDefault; } odd[] = {
+        { nan, true }, { -nan, true }, { inf, true }, { -inf, true },
+        { -0.5f, false }, { -1.0e-30f, false }, { -std::numeric_limits<float>::max(), false },
+    };
+    std::mt19937 rng (1542);
+    for (const auto& o : odd)
+    {
+        SCOPED_TRACE (o.value);
+        int wrong = 0;
+        for (int i = 0; i < n; ++i)
+        {
+            in.effect->setParameter (in.effect, i, std::uniform_real_distribution<float> (0.2f, 0.8f) (rng));
+            in.effect->setParameter (in.effect, i, o.value);
+            const float v = in.effect->getParameter (in.effect, i);
+            const float expected = o.isDefault ? defaults[(size_t) i] : 0.0f;
+            if (! (v == expected) && wrong++ < 5)
+                ADD_FAILURE() << "parameter " << i << " reads back " << v << ", not " << expected;
+            if (i % 64 == 63)
+                ASSERT_TRUE (in.process (256)) << "after parameter " << i;
+        }
+        EXPECT_EQ (wrong, 0);
+        ASSERT_TRUE (in.process (256));
+    }
+
+    // The state the sweeps left saves and restores as itself.
+    const auto swept = in.chunk();
+    {
+        Instance other;
+        other.restore (swept);
+        EXPECT_TRUE (sameChunk (other.chunk(), swept));
+    }
+
+    // Back to a playable sound, then rates and sizes that cannot be run at: a rate is refused
+    // (the instance keeps playing as prepared), a size counts as the smallest; the state is
+    // untouched either way.
+    in.restore (fresh.chunk());
+    in.start (48000.0f, 256);
+    const auto before = in.chunk();
+    for (float rate : { nan, inf, -inf, -48000.0f, -1.0e-30f, -std::numeric_limits<float>::max(), 48000.0f })
+        for (int block : { 256, -256, 0, std::numeric_limits<int>::min() })
+        {
+            SCOPED_TRACE (std::to_string (rate) + " Hz, block " + std::to_string (block));
+            in.dispatch (effMainsChanged, 0, 0);
+            in.dispatch (effSetSampleRate, 0, 0, nullptr, rate);
+            in.dispatch (effSetBlockSize, 0, block);
+            in.dispatch (effMainsChanged, 0, 1);
+            in.peak = 0.0f;
+            in.send ({ { 0x90, 64, 100, 0 } });
+            ASSERT_TRUE (in.process (256));
+            ASSERT_TRUE (in.process (256));
+            EXPECT_GT (in.peak, 0.01f) << "the note plays at the preparation kept";
+            in.send ({ { 0x80, 64, 0, 0 } });
+            ASSERT_TRUE (in.process (256));
+        }
+    EXPECT_TRUE (sameChunk (in.chunk(), before)) << "a refused rate changes nothing in the state";
+
+    in.start (48000.0f, 256);
+    in.releaseAll();
+    EXPECT_LT (in.renderFor (3.0), 1.0e-4f) << "no note sticks";
+    in.stop();
 }
 
 TEST_F (HostileVst2, SpeakerArrangementsBypassPrecisionAndUnknownOpcodes)
@@ -434,7 +519,7 @@ TEST_F (HostileVst2, SuspendResumeRatesBlocksAndMalformedEvents)
         }
 
     // Odd rates and sizes: the host's mistake must not become a crash.
-    // (A negative rate is a separate finding: tests/hostile/HostileFindingsTest.cpp.)
+    // (Non-finite and negative rates: the sweep above.)
     for (float rate : { 0.0f, 1.0f, 1.0e7f })
     {
         in.dispatch (effSetSampleRate, 0, 0, nullptr, rate);

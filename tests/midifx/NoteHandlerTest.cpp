@@ -1,9 +1,22 @@
 #include <gtest/gtest.h>
 #include "midifx/NoteHandler.h"
 
+#include <ostream>
+#include <vector>
+
 namespace
 {
-struct Msg { bool on; int note; int pos; };
+struct Msg
+{
+    bool on; int note; int pos;
+    bool operator== (const Msg& o) const { return on == o.on && note == o.note && pos == o.pos; }
+    friend std::ostream& operator<< (std::ostream& s, const Msg& m)
+    {
+        return s << (m.on ? "on " : "off ") << m.note << " @" << m.pos;
+    }
+};
+using Msgs = std::vector<Msg>;
+constexpr bool on = true, off = false;
 
 struct Handler
 {
@@ -47,15 +60,11 @@ TEST (NoteHandler, MovedPitchIsEndedByItsKey)
     Handler h;
     const int id = h.press (60, 5);
     std::get<NoteEvent::pitch> (h.events.back()) = 62;     // a transposer moved it
-    auto msgs = h.run();
-    ASSERT_EQ (msgs.size(), 1u);
-    EXPECT_TRUE (msgs[0].on && msgs[0].note == 62 && msgs[0].pos == 5);
+    EXPECT_EQ (h.run(), (Msgs { { on, 62, 5 } }));
     EXPECT_EQ (h.handler.soundingNotes[0].pitch, 62);
 
     h.release (60, 40, id);
-    msgs = h.run();
-    ASSERT_EQ (msgs.size(), 1u);
-    EXPECT_TRUE (! msgs[0].on && msgs[0].note == 62 && msgs[0].pos == 40);
+    EXPECT_EQ (h.run(), (Msgs { { off, 62, 40 } }));
     EXPECT_TRUE (h.handler.soundingNotes.empty());
 }
 
@@ -67,19 +76,14 @@ TEST (NoteHandler, TwoKeysOnOnePitch)
     const int second = h.press (61, 100);
     std::get<NoteEvent::pitch> (h.events.back()) = 60;     // mapped onto the first key's pitch
 
-    auto msgs = h.run();
-    ASSERT_EQ (msgs.size(), 2u);
-    EXPECT_TRUE (! msgs[0].on && msgs[0].note == 60 && msgs[0].pos == 90);
-    EXPECT_TRUE (msgs[1].on && msgs[1].note == 60 && msgs[1].pos == 110);
+    EXPECT_EQ (h.run(), (Msgs { { off, 60, 90 }, { on, 60, 110 } }));
     ASSERT_EQ (h.handler.soundingNotes.size(), 1u);
     EXPECT_EQ (h.handler.soundingNotes[0].noteId, second);
 
     h.release (60, 200, first);                             // the first key no longer owns the pitch
-    EXPECT_TRUE (h.run().empty());
+    EXPECT_EQ (h.run(), Msgs {});
     h.release (61, 300, second);
-    msgs = h.run();
-    ASSERT_EQ (msgs.size(), 1u);
-    EXPECT_EQ (msgs[0].note, 60);
+    EXPECT_EQ (h.run(), (Msgs { { off, 60, 300 } }));
 }
 
 TEST (NoteHandler, CollisionNearTheBlockEdgesStaysInside)
@@ -94,12 +98,7 @@ TEST (NoteHandler, CollisionNearTheBlockEdgesStaysInside)
         h.press (60, k.position);
         h.handler.soundingNotes.back().key = 61;            // another key on the same pitch
         std::get<NoteEvent::key> (h.events.back()) = 61;
-        const auto msgs = h.run (k.numSamples);
-        ASSERT_EQ (msgs.size(), 2u);
-        EXPECT_FALSE (msgs[0].on);
-        EXPECT_EQ (msgs[0].pos, k.expectedOff) << k.position;
-        EXPECT_TRUE (msgs[1].on);
-        EXPECT_EQ (msgs[1].pos, k.expectedOn) << k.position;
+        EXPECT_EQ (h.run (k.numSamples), (Msgs { { off, 60, k.expectedOff }, { on, 60, k.expectedOn } })) << k.position;
     }
 }
 
@@ -110,8 +109,7 @@ TEST (NoteHandler, OneKeyTwiceOnOnePitchSendsOneNoteOff)
     h.run();
     h.handler.soundingNotes.emplace_back (60, 60, 0.5f, 0, 1, 99);   // a second record of the key
     h.release (60, 10, 1);
-    const auto msgs = h.run();
-    ASSERT_EQ (msgs.size(), 1u);
+    EXPECT_EQ (h.run(), (Msgs { { off, 60, 10 } }));
     EXPECT_EQ (h.handler.soundingNotes.size(), 1u);          // the skipped record stays
 }
 
@@ -123,13 +121,13 @@ TEST (NoteHandler, MutedNoteSendsNothingAndLaterCutsNothing)
     const int muted = h.press (60, 10);
     std::get<NoteEvent::velocity> (h.events.back()) = 0.0f;    // dropped by a unit
     std::get<NoteEvent::pitch> (h.events.back()) = 64;         // after moving it onto 64
-    EXPECT_TRUE (h.run().empty());
+    EXPECT_EQ (h.run(), Msgs {});
     EXPECT_EQ (h.handler.soundingNotes.size(), 1u);
 
     h.release (60, 20, muted);                                  // must not cut the other 64
-    EXPECT_TRUE (h.run().empty());
+    EXPECT_EQ (h.run(), Msgs {});
     h.release (64, 30, other);
-    EXPECT_EQ (h.run().size(), 1u);
+    EXPECT_EQ (h.run(), (Msgs { { off, 64, 30 } }));
 }
 
 TEST (NoteHandler, PositionsChannelAndEmptyBlocks)
@@ -139,16 +137,19 @@ TEST (NoteHandler, PositionsChannelAndEmptyBlocks)
     h.press (60, 700);
     h.press (62, -4);
     h.events.emplace_back (70, -1, 0.5f, false, 0, 50, true);  // negative pitch: skipped
-    const auto msgs = h.run();
-    ASSERT_EQ (msgs.size(), 2u);
-    EXPECT_EQ (msgs[0].pos, 0);
-    EXPECT_EQ (msgs[1].pos, 511);
+    EXPECT_EQ (h.run(), (Msgs { { on, 62, 0 }, { on, 60, 511 } }));
     for (const auto meta : h.out)
         EXPECT_EQ (meta.getMessage().getChannel(), 1);
 
     h.release (60, 5, 1);
-    EXPECT_TRUE (h.run (0).empty());
+    EXPECT_EQ (h.run (0), Msgs {});
     EXPECT_EQ (h.handler.soundingNotes.size(), 2u);
+
+    // Releases outside the block are clamped into it as well.
+    h.release (62, 900, 2);
+    h.release (60, -3, 1);
+    EXPECT_EQ (h.run(), (Msgs { { off, 60, 0 }, { off, 62, 511 } }));
+    EXPECT_TRUE (h.handler.soundingNotes.empty());
 }
 
 TEST (TrigNoteData, CopyClearsTheReleasedMark)

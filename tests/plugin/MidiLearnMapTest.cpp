@@ -70,15 +70,21 @@ TEST_F (MidiLearnMapTest, TheGuardIsHeldWhileTheMessageThreadCopiesTheMap)
         }
     });
 
-    // Read while the other thread binds, until both sides have had plenty of turns.
-    const auto deadline = juce::Time::getMillisecondCounter() + 5000;
-    int reads = 0;
-    while ((reads < 2000 || bindings.load() < 2000) && juce::Time::getMillisecondCounter() < deadline)
+    // Read while the other thread binds, until both sides have had plenty of turns. The wait
+    // is bounded by progress, not by a clock: it gives up only when the binding side has made
+    // no progress at all over a hundred thousand reads, each followed by a yield (it would
+    // then be locked out, which is the fault to catch).
+    int reads = 0, readsSinceProgress = 0, lastBindings = 0;
+    while ((reads < 2000 || bindings.load() < 2000) && readsSinceProgress < 100000)
     {
         for (auto& slot : s->copyMidiMap())
             ASSERT_TRUE (slot.isEmpty() || slot == "synth_mastervol" || slot == "lfo1_rate");
         (void) s->getLearnedController ("lfo1_rate");
         ++reads;
+        const int now = bindings.load();
+        readsSinceProgress = now != lastBindings ? 0 : readsSinceProgress + 1;
+        lastBindings = now;
+        std::this_thread::yield();
     }
 
     stop = true;

@@ -4,6 +4,7 @@
 #include "synth/ZuADSR_base.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -215,16 +216,39 @@ TEST (Vantor_Synth_EnvEngine, DecayTowardsFullSustainSwitchesToSustainWithinMarg
     EXPECT_FLOAT_EQ (f.engine.envLevels[0], 1.0f);
 }
 
-TEST (Vantor_Synth_EnvEngine, VelocityScalesOnlyWhenSensitive)
+// The whole envelope, attack, decay and sustain, is scaled by 1 + sensitivity x (velocity - 1):
+// velocity counts in proportion to the sensitivity, and not at all without it.
+TEST (Vantor_Synth_EnvEngine, VelocityScalesTheWholeEnvelopeByItsSensitivity)
 {
-    for (const float sensitivity : { 0.0f, 1.0f })
+    const struct { float sensitivity, velocity, gain; } cases[] = {
+        { 0.0f, 0.5f, 1.0f },   { 1.0f, 0.5f, 0.5f },   { 0.25f, 0.5f, 0.875f }, { 0.5f, 0.5f, 0.75f },
+        { 0.5f, 0.25f, 0.625f }, { 0.25f, 0.25f, 0.8125f }, { 1.0f, 0.25f, 0.25f }, { 0.5f, 1.0f, 1.0f },
+    };
+    for (const auto& c : cases)
     {
-        EnvFixture f;
-        f.envData.envelopes[0].vel = sensitivity;
-        f.engine.startNote (0.5f);
-        const auto out = f.render (256);   // attack 0, sustain 1: settled at the top
+        SCOPED_TRACE (testing::Message() << "sensitivity " << c.sensitivity << ", velocity " << c.velocity);
+        // An attack and a decay of about 50 ms each and a sustain below the top, so that every
+        // stage is seen scaled; the reference has no velocity sensitivity.
+        EnvFixture plain, scaled;
+        for (auto* f : { &plain, &scaled })
+            f->setAll (0.1f, 0.1f, 0.6f, 0.2f);
+        plain.envData.envelopes[0].vel = 0.0f;
+        scaled.envData.envelopes[0].vel = c.sensitivity;
+        plain.engine.startNote (c.velocity);
+        scaled.engine.startNote (c.velocity);
 
-        EXPECT_FLOAT_EQ (out.back(), sensitivity > 0.0f ? 0.5f : 1.0f) << "vel " << sensitivity;
+        std::vector<float> reference, out;
+        for (int b = 0; b < 24; ++b)
+        {
+            const auto r = plain.render (512), o = scaled.render (512);
+            reference.insert (reference.end(), r.begin(), r.end());
+            out.insert (out.end(), o.begin(), o.end());
+        }
+        ASSERT_NEAR (*std::max_element (reference.begin(), reference.end()), 1.0f, 1.0e-3f) << "the reference reaches the top";
+        ASSERT_NEAR (reference.back(), 0.6f, 1.0e-4f) << "and settles at the sustain";
+        for (size_t i = 0; i < out.size(); i += 37)
+            ASSERT_FLOAT_EQ (out[i], c.gain * reference[i]) << "sample " << i;
+        EXPECT_NEAR (out.back(), c.gain * 0.6f, 1.0e-4f) << "the sustain level, scaled";
     }
 }
 

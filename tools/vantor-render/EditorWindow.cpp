@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 #include <cstdlib>
 #include <memory>
@@ -423,17 +424,19 @@ EditorRect visitEditor (Vst2Plugin& plugin, const EditorVisit& visit)
 
     // Waits until a top-level window that is not among `before` shows and has painted: it shows
     // more than one colour (the frame holds a window the framework has not yet painted in one),
-    // the same in two looks.
+    // the same in two looks. Every new window is looked at, each against its own last look: a
+    // second one that opens beside it, or one that never paints (a menu on its way out), must
+    // not hide the window awaited.
     const auto awaitNewWindow = [&] (const std::vector<Window>& before)
     {
         auto* queries = windowQueries->display;
         const auto wmState = XInternAtom (queries, "WM_STATE", False);
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds (awaitLimitSeconds);
-        Window lastClient = 0;
-        std::vector<unsigned long> last;
+        std::vector<std::pair<Window, std::vector<unsigned long>>> lastLooks;
         while (std::chrono::steady_clock::now() < until)
         {
             pumpFor (lookInterval);
+            std::vector<std::pair<Window, std::vector<unsigned long>>> looks;
             for (const auto topLevel : shownTopLevelWindows (queries))
             {
                 if (std::find (before.begin(), before.end(), topLevel) != before.end())
@@ -443,12 +446,12 @@ EditorRect visitEditor (Vst2Plugin& plugin, const EditorVisit& visit)
                     client = topLevel;
                 auto pixels = shownPixelsOf (queries, client);
                 const bool painted = std::adjacent_find (pixels.begin(), pixels.end(), std::not_equal_to<>()) != pixels.end();
-                if (painted && client == lastClient && pixels == last)
+                const auto last = std::find_if (lastLooks.begin(), lastLooks.end(), [client] (const auto& l) { return l.first == client; });
+                if (painted && last != lastLooks.end() && last->second == pixels)
                     return;
-                lastClient = client;
-                last = std::move (pixels);
-                break;
+                looks.emplace_back (client, std::move (pixels));
             }
+            lastLooks = std::move (looks);
         }
         throw std::runtime_error ("no new window showed within " + std::to_string (awaitLimitSeconds)
                                   + " s of the click before");

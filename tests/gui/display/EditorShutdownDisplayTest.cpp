@@ -5,6 +5,7 @@
 // window of the editor may stay on the screen, and nothing may answer the editor once it is gone.
 
 #include "gui/EditorFixture.h"
+#include "gui/display/DisplayRequirement.h"
 #include "gui/foundation/MidiLearnRightClick.h"
 #include "gui/modulation/Vantor_MacroPanel.h"
 #include "gui/shell/Vantor_ModSrcPanel.h"
@@ -128,8 +129,7 @@ class EditorShutdown : public ::testing::TestWithParam<Window>
 protected:
     void SetUp() override
     {
-        if (std::getenv ("DISPLAY") == nullptr)
-            GTEST_SKIP() << "no X display: run through tests/gui/run-with-display.sh";
+        VANTOR_REQUIRE_X_DISPLAY();
     }
 };
 } // namespace

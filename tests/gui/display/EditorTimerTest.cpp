@@ -3,6 +3,7 @@
 
 #include "gui/display/DisplayRequirement.h"
 #include "gui/EditorFixture.h"
+#include "gui/FrameworkReach.h"
 #include "gui/osc/Vantor_OscillatorMainPanel.h"
 #include "gui/shell/Vantor_UpperPanel.h"
 #include "gui/fx/ZuRackFX_RackContentPanel.h"
@@ -17,37 +18,6 @@
 
 namespace
 {
-// The framework keeps its running timers in one queue ordered by the time left, and each timer
-// knows its place in it. The place is private; an explicit instantiation may name a private
-// member, which gives the test read access without touching the framework or shipped code.
-struct QueuePlace
-{
-    using type = size_t juce::Timer::*;
-    friend type placeOf (QueuePlace);
-};
-
-template <typename Tag, typename Tag::type member>
-struct Reveal
-{
-    friend typename Tag::type placeOf (Tag) { return member; }
-};
-
-template struct Reveal<QueuePlace, &juce::Timer::positionInQueue>;
-
-/** The number of timers running in the process: a probe started with a period far longer than
-    any real one goes to the back of the queue, behind every running timer. */
-size_t runningTimers()
-{
-    struct Probe : juce::Timer
-    {
-        void timerCallback() override {}
-    } probe;
-    probe.startTimer (0x3fffffff);
-    const auto count = probe.*placeOf (QueuePlace {});
-    probe.stopTimer();
-    return count;
-}
-
 /** Running timers less the processor's numbered ones. The processor outlives every editor and
     starts and ends its one-shots (start-up, undo, tweak, display polls) on a schedule of its own,
     which would otherwise shift the count between two readings. Its other timers (parameter
@@ -58,7 +28,7 @@ size_t timersBesideTheProcessor (VantorAudioProcessor& processor)
     size_t own = 0;
     for (int id = 0; id < numberedTimersBelow; ++id)
         own += processor.isTimerRunning (id) ? 1u : 0u;
-    return runningTimers() - own;
+    return frameworkreach::runningTimers() - own;
 }
 
 /** The count once it has held still for a second: longer than any delayed call an editor posts
@@ -118,6 +88,8 @@ void closeTwentyTimesWithNotesPlaying (const std::function<void (VantorAudioProc
         // Delayed one-shot calls the editor posted may still wait for their moment, then end.
         EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return count() <= before; }))
             << count() - before << " timer(s) still running with the editor closed and notes playing";
+        EXPECT_EQ (frameworkreach::keyboardListeners (f.processor->keyboardState), 1)
+            << "an editor left a listener on the keys the audio thread walks";
     }
     f.processor->releaseResources();
 }
@@ -127,7 +99,17 @@ TEST (EditorTimers, NoneRunsAfterTheEditorClosedTwentyTimesWithNotesPlaying)
 {
     VANTOR_REQUIRE_X_DISPLAY();
 
-    closeTwentyTimesWithNotesPlaying ([] (VantorAudioProcessor&) {});
+    // The keyboard page is in front: its keys show the notes playing by polling the processor,
+    // never by joining the listener list the audio thread walks.
+    closeTwentyTimesWithNotesPlaying ([] (VantorAudioProcessor&) {}, [] (VantorAudioProcessorEditor& editor)
+    {
+        auto& processor = dynamic_cast<VantorAudioProcessor&> (*editor.getAudioProcessor());
+        auto& keys = editor.getMainPanel()->getBottomPanel().keyboardPage.keyboardPanel;
+        EXPECT_TRUE (keys.isShowing());
+        EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return keys.getShownKeys().isNoteOnForChannels (0xffff, 60); }))
+            << "the poll shows a key the notes hold";
+        EXPECT_EQ (frameworkreach::keyboardListeners (processor.keyboardState), 1) << "the shown keys listen to the processor's";
+    });
 }
 
 // The same with every effect type in the rack and the rack's page in front, and the vector

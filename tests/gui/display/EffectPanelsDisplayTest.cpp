@@ -18,6 +18,15 @@ namespace
 {
 juce::CallOutBox* learnCallOut (juce::Component& editor) { return callOutWith<ZuMidiLearnWndw> (editor); }
 
+/** Counts the ticks of a timer started at construction. */
+struct TickCounter : juce::Timer
+{
+    explicit TickCounter (int intervalMs) { startTimer (intervalMs); }
+    ~TickCounter() override { stopTimer(); }
+    void timerCallback() override { ++ticks; }
+    int ticks = 0;
+};
+
 class EffectPanelsDisplay : public ::testing::Test
 {
 protected:
@@ -156,24 +165,25 @@ TEST_F (EffectPanelsDisplay, MinimisedPanelsStopPollingAndResumeWhenOpened)
     runAudio();
     for (auto* unit : std::initializer_list<ZuMidiFxPanelBase*> { &r.svfPanel, &r.eqPanel, &r.formantPanel })
         setMinimised (*unit, false);
-    // Each curve's first change, counted from the restore.
-    const double restoredAt = juce::Time::getMillisecondCounterHiRes();
-    double svfAfter = -1.0, eqAfter = -1.0;
+    // Each curve's first change, counted from the restore in ticks of a timer at the display's
+    // own poll interval: a loaded machine delays these ticks as it delays the displays' timers.
+    // The next watchdog check starts the polls again, and the take-over (and for the filter a
+    // redraw) and a paint later the curve shows: one watchdog interval in polls, three polls more.
+    TickCounter svfTicks (SvfDispPanel::pollMs), eqTicks (Eq3DispPanel2::pollMs);
+    int svfAfter = -1, eqAfter = -1;
     EditorFixture::pumpUntil ([&]
     {
         runAudio();
-        const double now = juce::Time::getMillisecondCounterHiRes() - restoredAt;
-        if (svfAfter < 0.0 && svf.getCurve().toString() != svfCurve)
-            svfAfter = now;
-        if (eqAfter < 0.0 && eq.getCurve().toString() != eqCurve)
-            eqAfter = now;
-        return svfAfter >= 0.0 && eqAfter >= 0.0;
+        if (svfAfter < 0 && svf.getCurve().toString() != svfCurve)
+            svfAfter = svfTicks.ticks;
+        if (eqAfter < 0 && eq.getCurve().toString() != eqCurve)
+            eqAfter = eqTicks.ticks;
+        return svfAfter >= 0 && eqAfter >= 0;
     });
-    // Updates resume within 600 ms (filter) and 800 ms (EQ); 200 ms more allows for a loaded machine.
-    EXPECT_GE (svfAfter, 0.0) << "the filter curve never followed";
-    EXPECT_GE (eqAfter, 0.0) << "the EQ curve never followed";
-    EXPECT_LE (svfAfter, 600.0 + 200.0);
-    EXPECT_LE (eqAfter, 800.0 + 200.0);
+    EXPECT_GE (svfAfter, 0) << "the filter curve never followed";
+    EXPECT_GE (eqAfter, 0) << "the EQ curve never followed";
+    EXPECT_LE (svfAfter, SvfDispPanel::watchdogMs / SvfDispPanel::pollMs + 3);
+    EXPECT_LE (eqAfter, Eq3DispPanel2::watchdogMs / Eq3DispPanel2::pollMs + 3);
     EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return svf.isPolling() && eq.isPolling() && formant.isPolling(); }))
         << svf.isPolling() << eq.isPolling() << formant.isPolling();
 

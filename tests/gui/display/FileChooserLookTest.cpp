@@ -109,7 +109,7 @@ TEST (FileChoosers, AreTheEditorsOwnDialogInItsLookWhateverTheDesktopOffers)
     VANTOR_REQUIRE_X_DISPLAY();
     StandInDesktopDialog desktopDialog;
     if (! juce::FileChooser::isPlatformDialogAvailable())
-        GTEST_SKIP() << "this process looked for the desktop's dialog before the stand-in was there";
+        VANTOR_DISPLAY_UNAVAILABLE ("this process looked for the desktop's dialog before the stand-in was there");
 
     EditorFixture f;
     auto unitDialogs = UnitPresetDialogs::createForEditor();

@@ -187,7 +187,7 @@ TEST_F (LiveDisplays, CancellingThePresetFolderChoiceKeepsTheOldFolder)
         return dialog != nullptr;
     });
     if (dialog == nullptr)
-        GTEST_SKIP() << "the folder chooser is the system's own here";
+        VANTOR_DISPLAY_UNAVAILABLE ("the folder chooser is the system's own here");
 
     dialog->exitModalState (0);       // "Cancel"
     ASSERT_TRUE (EditorFixture::pumpPosted());   // the chooser has answered

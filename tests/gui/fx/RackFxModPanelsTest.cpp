@@ -437,8 +437,9 @@ TEST (RackFxModPanels, ClosingTheEditorWhileAudioRunsLeavesTheModelUsable)
     EXPECT_TRUE (RackFxPanelFixture::pumpUntil ([&] { return f.processor->fxTrePanData.newData.load(); }));
     stop = true;
     audio.join();
-    // With no display left to take it, that post stays raised: nothing polls it any more.
-    RackFxPanelFixture::pump (200);
+    // With no display left to take it, that post stays raised: nothing polls it any more, not
+    // even once a display's poll would have run three times.
+    EXPECT_TRUE (RackFxPanelFixture::pumpPastTimers (3 * TrePanWaveDispPanel::pollMs));
     EXPECT_TRUE (f.processor->fxTrePanData.newData.load());
 }
 

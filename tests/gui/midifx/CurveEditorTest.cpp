@@ -2,6 +2,7 @@
 // end points, the sampled table and when it is handed over.
 
 #include "../GuiTestFixture.h"
+#include "gui/EditorFixture.h"
 
 #include "gui/midifx/ZuEnvPointsControlField.h"
 
@@ -188,10 +189,9 @@ TEST (CurveEditor, SeveralRepaintsWithinTheDelayHandOverOneTable)
         guitest::snapshot (*f.editor);
         lastPaintAt = juce::Time::getMillisecondCounterHiRes();
     }
-    const auto end = juce::Time::getMillisecondCounter() + 3000;
-    while (f.tables == 0 && juce::Time::getMillisecondCounter() < end)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (ZuEnvPointsControlField::tableDelayMs + 100);
+    EXPECT_TRUE (EditorFixture::pumpUntil ([&f] { return f.tables > 0; }));
+    // A second hand-over would fall due one delay after the first at the latest.
+    EXPECT_TRUE (EditorFixture::pumpPastTimers (ZuEnvPointsControlField::tableDelayMs));
     EXPECT_EQ (f.tables, 1);
     EXPECT_GE (handedOverAt - lastPaintAt, ZuEnvPointsControlField::tableDelayMs - 10)
         << "the table follows the last repaint, not the first";

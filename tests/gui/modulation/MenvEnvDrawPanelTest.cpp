@@ -305,11 +305,13 @@ TEST_F (EnvEditor, DisabledEditorShowsNothingAndTakesNoClicks)
 
 namespace
 {
-TEST_F (EnvEditor, RendersToPngWhenAsked)
+// Not a check: draws a shape with every kind of point into a PNG for a look by eye. Run it with
+//   VANTOR_ENV_PNG=/tmp/env.png vantor_gui_tests --gtest_also_run_disabled_tests
+//       --gtest_filter='EnvEditor.DISABLED_*'
+TEST_F (EnvEditor, DISABLED_RendersAPng)
 {
     const auto path = juce::SystemStats::getEnvironmentVariable ("VANTOR_ENV_PNG", {});
-    if (path.isEmpty())
-        GTEST_SKIP() << "set VANTOR_ENV_PNG to write the picture";
+    ASSERT_TRUE (path.isNotEmpty()) << "set VANTOR_ENV_PNG to the PNG to write";
 
     data.seqUnits[0].stepseqmenvN_sustainonoff = true;
     data.seqUnits[0].stepseqmenvN_retrig = true;

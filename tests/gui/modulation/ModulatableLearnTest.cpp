@@ -1,6 +1,7 @@
 // MIDI learn on the modulatable controls: a right click on the main knob of every modulatable
-// knob and on the value box of every modulatable number box opens the learn window for its
-// parameter, and a learn started there binds a controller that then moves the parameter.
+// knob and on the value box of every modulatable number box opens the learn window for the
+// parameter that control moves, and a learn started there binds a controller that then moves
+// the parameter.
 #include "gui/EditorFixture.h"
 #include "gui/foundation/ZuMidiLearnWndw.h"
 #include "gui/modulation/ZuModulatableKnob.h"
@@ -52,6 +53,22 @@ void rightClick (juce::Component& c)
     c.mouseDown (widgettest::mouseEvent (c, { 3.0f, 3.0f }, widgettest::rightButton));
     c.mouseUp (widgettest::mouseEvent (c, { 3.0f, 3.0f }, widgettest::rightButton));
 }
+
+/** The IDs of the host parameters that `move` changes, found by comparing every one. */
+juce::StringArray parametersMovedBy (VantorAudioProcessor& p, const std::function<void()>& move)
+{
+    const auto& all = p.getParameters();
+    std::vector<float> before;
+    for (auto* param : all)
+        before.push_back (param->getValue());
+    move();
+    juce::StringArray moved;
+    for (size_t i = 0; i < before.size(); ++i)
+        if (all[(int) i]->getValue() != before[i])
+            if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (all[(int) i]))
+                moved.add (withId->paramID);
+    return moved;
+}
 } // namespace
 
 TEST (ModulatableLearn, ARightClickOnEveryMainControlOpensLearnForItsParameter)
@@ -62,10 +79,16 @@ TEST (ModulatableLearn, ARightClickOnEveryMainControlOpensLearnForItsParameter)
 
     for (auto* control : controls)
     {
-        const auto id = control->paramID;
-        SCOPED_TRACE (id + " (" + control->getName() + ")");
-        ASSERT_TRUE (id.isNotEmpty()) << "every modulatable control is bound";
+        SCOPED_TRACE (control->paramID + " (" + control->getName() + ")");
+        ASSERT_TRUE (control->paramID.isNotEmpty()) << "every modulatable control is bound";
         const double before = control->getValue();
+
+        // The parameter the control moves, whatever it says it is bound to.
+        const double far = std::abs (control->getMaximum() - before) > std::abs (before - control->getMinimum())
+                               ? control->getMaximum() : control->getMinimum();
+        const auto moved = parametersMovedBy (*f.processor, [&] { EditorFixture::moveControl (*control, far); });
+        EditorFixture::moveControl (*control, before);
+        ASSERT_EQ (moved.size(), 1) << "moved: " << moved.joinIntoString (", ");
 
         rightClick (*control);
         auto* window = openLearnWindow (*f.editor);
@@ -75,7 +98,7 @@ TEST (ModulatableLearn, ARightClickOnEveryMainControlOpensLearnForItsParameter)
         f.processor->midiLearnArmed = false;
         window->getLearnButton().onClick();
         EXPECT_TRUE (f.processor->midiLearnArmed);
-        EXPECT_EQ (f.processor->midiLearnTarget, id) << "the window learns the control's own parameter";
+        EXPECT_EQ (f.processor->midiLearnTarget, moved[0]) << "the window learns the parameter the control moves";
         f.processor->midiLearnArmed = false;
         closeLearnWindows();
     }

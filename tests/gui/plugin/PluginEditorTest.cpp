@@ -1,4 +1,5 @@
 #include "gui/EditorFixture.h"
+#include "gui/display/DisplayRequirement.h"
 #include "gui/foundation/ReadableText.h"
 #include "TemporaryHomeEnvironment.h"
 
@@ -60,7 +61,7 @@ TEST (Editor, OpensAtTheStoredScale)
     for (const auto& c : cases)
     {
         if (displayTooSmallFor (c.width, c.height))
-            GTEST_SKIP() << "the display is smaller than " << c.width << " x " << c.height;
+            VANTOR_DISPLAY_UNAVAILABLE ("the display is smaller than " << c.width << " x " << c.height);
 
         EditorFixture f ([&] (VantorAudioProcessor& p) { p.scaleFactor = c.stored; });
         EXPECT_EQ (f.editor->getWidth(), c.width) << c.stored;
@@ -208,18 +209,36 @@ TEST (Editor, UndoAndRedoRefreshTheRacksOnlyWhenAStepWasTaken)
     EXPECT_TRUE (runningTimers (e).empty());
 }
 
-TEST (Editor, WheelCommandTakesThePendingWheelMoves)
+// The command shows each pending wheel move on its wheel (as a fraction of the MIDI range, on
+// the wheel's 0.001 grid) and takes it; a wheel with no move pending stays where it is.
+TEST (Editor, WheelCommandShowsThePendingWheelMovesOnTheWheels)
 {
     EditorFixture f;
     auto& p = *f.processor;
-    p.pitchWheelDisplayValue = 16383;
-    p.pitchWheelDisplayPending = true;
-    p.modWheelDisplayValue = 127;
-    p.modWheelDisplayPending = true;
+    auto& pitchWheel = *f.editor->getMainPanel()->getPitchWheel();
+    auto& modWheel = *f.editor->getMainPanel()->getModWheel();
 
-    f.editor->handleCommandMessage (0);
-    EXPECT_FALSE (p.pitchWheelDisplayPending.load());
-    EXPECT_FALSE (p.modWheelDisplayPending.load());
+    const struct { bool pitchPending; int pitch; bool modPending; int mod; double pitchShown, modShown; } steps[] = {
+        { true, 16383, true, 127, 1.0, 1.0 },
+        { true, 4096, true, 32, 0.25, 0.252 },
+        { true, 0, false, 100, 0.0, 0.252 },        // the mod wheel had nothing new
+        { false, 9000, true, 0, 0.0, 0.0 },         // nor the pitch wheel here
+        { true, 8192, true, 64, 0.5, 0.504 },
+    };
+    for (const auto& s : steps)
+    {
+        SCOPED_TRACE (testing::Message() << "pitch " << s.pitch << ", mod " << s.mod);
+        p.pitchWheelDisplayValue = s.pitch;
+        p.pitchWheelDisplayPending = s.pitchPending;
+        p.modWheelDisplayValue = s.mod;
+        p.modWheelDisplayPending = s.modPending;
+
+        f.editor->handleCommandMessage (VantorAudioProcessorEditor::wheelMovedCommand);
+        EXPECT_FALSE (p.pitchWheelDisplayPending.load());
+        EXPECT_FALSE (p.modWheelDisplayPending.load());
+        EXPECT_NEAR (pitchWheel.getValue(), s.pitchShown, 1.0e-9);
+        EXPECT_NEAR (modWheel.getValue(), s.modShown, 1.0e-9);
+    }
 }
 
 TEST (Editor, KeysNoChildTakesReachTheHost)

@@ -112,7 +112,7 @@ TEST (EditorAreasBinding, EveryControlFollowsItsParameterBothWays)
             HostCounter counter (p);
             f.setAsHost (b.paramId, p.convertTo0to1 (b.to));
             EditorFixture::pumpUntil ([&] { return b.shown (m) == b.to; }, b.settleMs + 3000);
-            EditorFixture::pump (b.settleMs);   // room for a write-back, should there be one
+            EXPECT_TRUE (EditorFixture::pumpPastTimers (b.settleMs));   // past a write-back, should there be one
             EXPECT_FLOAT_EQ (b.shown (m), b.to) << "the control follows the host";
             EXPECT_EQ (counter.values, 1) << "the control writes nothing back";
             EXPECT_EQ (counter.gestures, 0);

@@ -2,6 +2,7 @@
 #include "gui/GuiTestFixture.h"
 
 #include "gui/shell/PortPanel.h"
+#include "gui/FrameworkReach.h"
 
 namespace
 {
@@ -46,6 +47,8 @@ TEST (KeyboardPanel, KeysPlayThroughTheProcessorAndShowWhatItHoldsWithoutListeni
     auto& host = f.processor->keyboardState;
     auto& shown = panel.getShownKeys();
     constexpr int allChannels = 0xffff;
+    // The processor's state keeps its one listener, its own, whatever the panel does.
+    EXPECT_EQ (frameworkreach::keyboardListeners (host), 1);
 
     // A key played on screen (what a click does to the drawn keys) reaches the processor at once.
     shown.noteOn (1, 60, 0.9f);
@@ -76,6 +79,18 @@ TEST (KeyboardPanel, KeysPlayThroughTheProcessorAndShowWhatItHoldsWithoutListeni
     EXPECT_FALSE (host.isKeyDown (67));
     panel.showHeldKeys();
     EXPECT_FALSE (shown.isNoteOnForChannels (allChannels, 67));
+
+    // Between polls the drawn keys do not follow the host's: nothing tells them.
+    host.noteOn (2, 70, 1.0f);
+    EXPECT_TRUE (EditorFixture::pumpPosted());
+    EXPECT_FALSE (shown.isNoteOnForChannels (allChannels, 70));
+    host.noteOff (2, 70, 0.0f);
+
+    EXPECT_EQ (frameworkreach::keyboardListeners (host), 1) << "the panel listens to the processor's keys";
+    panel.setVisible (false);
+    panel.setVisible (true);
+    f.closeEditor();
+    EXPECT_EQ (frameworkreach::keyboardListeners (host), 1);
 }
 
 TEST (KeyboardPanel, WheelMovesAreQueuedAndHostMovesAreOnlyShown)

@@ -109,7 +109,7 @@ TEST (MainPanel, ReopensTheModulationPanelOnTheStoredSourceOnly)
         if (c.shown >= 0)
             EditorFixture::pumpUntil ([&m] { return m.isModPanelShown(); });
         else
-            EditorFixture::pump (Vantor_MainPanel::reopenDelayMs + 150);
+            EXPECT_TRUE (EditorFixture::pumpPastTimers (Vantor_MainPanel::reopenDelayMs)) << "the reopen is due by now";
 
         EXPECT_EQ (m.isModPanelShown(), c.shown >= 0) << c.stored.toString();
         if (c.shown >= 0)
@@ -124,12 +124,27 @@ TEST (MainPanel, ReopensTheModulationPanelOnTheStoredSourceOnly)
     }
 }
 
+// The reopen still pending when the editor closes does nothing once it falls due. The state is
+// changed after the close to a source written as text (as a restore brings it), which a reopen
+// that still ran would read and store back as a number: nothing may touch it.
 TEST (MainPanel, AnEditorClosedBeforeTheReopenLeavesNothingBehind)
 {
     auto f = editorWithStoredModPanel (2);
     f.closeEditor();
-    EditorFixture::pump (Vantor_MainPanel::reopenDelayMs + 150);
-    EXPECT_EQ ((int) f.processor->uiStateTree["btmmodpanel"], 2) << "the stored source is kept for the next editor";
+
+    struct Writes : juce::ValueTree::Listener
+    {
+        void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier& id) override { changed.add (id.toString()); }
+        juce::StringArray changed;
+    } writes;
+    auto& uiState = f.processor->uiStateTree;
+    uiState.setProperty ("btmmodpanel", " 3", nullptr);
+    uiState.addListener (&writes);
+    EXPECT_TRUE (EditorFixture::pumpPastTimers (Vantor_MainPanel::reopenDelayMs)) << "the reopen is due by now";
+    uiState.removeListener (&writes);
+
+    EXPECT_TRUE (writes.changed.isEmpty()) << "the closed editor's reopen wrote " << writes.changed.joinIntoString (", ");
+    EXPECT_EQ (uiState["btmmodpanel"].toString(), " 3") << "the stored source is kept for the next editor";
 }
 
 TEST (MainPanel, BackgroundAndBodyShowTheSchemesFirstTwoRoles)

@@ -309,12 +309,13 @@ TEST (FilterDisplay, DrawsTheEngineCurveAndKeepsItAcrossReopening)
     EXPECT_TRUE (found);
 }
 
-// Writes the filter panel with a live curve to VANTOR_FILTER_PNG for a look by eye.
-TEST (FilterPanelRender, WritesAPictureWhenAsked)
+// Not a check: writes the filter panel with a live curve to a PNG for a look by eye. Run it with
+//   VANTOR_FILTER_PNG=/tmp/filter.png vantor_gui_tests --gtest_also_run_disabled_tests
+//       --gtest_filter='FilterPanelRender.*'
+TEST (FilterPanelRender, DISABLED_WritesAPicture)
 {
     const auto* target = std::getenv ("VANTOR_FILTER_PNG");
-    if (target == nullptr)
-        GTEST_SKIP() << "set VANTOR_FILTER_PNG to write the picture";
+    ASSERT_NE (target, nullptr) << "set VANTOR_FILTER_PNG to the PNG to write";
 
     EditorFixture f;
     f.processor->prepareToPlay (44100.0, 256);
