@@ -8,6 +8,18 @@
 
 namespace vantor
 {
+/** The longest preset name, author or label text kept from a document from outside (a host
+    chunk, a preset file): far beyond anything typed into the editor, so no real preset loses a
+    character, yet no restore keeps megabytes of it and hands them back to the host in every
+    later chunk. Longer text is cut to this many characters. */
+constexpr int maxPresetTextLength = 256;
+
+/** The text cut to maxPresetTextLength characters. */
+inline juce::String boundedPresetText (const juce::String& text)
+{
+    return text.length() > maxPresetTextLength ? text.substring (0, maxPresetTextLength) : text;
+}
+
 /** Whether bytes from outside (a host chunk, a file, a stored string) are well-formed UTF-8 up
     to their end or first zero: no truncated sequence, no overlong form, no surrogate and
     nothing above U+10FFFF. Text that is not must never reach the framework's text walkers,

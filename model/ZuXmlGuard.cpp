@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstring>
 #include <algorithm>
+#include <array>
 #include <string_view>
 #include <string>
 #include <tuple>
@@ -36,14 +37,25 @@ public:
         of value text hold neither, so they are passed over by the C library's scan. */
     size_t findEither (size_t from, unsigned char a, unsigned char b) const noexcept
     {
+        return std::min (findByte (from, a), findByte (from, b));   // `none` is the largest
+    }
+
+    /** Where the byte `c` next lies at or after `from`, or `none`. The place each byte was
+        last found stays known, so no search passes again over text an earlier search for the
+        same byte passed: searching for the closing quote from each of a value's references
+        would otherwise cost the square of the value's length. */
+    size_t findByte (size_t from, unsigned char c) const noexcept
+    {
         if (from >= n)
             return none;
-        const auto* start = s + from;
-        const auto* atA = static_cast<const unsigned char*> (std::memchr (start, a, n - from));
-        const auto searchB = (size_t) ((atA != nullptr ? atA : s + n) - start);
-        const auto* atB = static_cast<const unsigned char*> (std::memchr (start, b, searchB));
-        const auto* first = atB != nullptr ? atB : atA;
-        return first != nullptr ? (size_t) (first - s) : none;
+        auto& known = nextOf[c];
+        if (known.searchedFrom <= from && (known.at == none || known.at >= from))
+            return known.at;
+
+        const auto* found = static_cast<const unsigned char*> (std::memchr (s + from, c, n - from));
+        known = { from, found != nullptr ? (size_t) (found - s) : none };
+        work += (known.at == none ? n : known.at) - from + 1;
+        return known.at;
     }
 
     /** The bytes from `start` up to `end`, both within the text. */
@@ -62,7 +74,7 @@ public:
     size_t find (size_t from, const char* literal) const noexcept
     {
         const auto length = std::strlen (literal);
-        for (size_t i = from; i < n && n - i >= length; ++i)
+        for (size_t i = from; i < n && n - i >= length; ++i, ++work)
             if (std::memcmp (s + i, literal, length) == 0)
                 return i;
         return none;
@@ -147,8 +159,21 @@ private:
                || c == '_' || c == '-' || c == ':' || c == '.';
     }
 
+public:
+    /** Bytes the walk's searches passed over so far (see xmlCheckWork). */
+    mutable size_t work = 0;
+
+private:
+    /** Where a byte was found (`at`, or `none`) by the last search for it, which started at
+        `searchedFrom`; nothing known yet reads as a search from past every position. */
+    struct KnownPlace
+    {
+        size_t searchedFrom = none, at = none;
+    };
+
     const unsigned char* s;
     size_t n;
+    mutable std::array<KnownPlace, 256> nextOf {};
 };
 
 /** The character a quoted value holds at `i` as the parser hands it on (a numeric reference
@@ -213,6 +238,14 @@ bool hasRunawayExponent (const XmlWalk& w, size_t i, unsigned char quote) noexce
     return false;
 }
 
+/** The most work the framework's parser may spend on the references of quoted values, counted
+    as references times length summed over the values. The parser grows a value by exactly what
+    each reference and each run of text between two adds, copying the value so far each time,
+    so a value dense with references costs the square of its length (a megabyte of "&amp;",
+    seconds). What the plug-in writes (a name or path with a few references) costs thousands;
+    this bound keeps the parse of any text within a fraction of a second. */
+constexpr juce::uint64 maxReferenceCost = (juce::uint64) 1 << 30;
+
 /** Outcome of reading one start tag from just after its '<'. */
 struct TagEnd
 {
@@ -232,7 +265,7 @@ struct AttributeSpan
     up to "/>" or ">". Anything the parser would stop on with an error is refused here, so the
     walk never goes on where the parser would read the rest differently. The attributes are
     gathered into `names` (cleared first), where given. */
-TagEnd readStartTag (const XmlWalk& w, size_t i, std::vector<AttributeSpan>* names)
+TagEnd readStartTag (const XmlWalk& w, size_t i, std::vector<AttributeSpan>* names, juce::uint64& referenceCost)
 {
     if (names != nullptr)
         names->clear();
@@ -272,7 +305,9 @@ TagEnd readStartTag (const XmlWalk& w, size_t i, std::vector<AttributeSpan>* nam
             return { TagEnd::refused, i };
         if (hasRunawayExponent (w, i + 1, quote))
             return { TagEnd::refused, i };
-        for (++i;;)
+        const auto valueStart = ++i;
+        juce::uint64 references = 0;
+        for (;; ++references)
         {
             i = w.findEither (i, quote, '&');
             if (i == none)
@@ -283,6 +318,9 @@ TagEnd readStartTag (const XmlWalk& w, size_t i, std::vector<AttributeSpan>* nam
             if (i == none)
                 return { TagEnd::refused, i };
         }
+        referenceCost += references * (juce::uint64) (i - valueStart);
+        if (referenceCost > maxReferenceCost)
+            return { TagEnd::refused, i };
         ++i;
         if (names != nullptr)
             names->push_back ({ w.view (nameStart, nameEnd), nameStart, i });
@@ -296,6 +334,7 @@ namespace
 struct XmlScan
 {
     bool withinNesting = false;                             // see isXmlWithinNesting
+    size_t work = 0;                                        // see xmlCheckWork
     std::vector<std::pair<size_t, size_t>> repeats;         // where an attribute repeats one before it in its tag
 };
 
@@ -316,14 +355,15 @@ void findRepeats (std::vector<AttributeSpan>& names, std::vector<std::pair<size_
 XmlScan scanXml (const void* data, size_t numBytes, int maxDepth, std::vector<AttributeSpan>* names)
 {
     XmlScan scan;
-    const auto within = [&scan] { scan.withinNesting = true; return scan; };
-    const auto refused = [&scan] { scan.withinNesting = false; return scan; };
     const XmlWalk w (data, numBytes);
+    const auto within = [&scan, &w] { scan.withinNesting = true; scan.work = w.work; return scan; };
+    const auto refused = [&scan, &w] { scan.withinNesting = false; scan.work = w.work; return scan; };
     int depth = 0;
     size_t i = 0;
+    juce::uint64 referenceCost = 0;
 
     // Prologue, elements and text share one walk: outside tags only '<' and '&' matter.
-    for (;;)
+    for (;; ++w.work)
     {
         i = w.findEither (i, '<', '&');
         if (i == none)
@@ -381,7 +421,7 @@ XmlScan scanXml (const void* data, size_t numBytes, int maxDepth, std::vector<At
         if (++depth > maxDepth)
             return refused();
 
-        const auto tag = readStartTag (w, i + 1, names);
+        const auto tag = readStartTag (w, i + 1, names, referenceCost);
         if (names != nullptr && tag.kind != TagEnd::refused)
             findRepeats (*names, scan.repeats);
         switch (tag.kind)
@@ -399,6 +439,11 @@ XmlScan scanXml (const void* data, size_t numBytes, int maxDepth, std::vector<At
 bool isXmlWithinNesting (const void* data, size_t numBytes, int maxDepth) noexcept
 {
     return scanXml (data, numBytes, maxDepth, nullptr).withinNesting;
+}
+
+size_t xmlCheckWork (const void* data, size_t numBytes) noexcept
+{
+    return scanXml (data, numBytes, maxXmlNesting, nullptr).work;
 }
 
 namespace
@@ -455,31 +500,44 @@ std::unique_ptr<juce::XmlElement> parseXmlFromOutside (const juce::String& text)
     return scan.repeats.empty() ? juce::parseXML (text) : parseScanned (raw, numBytes, scan);
 }
 
-std::unique_ptr<juce::XmlElement> parseXmlFileFromOutside (const juce::File& file)
+std::unique_ptr<juce::XmlElement> parseXmlFileFromOutside (const juce::File& file, juce::String* refusal)
 {
-    if (! file.existsAsFile() || file.getSize() <= 0 || file.getSize() > maxXmlFileBytes)
+    const auto refuse = [refusal] (const juce::String& reason) -> std::unique_ptr<juce::XmlElement>
+    {
+        if (refusal != nullptr)
+            *refusal = reason;
         return {};
+    };
 
     juce::MemoryBlock bytes;
-    if (! file.loadFileAsData (bytes) || bytes.isEmpty())
-        return {};
+    if (const auto read = readFileFromOutside (file, maxDocumentFileBytes, bytes); read.failed())
+        return refuse (read.getErrorMessage());
+    if (bytes.isEmpty())
+        return refuse ("empty");
 
     // Text only: a zero byte or a broken sequence marks a file that is no document, and the
     // framework's text walkers must never see such bytes.
     const auto* data = static_cast<const char*> (bytes.getData());
-    if (std::memchr (data, 0, bytes.getSize()) != nullptr)
-        return {};
+    if (std::memchr (data, 0, bytes.getSize()) != nullptr || ! isValidUtf8 (data, bytes.getSize()))
+        return refuse ("not text");
     const auto scan = scanTextFromOutside (data, bytes.getSize());
     if (! scan.withinNesting)
-        return {};
+        return refuse ("not a readable document");
 
-    return parseScanned (data, bytes.getSize(), scan);
+    if (auto document = parseScanned (data, bytes.getSize(), scan))
+        return document;
+    return refuse ("not a readable document");
 }
 
-juce::ValueTree treeFromOutsideFile (const juce::File& file)
+juce::ValueTree treeFromOutsideFile (const juce::File& file, juce::String* refusal)
 {
-    const auto xml = parseXmlFileFromOutside (file);
-    return xml != nullptr ? juce::ValueTree::fromXml (*xml) : juce::ValueTree();
+    const auto xml = parseXmlFileFromOutside (file, refusal);
+    if (xml == nullptr)
+        return {};
+    auto tree = juce::ValueTree::fromXml (*xml);
+    if (! tree.isValid() && refusal != nullptr)
+        *refusal = "not a readable document";
+    return tree;
 }
 
 namespace

@@ -4,6 +4,7 @@
 #include <memory>
 #include <juce_core/juce_core.h>
 #include <juce_data_structures/juce_data_structures.h>
+#include "model/ZuFileGuard.h"
 
 namespace vantor
 {
@@ -21,24 +22,32 @@ constexpr int maxXmlNesting = 64;
     element, or an entity reference other than the five named ones and the numeric forms, is
     refused too: the plug-in never writes them, the parser expands declared entities by
     recursion, loops for ever over an instruction followed by text, and lets a malformed
-    reference swallow the text after it. */
+    reference swallow the text after it. So is text whose quoted values are so dense with
+    references that the parser would take seconds over them (its cost grows with references
+    times length in each value); the plug-in writes a few at most. The walk itself takes time
+    in proportion to the text (see xmlCheckWork). */
 bool isXmlWithinNesting (const void* data, size_t numBytes, int maxDepth = maxXmlNesting) noexcept;
+
+/** How much the check of isXmlWithinNesting does for this text: the bytes its searches pass
+    over, a byte counted again each time a search passes over it again, and one for each token.
+    Its time grows with this count; tests and benchmarks show it grows in proportion to the
+    text, whatever the text holds. */
+size_t xmlCheckWork (const void* data, size_t numBytes) noexcept;
 
 /** Parses text read from outside: nothing when it is not well-formed UTF-8, nests too deep
     (see above) or does not parse. */
 std::unique_ptr<juce::XmlElement> parseXmlFromOutside (const juce::String& text);
 
-/** Largest file the plug-in reads as a document (presets, rack and unit presets, shapes). */
-constexpr juce::int64 maxXmlFileBytes = 64 * 1024 * 1024;
-
-/** Reads a file from outside as a document: nothing when it is missing, empty, larger than
-    maxXmlFileBytes, holds a zero byte or is not well-formed UTF-8, nests too deep or does not
-    parse. */
-std::unique_ptr<juce::XmlElement> parseXmlFileFromOutside (const juce::File& file);
+/** Reads a file from outside as a document: nothing when it is no regular file, larger than
+    maxDocumentFileBytes (see ZuFileGuard.h), empty, holds a zero byte or is not well-formed
+    UTF-8, nests too deep or does not parse. `refusal`, when given, then receives a short reason
+    the user can read ("not a regular file", "larger than 8 MB", "empty", "not text", "not a
+    readable document" or the system's words). */
+std::unique_ptr<juce::XmlElement> parseXmlFileFromOutside (const juce::File& file, juce::String* refusal = nullptr);
 
 /** A file from outside read as a value tree (see parseXmlFileFromOutside); an invalid tree when
-    it is no document. */
-juce::ValueTree treeFromOutsideFile (const juce::File& file);
+    it is no document, with the reason in `refusal` when given. */
+juce::ValueTree treeFromOutsideFile (const juce::File& file, juce::String* refusal = nullptr);
 
 /** The document of a chunk in the framework's binary form (magic number, text length, text),
     with the same checks on its text; nothing when any fails. */

@@ -214,6 +214,9 @@ VantorAudioProcessorEditor::VantorAudioProcessorEditor (
     liveEditors().add (this);
     ++liveEditorCount;
     juce::Desktop::getInstance().addFocusChangeListener (this);
+
+    // A settings file that could not be written while no editor was open is told now.
+    postCommandMessage (settingsNotSavedCommand);
 }
 
 VantorAudioProcessorEditor::~VantorAudioProcessorEditor()
@@ -468,8 +471,15 @@ void VantorAudioProcessorEditor::handleCommandMessage (int commandId)
         case wheelMovedCommand:  showWheelMoves(); break;
         case stateLoadedCommand: startTimer (presetChangedTimer, stateLoadedDelay); break;
         case undoHistoryCommand: startTimer (undoButtonsTimer, undoHistoryDelay); break;
+        case settingsNotSavedCommand: showSettingsNotice(); break;
         default: break;
     }
+}
+
+void VantorAudioProcessorEditor::showSettingsNotice()
+{
+    if (const auto notice = processor.takeSettingsNotice(); notice.isNotEmpty())
+        openMessageWndw ("The settings were not saved.", notice);
 }
 
 void VantorAudioProcessorEditor::showWheelMoves()
@@ -914,14 +924,15 @@ void VantorAudioProcessorEditor::calloutBoxButtonIsClicked (int choice)
 //==============================================================================
 bool VantorAudioProcessorEditor::loadPresetWithFile (juce::File file)
 {
-    auto document = PresetFileIO::read (file, processor.stateType);
+    juce::String refusal;
+    auto document = PresetFileIO::read (file, processor.stateType, &refusal);
 
     // A file that is no preset changes nothing: a later "Save" must not overwrite it with
     // another sound.
     if (document == nullptr)
     {
         openMessageWndw ("The preset was not loaded.",
-                         "\"" + file.getFullPathName() + "\" is not a preset file that can be read.");
+                         "\"" + file.getFullPathName() + "\" is not a preset file that can be read (" + refusal + ").");
         return false;
     }
 

@@ -69,7 +69,8 @@ public:
     {
         wheelMovedCommand = 0,        // a pitch-wheel or modulation-wheel move arrived from MIDI
         stateLoadedCommand = 1,       // a state or preset load finished
-        undoHistoryCommand = 2        // the undo history may have changed
+        undoHistoryCommand = 2,       // the undo history may have changed
+        settingsNotSavedCommand = 3   // the settings file could not be written
     };
 
     VantorAudioProcessorEditor (VantorAudioProcessor&, VantorKeyboardState&,
@@ -240,6 +241,9 @@ private:
 
     /** Applies the pending wheel moves of the MIDI input to the on-screen wheels. */
     void showWheelMoves();
+    /** Opens the message window with the processor's notice of a settings file that could not
+        be written, when there is one not yet shown. */
+    void showSettingsNotice();
     void setFrameworkColours();
 
     /** Writes the state document to `file` under the file's name; on success that file becomes

@@ -45,7 +45,8 @@ enum EditorCommand
 {
     takeWheelValuesCommand = 0,
     refreshAllPanelsCommand = 1,
-    refreshUndoButtonsCommand = 2
+    refreshUndoButtonsCommand = 2,
+    settingsNotSavedCommand = 3
 };
 
 /** An audio block of `channels` x `samples` floats in fresh zeroed heap storage. */
@@ -1375,11 +1376,11 @@ void VantorAudioProcessor::loadStateFromXML (const juce::XmlElement* element)
 
         // Trees and values the editor listens to are written on the message thread: off it,
         // these writes are kept for it (see setStateChildProperty).
-        const auto name = root.getStringAttribute ("presetName", "--------");
+        const auto name = vantor::boundedPresetText (root.getStringAttribute ("presetName", "--------"));
         setStateValue (presetNameValue, name);
         setStateChildProperty (presetNamePathTree, "preset_n", name);
         setStateChildProperty (presetInfo, "preset_name", name);
-        setStateChildProperty (presetInfo, "preset_author", root.getStringAttribute ("preset_author"));
+        setStateChildProperty (presetInfo, "preset_author", vantor::boundedPresetText (root.getStringAttribute ("preset_author")));
         setStateChildProperty (presetInfo, "preset_cate", root.getIntAttribute ("preset_cate", 100000));
         setStateChildProperty (presetInfo, "preset_rating", root.getIntAttribute ("preset_rating", 400003));
 
@@ -1507,7 +1508,8 @@ void VantorAudioProcessor::restoreMidiFxTrees (const juce::XmlElement& root)
         // Written into the state by the message thread when restored elsewhere.
         setStateChildProperty (midiFxTree, "midifx_order", child->getStringAttribute ("midifx_order"));
         setStateChildProperty (midiFxTree, "viewposfactorx", finiteAttribute (*child, "viewposfactorx", 0.0));
-        setStateChildProperty (midiFxTree, "midifx_scalelabel", child->getStringAttribute ("midifx_scalelabel", "Scale"));
+        setStateChildProperty (midiFxTree, "midifx_scalelabel",
+                               vantor::boundedPresetText (child->getStringAttribute ("midifx_scalelabel", "Scale")));
         // The engine gets the order at once, under its own lock: the value's listener runs later
         // on the message thread, and a host that renders straight after a restore (an offline
         // bounce) would otherwise play its first notes through the old chain.
@@ -1567,6 +1569,12 @@ bool VantorAudioProcessor::loadingPreset (std::unique_ptr<juce::XmlElement> elem
 void VantorAudioProcessor::toggleModDisplay()
 {
     modDisplayValue = 1 - modDisplayValue.toString().getIntValue();
+}
+
+void VantorAudioProcessor::settingsFileNotWritten()
+{
+    // An editor opened later finds the notice itself.
+    postToEditor (settingsNotSavedCommand);
 }
 
 void VantorAudioProcessor::postToEditor (int command)

@@ -90,6 +90,10 @@ public:
         its own, which belongs to the host's project and not to any preset file. Message thread. */
     juce::String currentPresetPath();
 
+    //== settings file
+    /** Tells the open editor that the settings file could not be written. */
+    void settingsFileNotWritten() override;
+
     //== numbered timers (the multi-timer of the parameter base)
     void timerCallback (int timerID) override;
     // The settings state's learn timeout keeps its own single-timer callback beside this one.

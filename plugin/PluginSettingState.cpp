@@ -1,9 +1,20 @@
 #include "plugin/PluginSettingState.h"
 #include "model/ZuTextGuard.h"
+#include "model/ZuFileGuard.h"
 #include "model/ZuXmlGuard.h"
 
+#include <cerrno>
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <mutex>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <utility>
 
 namespace
 {
@@ -21,22 +32,42 @@ juce::String learnedTargetOrNothing (const juce::String& text)
 juce::String intText (int i)   { return juce::var (i).toString(); }
 
 /** Serialises every read-merge-write of the settings file: one mutex for the instances of
-    this process (the file lock below does not separate them) and one file lock for the other
-    processes. A holder that does not answer within two seconds is not waited for any longer;
-    losing the user's change would be worse than a rare overlap. */
+    this process (the file lock below does not separate them) and a lock on a file of the
+    user's own (see settingsLockFile) for the other processes of the same user. A holder that
+    does not answer within two seconds is not waited for any longer; losing the user's change
+    would be worse than a rare overlap. */
 class SettingsFileGuard
 {
 public:
-    SettingsFileGuard() : inProcess (processMutex())
+    explicit SettingsFileGuard (const juce::File& lockFile) : inProcess (processMutex())
     {
-        locked = fileLock().enter (2000);
+        // Never follows a link nor waits on a FIFO put in its place; a lock file that cannot be
+        // made (no runtime folder, a read-only home) leaves the file unlocked, as a timeout does.
+        fd = ::open (lockFile.getFullPathName().toRawUTF8(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+        if (fd < 0)
+            return;
+
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds (2);
+        while (::flock (fd, LOCK_EX | LOCK_NB) != 0)
+        {
+            if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= giveUp)
+            {
+                ::close (fd);
+                fd = -1;
+                return;
+            }
+            std::this_thread::sleep_for (std::chrono::milliseconds (5));
+        }
     }
 
     ~SettingsFileGuard()
     {
-        if (locked)
-            fileLock().exit();
+        if (fd >= 0)
+            ::close (fd);   // releases the lock
     }
+
+    SettingsFileGuard (const SettingsFileGuard&) = delete;
+    SettingsFileGuard& operator= (const SettingsFileGuard&) = delete;
 
 private:
     static std::mutex& processMutex()
@@ -45,15 +76,18 @@ private:
         return m;
     }
 
-    static juce::InterProcessLock& fileLock()
-    {
-        static juce::InterProcessLock lock ("VANTOR-settings-file");
-        return lock;
-    }
-
     std::lock_guard<std::mutex> inProcess;
-    bool locked = false;
+    int fd = -1;
 };
+
+/** Whether the folder is one only this user can change: owned by the user and writable by
+    no one else. */
+bool isPrivateFolder (const juce::File& folder)
+{
+    struct stat info {};
+    return folder.getFullPathName().isNotEmpty() && ::stat (folder.getFullPathName().toRawUTF8(), &info) == 0
+        && S_ISDIR (info.st_mode) && info.st_uid == ::geteuid() && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
 } // namespace
 
 PluginSettingState::PluginSettingState (juce::File homeFolder)
@@ -315,22 +349,101 @@ bool startsWithBinaryPropertiesMagic (const juce::MemoryBlock& bytes)
         || magic == (int) juce::ByteOrder::makeInt ('C', 'P', 'R', 'P');
 }
 
-/** A settings file that is not well-formed text (a damaged disk, another program's bytes), that
-    is in the binary form or that nests deeper than any settings file written here is put aside
-    as "<name>.damaged", so it counts as missing: the framework's reader would run off its end,
-    take minutes over it or exhaust the stack, and the host would hang or fall over loading the
-    plug-in. Returns whether the file was put aside. */
-bool setAsideIfDamaged (const juce::File& file)
+/** What the settings file holds, read once through the guarded read. */
+struct SettingsOnDisk
 {
+    bool damaged = false;                          // see readSettingsOnDisk
+    std::unique_ptr<juce::XmlElement> document;    // the settings document, when one was read
+};
+
+/** Reads the settings file and tells whether it is one the framework's reader must not be
+    given, or one whose settings it would replace with defaults on the next save, so that it
+    must be kept: something other than a regular file (a device, FIFO or folder would never
+    end or never answer), larger than any settings file written here (a load would take
+    seconds), text that is not well-formed UTF-8 (a damaged disk, another program's bytes),
+    the binary form, text that nests deeper than any settings file written here or does not
+    parse, or another program's document (another root tag). An empty file holds nothing to
+    keep. */
+SettingsOnDisk readSettingsOnDisk (const juce::File& file)
+{
+    SettingsOnDisk onDisk;
     juce::MemoryBlock bytes;
-    if (! file.existsAsFile() || ! file.loadFileAsData (bytes))
-        return false;
-    if (vantor::isValidUtf8 (bytes.getData(), bytes.getSize()) && ! startsWithBinaryPropertiesMagic (bytes)
-        && vantor::isXmlWithinNesting (bytes.getData(), bytes.getSize()))
-        return false;
+    if (const auto read = vantor::readFileFromOutside (file, vantor::maxSettingsFileBytes, bytes); read.failed())
+    {
+        // Nothing there at all (not even a dangling link) is no damage, just a first start.
+        struct stat info {};
+        onDisk.damaged = ::lstat (file.getFullPathName().toRawUTF8(), &info) == 0;
+        return onDisk;
+    }
+    if (bytes.isEmpty())
+        return onDisk;
+    if (startsWithBinaryPropertiesMagic (bytes) || std::memchr (bytes.getData(), 0, bytes.getSize()) != nullptr
+        || ! vantor::isValidUtf8 (bytes.getData(), bytes.getSize()))
+    {
+        onDisk.damaged = true;
+        return onDisk;
+    }
+
+    onDisk.document = vantor::parseXmlFromOutside (juce::String::fromUTF8 (static_cast<const char*> (bytes.getData()),
+                                                                            (int) bytes.getSize()));
+    onDisk.damaged = onDisk.document == nullptr || ! onDisk.document->hasTagName ("PROPERTIES");
+    if (onDisk.damaged)
+        onDisk.document.reset();
+    return onDisk;
+}
+
+/** A damaged file (see above) is put aside as "<name>.damaged", so it counts as missing and
+    nothing in it is lost when defaults are written. */
+void setAsideIfDamaged (const juce::File& file, const SettingsOnDisk& onDisk)
+{
+    if (! onDisk.damaged)
+        return;
     const auto aside = file.getSiblingFile (file.getFileName() + ".damaged");
     aside.deleteFile();
-    return file.moveFileTo (aside) || file.deleteFile();
+    if (! file.moveFileTo (aside))
+        file.deleteFile();
+}
+
+/** The settings take what the file held when it was read through the guarded read (nothing,
+    when it was missing or damaged), as the framework's reader would take them: per "VALUE"
+    element with a name, its first child element as one line of XML, else its "val" attribute.
+    The framework's reader itself is not used: it would open the path again, unbounded, and
+    find whatever lies there by then. */
+void takeSettings (const SettingsOnDisk& onDisk, juce::StringPairArray& values)
+{
+    values.clear();
+    if (onDisk.document == nullptr)
+        return;
+    for (auto* e : onDisk.document->getChildWithTagNameIterator ("VALUE"))
+        if (const auto name = e->getStringAttribute ("name"); name.isNotEmpty())
+            values.set (name, e->getFirstChildElement() != nullptr
+                                  ? e->getFirstChildElement()->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader())
+                                  : e->getStringAttribute ("val"));
+}
+
+/** Why the settings file cannot take a save, checked before one is tried: a file the user
+    made read-only is left as it is (the framework would replace it by renaming a new one
+    into place). Empty when a save may be tried. */
+juce::String refusalBeforeSave (const juce::File& file)
+{
+    struct stat info {};
+    if (::stat (file.getFullPathName().toRawUTF8(), &info) != 0)
+        return {};
+    const bool noWriteBit = (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+    if (noWriteBit || ::access (file.getFullPathName().toRawUTF8(), W_OK) != 0)
+        return "the file is read-only";
+    return {};
+}
+
+/** The likeliest reason a save that was tried failed. */
+juce::String reasonSaveFailed (const juce::File& file)
+{
+    const auto folder = file.getParentDirectory();
+    if (! folder.isDirectory())
+        return "its folder \"" + folder.getFullPathName() + "\" cannot be made";
+    if (! folder.hasWriteAccess() || ::access (folder.getFullPathName().toRawUTF8(), W_OK) != 0)
+        return "its folder cannot be written";
+    return "the disk did not take it; it may be full";
 }
 } // namespace
 
@@ -344,13 +457,17 @@ void PluginSettingState::getSettingFile()
     // Saves are made explicitly under the file lock, never by the file's own timer.
     options.millisecondsBeforeSaving = -1;
 
-    const SettingsFileGuard guard;
+    const SettingsFileGuard guard (settingsLockFile (configFolder));
 
-    setAsideIfDamaged (options.getDefaultFile());
+    // A damaged file is put aside before the framework opens it; what the framework reads
+    // then is replaced by what the guarded read found.
+    const auto onDisk = readSettingsOnDisk (options.getDefaultFile());
+    setAsideIfDamaged (options.getDefaultFile(), onDisk);
     appProperties.setStorageParameters (options);
     auto* file = appProperties.getUserSettings();
     if (file == nullptr)
         return;
+    takeSettings (onDisk, file->getAllProperties());
 
     readFromProperties (*file);
     file->setNeedsToBeSaved (false);
@@ -372,13 +489,13 @@ void PluginSettingState::updateAndSaveSettingFile()
         return;
 
     const auto now = collectSettings();
-    const SettingsFileGuard guard;
+    const SettingsFileGuard guard (settingsLockFile (configFolder));
 
     // What the other instances saved since this one last looked (nothing, when what lies on
     // disk is no longer readable text).
-    file->getAllProperties().clear();
-    if (! setAsideIfDamaged (file->getFile()))
-        file->reload();
+    const auto stored = readSettingsOnDisk (file->getFile());
+    setAsideIfDamaged (file->getFile(), stored);
+    takeSettings (stored, file->getAllProperties());
 
     // A key takes this instance's text when this instance changed it (a deletion included:
     // an unlearned slot is empty text) or when the file does not hold it yet; everything
@@ -397,11 +514,46 @@ void PluginSettingState::updateAndSaveSettingFile()
         }
     }
 
-    // When the disk refuses the file the settings stay in memory and the next save tries again.
-    const bool saved = ! differs || file->save();
+    // When the disk refuses the file the settings stay in memory, the next save tries again
+    // and the user is told once (until a save succeeds again).
+    auto refusal = differs ? refusalBeforeSave (file->getFile()) : juce::String();
+    const bool saved = ! differs || (refusal.isEmpty() && file->save());
+    if (! saved && refusal.isEmpty())
+        refusal = reasonSaveFailed (file->getFile());
     file->setNeedsToBeSaved (false);
 
     if (saved)
+    {
         for (const auto& [key, text] : now)
             ownText[key] = text;
+        settingsNotice.clear();
+        settingsFailureTold = false;
+        return;
+    }
+
+    if (! settingsFailureTold)
+    {
+        settingsFailureTold = true;
+        settingsNotice = "\"" + file->getFile().getFullPathName() + "\" cannot be written (" + refusal
+                         + "). Changes to the settings (colour scheme, MIDI learn, folders, window size) "
+                           "last only until the plug-in is closed.";
+        settingsFileNotWritten();
+    }
+}
+
+juce::String PluginSettingState::takeSettingsNotice()
+{
+    return std::exchange (settingsNotice, juce::String());
+}
+
+void PluginSettingState::settingsFileNotWritten() {}
+
+juce::File PluginSettingState::settingsLockFile (const juce::File& configFolder)
+{
+    // The runtime folder is the user's own and goes with the session; a lock anywhere shared
+    // (the system's temporary folders) would let one user's instance hold up every other's.
+    if (const auto* runtime = std::getenv ("XDG_RUNTIME_DIR"); runtime != nullptr && juce::File::isAbsolutePath (runtime))
+        if (const juce::File folder (runtime); isPrivateFolder (folder))
+            return folder.getChildFile ("VANTOR-settings.lock");
+    return configFolder.getChildFile (".VANTOR-settings.lock");
 }

@@ -13,7 +13,10 @@
     The settings live in VANTOR.ini under <home>/.config/Vornik/VANTOR, read once by
     getSettingFile and rewritten by updateAndSaveSettingFile. Several instances share the
     file: a save re-reads it under an inter-process lock and writes only what this instance
-    changed, so settings and learned controllers saved meanwhile by another instance stay. */
+    changed, so settings and learned controllers saved meanwhile by another instance stay.
+    A settings file that is no regular file, is over vantor::maxSettingsFileBytes, is not
+    text, does not parse or is another program's document is kept as "VANTOR.ini.damaged"
+    and the defaults are used. */
 class PluginSettingState : public ZuMidiLearnHandler
 {
 public:
@@ -34,8 +37,21 @@ public:
     void getSettingFile();
 
     /** Writes the settings this instance changed into the file (merged with what other
-        instances saved) and saves it at once. Does nothing before getSettingFile. */
+        instances saved) and saves it at once. Does nothing before getSettingFile. When the
+        file cannot be written (read-only, a folder that cannot be made or written, a full
+        disk) the settings stay in memory, the next save tries again, and the first failure
+        since the last save that succeeded leaves a notice (takeSettingsNotice) and calls
+        settingsFileNotWritten. */
     void updateAndSaveSettingFile();
+
+    /** The notice of a settings file that could not be written, naming the file and why;
+        empty when there is none or it was taken already. Message thread. */
+    juce::String takeSettingsNotice();
+
+    /** The file whose lock keeps the processes of one user from writing the settings file
+        at the same time: in the user's runtime folder (XDG_RUNTIME_DIR) when that is a folder
+        only the user can change, else in `configFolder`. Never anywhere shared by users. */
+    static juce::File settingsLockFile (const juce::File& configFolder);
 
     /** (lastWidth, lastHeight), or the default size when no width is stored. */
     juce::Point<int> getLastWidthHeight() const;
@@ -109,6 +125,12 @@ public:
     juce::Value presetFolderValue;           // root folder of the preset library
     std::unique_ptr<juce::FileChooser> folderChooser;
 
+protected:
+    /** Called once when a save fails after one that succeeded (or after the start), with the
+        notice ready to take. The settings state's own version does nothing; the processor
+        tells its editor. Message thread. */
+    virtual void settingsFileNotWritten();
+
 private:
     using KeyText = std::optional<juce::String>;   // nullopt: the key is absent from the file
     using Settings = std::vector<std::pair<juce::String, KeyText>>;
@@ -122,4 +144,7 @@ private:
     // Per key: the text this instance last read or wrote (what it counts as unchanged) and
     // the text the file held when this instance last read or wrote it.
     std::map<juce::String, KeyText> ownText, fileText;
+
+    juce::String settingsNotice;             // see takeSettingsNotice
+    bool settingsFailureTold = false;        // the last failed save has left its notice
 };

@@ -275,11 +275,18 @@ juce::Result PresetFileIO::prepareFolder (const juce::File& folder)
     return outcome.wasSaved() ? juce::Result::ok() : juce::Result::fail (outcome.reason);
 }
 
-std::unique_ptr<juce::XmlElement> PresetFileIO::read (const juce::File& file, const juce::String& rootTag)
+std::unique_ptr<juce::XmlElement> PresetFileIO::read (const juce::File& file, const juce::String& rootTag,
+                                                     juce::String* refusal)
 {
-    auto document = vantor::parseXmlFileFromOutside (file);
-    if (document == nullptr || ! document->hasTagName (rootTag))
+    auto document = vantor::parseXmlFileFromOutside (file, refusal);
+    if (document == nullptr)
         return nullptr;
+    if (! document->hasTagName (rootTag))
+    {
+        if (refusal != nullptr)
+            *refusal = "not a preset of this kind";
+        return nullptr;
+    }
 
     return document;
 }

@@ -38,7 +38,7 @@ struct PresetFileIO
     static constexpr const char* extension = ".vantor";
 
     /** A preset file larger than this is not one (a real preset is a few hundred kilobytes). */
-    static constexpr juce::int64 maxFileBytes = vantor::maxXmlFileBytes;
+    static constexpr juce::int64 maxFileBytes = vantor::maxDocumentFileBytes;
 
     /** Longest file name the file systems of Linux hold, in bytes. */
     static constexpr int maxNameBytes = 255;
@@ -77,7 +77,10 @@ struct PresetFileIO
         lists the presets of its folders, never files lying in the root itself. */
     static constexpr const char* userFolderName = "User";
 
-    /** The document of a preset file: its root element when the file is well-formed UTF-8 XML
-        text of at most maxFileBytes whose root tag is `rootTag`, else null. */
-    static std::unique_ptr<juce::XmlElement> read (const juce::File& file, const juce::String& rootTag);
+    /** The document of a preset file: its root element when the file is a regular file of
+        well-formed UTF-8 XML text of at most maxFileBytes whose root tag is `rootTag`, else null
+        with a short reason in `refusal` when given (see vantor::parseXmlFileFromOutside; "not a
+        preset of this kind" for another root tag). */
+    static std::unique_ptr<juce::XmlElement> read (const juce::File& file, const juce::String& rootTag,
+                                                   juce::String* refusal = nullptr);
 };

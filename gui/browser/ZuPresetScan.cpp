@@ -1,4 +1,5 @@
 #include "gui/browser/ZuPresetScan.h"
+#include "model/ZuFileGuard.h"
 #include "model/ZuTextGuard.h"
 #include "model/ZuXmlGuard.h"
 
@@ -16,8 +17,9 @@ namespace
 // Rows and left-out files go to the message thread in pieces of this many.
 constexpr size_t rowsPerPiece = 256;
 
-// Largest preset file the browser lists: larger ones would not load either.
-constexpr juce::int64 maxPresetFileBytes = vantor::maxXmlFileBytes;
+// Largest preset file the browser lists: the bound a load reads up to, so a listed preset can
+// be loaded.
+constexpr juce::int64 maxPresetFileBytes = vantor::maxDocumentFileBytes;
 
 bool isHiddenName (const char* name) { return name[0] == '.'; }
 

@@ -382,12 +382,13 @@ void ZuMidiFX_MainPanel::presetLoadHandler (int index)
 
     // A file that makes no tree changes nothing, quietly, not even which preset counts as loaded:
     // otherwise the menu would tick it and "Save" would offer to overwrite it.
-    const auto tree = vantor::treeFromOutsideFile (file);
+    juce::String refusal;
+    const auto tree = vantor::treeFromOutsideFile (file, &refusal);
     if (! tree.isValid())
     {
         if (auto* editor = findParentComponentOfClass<VantorAudioProcessorEditor>())
             editor->openMessageWndw ("The preset was not loaded.",
-                                     "\"" + file.getFullPathName() + "\" is not a preset file that can be read.");
+                                     "\"" + file.getFullPathName() + "\" is not a preset file that can be read (" + refusal + ").");
         return;
     }
 

@@ -628,12 +628,13 @@ void ZuMidiFxPanelBase::presetLoadHandler (int index)
         return;
 
     // A file that does not parse changes nothing, not even which preset counts as loaded.
-    const auto xml = vantor::parseXmlFileFromOutside (file);
+    juce::String refusal;
+    const auto xml = vantor::parseXmlFileFromOutside (file, &refusal);
     if (xml == nullptr)
     {
         if (auto* editor = findEditor())
             editor->openMessageWndw ("The preset was not loaded.",
-                                     "\"" + file.getFullPathName() + "\" is not a preset file that can be read.");
+                                     "\"" + file.getFullPathName() + "\" is not a preset file that can be read (" + refusal + ").");
         return;
     }
 

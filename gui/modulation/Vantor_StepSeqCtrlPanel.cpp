@@ -537,13 +537,14 @@ void Vantor_StepSeqCtrlPanel::presetLoadHandler (int index)
     if (! f.existsAsFile())
         return;
 
-    const auto xml = vantor::parseXmlFileFromOutside (f);
+    juce::String refusal = "not a readable document";
+    const auto xml = vantor::parseXmlFileFromOutside (f, &refusal);
     if (xml == nullptr || ! juce::ValueTree::fromXml (*xml).isValid())
     {
         // A damaged file changes nothing and does not become the current one.
         if (auto* ed = editor())
             ed->openMessageWndw ("The preset was not loaded.",
-                                 "\"" + f.getFullPathName() + "\" is not a preset file that can be read.");
+                                 "\"" + f.getFullPathName() + "\" is not a preset file that can be read (" + refusal + ").");
         return;
     }
 

@@ -1,4 +1,5 @@
 #include "gui/vector/SingleCycleImport.h"
+#include "model/ZuFileGuard.h"
 
 #include "gui/vector/WaveFileHeader.h"
 
@@ -182,12 +183,15 @@ bool SingleCycleImport::readFile (const juce::File& file, juce::AudioFormatManag
         return false;
     };
 
-    // The one place a wave file is opened, for the preview and the import alike.
-    auto source = file.createInputStream();
-    if (source == nullptr)
-        return fail ("could not be opened.");
-    if (source->getTotalLength() == 0)
+    // The one place a wave file is read, for the preview and the import alike: once, through
+    // the guard, so a FIFO, a device or a file far larger than any single cycle is refused
+    // before any reader sees it.
+    juce::MemoryBlock bytes;
+    if (const auto read = vantor::readFileFromOutside (file, vantor::maxWaveFileBytes, bytes); read.failed())
+        return fail ("could not be read: " + read.getErrorMessage() + ".");
+    if (bytes.isEmpty())
         return fail ("is empty.");
+    auto source = std::make_unique<juce::MemoryInputStream> (bytes, false);
 
     const auto header = WaveFileHeader::read (*source);
     if (auto why = headerProblem (header); why.isNotEmpty())

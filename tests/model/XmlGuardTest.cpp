@@ -4,6 +4,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <functional>
 #include <string>
 
 namespace
@@ -215,3 +216,72 @@ TEST (XmlGuard, FindsARepeatedAttributeWhereverTheTextPutsIt)
     }
     file.deleteFile();
 }
+
+namespace
+{
+// The check does work in proportion to its text whatever the text holds: twice the text, about
+// twice the work (a search that passes again over text an earlier one passed would make text
+// dense with references cost the square of its size).
+TEST (XmlGuard, TheCheckWorksInProportionToItsText)
+{
+    const struct { const char* name; std::function<std::string (int)> text; } shapes[] = {
+        { "value of named references",   [] (int k) { return "<a v=\"" + repeated ("&amp;", k) + "\"/>"; } },
+        { "value of numeric references", [] (int k) { return "<a v=\"" + repeated ("&#65;", k) + "\"/>"; } },
+        { "value of mixed text",         [] (int k) { return "<a v=\"" + repeated ("x&quot;", k) + "\" w='" + repeated ("&apos;y", k) + "'/>"; } },
+        { "text of references",          [] (int k) { return "<a>" + repeated ("&lt;&#x41;", k) + "</a>"; } },
+        { "plain value",                 [] (int k) { return "<a v=\"" + repeated ("xxxxx", k) + "\"/>"; } },
+        { "many elements",               [] (int k) { return "<a>" + repeated ("<b c=\"&amp;\"/>text", k) + "</a>"; } },
+        { "many comments",               [] (int k) { return "<a>" + repeated ("<!-- & < -->", k) + "</a>"; } },
+        { "many attributes",             [] (int k) { std::string t = "<a";
+                                                      for (int i = 0; i < k; ++i) t += " n" + std::to_string (i) + "=\"&amp;\"";
+                                                      return t + "/>"; } },
+    };
+
+    constexpr int k = 4000;
+    for (const auto& shape : shapes)
+    {
+        SCOPED_TRACE (shape.name);
+        const auto small = shape.text (k), large = shape.text (2 * k);
+        ASSERT_TRUE (within (small, vantor::maxXmlNesting));
+        ASSERT_TRUE (within (large, vantor::maxXmlNesting));
+
+        const auto smallWork = (double) vantor::xmlCheckWork (small.data(), small.size());
+        const auto largeWork = (double) vantor::xmlCheckWork (large.data(), large.size());
+        EXPECT_GT (smallWork, (double) k) << "the count follows the walk";
+        EXPECT_LT (largeWork / smallWork, 2.5);
+        EXPECT_LT (largeWork, 8.0 * (double) large.size());
+    }
+}
+} // namespace
+
+namespace
+{
+// The framework's parser copies a quoted value once per reference in it, so a value dense with
+// references is refused before it reaches the parser; a few in many values, or any number in
+// element text (which the parser gathers without copying), pass.
+TEST (XmlGuard, RefusesValuesSoDenseWithReferencesThatTheParserWouldStall)
+{
+    const auto values = [] (int count, int referencesEach)
+    {
+        std::string t = "<a>";
+        for (int i = 0; i < count; ++i)
+            t += "<b v=\"" + repeated ("&amp;xxxx", referencesEach) + "\"/>";
+        return t + "</a>";
+    };
+
+    const struct { const char* name; std::string text; bool accepted; } cases[] = {
+        { "a name with a few",             "<a presetName=\"Rock &amp; Roll &quot;live&quot;\"/>",          true },
+        { "a megabyte of references",      "<a v=\"" + repeated ("&amp;", 200000) + "\"/>",                 false },
+        { "the same in element text",      "<a>" + repeated ("&amp;", 200000) + "</a>",                      true },
+        { "many values of a thousand",     values (100, 1000),                                               true },
+        { "more values of a thousand",     values (300, 1000),                                               false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EXPECT_EQ (within (c.text, vantor::maxXmlNesting), c.accepted);
+        EXPECT_EQ (vantor::parseXmlFromOutside (juce::String::fromUTF8 (c.text.data(), (int) c.text.size())) != nullptr, c.accepted);
+    }
+}
+} // namespace

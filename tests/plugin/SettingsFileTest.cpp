@@ -4,6 +4,12 @@
 #include "plugin/PluginSettingState.h"
 #include "plugin/PluginProcessor.h"
 #include "tests/TemporaryHomeEnvironment.h"
+#include "tests/OutsideFileFixtures.h"
+#include "model/ZuFileGuard.h"
+
+#include <functional>
+#include <string_view>
+#include <sys/stat.h>
 
 namespace
 {
@@ -215,7 +221,8 @@ TEST_F (SettingsFileTest, RemovingTheLastBookmarkIsSavedAndMalformedBookmarksAre
     }
     EXPECT_EQ (open()->vecBookmarks.getNumProperties(), 0);
 
-    const auto tooDeep = "<VecBookmarks bm1=\"/waves/a\">" + juce::String::repeatedString ("<b>", 200000);
+    // Far deeper than any tree the plug-in writes, yet within the settings file's size bound.
+    const auto tooDeep = "<VecBookmarks bm1=\"/waves/a\">" + juce::String::repeatedString ("<b>", 2000);
     for (const juce::String text : { "<VecBookmarks bm1=", "not xml at all", "", "<VecBookmarks>", tooDeep.toRawUTF8() })
     {
         SCOPED_TRACE (text.substring (0, 40));
@@ -341,5 +348,206 @@ TEST_F (SettingsFileTest, AFileThatIsNoTextOrInTheBinaryFormIsPutAsideWhole)
         EXPECT_EQ (aside, juce::MemoryBlock (bytes.data(), bytes.size()));
         EXPECT_FALSE (settingsFile().exists());
     }
+}
+} // namespace
+
+namespace
+{
+using vantor::test::OutsideFileKind;
+
+/** A settings document whose one value makes it `bytes` long or a little more. */
+juce::String settingsTextOfSize (juce::int64 bytes)
+{
+    return "<?xml version=\"1.0\"?>\n<PROPERTIES><VALUE name=\"skinmode\" val=\"5\"/><VALUE name=\"defpresetauthor\" val=\""
+           + juce::String::repeatedString ("a", (int) bytes) + "\"/></PROPERTIES>";
+}
+
+/** What lies at the path, without reading anything that may not end: a link's target, the
+    kind of anything but a plain file, a plain file's size and a hash of its bytes. */
+juce::String whatLiesAt (const juce::File& file)
+{
+    struct stat info {};
+    if (::lstat (file.getFullPathName().toRawUTF8(), &info) != 0)
+        return "nothing";
+    if (S_ISLNK (info.st_mode))
+        return "link to " + file.getLinkedTarget().getFullPathName();
+    if (S_ISFIFO (info.st_mode))
+        return "FIFO";
+    if (S_ISDIR (info.st_mode))
+        return "folder";
+    juce::MemoryBlock bytes;
+    file.loadFileAsData (bytes);
+    return "file of " + juce::String (bytes.getSize()) + " bytes, hash "
+           + juce::String::toHexString ((juce::int64) std::hash<std::string_view> {} (
+               std::string_view (static_cast<const char*> (bytes.getData()), bytes.getSize())));
+}
+
+// Whatever lies where the settings file belongs, loading returns at once with the defaults, and
+// what lay there is kept whole as "VANTOR.ini.damaged" for the user (a link is kept as a link):
+// no device is read, no FIFO waited on, no over-size file parsed, and another program's
+// document is not replaced by defaults without a copy.
+TEST_F (SettingsFileTest, AnythingButThisPlugInsSettingsIsKeptAsideAndTheDefaultsUsed)
+{
+    const auto file = settingsFile();
+    const auto aside = file.getSiblingFile ("VANTOR.ini.damaged");
+    const auto text = [&] (const juce::String& t) { return [&file, t] { return file.replaceWithText (t); }; };
+    const auto kind = [&] (OutsideFileKind k) { return [&file, k] { return makeOutsideFile (file, k); }; };
+
+    const struct { const char* name; std::function<bool()> make; } cases[] = {
+        { "link to /dev/zero",   kind (OutsideFileKind::linkToZero) },
+        { "link to /dev/urandom", kind (OutsideFileKind::linkToRandom) },
+        { "FIFO",                kind (OutsideFileKind::fifo) },
+        { "folder",              kind (OutsideFileKind::folder) },
+        { "over the size bound", text (settingsTextOfSize (vantor::maxSettingsFileBytes)) },
+        { "another root tag",    text ("<?xml version=\"1.0\"?>\n<OTHER><VALUE name=\"skinmode\" val=\"5\"/></OTHER>") },
+        { "cut short",           text ("<?xml version=\"1.0\"?>\n<PROPERTIES><VALUE name=\"skinmode\" val=\"5\"/") },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        file.getParentDirectory().createDirectory();
+        aside.deleteRecursively();
+        ASSERT_TRUE (c.make());
+        const auto before = whatLiesAt (file);
+
+        std::unique_ptr<PluginSettingState> s;
+        ASSERT_TRUE (vantor::test::returnsWithin ([&] { s = open(); }, file));
+        EXPECT_EQ (s->skinMode, 0);
+        EXPECT_EQ (s->defaultAuthorValue.toString(), "");
+
+        EXPECT_EQ (whatLiesAt (file), "nothing");
+        EXPECT_EQ (whatLiesAt (aside), before);
+
+        s->skinMode = 7;
+        s->updateAndSaveSettingFile();
+        EXPECT_EQ (keysOnDisk()["skinmode"], "7") << "a fresh file takes the next save";
+        EXPECT_EQ (s->takeSettingsNotice(), "");
+        file.deleteRecursively();
+    }
+
+    // Just within the bound is read as usual.
+    aside.deleteRecursively();
+    ASSERT_TRUE (file.replaceWithText (settingsTextOfSize (vantor::maxSettingsFileBytes - 200)));
+    EXPECT_EQ (open()->skinMode, 5);
+    EXPECT_FALSE (aside.exists());
+}
+
+// A file that cannot be written leaves one notice naming it and saying why; it is neither
+// replaced nor lost, later failures add no notice until a save has succeeded again, and the
+// change reaches the disk once it can.
+TEST_F (SettingsFileTest, ASettingsFileThatCannotBeWrittenLeavesOneNoticeNamingIt)
+{
+    const auto file = settingsFile();
+    const auto folder = file.getParentDirectory();
+    const struct { const char* name; std::function<void()> block, unblock; const char* reason; } cases[] = {
+        { "read-only file",
+          [&] { ASSERT_EQ (::chmod (file.getFullPathName().toRawUTF8(), 0444), 0); },
+          [&] { ASSERT_EQ (::chmod (file.getFullPathName().toRawUTF8(), 0644), 0); },
+          "the file is read-only" },
+        { "folder that cannot be made",
+          [&] { ASSERT_TRUE (folder.deleteRecursively()); ASSERT_TRUE (folder.replaceWithText ("blocked")); },
+          [&] { ASSERT_TRUE (folder.deleteFile()); },
+          "cannot be made" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        folder.deleteRecursively();
+        writeFile ({ { "skinmode", "3" } });
+        const auto before = file.loadFileAsString();
+
+        auto s = open();
+        c.block();
+        s->skinMode = 11;
+        s->updateAndSaveSettingFile();
+        const auto notice = s->takeSettingsNotice();
+        EXPECT_TRUE (notice.contains (file.getFullPathName())) << notice;
+        EXPECT_TRUE (notice.contains (c.reason)) << notice;
+        EXPECT_EQ (s->takeSettingsNotice(), "") << "taken once";
+
+        s->skinMode = 12;
+        s->updateAndSaveSettingFile();
+        EXPECT_EQ (s->takeSettingsNotice(), "") << "told once, not at every save";
+        if (file.existsAsFile())
+        {
+            EXPECT_EQ (file.loadFileAsString(), before) << "left as it was";
+        }
+
+        c.unblock();
+        s->updateAndSaveSettingFile();
+        EXPECT_EQ (keysOnDisk()["skinmode"], "12");
+        EXPECT_EQ (s->takeSettingsNotice(), "");
+
+        c.block();
+        s->skinMode = 13;
+        s->updateAndSaveSettingFile();
+        EXPECT_TRUE (s->takeSettingsNotice().isNotEmpty()) << "a new failure after a save that worked is told again";
+        c.unblock();
+    }
+}
+
+// The lock that orders the writes of several processes is a file of the user's own: in the
+// runtime folder when that is private, else in the configuration folder; never in a folder any
+// user can write. It is never followed through a link.
+TEST_F (SettingsFileTest, TheSettingsLockIsTheUsersOwn)
+{
+    const juce::String previous (std::getenv ("XDG_RUNTIME_DIR") != nullptr ? std::getenv ("XDG_RUNTIME_DIR") : "");
+    const auto restore = [&previous]
+    {
+        if (previous.isEmpty())
+            ::unsetenv ("XDG_RUNTIME_DIR");
+        else
+            ::setenv ("XDG_RUNTIME_DIR", previous.toRawUTF8(), 1);
+    };
+
+    const auto runtime = home.getChildFile ("run");
+    ASSERT_TRUE (runtime.createDirectory());
+    ASSERT_EQ (::chmod (runtime.getFullPathName().toRawUTF8(), 0700), 0);
+    const auto shared = home.getChildFile ("shared");
+    ASSERT_TRUE (shared.createDirectory());
+    ASSERT_EQ (::chmod (shared.getFullPathName().toRawUTF8(), 01777), 0);
+    const auto config = home.getChildFile (".config/Vornik");
+
+    const struct { const char* name; const char* runtimeDir; juce::File expected; } cases[] = {
+        { "private runtime folder",     runtime.getFullPathName().toRawUTF8(), runtime.getChildFile ("VANTOR-settings.lock") },
+        { "no runtime folder",          nullptr,                               config.getChildFile (".VANTOR-settings.lock") },
+        { "runtime folder all can write", shared.getFullPathName().toRawUTF8(), config.getChildFile (".VANTOR-settings.lock") },
+        { "relative runtime folder",    "run",                                 config.getChildFile (".VANTOR-settings.lock") },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        if (c.runtimeDir == nullptr)
+            ::unsetenv ("XDG_RUNTIME_DIR");
+        else
+            ::setenv ("XDG_RUNTIME_DIR", c.runtimeDir, 1);
+        c.expected.deleteFile();
+
+        auto s = open();
+        s->skinMode = 2;
+        s->updateAndSaveSettingFile();
+        EXPECT_EQ (PluginSettingState::settingsLockFile (config), c.expected);
+        EXPECT_TRUE (c.expected.existsAsFile());
+        struct stat info {};
+        ASSERT_EQ (::stat (c.expected.getFullPathName().toRawUTF8(), &info), 0);
+        EXPECT_EQ (info.st_mode & 0777, 0600u);
+        EXPECT_EQ (keysOnDisk()["skinmode"], "2");
+    }
+
+    // A link in the lock's place is not followed: the save goes on unlocked, and the link's
+    // target is not touched.
+    ::unsetenv ("XDG_RUNTIME_DIR");
+    const auto lock = config.getChildFile (".VANTOR-settings.lock");
+    lock.deleteFile();
+    const auto target = home.getChildFile ("elsewhere");
+    ASSERT_TRUE (target.replaceWithText ("keep"));
+    ASSERT_TRUE (target.createSymbolicLink (lock, true));
+    ASSERT_TRUE (vantor::test::returnsWithin ([&] { auto s = open(); s->skinMode = 4; s->updateAndSaveSettingFile(); }));
+    EXPECT_EQ (target.loadFileAsString(), "keep");
+    EXPECT_EQ (keysOnDisk()["skinmode"], "4");
+    restore();
 }
 } // namespace

@@ -2,6 +2,7 @@
 // closing steps, and the deferred preset load with its fade.
 #include <gtest/gtest.h>
 #include "StateTestHelpers.h"
+#include "model/ZuTextGuard.h"
 
 #include <thread>
 
@@ -493,6 +494,48 @@ TEST_F (StateRestoreTest, TheRestoredMidiEffectChainPlaysFromTheFirstBlock)
     p.processBlock (audio, midi);
 
     EXPECT_TRUE (p.midiFxEngine.arpHoldsNotes());
+}
+} // namespace
+} // namespace statetest
+
+namespace statetest
+{
+namespace
+{
+// The name, author and scale label kept from a document are bounded: a chunk with megabytes of
+// author comes back in the next chunk with no more than the bound, while text within the bound,
+// non-ASCII letters included, is kept as it was.
+TEST_F (StateRestoreTest, NamesAuthorsAndLabelsKeptFromADocumentAreBounded)
+{
+    const auto huge = juce::String::repeatedString ("x", 8 * 1024 * 1024);
+    const auto accents = juce::String::repeatedString (juce::CharPointer_UTF8 ("\xc3\xa9"), 1000);
+    const auto atBound = juce::String::repeatedString ("a", vantor::maxPresetTextLength);
+    const struct { const char* name; juce::String text, kept; } cases[] = {
+        { "megabytes",        huge,                    huge.substring (0, vantor::maxPresetTextLength) },
+        { "letters, not bytes", accents,               accents.substring (0, vantor::maxPresetTextLength) },
+        { "one over",         atBound + "b",           atBound },
+        { "at the bound",     atBound,                 atBound },
+        { "short, non-ASCII", juce::CharPointer_UTF8 ("Ma\xc3\xaftre & \"fils\""), juce::CharPointer_UTF8 ("Ma\xc3\xaftre & \"fils\"") },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto doc = documentOf (p);
+        doc->setAttribute ("presetName", c.text);
+        doc->setAttribute ("preset_author", c.text);
+        doc->getChildByName ("midifx")->setAttribute ("midifx_scalelabel", c.text);
+        juce::MemoryBlock chunk;
+        juce::AudioProcessor::copyXmlToBinary (*doc, chunk);
+        p.setStateInformation (chunk.getData(), (int) chunk.getSize());
+        ASSERT_TRUE (vantor::test::flushMessages());
+
+        const auto back = documentOf (p);
+        EXPECT_EQ (back->getStringAttribute ("preset_author"), c.kept);
+        EXPECT_EQ (back->getStringAttribute ("presetName"), c.kept);
+        EXPECT_EQ (back->getChildByName ("midifx")->getStringAttribute ("midifx_scalelabel"), c.kept);
+        EXPECT_EQ (p.getPresetName(), c.kept);
+    }
 }
 } // namespace
 } // namespace statetest

@@ -321,7 +321,7 @@ TEST (PresetScan, LeavesOutFilesThatAreNoPresetsWithAReason)
     tree.bytes ("A/latin1.vantor", "<VANTOR preset_author=\"Caf\xe9\"></VANTOR>");
     ASSERT_EQ (::mkfifo (tree.root.getChildFile ("A/fifo.vantor").getFullPathName().toRawUTF8(), 0600), 0);
     // Sparse: as large as it says without the disk space.
-    ASSERT_EQ (::truncate (tree.raw ("A/huge.vantor", "<VANTOR>").getFullPathName().toRawUTF8(), 65 * 1024 * 1024), 0);
+    ASSERT_EQ (::truncate (tree.raw ("A/huge.vantor", "<VANTOR>").getFullPathName().toRawUTF8(), 9 * 1024 * 1024), 0);
     // A folder whose name looks like a preset is a folder, and says nothing.
     tree.folder ("A/folder.vantor");
 
@@ -342,7 +342,7 @@ TEST (PresetScan, LeavesOutFilesThatAreNoPresetsWithAReason)
         { "bad entity.vantor", "not a preset file" },
         { "latin1.vantor", "not a preset file" },
         { "fifo.vantor", "not a regular file" },
-        { "huge.vantor", "larger than 64 MB" },
+        { "huge.vantor", "larger than 8 MB" },
     };
     EXPECT_EQ (reasons, expected);
     EXPECT_EQ (holder.numLeftOut, (int) expected.size());

@@ -7,7 +7,10 @@
 #include "gui/browser/ZuOverWritePresetWndw2.h"
 #include "gui/browser/ZuSaveAsWndw.h"
 #include "plugin/PresetFileIO.h"
+#include "model/ZuFileGuard.h"
+#include "OutsideFileFixtures.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -647,4 +650,89 @@ TEST (PresetLoad, StepsThroughPresetsWhileNotesPlay)
     EXPECT_GT (blocks.load(), 0);
     EXPECT_TRUE (finite.load());
     EXPECT_TRUE (p.curPresetPath.startsWith (temp.folder.getFullPathName()));
+}
+
+// A settings file that cannot be written is told in the message window once, naming the file:
+// not again at the next change, and not again when the editor is opened anew; a failure while
+// no editor is open is told by the next one.
+TEST (EditorCommands, ASettingsFileThatCannotBeWrittenIsToldOnce)
+{
+    EditorFixture f;
+    auto& p = *f.processor;
+    f.editor->menuItemSelected (Editor::firstColourSchemeId + 1);
+    const auto file = p.appProperties.getUserSettings()->getFile();
+    ASSERT_TRUE (file.existsAsFile());
+    const auto restoreWriting = [&file] { ::chmod (file.getFullPathName().toRawUTF8(), 0644); };
+    ASSERT_EQ (::chmod (file.getFullPathName().toRawUTF8(), 0444), 0);
+
+    f.editor->menuItemSelected (Editor::firstColourSchemeId + 2);
+    ASSERT_TRUE (EditorFixture::pumpUntil ([&f] { return f.editor->getMessageWindow() != nullptr; }));
+    EXPECT_EQ (f.editor->getMessageWindow()->getTitle(), "The settings were not saved.");
+    EXPECT_TRUE (f.editor->getMessageWindow()->getMessage().contains (file.getFullPathName()));
+    EXPECT_TRUE (f.editor->getMessageWindow()->getMessage().contains ("read-only"));
+    f.editor->closeMessageWndw();
+
+    f.editor->menuItemSelected (Editor::firstColourSchemeId + 3);
+    f.openEditor();
+    ASSERT_TRUE (EditorFixture::pumpPosted());
+    EXPECT_EQ (f.editor->getMessageWindow(), nullptr) << "told once";
+
+    // Writing works again, then fails while no editor is open: the next editor tells it.
+    restoreWriting();
+    p.updateAndSaveSettingFile();
+    f.closeEditor();
+    ASSERT_EQ (::chmod (file.getFullPathName().toRawUTF8(), 0444), 0);
+    p.skinMode = 5;
+    p.updateAndSaveSettingFile();
+    f.openEditor();
+    EXPECT_TRUE (EditorFixture::pumpUntil ([&f] { return f.editor->getMessageWindow() != nullptr; }));
+    restoreWriting();
+}
+
+// A preset file that is no plain file, is over the document bound or is another program's
+// document is refused at once with the reason in the message window, and the current preset
+// stays the one it was.
+TEST (EditorCommands, APresetThatIsNoPlainPresetFileIsRefusedWithTheReason)
+{
+    using vantor::test::OutsideFileKind;
+    TempFolder temp;
+    EditorFixture f;
+    auto& p = *f.processor;
+    const auto current = temp / "Current.vantor";
+    writePreset (p, current);
+    ASSERT_TRUE (f.editor->loadPresetWithFile (current));
+
+    const auto overBound = [&p] (const juce::File& file)
+    {
+        // A real preset padded past the bound with a long author: only the size refuses it.
+        auto document = p.getXmlStateForSaveingPreset();
+        document.setAttribute ("preset_author", juce::String::repeatedString ("x", (int) vantor::maxDocumentFileBytes));
+        return document.writeTo (file);
+    };
+    const struct { const char* name; std::function<bool (const juce::File&)> make; const char* told; } cases[] = {
+        { "fifo.vantor",   [] (const juce::File& x) { return makeOutsideFile (x, OutsideFileKind::fifo); },       "not a regular file" },
+        { "zero.vantor",   [] (const juce::File& x) { return makeOutsideFile (x, OutsideFileKind::linkToZero); }, "not a regular file" },
+        { "random.vantor", [] (const juce::File& x) { return makeOutsideFile (x, OutsideFileKind::linkToRandom); }, "not a regular file" },
+        { "huge.vantor",   overBound,                                                                              "larger than 8 MB" },
+        { "other.vantor",  [] (const juce::File& x) { return x.replaceWithText ("<OTHER presetName=\"x\"/>"); }, "not a preset of this kind" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto file = temp / c.name;
+        ASSERT_TRUE (c.make (file));
+
+        bool loaded = true;
+        ASSERT_TRUE (vantor::test::returnsWithin ([&] { loaded = PresetFileIO::read (file, p.stateType) != nullptr; }, file));
+        EXPECT_FALSE (loaded);
+
+        EXPECT_FALSE (f.editor->loadPresetWithFile (file));
+        auto* message = f.editor->getMessageWindow();
+        ASSERT_NE (message, nullptr);
+        EXPECT_TRUE (message->getMessage().contains (file.getFullPathName()));
+        EXPECT_TRUE (message->getMessage().contains (c.told)) << message->getMessage();
+        EXPECT_EQ (p.currentPresetPath(), current.getFullPathName());
+        f.editor->closeMessageWndw();
+    }
 }

@@ -4,6 +4,9 @@
 #include "gui/vector/WaveLoader.h"
 #include "model/OscData.h"
 #include "gui/vector/VecWaveFiles.h"
+#include "gui/vector/SingleCycleImport.h"
+#include "model/ZuFileGuard.h"
+#include "OutsideFileFixtures.h"
 
 namespace
 {
@@ -353,3 +356,49 @@ TEST (WaveLoader, EveryFileThatCannotBeLoadedSaysWhyInThePreview)
         }
     }
 }
+
+namespace
+{
+using vantor::test::OutsideFileKind;
+
+// A wave file that is no plain file, or far larger than any single cycle, is refused at once
+// with the reason, by the import and by the loader's preview alike: no FIFO is waited on and no
+// device read.
+TEST (WaveLoader, AFileThatIsNoPlainWaveIsRefusedAtOnceWithTheReason)
+{
+    EditorFixture f;
+    LoaderRig rig (f);
+    auto loader = rig.open();
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+
+    const struct { const char* name; OutsideFileKind kind; const char* told; } cases[] = {
+        { "fifo.wav",   OutsideFileKind::fifo,           "not a regular file" },
+        { "zero.wav",   OutsideFileKind::linkToZero,     "not a regular file" },
+        { "random.aif", OutsideFileKind::linkToRandom,   "not a regular file" },
+        { "huge.wav",   OutsideFileKind::oversizeSparse, "larger than 4 MB" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto file = rig.files.folder.getChildFile (c.name);
+        ASSERT_TRUE (makeOutsideFile (file, c.kind, vantor::maxWaveFileBytes + 1));
+
+        SingleCycleImport::Result result;
+        juce::String failure;
+        bool imported = true;
+        ASSERT_TRUE (vantor::test::returnsWithin ([&] { imported = SingleCycleImport::readFile (file, formats, result, &failure); }, file));
+        EXPECT_FALSE (imported);
+        EXPECT_TRUE (failure.contains (c.name) && failure.contains (c.told)) << failure;
+
+        // The preview runs on a thread of its own here only so that a hang fails the test; the
+        // message thread does nothing else while it waits.
+        loader->selectedFile = file;
+        ASSERT_TRUE (vantor::test::returnsWithin ([&] { loader->getSelectedItemInfo(); }, file));
+        EXPECT_FALSE (loader->loadButton.isVisible());
+        EXPECT_EQ (LoaderRig::labelText (loader->fileNameLabel), "");
+        EXPECT_TRUE (loader->previewReason.contains (c.told)) << loader->previewReason;
+    }
+}
+} // namespace
