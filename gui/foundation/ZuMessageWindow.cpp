@@ -8,6 +8,9 @@ constexpr float frameMarginFactor = 0.35f, innerMarginFactor = 0.15f;
 constexpr float titleCutFactor = 0.1f, messageShareFactor = 0.5f;
 constexpr int maxTitleLines = 10;
 constexpr float minTextScale = 0.1f;
+// Text longer than its box's line gets smaller by this step, down to this share of its height,
+// until its lines fit the box.
+constexpr float wrappedShrinkStep = 0.9f, minWrappedHeightShare = 0.4f;
 } // namespace
 
 ZuMessageWindow::ZuMessageWindow (juce::String titleText, juce::String messageText, float textSizeFactor,
@@ -57,10 +60,46 @@ void ZuMessageWindow::paint (juce::Graphics& g)
 
     g.setColour (textColour);
     g.setFont (juce::Font ("Medium", 12.0f, juce::Font::bold).withPointHeight (getFontPointHeight()));
-    g.drawFittedText (title, titleBox, juce::Justification::centred, maxTitleLines, minTextScale);
+    const auto font = g.getCurrentFont();
+    layoutText (title, font, titleBox).draw (g);
 
     if (message.isNotEmpty())
-        g.drawFittedText (message, messageBox, juce::Justification::centred, maxTitleLines, minTextScale);
+        layoutText (message, font, messageBox).draw (g);
+}
+
+juce::GlyphArrangement ZuMessageWindow::layoutText (const juce::String& text, const juce::Font& font,
+                                                    juce::Rectangle<int> box)
+{
+    juce::GlyphArrangement glyphs;
+    if (text.isEmpty() || box.isEmpty())
+        return glyphs;
+
+    const auto area = box.toFloat();
+    if (font.getStringWidthFloat (text.trim()) <= area.getWidth())
+    {
+        glyphs.addFittedText (font, text, area.getX(), area.getY(), area.getWidth(), area.getHeight(),
+                              juce::Justification::centred, maxTitleLines, minTextScale);
+        return glyphs;
+    }
+
+    // The framework's fitting squeezes text sideways once it needs more lines than the box
+    // holds at its font, down to a sliver for a message that names a file's path. The text is
+    // broken into lines at its spaces instead, a word wider than the box (the path) where the
+    // line ends, and gets smaller until its lines fit the box's height.
+    auto f = font;
+    juce::Rectangle<float> bounds;
+    for (;;)
+    {
+        glyphs.clear();
+        glyphs.addJustifiedText (f, text, area.getX(), area.getY() + f.getAscent(), area.getWidth(),
+                                 juce::Justification::horizontallyCentred);
+        bounds = glyphs.getBoundingBox (0, -1, true);
+        if (bounds.getHeight() <= area.getHeight() || f.getHeight() <= font.getHeight() * minWrappedHeightShare)
+            break;
+        f = f.withHeight (f.getHeight() * wrappedShrinkStep);
+    }
+    glyphs.moveRangeOfGlyphs (0, -1, 0.0f, area.getCentreY() - bounds.getCentreY());
+    return glyphs;
 }
 
 void ZuMessageWindow::mouseDown (const juce::MouseEvent&)

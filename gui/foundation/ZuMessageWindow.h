@@ -32,6 +32,12 @@ public:
 
     static constexpr float messageTextSizeFactor = 0.33f;
 
+    /** The glyphs of a title or message in its box, centred: on one line where it fits, else
+        in lines broken at spaces (and inside a word wider than the box), made smaller until
+        the lines fit the box, never squeezed sideways. */
+    static juce::GlyphArrangement layoutText (const juce::String& text, const juce::Font& font,
+                                              juce::Rectangle<int> box);
+
 private:
     void calcGuiBaseStuff();
 

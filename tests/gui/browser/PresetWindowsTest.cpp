@@ -181,6 +181,49 @@ TEST (MessageOverlay, FramesTitleAndMessageIn1204By750)
     }
 }
 
+TEST (MessageOverlay, APathInTheMessageBreaksIntoLinesOfFullWidthGlyphsInsideTheBox)
+{
+    // A message naming a file, a path far wider than the box: squeezed into the lines the box
+    // holds it became an unreadable sliver. It must wrap, each glyph at its own width.
+    ZuMessageWindow w ("The settings could not be saved.",
+                       "Changes last only until the plug-in closes: /home/somebody/.config/Vornik/VANTOR/"
+                       "a folder with a rather long name/and another one inside it/VANTOR.ini is read-only.",
+                       0.21f, juce::Colour (0xff505050), light, {}, {}, {}, {});
+    w.setSize (1204, 750);
+    const juce::Font font (juce::Font ("Medium", 12.0f, juce::Font::bold).withPointHeight (w.getFontPointHeight()));
+    const auto box = w.getMessageBox().toFloat();
+
+    struct Case { const char* what; juce::String text; bool wraps; };
+    const Case cases[] = {
+        { "a path", w.getMessage(), true },
+        { "a long message of plain words", "Another state was being loaded at the same time, and this one is "
+                                           "long enough to need three lines or more at the size it starts from.", true },
+        { "a message on one line", "Please check the folder permissions.", false },
+    };
+    for (const auto& c : cases)
+    {
+        auto glyphs = ZuMessageWindow::layoutText (c.text, font, w.getMessageBox());
+        ASSERT_GT (glyphs.getNumGlyphs(), 0) << c.what;
+        EXPECT_TRUE (box.expanded (1.0f).contains (glyphs.getBoundingBox (0, -1, true))) << c.what;
+
+        juce::SortedSet<int> lineTops;
+        for (int i = 0; i < glyphs.getNumGlyphs(); ++i)
+        {
+            const auto& glyph = glyphs.getGlyph (i);
+            lineTops.add (juce::roundToInt (glyph.getBaselineY()));
+            if (glyph.isWhitespace())
+                continue;
+            // Text drawn smaller to fit has narrower glyphs too; squeezed text has glyphs
+            // narrower than their own height would give.
+            const auto unsqueezed = glyph.getBounds().getHeight() / font.getHeight()
+                                    * font.getStringWidthFloat (juce::String::charToString (glyph.getCharacter()));
+            EXPECT_NEAR (glyph.getBounds().getWidth(), unsqueezed, 0.05f * unsqueezed + 0.01f)
+                << c.what << ": '" << juce::String::charToString (glyph.getCharacter()) << "' squeezed";
+        }
+        EXPECT_EQ (lineTops.size() > 1, c.wraps) << c.what;
+    }
+}
+
 //==============================================================================
 TEST (MidiLearnWindows, LayOutAsDesigned)
 {
