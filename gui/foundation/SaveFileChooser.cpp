@@ -24,8 +24,18 @@ SaveFileChooser::SaveFileChooser (const juce::String& title, const juce::File& s
 {
 }
 
+juce::TextEditor* SaveFileChooser::nameField()
+{
+    // The browser's one text field of its own; the folder box keeps its editor inside itself.
+    for (auto* child : browser.getChildren())
+        if (auto* field = dynamic_cast<juce::TextEditor*> (child))
+            return field;
+    return nullptr;
+}
+
 SaveFileChooser::~SaveFileChooser()
 {
+    juce::Desktop::getInstance().removeFocusChangeListener (this);
     callback = nullptr;
     if (dialog.isCurrentlyModal (false))
         dialog.exitModalState (0);
@@ -41,11 +51,38 @@ void SaveFileChooser::launch (Callback done)
         if (self != nullptr)
             self->finished (result);
     }), false);
+    juce::Desktop::getInstance().addFocusChangeListener (this);
+    nameSelected = false;
+    giveNameTheFocus();
+}
+
+void SaveFileChooser::globalFocusChanged (juce::Component* focused)
+{
+    // The dialog takes the keyboard focus itself whenever its window gets it (as it opens, and
+    // back from another window): the name is what a save asks for, so a name typed then must
+    // land in its field and not nowhere.
+    if (focused == &dialog)
+        giveNameTheFocus();
+}
+
+void SaveFileChooser::giveNameTheFocus()
+{
+    auto* name = nameField();
+    if (name == nullptr || ! name->isShowing())
+        return;
+    name->grabKeyboardFocus();
+    // A proposed name is selected the first time, so a name typed over it replaces it.
+    if (! nameSelected && name->hasKeyboardFocus (false))
+    {
+        name->selectAll();
+        nameSelected = true;
+    }
 }
 
 void SaveFileChooser::finished (int result)
 {
     // Nothing of the dialog stays, on the desktop or in the editor, once it has answered.
+    juce::Desktop::getInstance().removeFocusChangeListener (this);
     dialog.setVisible (false);
     if (auto* parent = dialog.getParentComponent())
         parent->removeChildComponent (&dialog);

@@ -13,6 +13,7 @@
 #include "gui/browser/PresetTreeFixture.h"
 #include "gui/browser/ZuOverWritePresetWndw2.h"
 #include "gui/browser/ZuSaveAsWndw.h"
+#include "gui/foundation/UnitPresetDialogs.h"
 #include "gui/modulation/Vantor_MacroPanel.h"
 #include "gui/osc/Vantor_2VcoPanel.h"
 #include "gui/osc/Vantor_OscillatorMainPanel.h"
@@ -24,6 +25,7 @@
 #include "gui/shell/Vantor_UpperPanel.h"
 #include "gui/voice/Vantor_FilterPanel.h"
 
+#include <functional>
 #include <ostream>
 #include <string>
 
@@ -233,4 +235,44 @@ TEST_F (FieldKeys, KeysTypedAfterAClickOnAMacroNameRenameTheMacro)
     input.type ("wobble");
     input.press (RealInput::Key::returnKey);
     EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return label.getText() == "wobble"; })) << "the macro is named \"" << label.getText() << "\"";
+}
+
+TEST_F (FieldKeys, ANameTypedAsASaveChooserOpensLandsInItsNameField)
+{
+    // The racks', units' and shapes' "Save as...": a chooser in a window of its own, opened
+    // after a knob had the focus. The musician types the name at once, without clicking into
+    // the field first.
+    ASSERT_NO_FATAL_FAILURE (click (resonanceKnob()));
+    auto dialogs = UnitPresetDialogs::createForEditor();
+    dialogs->chooseFileToSave (tree.root, "*.vfx", [] (const SaveFileChooser::Choice&) {});
+
+    juce::FileChooserDialogBox* box = nullptr;
+    ASSERT_TRUE (EditorFixture::pumpUntil ([&] {
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if ((box = dynamic_cast<juce::FileChooserDialogBox*> (desktop.getComponent (i))) != nullptr)
+                return box->isShowing() && box->getPeer() != nullptr && box->getPeer()->isFocused();
+        return false;
+    })) << "the chooser never showed with the focus";
+
+    juce::TextEditor* name = nullptr;
+    std::function<void (juce::Component&)> findName = [&] (juce::Component& c) {
+        for (auto* child : c.getChildren())
+        {
+            if (auto* field = dynamic_cast<juce::TextEditor*> (child); field != nullptr && dynamic_cast<juce::FileBrowserComponent*> (&c) != nullptr)
+                name = field;
+            findName (*child);
+        }
+    };
+    findName (*box);
+    ASSERT_NE (name, nullptr) << "the chooser has no name field";
+    // A hand takes a moment before its first key; by then the field shows the caret.
+    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return name->hasKeyboardFocus (false); }))
+        << "the name field never had the focus";
+
+    input.type ("r1");
+    EXPECT_TRUE (fieldShows (*name, "r1")) << "the field holds \"" << name->getText() << "\"";
+
+    box->exitModalState (0);
+    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return juce::Desktop::getInstance().getNumComponents() == 0 || ! box->isShowing(); }));
 }
