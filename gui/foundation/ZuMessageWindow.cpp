@@ -1,6 +1,6 @@
 #include "gui/foundation/ZuMessageWindow.h"
 
-#include "plugin/PluginEditor.h"
+#include "gui/foundation/ZuEditorHost.h"
 
 namespace
 {
@@ -66,6 +66,6 @@ void ZuMessageWindow::paint (juce::Graphics& g)
 void ZuMessageWindow::mouseDown (const juce::MouseEvent&)
 {
     // The editor deletes this window; nothing here may run after the call.
-    if (auto* editor = findParentComponentOfClass<VantorAudioProcessorEditor>())
-        editor->closeMessageWndw();
+    if (auto* host = findParentComponentOfClass<ZuEditorHost>())
+        host->closeMessageWndw();
 }
