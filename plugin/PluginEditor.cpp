@@ -598,6 +598,42 @@ bool VantorAudioProcessorEditor::isModSrcRoutedToArp (int which) const
     return (which == 0 ? global.settings_modsrc1.load() : global.settings_modsrc2.load()) != 0;
 }
 
+PluginSettingState& VantorAudioProcessorEditor::userSettings()
+{
+    return processor;
+}
+
+void VantorAudioProcessorEditor::valueDisplaySettingChanged (bool topBar, int delayMs)
+{
+    startTimer (topBar ? topBarValDispTimer : popupValDispTimer, delayMs);
+}
+
+juce::File VantorAudioProcessorEditor::currentPresetFile()
+{
+    const auto path = processor.currentPresetPath();
+    return juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
+}
+
+void VantorAudioProcessorEditor::pushWheelPosition (bool pitch, float position)
+{
+    (pitch ? processor.pitchWheelQueue : processor.modWheelQueue).push (position);
+}
+
+void VantorAudioProcessorEditor::startMidiLearn (const juce::String& paramId)
+{
+    processor.startMidiLearn (paramId);
+}
+
+void VantorAudioProcessorEditor::midiUnLearn (const juce::String& paramId)
+{
+    processor.midiUnLearn (paramId);
+}
+
+bool VantorAudioProcessorEditor::isModulatorBipolar (const juce::String& modulatorName)
+{
+    return processor.getCurModUniBiState (modulatorName);
+}
+
 void VantorAudioProcessorEditor::closeModFloatWndw()
 {
     if (mainPanel != nullptr)

@@ -7,6 +7,7 @@
 #include "gui/foundation/ZuBgComp.h"
 #include "gui/foundation/StrandedXEventWaker.h"
 #include "gui/foundation/ZuCLAF_Base.h"
+#include "gui/foundation/ZuEditorHost.h"
 #include "gui/shell/ZuMainMenuHandler.h"
 #include "plugin/ClickFocusKeeper.h"
 
@@ -44,6 +45,7 @@ class VantorAudioProcessorEditor : public juce::AudioProcessorEditor,
                                    public ZuMainMenuHandler,
                                    public juce::DragAndDropContainer,
                                    public juce::AsyncUpdater,
+                                   public ZuEditorHost,
                                    private juce::FocusChangeListener
 {
 public:
@@ -110,24 +112,24 @@ public:
 
     /** The undo (0) and redo (1) buttons: takes the step when it is possible and then refreshes
         the racks; refreshes the buttons in every case. */
-    void triggerUndoRedo (int redo);
+    void triggerUndoRedo (int redo) override;
 
     /** Whether modulation source `source` + 1 currently runs bipolar. */
-    bool getModSrcPolarity (int source);
+    bool getModSrcPolarity (int source) override;
 
     /** The three editor-wide values every modulation slot links to, owned by the processor
         and written on the message thread only: the display refresh (flips 0/1), the
         source-setting counter (advances when a pressure or wheel source is re-routed) and the
         highlighted source (a source code, or "off"). */
-    juce::Value& getModDisplayRefreshValue() noexcept   { return modDisplay; }
-    juce::Value& getModSrcSettingValue() noexcept       { return changeCounter; }
-    juce::Value& getModSrcHighlightValue() noexcept     { return editorState; }
+    juce::Value& getModDisplayRefreshValue() noexcept override   { return modDisplay; }
+    juce::Value& getModSrcSettingValue() noexcept override       { return changeCounter; }
+    juce::Value& getModSrcHighlightValue() noexcept override     { return editorState; }
 
     /** Whether the pressure (0) or wheel (1) source currently carries an arpeggiator mod unit. */
-    bool isModSrcRoutedToArp (int which) const;
+    bool isModSrcRoutedToArp (int which) const override;
 
     /** Closes the floating modulation-source window. */
-    void closeModFloatWndw();
+    void closeModFloatWndw() override;
 
     /** Closes everything the editor or any of its panels opened, wherever it is parented: open
         menus, call-outs (deleted at once, while what they point at still exists), modal dialogs,
@@ -163,7 +165,7 @@ public:
     /** Whether the sound has a preset file that "Save" writes over: the file last loaded or
         saved, while it exists. None after "Initialize", after the host restored a state, or
         once the file is gone. */
-    bool hasCurrentPresetFile();
+    bool hasCurrentPresetFile() override;
 
     /** The folder the save-as chooser starts in: the current preset's folder while it exists,
         else the library's "User" folder, made when it is missing. Empty, with the refusal told,
@@ -172,7 +174,7 @@ public:
 
     /** The save-as form closed: 0 when confirmed (the name is in "PresetInfo"), which opens the
         file chooser; any other value when cancelled. */
-    void callOutFromSaveWndw (int result);
+    void callOutFromSaveWndw (int result) override;
 
     /** The file chooser's completion: the folder it showed and the name typed there (none when
         cancelled). Saves under that name with ".vantor" added, asks before replacing a file
@@ -183,7 +185,7 @@ public:
 
     /** The overwrite question's answer: 0 saves over the file asked about, 1 opens the save-as
         form again; anything else does nothing. */
-    void calloutBoxButtonIsClicked (int choice);
+    void calloutBoxButtonIsClicked (int choice) override;
 
     /** Hands a preset file to the processor, its "presetName" set to the file's name; it then
         becomes the current preset. A file that is not a preset, or one the processor refuses
@@ -192,26 +194,26 @@ public:
     bool loadPresetWithFile (juce::File file);
     /** A row clicked in the preset browser; returns whether the file was taken (the browser
         makes a row current only then). */
-    bool loadPresetFromBrowser (juce::File file);
+    bool loadPresetFromBrowser (juce::File file) override;
     /** Loads the preset with a preset-menu id; a stale id loads nothing. */
     void loadMyPreset (int id);
     /** The previous (0) and next (1) arrows: the neighbouring preset in the preset menu's order. */
-    void presetArrow (int next);
+    void presetArrow (int next) override;
 
-    void openPluginMenu (juce::Button* button);
-    void openPresetMenu (juce::Button* button);
+    void openPluginMenu (juce::Button* button) override;
+    void openPresetMenu (juce::Button* button) override;
 
     /** Tells the user a preset folder cannot be written, over the whole editor. */
-    void openPresetFolderPermDeniedWndw();
+    void openPresetFolderPermDeniedWndw() override;
     /** Any other notice over the whole editor, in the permission message's style. */
-    void openMessageWndw (juce::String title, juce::String message);
+    void openMessageWndw (juce::String title, juce::String message) override;
     /** Says over the whole editor why a preset (of the synth, a rack or a unit) was not saved. */
-    void openSaveFailedWndw (const juce::String& reason);
+    void openSaveFailedWndw (const juce::String& reason) override;
     /** Makes a preset folder exist before something is saved into it (the default folders
         exist only once needed); false, with the refusal told, when it cannot. */
-    bool makePresetFolderOrComplain (const juce::File& folder);
+    bool makePresetFolderOrComplain (const juce::File& folder) override;
     /** Closes the message shown over the editor, if any (a click on it calls this). */
-    void closeMessageWndw();
+    void closeMessageWndw() override;
 
     ZuMessageWindow* getMessageWindow() noexcept            { return messageWindow.get(); }
     SaveFileChooser* getFileChooser() noexcept              { return fileChooser.get(); }
@@ -229,6 +231,16 @@ public:
 
     Vantor_MainPanel* getMainPanel() noexcept { return mainPanel.get(); }
     VantorAudioProcessor& getProcessor() noexcept { return processor; }
+
+    //== ZuEditorHost: what the panels ask, forwarded to the editor and its processor
+    juce::Component& popupParent() override { return *this; }
+    PluginSettingState& userSettings() override;
+    void valueDisplaySettingChanged (bool topBar, int delayMs) override;
+    juce::File currentPresetFile() override;
+    void pushWheelPosition (bool pitch, float position) override;
+    void startMidiLearn (const juce::String& paramId) override;
+    void midiUnLearn (const juce::String& paramId) override;
+    bool isModulatorBipolar (const juce::String& modulatorName) override;
 
 private:
     class DeferredSettingsSave;

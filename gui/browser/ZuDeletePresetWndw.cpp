@@ -4,7 +4,7 @@
 
 #include "gui/foundation/PresetFormWidgets.h"
 #include "gui/browser/ZuPresetManager2.h"
-#include "plugin/PluginEditor.h"
+#include "gui/foundation/ZuEditorHost.h"
 
 namespace
 {
@@ -92,7 +92,7 @@ void ZuDeletePresetWndw::exitWndw (juce::Button* clicked)
             if (owner != nullptr)
                 owner->refresh();
         }
-        else if (auto* editor = findParentComponentOfClass<VantorAudioProcessorEditor>())
+        else if (auto* editor = findParentComponentOfClass<ZuEditorHost>())
         {
             // The file stays where it was; the user must know it was not removed, and why.
             editor->openMessageWndw ("Could not move " + file.getFileNameWithoutExtension() + " to the trash.",

@@ -6,7 +6,7 @@
 
 #include <array>
 
-class VantorAudioProcessorEditor;
+class ZuEditorHost;
 
 /** The question whether the preset file chosen for "Save as" may be overwritten: the quoted
     file name and " already exists." above "Overwrite" (answer 0) and "Save as new" (answer 1).
@@ -16,7 +16,7 @@ class ZuOverWritePresetWndw2 : public juce::Component
 {
 public:
     /** Colours: background, text, button, button on, button text, button text on. */
-    ZuOverWritePresetWndw2 (VantorAudioProcessorEditor& editor, juce::String fileName, juce::Colour, juce::Colour,
+    ZuOverWritePresetWndw2 (ZuEditorHost& editor, juce::String fileName, juce::Colour, juce::Colour,
                             juce::Colour, juce::Colour, juce::Colour, juce::Colour);
     ~ZuOverWritePresetWndw2() override;
 
@@ -43,7 +43,9 @@ private:
     juce::Colour background, text, button, buttonOn, buttonText, buttonTextOn;
     std::array<juce::TextButton, 2> buttons;
     juce::String message { " already exists." };
-    juce::Component::SafePointer<VantorAudioProcessorEditor> editor;
+    // The editor may close while the question is open: it is told only while its window lives.
+    ZuEditorHost* editor;
+    juce::Component::SafePointer<juce::Component> editorWindow;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZuOverWritePresetWndw2)
 };

@@ -3,8 +3,8 @@
 
 #include "gui/browser/ZuDeletePresetWndw.h"
 #include "gui/browser/ZuPresetEditWndw.h"
-#include "plugin/PluginEditor.h"
-#include "plugin/PluginProcessor.h"
+#include "gui/foundation/ZuEditorHost.h"
+#include "plugin/PluginSettingState.h"
 #include "plugin/PresetFileIO.h"
 
 namespace
@@ -31,7 +31,6 @@ constexpr float bottomSlotFactor = 1.1f, bottomInsetFactor = 0.15f;
 
 // The windows behind Edit and Trash, and their call-out boxes.
 constexpr juce::uint32 windowDark = 0xff303030, windowLight = 0xffdddddd;
-constexpr juce::uint32 calloutFill = 0xff303030, calloutOutline = 0xffaaaaaa;
 constexpr float editWidthOfBrowser = 0.235f, editHeightOfBrowser = 0.51f;
 constexpr float deleteWidthOfEditor = 0.25f, deleteHeightOfEditor = 0.1f;
 
@@ -39,16 +38,9 @@ int trunc (float f) { return (int) f; }
 
 void colourCallOut (juce::CallOutBox& box)
 {
-    box.setColour (juce::BubbleComponent::backgroundColourId, juce::Colour (calloutFill));
-    box.setColour (juce::BubbleComponent::outlineColourId, juce::Colour (calloutOutline));
+    ZuEditorHost::setCallOutColours (box);
 }
 
-/** The processor's current preset file; a path that is empty or not absolute names none. */
-juce::File currentPresetFile (VantorAudioProcessor& processor)
-{
-    const auto path = processor.currentPresetPath();
-    return juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
-}
 } // namespace
 
 ZuPresetManager2::ZuPresetManager2 (juce::ValueTree info, juce::String const& presetRoot, ZuPresetDataBaseData& dataBase)
@@ -226,9 +218,9 @@ void ZuPresetManager2::resized()
 }
 
 //==============================================================================
-VantorAudioProcessorEditor* ZuPresetManager2::findEditor() const
+ZuEditorHost* ZuPresetManager2::findEditor() const
 {
-    return findParentComponentOfClass<VantorAudioProcessorEditor>();
+    return findParentComponentOfClass<ZuEditorHost>();
 }
 
 void ZuPresetManager2::showModelLists()
@@ -259,7 +251,7 @@ void ZuPresetManager2::refresh()
     JUCE_ASSERT_MESSAGE_THREAD
 
     if (auto* editor = findEditor())
-        rootFolderText = editor->getProcessor().presetFolderValue.toString();
+        rootFolderText = editor->userSettings().presetFolderValue.toString();
 
     holder.scrollPosition = lists[ZuListBoxModel::presetList]->getVerticalPosition();
     model.rescan (rootFolder());
@@ -316,7 +308,7 @@ void ZuPresetManager2::updateActivePresetRowSelect()
 {
     auto& presets = *lists[ZuListBoxModel::presetList];
     auto* editor = findEditor();
-    const int row = model.getCurrentPresetRow (editor != nullptr ? currentPresetFile (editor->getProcessor()) : juce::File());
+    const int row = model.getCurrentPresetRow (editor != nullptr ? editor->currentPresetFile() : juce::File());
 
     if (row >= 0)
         presets.selectRow (row, false, true);
@@ -403,7 +395,7 @@ void ZuPresetManager2::callOutFromEditWndw (int code)
     if (editor == nullptr)
         return;
 
-    const auto file = currentPresetFile (editor->getProcessor());
+    const auto file = editor->currentPresetFile();
     if (! file.existsAsFile())
     {
         editor->openMessageWndw ("The preset was not changed.", "Its file is no longer there.");
@@ -422,7 +414,7 @@ void ZuPresetManager2::callOutFromEditWndw (int code)
     rewritePresetFile (*editor, file, *document);
 }
 
-void ZuPresetManager2::rewritePresetFile (VantorAudioProcessorEditor& editor, const juce::File& file, juce::XmlElement& document)
+void ZuPresetManager2::rewritePresetFile (ZuEditorHost& editor, const juce::File& file, juce::XmlElement& document)
 {
     const auto newName = presetInfo.getProperty ("preset_name_new").toString();
     const auto refuse = [&editor] (const juce::String& why) { editor.openMessageWndw ("The preset was not changed.", why); };
@@ -456,7 +448,7 @@ void ZuPresetManager2::rewritePresetFile (VantorAudioProcessorEditor& editor, co
 
     presetInfo.setProperty ("preset_name", newName, nullptr);
 
-    auto& processor = editor.getProcessor();
+    auto& processor = editor.userSettings();
     processor.presetFileModified();
     processor.setCurPresetPath (target.getFullPathName());
 
@@ -474,7 +466,7 @@ void ZuPresetManager2::deleteSelectedPreset()
         return;
 
     // No current file at all (after a full initialisation): nothing to ask about.
-    const auto file = currentPresetFile (editor->getProcessor());
+    const auto file = editor->currentPresetFile();
     if (file == juce::File())
         return;
 
@@ -490,11 +482,12 @@ void ZuPresetManager2::deleteSelectedPreset()
     const auto message = "Are you sure to move " + file.getFileNameWithoutExtension() + " to the Recycle Bin";
     const juce::Colour dark (windowDark), light (windowLight);
     auto window = std::make_unique<ZuDeletePresetWndw> (*this, file, message, dark, light, dark, light, light, dark);
-    window->setSize (trunc (deleteWidthOfEditor * (float) editor->getWidth()),
-                     trunc (deleteHeightOfEditor * (float) editor->getWidth()));
+    auto& parent = editor->popupParent();
+    window->setSize (trunc (deleteWidthOfEditor * (float) parent.getWidth()),
+                     trunc (deleteHeightOfEditor * (float) parent.getWidth()));
 
-    const auto area = editor->getLocalArea (&trashButton, trashButton.getLocalBounds());
-    colourCallOut (juce::CallOutBox::launchAsynchronously (std::move (window), area, editor));
+    const auto area = parent.getLocalArea (&trashButton, trashButton.getLocalBounds());
+    colourCallOut (juce::CallOutBox::launchAsynchronously (std::move (window), area, &parent));
 
     refresh();
 }

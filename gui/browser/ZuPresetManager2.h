@@ -12,7 +12,7 @@
 #include <array>
 
 class ZuPresetDataBaseData;
-class VantorAudioProcessorEditor;
+class ZuEditorHost;
 
 /** The preset browser: the Folder, Category, Author and Rating lists narrow the Preset list,
     a click on a Preset row loads that row's own file through the editor, and the Edit, Reload
@@ -85,7 +85,7 @@ public:
     static constexpr int refreshAfterEditDelay = 50;
 
 private:
-    VantorAudioProcessorEditor* findEditor() const;
+    ZuEditorHost* findEditor() const;
     void listRowChosen (int kind, int row);
     /** Shows what the model holds: the Folder and Author rows and selections, the Preset rows. */
     void showModelLists();
@@ -98,7 +98,7 @@ private:
     void setUpButton (juce::TextButton&, const juce::String& text, const juce::String& icon,
                       const juce::String& tooltip);
     /** The apply step of an edit, once the file and its folder have passed their tests. */
-    void rewritePresetFile (VantorAudioProcessorEditor&, const juce::File& file, juce::XmlElement& document);
+    void rewritePresetFile (ZuEditorHost&, const juce::File& file, juce::XmlElement& document);
 
     juce::SharedResourcePointer<Vantor_ColorTheme> theme;
     juce::SharedResourcePointer<ZuCLAF_SvgButton2> buttonLook;

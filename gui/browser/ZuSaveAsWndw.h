@@ -11,7 +11,7 @@
 
 #include <array>
 
-class VantorAudioProcessorEditor;
+class ZuEditorHost;
 
 /** The save-as form: name, author, category and rating of the preset about to be saved, with
     "Save as" and "Cancel". "Save as" writes the four values into the preset info tree and
@@ -23,7 +23,7 @@ public:
     /** presetName: not shown (the name comes from the tree); author: the default author, used
         when the tree names none. Colours: background, text, button, button on, button text,
         button text on. */
-    ZuSaveAsWndw (VantorAudioProcessorEditor& editor, juce::ValueTree presetInfo, juce::String presetName,
+    ZuSaveAsWndw (ZuEditorHost& editor, juce::ValueTree presetInfo, juce::String presetName,
                   juce::String author, juce::Colour, juce::Colour, juce::Colour, juce::Colour, juce::Colour,
                   juce::Colour);
     ~ZuSaveAsWndw() override;
@@ -63,7 +63,9 @@ private:
     juce::TextEditor nameField, authorField;
     ZuComboBox categoryMenu, ratingMenu;
     juce::ValueTree state;
-    juce::Component::SafePointer<VantorAudioProcessorEditor> editor;
+    // The editor may close while the form is open: it is told only while its window lives.
+    ZuEditorHost* editor;
+    juce::Component::SafePointer<juce::Component> editorWindow;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZuSaveAsWndw)
 };

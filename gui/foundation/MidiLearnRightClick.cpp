@@ -1,8 +1,8 @@
 #include "gui/foundation/MidiLearnRightClick.h"
 
 #include "gui/foundation/ZuMidiLearnWndw.h"
-#include "plugin/PluginEditor.h"
-#include "plugin/PluginProcessor.h"
+#include "gui/foundation/ZuEditorHost.h"
+#include "plugin/PluginSettingState.h"
 
 namespace
 {
@@ -42,11 +42,12 @@ juce::CallOutBox* MidiLearnRightClick::open (juce::Component& widget, const juce
     if (paramId.isEmpty())
         return nullptr;
 
-    auto* editor = widget.findParentComponentOfClass<VantorAudioProcessorEditor>();
-    if (editor == nullptr)
+    auto* host = widget.findParentComponentOfClass<ZuEditorHost>();
+    if (host == nullptr)
         return nullptr;
+    auto* editor = &host->popupParent();
 
-    const auto ccText = controllerText (editor->getProcessor().copyMidiMap(), paramId);
+    const auto ccText = controllerText (host->userSettings().copyMidiMap(), paramId);
     const juce::Colour dark (windowDark), light (windowLight);
     auto window = std::make_unique<ZuMidiLearnWndw> (widget.getParentComponent(), paramId,
                                                      dark, light, dark, light, light, dark, ccText);

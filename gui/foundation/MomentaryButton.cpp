@@ -2,8 +2,8 @@
 
 #include "gui/foundation/MidiLearnRightClick.h"
 #include "gui/foundation/ZuMidiLearnWndw2.h"
-#include "plugin/PluginEditor.h"
-#include "plugin/PluginProcessor.h"
+#include "gui/foundation/ZuEditorHost.h"
+#include "plugin/PluginSettingState.h"
 
 namespace
 {
@@ -39,11 +39,12 @@ void MomentaryButton::mouseUp (const juce::MouseEvent&)
 
 void MomentaryButton::openLearnWindow()
 {
-    auto* editor = findParentComponentOfClass<VantorAudioProcessorEditor>();
-    if (editor == nullptr)
+    auto* host = findParentComponentOfClass<ZuEditorHost>();
+    if (host == nullptr)
         return;
+    auto* editor = &host->popupParent();
 
-    const auto ccText = MidiLearnRightClick::controllerText (editor->getProcessor().copyMidiMap(), paramID);
+    const auto ccText = MidiLearnRightClick::controllerText (host->userSettings().copyMidiMap(), paramID);
     const juce::Colour d (dark), l (light);
     auto window = std::make_unique<ZuMidiLearnWndw2> (uiState, modeIndex, getParentComponent(), momentary, paramID,
                                                       d, l, d, l, l, d, ccText);

@@ -1,6 +1,6 @@
 #include "gui/foundation/MyDocumentWindow.h"
 
-#include "plugin/PluginEditor.h"
+#include "gui/foundation/ZuEditorHost.h"
 
 MyDocumentWindow::MyDocumentWindow (const juce::String& title, juce::Colour background, int windowButtons,
                                     bool addToDesktop)
@@ -16,8 +16,8 @@ MyDocumentWindow::~MyDocumentWindow()
 
 void MyDocumentWindow::closeButtonPressed()
 {
-    if (auto* editor = findParentComponentOfClass<VantorAudioProcessorEditor>())
-        editor->closeModFloatWndw();
+    if (auto* host = findParentComponentOfClass<ZuEditorHost>())
+        host->closeModFloatWndw();
 }
 
 bool MyDocumentWindow::keyPressed (const juce::KeyPress& key, juce::Component*)

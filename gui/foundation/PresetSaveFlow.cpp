@@ -2,13 +2,12 @@
 
 #include "gui/browser/ZuOverWritePresetWndw.h"
 #include "gui/foundation/ZuGuiBase.h"
-#include "plugin/PluginEditor.h"
+#include "gui/foundation/ZuEditorHost.h"
 
 namespace
 {
 // The question is drawn as every preset question of the panels.
 constexpr juce::uint32 questionDark = 0xff303030, questionLight = 0xffdddddd;
-constexpr juce::uint32 calloutFill = 0xff303030, calloutOutline = 0xffaaaaaa;
 } // namespace
 
 PresetSaveFlow::PresetSaveFlow (juce::String extensionWithDot, Hooks h)
@@ -86,7 +85,8 @@ bool PresetSaveFlow::write (const juce::File& file)
 
 void PresetSaveFlow::askOverwrite (const juce::File& file, const juce::File& folder)
 {
-    auto* editor = hooks.editor != nullptr ? hooks.editor() : nullptr;
+    auto* editorHost = hooks.editor != nullptr ? hooks.editor() : nullptr;
+    juce::Component* editor = editorHost != nullptr ? &editorHost->popupParent() : nullptr;
     auto* anchor = hooks.anchor != nullptr ? hooks.anchor() : nullptr;
     juce::Component* host = hooks.questionHost != nullptr ? hooks.questionHost() : nullptr;
     if (host == nullptr)
@@ -116,8 +116,7 @@ void PresetSaveFlow::askOverwrite (const juce::File& file, const juce::File& fol
 
     auto& box = juce::CallOutBox::launchAsynchronously (std::move (question),
                                                         host->getLocalArea (anchor, anchor->getLocalBounds()), host);
-    box.setColour (juce::BubbleComponent::backgroundColourId, juce::Colour (calloutFill));
-    box.setColour (juce::BubbleComponent::outlineColourId, juce::Colour (calloutOutline));
+    ZuEditorHost::setCallOutColours (box);
 }
 
 void PresetSaveFlow::tell (const SaveOutcome& outcome)

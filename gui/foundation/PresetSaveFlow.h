@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-class VantorAudioProcessorEditor;
+class ZuEditorHost;
 
 /** Saving the preset files of a rack, a unit or an envelope shape, one flow for all of them:
     "Save" over the current file and "Save as..." through the save chooser. A file that exists
@@ -25,7 +25,7 @@ public:
     struct Hooks
     {
         /** The editor the panel sits in; null outside one (then nothing is told). */
-        std::function<VantorAudioProcessorEditor*()> editor;
+        std::function<ZuEditorHost*()> editor;
         /** The document to save under a file name without extension; null when there is
             nothing to save. */
         std::function<std::unique_ptr<juce::XmlElement> (const juce::String& name)> document;

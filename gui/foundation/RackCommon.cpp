@@ -1,4 +1,5 @@
 #include "gui/foundation/RackCommon.h"
+#include "gui/foundation/ZuEditorHost.h"
 #include "gui/foundation/ZuMeessageWndw.h"
 
 namespace
@@ -8,9 +9,9 @@ constexpr float smallestFullInsetHeight = 15.384616f, insetShare = 0.065f, maxIn
                 scrollShare = 0.045f, tabWidthShare = 0.102529f, tabHeightShare = 0.48f, buttonShare = 0.66f,
                 buttonGapShare = 0.095f, dragEdgeShare = 0.08f, frameCorner = 3.0f, frameOverhang = 4.0f;
 constexpr juce::uint32 thumbColour = 0xffcccccc;
-constexpr juce::uint32 lockOff = 0xff414141, lockOn = 0xffdddddd, noticeFill = 0xff303030, noticeOutline = 0xffaaaaaa,
+constexpr juce::uint32 lockOff = 0xff414141, lockOn = 0xffdddddd, noticeFill = 0xff303030,
                        noticeText = 0xffdddddd;
-constexpr float menuWidthShare = 0.06f, menuItemShare = 0.033f, noticeWidthShare = 0.25f, noticeHeightShare = 0.07f;
+constexpr float noticeWidthShare = 0.25f, noticeHeightShare = 0.07f;
 }
 
 namespace RackCommon
@@ -205,12 +206,7 @@ void addRackCommands (juce::PopupMenu& menu)
 
 juce::PopupMenu::Options rackMenuOptions (juce::Component& target, juce::Component& editor)
 {
-    return juce::PopupMenu::Options()
-        .withTargetComponent (&target)
-        .withParentComponent (&editor)
-        .withMinimumWidth ((int) (menuWidthShare * (float) editor.getWidth()))
-        .withStandardItemHeight ((int) (menuItemShare * (float) editor.getHeight()))
-        .withMaximumNumColumns (16);
+    return ZuEditorHost::menuOptions (editor, 16).withTargetComponent (&target);
 }
 
 void showRackNotice (juce::Component& owner, juce::Component& editor, juce::Component& anchor, const juce::String& text)
@@ -218,7 +214,6 @@ void showRackNotice (juce::Component& owner, juce::Component& editor, juce::Comp
     auto window = std::make_unique<ZuMeessageWndw> (text, juce::Colour (noticeFill), juce::Colour (noticeText));
     window->setSize ((int) (noticeWidthShare * (float) editor.getHeight()), (int) (noticeHeightShare * (float) editor.getHeight()));
     auto& box = juce::CallOutBox::launchAsynchronously (std::move (window), owner.getLocalArea (&anchor, anchor.getLocalBounds()), &owner);
-    box.setColour (juce::BubbleComponent::backgroundColourId, juce::Colour (noticeFill));
-    box.setColour (juce::BubbleComponent::outlineColourId, juce::Colour (noticeOutline));
+    ZuEditorHost::setCallOutColours (box);
 }
 }

@@ -1,7 +1,7 @@
 #include "gui/foundation/ZuComboBox.h"
 
 #include "gui/foundation/MidiLearnRightClick.h"
-#include "plugin/PluginEditor.h"
+#include "gui/foundation/ZuEditorHost.h"
 
 namespace
 {
@@ -75,7 +75,8 @@ juce::PopupMenu::Options ZuComboBox::popupOptions (juce::Component& editor, cons
 
 void ZuComboBox::showPopup()
 {
-    auto* editor = findParentComponentOfClass<VantorAudioProcessorEditor>();
+    auto* host = findParentComponentOfClass<ZuEditorHost>();
+    auto* editor = host != nullptr ? &host->popupParent() : nullptr;
 
     // A menu places itself on a display; without an editor, or rendered off screen, nothing
     // opens, and the box must not stay marked as open or it never opens again.

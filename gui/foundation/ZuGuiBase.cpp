@@ -1,23 +1,19 @@
 #include "gui/foundation/ZuGuiBase.h"
 
 #include "gui/browser/ZuOverWritePresetWndw.h"
-#include "plugin/PluginEditor.h"
+#include "gui/foundation/ZuEditorHost.h"
 
 #include <array>
 #include <cstdlib>
 
 namespace
 {
-// Panel menu, sized from the editor.
-constexpr float panelMenuWidthFactor = 0.06f;
-constexpr float panelMenuItemHeightFactor = 0.033f;
 constexpr int panelMenuMaxColumns = 16;
 
 // Overwrite call-out, sized from the editor, in the colours of every preset question.
 constexpr float overwriteWidthFactor = 0.19f, overwriteHeightFactor = 0.16f;
 constexpr auto overwriteQuestion = "Overwrite existing file?";
 constexpr juce::uint32 questionDark = 0xff303030, questionLight = 0xffdddddd;
-constexpr juce::uint32 calloutFill = 0xff303030, calloutOutline = 0xffaaaaaa;
 
 // Standard knob: a 270 degree sweep with its gap at the bottom.
 constexpr float knobStartAngle = 3.9269909858703613f;   // 1.25 pi
@@ -74,9 +70,9 @@ void ZuGuiBase::makePanelKnob (juce::Slider& slider, juce::LookAndFeel_V4& look,
 }
 
 //==============================================================================
-VantorAudioProcessorEditor* ZuGuiBase::findEditor() const
+ZuEditorHost* ZuGuiBase::findEditor() const
 {
-    return findParentComponentOfClass<VantorAudioProcessorEditor>();
+    return findParentComponentOfClass<ZuEditorHost>();
 }
 
 juce::PopupMenu ZuGuiBase::createPanelMenu()
@@ -94,20 +90,15 @@ void ZuGuiBase::panelMenuItemChosen (int result)
 
 void ZuGuiBase::openPanelMenu (juce::Button* button)
 {
-    auto* editor = findEditor();
-    if (editor == nullptr || editor->getWidth() <= 0 || editor->getHeight() <= 0)
+    auto* host = findEditor();
+    if (host == nullptr || host->popupParent().getWidth() <= 0 || host->popupParent().getHeight() <= 0)
         return;
 
     // The menu places itself on a display; an editor rendered off screen has none to offer.
     if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
         return;
 
-    const auto options = juce::PopupMenu::Options()
-                             .withMinimumWidth ((int) ((float) editor->getWidth() * panelMenuWidthFactor))
-                             .withStandardItemHeight ((int) ((float) editor->getHeight() * panelMenuItemHeightFactor))
-                             .withMaximumNumColumns (panelMenuMaxColumns)
-                             .withTargetComponent (button)
-                             .withParentComponent (editor);
+    const auto options = host->menuOptions (panelMenuMaxColumns).withTargetComponent (button);
 
     // The menu may answer after the panel has gone.
     createPanelMenu().showMenuAsync (options, [weak = juce::WeakReference<ZuGuiBase> (this)] (int result)
@@ -129,9 +120,10 @@ juce::Rectangle<int> ZuGuiBase::overwriteWindowSize (juce::Rectangle<int> editor
 
 void ZuGuiBase::openOverWritePresetWndw (juce::Component& anchor)
 {
-    auto* editor = findEditor();
-    if (editor == nullptr)
+    auto* host = findEditor();
+    if (host == nullptr)
         return;
+    auto* editor = &host->popupParent();
 
     const juce::Colour dark (questionDark), light (questionLight);
     auto window = std::make_unique<ZuOverWritePresetWndw> (*this, overwriteQuestion,
@@ -141,8 +133,7 @@ void ZuGuiBase::openOverWritePresetWndw (juce::Component& anchor)
 
     const auto area = editor->getLocalArea (&anchor, anchor.getLocalBounds());
     auto& box = juce::CallOutBox::launchAsynchronously (std::move (window), area, editor);
-    box.setColour (juce::BubbleComponent::backgroundColourId, juce::Colour (calloutFill));
-    box.setColour (juce::BubbleComponent::outlineColourId, juce::Colour (calloutOutline));
+    ZuEditorHost::setCallOutColours (box);
 }
 
 //==============================================================================

@@ -4,7 +4,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-class VantorAudioProcessorEditor;
+class ZuEditorHost;
 
 /** The common base of the editor's panels and composite widgets: a component with a
     multi-timer for deferred and polled work, the listener interfaces through which a panel hears
@@ -94,7 +94,7 @@ public:
     juce::Colour themeColour (int role) const noexcept { return theme->getColour (role, skinMode); }
 
 protected:
-    VantorAudioProcessorEditor* findEditor() const;
+    ZuEditorHost* findEditor() const;
 
 private:
     JUCE_DECLARE_WEAK_REFERENCEABLE (ZuGuiBase)

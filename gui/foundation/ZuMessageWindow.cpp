@@ -1,6 +1,6 @@
 #include "gui/foundation/ZuMessageWindow.h"
 
-#include "plugin/PluginEditor.h"
+#include "gui/foundation/ZuEditorHost.h"
 
 namespace
 {
@@ -105,6 +105,6 @@ juce::GlyphArrangement ZuMessageWindow::layoutText (const juce::String& text, co
 void ZuMessageWindow::mouseDown (const juce::MouseEvent&)
 {
     // The editor deletes this window; nothing here may run after the call.
-    if (auto* editor = findParentComponentOfClass<VantorAudioProcessorEditor>())
-        editor->closeMessageWndw();
+    if (auto* host = findParentComponentOfClass<ZuEditorHost>())
+        host->closeMessageWndw();
 }

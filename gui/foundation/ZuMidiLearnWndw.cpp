@@ -1,7 +1,6 @@
 #include "gui/foundation/ZuMidiLearnWndw.h"
 
-#include "plugin/PluginEditor.h"
-#include "plugin/PluginProcessor.h"
+#include "gui/foundation/ZuEditorHost.h"
 
 namespace
 {
@@ -18,17 +17,17 @@ ZuMidiLearnWndw::ZuMidiLearnWndw (juce::Component* targetComponent, juce::String
     PresetFormWidgets::setUpButton (*this, buttons[learnButton], "Start Midi Learn", buttonLook.get(), colours);
     PresetFormWidgets::setUpButton (*this, buttons[unlearnButton], "Delete Midi Assign", buttonLook.get(), colours);
 
-    // The processor is reached through the editor at click time: the window holds no pointer to it.
+    // MIDI learn is reached through the editor at click time: the window holds no pointer to it.
     buttons[learnButton].onClick = [this, paramId]
     {
-        if (auto* editor = findParentComponentOfClass<VantorAudioProcessorEditor>())
-            editor->getProcessor().startMidiLearn (paramId);
+        if (auto* host = findParentComponentOfClass<ZuEditorHost>())
+            host->startMidiLearn (paramId);
         exitWndw();
     };
     buttons[unlearnButton].onClick = [this, paramId]
     {
-        if (auto* editor = findParentComponentOfClass<VantorAudioProcessorEditor>())
-            editor->getProcessor().midiUnLearn (paramId);
+        if (auto* host = findParentComponentOfClass<ZuEditorHost>())
+            host->midiUnLearn (paramId);
         exitWndw();
     };
 

@@ -1,12 +1,11 @@
 #include "gui/fx/AddComp.h"
 #include "gui/fx/ZuRackFX_RackContentPanel.h"
-#include "plugin/PluginEditor.h"
+#include "gui/foundation/ZuEditorHost.h"
 
 namespace
 {
 constexpr int iconRole = 29;
 constexpr float hoverBrighten = 2.5f, idleBrighten = 0.48f, hoverBoxAlpha = 0.1f;
-constexpr float menuWidthShare = 0.06f, menuItemShare = 0.033f;
 constexpr float targetTop = 0.55f, targetInset = 0.33f;
 
 struct TypeGroup
@@ -109,18 +108,13 @@ juce::PopupMenu AddComp::createTypeMenu (const std::array<bool, 35>& active)
 
 void AddComp::OpenPopupMenu()
 {
-    auto* editor = findParentComponentOfClass<VantorAudioProcessorEditor>();
+    auto* editor = findParentComponentOfClass<ZuEditorHost>();
     if (editor == nullptr)
         return;
     if (auto* rack = findParentComponentOfClass<ZuRackFX_RackContentPanel>())
         rack->getFxActiveStates (activeTypes);
 
-    const auto options = juce::PopupMenu::Options()
-                             .withMinimumWidth ((int) (menuWidthShare * (float) editor->getWidth()))
-                             .withStandardItemHeight ((int) (menuItemShare * (float) editor->getHeight()))
-                             .withMaximumNumColumns (16)
-                             .withTargetComponent (&menuTarget)
-                             .withParentComponent (editor);
+    const auto options = editor->menuOptions (16).withTargetComponent (&menuTarget);
     createTypeMenu (activeTypes).showMenuAsync (options, [safe = juce::Component::SafePointer<AddComp> (this)] (int r)
     {
         if (safe != nullptr)

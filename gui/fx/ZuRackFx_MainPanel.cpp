@@ -2,8 +2,8 @@
 #include "model/ZuXmlGuard.h"
 #include "gui/foundation/RackCommon.h"
 #include "gui/fx/ZuRackFX_RackContentPanel.h"
-#include "plugin/PluginEditor.h"
-#include "plugin/PluginProcessor.h"
+#include "gui/foundation/ZuEditorHost.h"
+#include "plugin/PluginSettingState.h"
 
 namespace
 {
@@ -195,12 +195,12 @@ void ZuRackFx_MainPanel::colorMapping()
 void ZuRackFx_MainPanel::openMidiFxMenu (juce::Button*)
 {
     menuButton.setState (juce::Button::buttonNormal);
-    auto* editor = findParentComponentOfClass<VantorAudioProcessorEditor>();
-    if (editor == nullptr || editor->getWidth() < 1 || editor->getHeight() < 1)
+    auto* editor = findParentComponentOfClass<ZuEditorHost>();
+    if (editor == nullptr || editor->popupParent().getWidth() < 1 || editor->popupParent().getHeight() < 1)
         return;
-    presetFolder = editor->getProcessor().audioFxPresetFolder;
+    presetFolder = editor->userSettings().audioFxPresetFolder;
 
-    getMyMidiFxMenu().showMenuAsync (RackCommon::rackMenuOptions (menuButton, *editor), [safe = juce::Component::SafePointer<ZuRackFx_MainPanel> (this)] (int r)
+    getMyMidiFxMenu().showMenuAsync (RackCommon::rackMenuOptions (menuButton, editor->popupParent()), [safe = juce::Component::SafePointer<ZuRackFx_MainPanel> (this)] (int r)
     {
         if (safe != nullptr && r > 0)
             safe->midiFxMenuHandler (r);
@@ -281,10 +281,10 @@ void ZuRackFx_MainPanel::presetFolderChosen (const juce::File& folder)
     if (! RackCommon::isChosenFolder (folder))
         return;
     presetFolder = folder.getFullPathName();
-    if (auto* editor = findParentComponentOfClass<VantorAudioProcessorEditor>())
+    if (auto* editor = findParentComponentOfClass<ZuEditorHost>())
     {
-        editor->getProcessor().audioFxPresetFolder = presetFolder;
-        editor->getProcessor().updateAndSaveSettingFile();
+        editor->userSettings().audioFxPresetFolder = presetFolder;
+        editor->userSettings().updateAndSaveSettingFile();
     }
 }
 
@@ -312,7 +312,7 @@ juce::Result ZuRackFx_MainPanel::writePresetFile (const juce::File& file)
 PresetSaveFlow::Hooks ZuRackFx_MainPanel::saveHooks()
 {
     PresetSaveFlow::Hooks hooks;
-    hooks.editor = [this] { return findParentComponentOfClass<VantorAudioProcessorEditor>(); };
+    hooks.editor = [this] { return findParentComponentOfClass<ZuEditorHost>(); };
     hooks.document = [this] (const juce::String& name) { return std::make_unique<juce::XmlElement> (getXmlStateForSaveingPreset (name)); };
     hooks.folderNotFound = [this] { openPresetFolderNotFoundWndw(); };
     hooks.anchor = [this] { return &menuButton; };
@@ -342,7 +342,7 @@ void ZuRackFx_MainPanel::presetLoadHandler (int index)
     const auto tree = vantor::treeFromOutsideFile (file, &refusal);
     if (! tree.isValid())
     {
-        if (auto* editor = findParentComponentOfClass<VantorAudioProcessorEditor>())
+        if (auto* editor = findParentComponentOfClass<ZuEditorHost>())
             editor->openMessageWndw ("The preset was not loaded.",
                                      "\"" + file.getFullPathName() + "\" is not a preset file that can be read (" + refusal + ").");
         return;
@@ -374,7 +374,7 @@ void ZuRackFx_MainPanel::openPresetFolderNotFoundWndw()
 
 void ZuRackFx_MainPanel::showNotice (const juce::String& text)
 {
-    auto* editor = findParentComponentOfClass<VantorAudioProcessorEditor>();
+    auto* editor = findParentComponentOfClass<ZuEditorHost>();
     if (editor != nullptr)
-        RackCommon::showRackNotice (*this, *editor, menuButton, text);
+        RackCommon::showRackNotice (*this, editor->popupParent(), menuButton, text);
 }

@@ -1,10 +1,9 @@
 #include "gui/midifx/AddFxComp.h"
 #include "gui/midifx/ZuMidiFX_RackContentPanel.h"
-#include "plugin/PluginEditor.h"
+#include "gui/foundation/ZuEditorHost.h"
 
 namespace
 {
-constexpr float menuWidthShare = 0.06f, menuItemShare = 0.033f;
 const juce::StringArray typeNames { "Octave", "Transposer", "Harmonizer", "Scaler",
                                     "Velocity", "Note Chance", "Note Echo", "Arpeggiator" };
 }
@@ -24,18 +23,13 @@ juce::PopupMenu AddFxComp::createMidiTypeMenu (const std::array<bool, 8>& placed
 
 void AddFxComp::OpenPopupMenu()
 {
-    auto* editor = findParentComponentOfClass<VantorAudioProcessorEditor>();
+    auto* editor = findParentComponentOfClass<ZuEditorHost>();
     if (editor == nullptr)
         return;
     if (auto* rack = findParentComponentOfClass<ZuMidiFX_RackContentPanel>())
         inChain = rack->typesInChain();
 
-    const auto options = juce::PopupMenu::Options()
-                             .withMinimumWidth ((int) (menuWidthShare * (float) editor->getWidth()))
-                             .withStandardItemHeight ((int) (menuItemShare * (float) editor->getHeight()))
-                             .withMaximumNumColumns (16)
-                             .withTargetComponent (&menuTarget)
-                             .withParentComponent (editor);
+    const auto options = editor->menuOptions (16).withTargetComponent (&menuTarget);
     createMidiTypeMenu (inChain).showMenuAsync (options, [safe = juce::Component::SafePointer<AddFxComp> (this)] (int r)
     {
         if (safe != nullptr)

@@ -2,8 +2,8 @@
 #include "model/ZuXmlGuard.h"
 #include "gui/foundation/RackCommon.h"
 #include "gui/midifx/ZuMidiFX_RackContentPanel.h"
-#include "plugin/PluginEditor.h"
-#include "plugin/PluginProcessor.h"
+#include "gui/foundation/ZuEditorHost.h"
+#include "plugin/PluginSettingState.h"
 
 namespace
 {
@@ -223,19 +223,19 @@ void ZuMidiFX_MainPanel::colorMapping()
 //==============================================================================
 juce::String ZuMidiFX_MainPanel::settingFolder()
 {
-    if (auto* editor = findParentComponentOfClass<VantorAudioProcessorEditor>())
-        return editor->getProcessor().midiFxPresetFolder;
+    if (auto* editor = findParentComponentOfClass<ZuEditorHost>())
+        return editor->userSettings().midiFxPresetFolder;
     return {};
 }
 
 void ZuMidiFX_MainPanel::openMidiFxMenu (juce::Button*)
 {
     menuButton.setState (juce::Button::buttonNormal);
-    auto* editor = findParentComponentOfClass<VantorAudioProcessorEditor>();
-    if (editor == nullptr || editor->getWidth() < 1 || editor->getHeight() < 1)
+    auto* editor = findParentComponentOfClass<ZuEditorHost>();
+    if (editor == nullptr || editor->popupParent().getWidth() < 1 || editor->popupParent().getHeight() < 1)
         return;
 
-    getMyMidiFxMenu().showMenuAsync (RackCommon::rackMenuOptions (menuButton, *editor), [safe = juce::Component::SafePointer<ZuMidiFX_MainPanel> (this)] (int r)
+    getMyMidiFxMenu().showMenuAsync (RackCommon::rackMenuOptions (menuButton, editor->popupParent()), [safe = juce::Component::SafePointer<ZuMidiFX_MainPanel> (this)] (int r)
     {
         if (safe != nullptr && r > 0)
             safe->midiFxMenuHandler (r);
@@ -318,10 +318,10 @@ void ZuMidiFX_MainPanel::presetFolderChosen (const juce::File& folder)
     if (! RackCommon::isChosenFolder (folder))
         return;
     presetFolder = folder.getFullPathName();
-    if (auto* editor = findParentComponentOfClass<VantorAudioProcessorEditor>())
+    if (auto* editor = findParentComponentOfClass<ZuEditorHost>())
     {
-        editor->getProcessor().midiFxPresetFolder = presetFolder;
-        editor->getProcessor().updateAndSaveSettingFile();
+        editor->userSettings().midiFxPresetFolder = presetFolder;
+        editor->userSettings().updateAndSaveSettingFile();
     }
 }
 
@@ -349,7 +349,7 @@ juce::Result ZuMidiFX_MainPanel::writePresetFile (const juce::File& file)
 PresetSaveFlow::Hooks ZuMidiFX_MainPanel::saveHooks()
 {
     PresetSaveFlow::Hooks hooks;
-    hooks.editor = [this] { return findParentComponentOfClass<VantorAudioProcessorEditor>(); };
+    hooks.editor = [this] { return findParentComponentOfClass<ZuEditorHost>(); };
     hooks.document = [this] (const juce::String& name) { return std::make_unique<juce::XmlElement> (getXmlStateForSaveingPreset (name)); };
     hooks.folderNotFound = [this] { openPresetFolderNotFoundWndw(); };
     hooks.anchor = [this] { return &menuButton; };
@@ -386,7 +386,7 @@ void ZuMidiFX_MainPanel::presetLoadHandler (int index)
     const auto tree = vantor::treeFromOutsideFile (file, &refusal);
     if (! tree.isValid())
     {
-        if (auto* editor = findParentComponentOfClass<VantorAudioProcessorEditor>())
+        if (auto* editor = findParentComponentOfClass<ZuEditorHost>())
             editor->openMessageWndw ("The preset was not loaded.",
                                      "\"" + file.getFullPathName() + "\" is not a preset file that can be read (" + refusal + ").");
         return;
@@ -400,7 +400,7 @@ void ZuMidiFX_MainPanel::presetLoadHandler (int index)
 
 void ZuMidiFX_MainPanel::openPresetFolderNotFoundWndw()
 {
-    auto* editor = findParentComponentOfClass<VantorAudioProcessorEditor>();
+    auto* editor = findParentComponentOfClass<ZuEditorHost>();
     if (editor != nullptr)
-        RackCommon::showRackNotice (*this, *editor, menuButton, "Preset folder not found");
+        RackCommon::showRackNotice (*this, editor->popupParent(), menuButton, "Preset folder not found");
 }

@@ -4,8 +4,8 @@
 #include "gui/foundation/UnitPresetFiles.h"
 #include "gui/foundation/ZuMeessageWndw.h"
 #include "gui/foundation/ZuRackHost.h"
-#include "plugin/PluginEditor.h"
-#include "plugin/PluginProcessor.h"
+#include "gui/foundation/ZuEditorHost.h"
+#include "plugin/PluginSettingState.h"
 
 #include <cmath>
 
@@ -41,10 +41,8 @@ constexpr float dropLineBrighten = 0.1f, dropLineAlpha = 0.9f;
 constexpr float dropLineThicknessFactor = 0.03f, minDropLineThickness = 2.0f;
 
 // Menus and notices, sized from the editor.
-constexpr float menuWidthFactor = 0.06f, menuItemHeightFactor = 0.033f;
 constexpr int unitMenuMaxColumns = 16, deleteMenuMaxColumns = 2;
 constexpr float noticeWidthFactor = 0.19f, noticeHeightFactor = 0.1f;   // both of the editor's width
-constexpr juce::uint32 noticeFill = 0xff303030, noticeOutline = 0xffaaaaaa;
 
 const juce::StringArray noteValueNames { "1/128", "1/64", "1/32", "1/16", "1/8", "1/4",
                                          "1/2", "1/1", "2/1", "4/1", "8/1" };
@@ -372,16 +370,12 @@ void ZuMidiFxPanelBase::mouseDown (const juce::MouseEvent& event)
 
     if (right && canDeleteFromRack)
     {
-        auto* editor = findEditor();
+        auto* host = findEditor();
+        auto* editor = host != nullptr ? &host->popupParent() : nullptr;
         if (editor == nullptr || editor->getWidth() <= 0 || editor->getHeight() <= 0 || ! isOnMessageDisplay())
             return;
 
-        const auto options = juce::PopupMenu::Options()
-                                 .withMinimumWidth ((int) ((float) editor->getWidth() * menuWidthFactor))
-                                 .withStandardItemHeight ((int) ((float) editor->getHeight() * menuItemHeightFactor))
-                                 .withMaximumNumColumns (deleteMenuMaxColumns)
-                                 .withTargetComponent (&minimizeButton)
-                                 .withParentComponent (editor);
+        const auto options = ZuEditorHost::menuOptions (*editor, deleteMenuMaxColumns).withTargetComponent (&minimizeButton);
 
         getDeleteItemMenu().showMenuAsync (options, [safe = SafePointer<ZuMidiFxPanelBase> (this)] (int result)
         {
@@ -439,7 +433,7 @@ void ZuMidiFxPanelBase::refreshPresetFolder()
 
     if (auto* editor = findEditor())
     {
-        auto& processor = editor->getProcessor();
+        auto& processor = editor->userSettings();
         presetFolder = midiTypeId == scalerTypeId ? processor.scalePresetFolder : processor.arpPresetFolder;
     }
 }
@@ -486,7 +480,8 @@ void ZuMidiFxPanelBase::openMenu (juce::Button* button)
 {
     juce::Component* parent = nullptr;
     int width = 0, height = 0;
-    auto* editor = findEditor();
+    auto* host = findEditor();
+    auto* editor = host != nullptr ? &host->popupParent() : nullptr;
 
     if (isAudioUnit)
     {
@@ -510,12 +505,7 @@ void ZuMidiFxPanelBase::openMenu (juce::Button* button)
     if (width <= 0 || height <= 0 || ! isOnMessageDisplay())
         return;
 
-    const auto options = juce::PopupMenu::Options()
-                             .withMinimumWidth ((int) ((float) width * menuWidthFactor))
-                             .withStandardItemHeight ((int) ((float) height * menuItemHeightFactor))
-                             .withMaximumNumColumns (unitMenuMaxColumns)
-                             .withTargetComponent (button)
-                             .withParentComponent (parent);
+    const auto options = ZuEditorHost::menuOptions (*parent, width, height, unitMenuMaxColumns).withTargetComponent (button);
 
     getMyMenu().showMenuAsync (options, [safe = SafePointer<ZuMidiFxPanelBase> (this)] (int result)
     {
@@ -600,7 +590,7 @@ void ZuMidiFxPanelBase::presetFolderChosen (const juce::File& folder)
 
     if (auto* editor = findEditor())
     {
-        auto& processor = editor->getProcessor();
+        auto& processor = editor->userSettings();
         (midiTypeId == scalerTypeId ? processor.scalePresetFolder : processor.arpPresetFolder) = presetFolder;
         processor.updateAndSaveSettingFile();
     }
@@ -709,9 +699,10 @@ void ZuMidiFxPanelBase::openPresetFolderNotFoundWndw()
 
 void ZuMidiFxPanelBase::showNotice (const juce::String& text)
 {
-    auto* editor = findEditor();
-    if (editor == nullptr)
+    auto* host = findEditor();
+    if (host == nullptr)
         return;
+    auto* editor = &host->popupParent();
 
     auto window = std::make_unique<ZuMeessageWndw> (text, theme->getEntry (Theme::messageBg),
                                                     theme->getEntry (Theme::messageText));
@@ -720,8 +711,7 @@ void ZuMidiFxPanelBase::showNotice (const juce::String& text)
 
     const auto area = editor->getLocalArea (&menuButton, menuButton.getLocalBounds());
     auto& box = juce::CallOutBox::launchAsynchronously (std::move (window), area, editor);
-    box.setColour (juce::BubbleComponent::backgroundColourId, juce::Colour (noticeFill));
-    box.setColour (juce::BubbleComponent::outlineColourId, juce::Colour (noticeOutline));
+    ZuEditorHost::setCallOutColours (box);
 }
 
 //==============================================================================

@@ -2,7 +2,7 @@
 
 #include "gui/modulation/ModSrcDrag.h"
 #include "gui/shell/Vantor_ModSrcPanel.h"
-#include "plugin/PluginEditor.h"
+#include "gui/foundation/ZuEditorHost.h"
 
 namespace
 {
@@ -18,7 +18,6 @@ constexpr NamedFont namedFonts[] { { "PitchBend", 0.58f }, { "C-Pressure", 0.555
 // The two source menus: the MIDI source, or the arpeggiator unit that can take its place.
 constexpr const char* menuItems[2][2] { { "Channel Pressure", "Arpeggiator unit1 mod" },
                                         { "Mod Wheel", "Arpeggiator unit2 mod" } };
-constexpr float menuWidthFactor = 0.06f, menuItemHeightFactor = 0.033f;
 constexpr int menuMaxColumns = 16;
 
 constexpr float outlineAlpha = 0.5f, outlineCorner = 2.0f;
@@ -113,19 +112,14 @@ void DraggableItemBase3::openRightClickMenu (int selector)
     auto* toggle = strip != nullptr ? strip->getModSrcSelButton (selector) : nullptr;
     const bool arpOn = toggle != nullptr && toggle->getToggleState();
 
-    auto* editor = findParentComponentOfClass<VantorAudioProcessorEditor>();
-    if (editor == nullptr || editor->getWidth() < 1 || editor->getHeight() < 1)
+    auto* host = findParentComponentOfClass<ZuEditorHost>();
+    if (host == nullptr || host->popupParent().getWidth() < 1 || host->popupParent().getHeight() < 1)
         return;
 
     juce::PopupMenu menu;
     menu.addItem (1, menuItems[selector][0], true, ! arpOn);
     menu.addItem (2, menuItems[selector][1], true, arpOn);
-    const auto options = juce::PopupMenu::Options()
-                             .withMinimumWidth ((int) ((float) editor->getWidth() * menuWidthFactor))
-                             .withStandardItemHeight ((int) ((float) editor->getHeight() * menuItemHeightFactor))
-                             .withMaximumNumColumns (menuMaxColumns)
-                             .withTargetComponent (this)
-                             .withParentComponent (editor);
+    const auto options = host->menuOptions (menuMaxColumns).withTargetComponent (this);
     menu.showMenuAsync (options, [safe = juce::Component::SafePointer<DraggableItemBase3> (this), selector] (int result)
     {
         if (safe != nullptr)

@@ -1,7 +1,7 @@
 #include "gui/modulation/FxModKnob.h"
 
 #include "gui/modulation/ZuModulatableKnob.h"
-#include "plugin/PluginEditor.h"
+#include "gui/foundation/ZuEditorHost.h"
 
 #include <cmath>
 
@@ -14,8 +14,6 @@ constexpr double snapLow = 0.495, snapHigh = 0.505, snapTarget = 0.5;
 
 constexpr auto tooltip = "Modulation of this parameter. Right click to assign a modulation source. Left click to adjust amount.";
 
-// Menu sizing, from the editor's size.
-constexpr float menuWidthFactor = 0.06f, menuItemHeightFactor = 0.033f;
 constexpr int menuMaxColumns = 8;
 
 // Per colour group 1..6: how the value text and the main knob's ring differ from the group colour.
@@ -185,7 +183,7 @@ void FxModKnob::updateModTargetDisp()
     }
 
     int polarity = 0;
-    if (auto* editor = findParentComponentOfClass<VantorAudioProcessorEditor>(); editor != nullptr && n >= 1)
+    if (auto* editor = findParentComponentOfClass<ZuEditorHost>(); editor != nullptr && n >= 1)
     {
         polarity = editor->getModSrcPolarity (n - 1) ? 1 : 0;
         props.set (polindexProp, polarity);
@@ -201,7 +199,7 @@ void FxModKnob::updateModTargetDisp()
 
 void FxModKnob::checkModSrcSelState()
 {
-    auto* editor = findParentComponentOfClass<VantorAudioProcessorEditor>();
+    auto* editor = findParentComponentOfClass<ZuEditorHost>();
     if (editor == nullptr)
         return;
 
@@ -234,16 +232,11 @@ juce::PopupMenu FxModKnob::createSourceMenu()
 
 void FxModKnob::openPopupMenu (const juce::MouseEvent&)
 {
-    auto* editor = findParentComponentOfClass<VantorAudioProcessorEditor>();
+    auto* editor = findParentComponentOfClass<ZuEditorHost>();
     if (! isEnabled() || editor == nullptr)
         return;
 
-    const auto options = juce::PopupMenu::Options()
-                             .withMinimumWidth ((int) ((float) editor->getWidth() * menuWidthFactor))
-                             .withStandardItemHeight ((int) ((float) editor->getHeight() * menuItemHeightFactor))
-                             .withMaximumNumColumns (menuMaxColumns)
-                             .withTargetComponent (&modKnob)
-                             .withParentComponent (editor);
+    const auto options = editor->menuOptions (menuMaxColumns).withTargetComponent (&modKnob);
 
     createSourceMenu().showMenuAsync (options, [safe = juce::Component::SafePointer<FxModKnob> (this)] (int result)
     {
@@ -309,7 +302,7 @@ bool FxModKnob::tryLinkEditorValues()
 {
     if (linked)
         return false;
-    auto* editor = findParentComponentOfClass<VantorAudioProcessorEditor>();
+    auto* editor = findParentComponentOfClass<ZuEditorHost>();
     if (editor == nullptr)
         return false;
 
@@ -361,7 +354,7 @@ bool FxModKnob::isVisibleInEditor() const
     // Shown on the editor, whether or not the editor itself is on screen yet.
     for (const juce::Component* c = this; c != nullptr; c = c->getParentComponent())
     {
-        if (dynamic_cast<const VantorAudioProcessorEditor*> (c) != nullptr)
+        if (dynamic_cast<const ZuEditorHost*> (c) != nullptr)
             return true;
         if (! c->isVisible())
             return false;

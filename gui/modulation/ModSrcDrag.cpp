@@ -1,14 +1,14 @@
 #include "gui/modulation/ModSrcDrag.h"
 
-#include "plugin/PluginEditor.h"
+#include "gui/foundation/ZuEditorHost.h"
 #include "resources/icons/ZuIconData.h"
 
 namespace ModSrcDrag
 {
 void setHighlight (juce::Component& item, const juce::String& codeOrOff)
 {
-    if (auto* editor = item.findParentComponentOfClass<VantorAudioProcessorEditor>())
-        editor->getModSrcHighlightValue() = codeOrOff;
+    if (auto* host = item.findParentComponentOfClass<ZuEditorHost>())
+        host->getModSrcHighlightValue() = codeOrOff;
 }
 
 juce::Image dragImage (int w, int h, juce::Colour colour, juce::Point<int> outSize)

@@ -7,8 +7,8 @@
 #include "gui/modulation/Vantor_FloatModSrcWndw.h"
 #include "gui/modulation/Vantor_StepSeqUnitPanel.h"
 #include "gui/foundation/ZuMeessageWndw.h"
-#include "plugin/PluginEditor.h"
-#include "plugin/PluginProcessor.h"
+#include "gui/foundation/ZuEditorHost.h"
+#include "plugin/PluginSettingState.h"
 
 namespace
 {
@@ -172,9 +172,9 @@ Vantor_StepSeqUnitPanel* Vantor_StepSeqCtrlPanel::unitPanel() const
     return findParentComponentOfClass<Vantor_StepSeqUnitPanel>();
 }
 
-VantorAudioProcessorEditor* Vantor_StepSeqCtrlPanel::editor() const
+ZuEditorHost* Vantor_StepSeqCtrlPanel::editor() const
 {
-    return findParentComponentOfClass<VantorAudioProcessorEditor>();
+    return findParentComponentOfClass<ZuEditorHost>();
 }
 
 void Vantor_StepSeqCtrlPanel::setAttachment (juce::AudioProcessorValueTreeState& state)
@@ -375,15 +375,11 @@ void Vantor_StepSeqCtrlPanel::resized()
 void Vantor_StepSeqCtrlPanel::openMenu (juce::Button* button)
 {
     auto* ed = editor();
-    if (ed == nullptr || ed->getWidth() <= 0 || ed->getHeight() <= 0)
+    if (ed == nullptr || ed->popupParent().getWidth() <= 0 || ed->popupParent().getHeight() <= 0)
         return;
 
     auto menu = getMyMenu (true);
-    auto options = juce::PopupMenu::Options()
-                       .withMinimumWidth ((int) ((float) ed->getWidth() * 0.06f))
-                       .withStandardItemHeight ((int) ((float) ed->getHeight() * 0.033f))
-                       .withMaximumNumColumns (16)
-                       .withParentComponent (ed);
+    auto options = ed->menuOptions (16);
     if (button != nullptr)
     {
         options = options.withTargetComponent (button);
@@ -400,7 +396,7 @@ void Vantor_StepSeqCtrlPanel::openMenu (juce::Button* button)
 juce::PopupMenu Vantor_StepSeqCtrlPanel::getMyMenu (bool)
 {
     if (auto* ed = editor())
-        presetFolder = ed->getProcessor().mpePresetFolder;
+        presetFolder = ed->userSettings().mpePresetFolder;
 
     juce::PopupMenu menu;
     if (presetFolder.isNotEmpty())
@@ -477,8 +473,8 @@ void Vantor_StepSeqCtrlPanel::menuHandler (int result, juce::Component*)
             self->presetFolder = chosen.getFullPathName();
             if (auto* ed = self->editor())
             {
-                ed->getProcessor().mpePresetFolder = self->presetFolder;
-                ed->getProcessor().updateAndSaveSettingFile();
+                ed->userSettings().mpePresetFolder = self->presetFolder;
+                ed->userSettings().updateAndSaveSettingFile();
             }
         });
     }
@@ -556,7 +552,7 @@ void Vantor_StepSeqCtrlPanel::presetLoadHandler (int index)
 void Vantor_StepSeqCtrlPanel::openPresetFolderNotFoundWndw()
 {
     auto message = std::make_unique<ZuMeessageWndw> (folderNotFound, theme->getEntry (messageBg), theme->getEntry (messageText));
-    auto* ed = editor();
+    juce::Component* ed = editor() != nullptr ? &editor()->popupParent() : nullptr;
     if (ed != nullptr)
         message->setSize ((int) ((float) ed->getWidth() * 0.12f), (int) ((float) ed->getHeight() * 0.06f));
 

@@ -21,6 +21,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 class Vantor_StepSeqUnitPanel;
+class ZuEditorHost;
 
 /** The control strip of one step-sequencer / multi-point-envelope unit: power, mode, direction,
     trigger and sync, the switches, five knobs, the random/reset and shift buttons and the menu
@@ -86,7 +87,7 @@ public:
 
 private:
     Vantor_StepSeqUnitPanel* unitPanel() const;
-    VantorAudioProcessorEditor* editor() const;
+    ZuEditorHost* editor() const;
     PresetSaveFlow::Hooks saveHooks();
     void rndButtonClicked();
 

@@ -1,6 +1,6 @@
 #include "gui/modulation/ZuModulatableKnob.h"
 
-#include "plugin/PluginEditor.h"
+#include "gui/foundation/ZuEditorHost.h"
 
 #include <algorithm>
 
@@ -109,12 +109,12 @@ void ZuModulatableKnob::setModTrackColor (int slot, juce::Colour ring, int polar
 
 void ZuModulatableKnob::setPopupDispState (bool on)
 {
-    auto* editor = findParentComponentOfClass<VantorAudioProcessorEditor>();
-    if (editor == nullptr)
+    auto* host = findParentComponentOfClass<ZuEditorHost>();
+    if (host == nullptr)
         return;
-    slider.setPopupDisplayEnabled (on, on, editor, popupHoverTimeoutMs);
+    slider.setPopupDisplayEnabled (on, on, &host->popupParent(), popupHoverTimeoutMs);
     for (int j = 0; j < numSlots; ++j)
-        modKnobs[(size_t) j].modKnob.setPopupDisplayEnabled (on, on, editor, popupHoverTimeoutMs);
+        modKnobs[(size_t) j].modKnob.setPopupDisplayEnabled (on, on, &host->popupParent(), popupHoverTimeoutMs);
 }
 
 void ZuModulatableKnob::initKnobUnit (float value)

@@ -1,7 +1,6 @@
 #include "gui/shell/KeyboardPanel.h"
 
-#include "plugin/PluginEditor.h"
-#include "plugin/PluginProcessor.h"
+#include "gui/foundation/ZuEditorHost.h"
 
 namespace
 {
@@ -143,15 +142,8 @@ float KeyboardPanel::modWheelPosition (double value)
 
 void KeyboardPanel::queueWheel (bool pitch, double value)
 {
-    auto* editor = findEditor();
-    if (editor == nullptr)
-        return;
-
-    auto& processor = editor->getProcessor();
-    if (pitch)
-        processor.pitchWheelQueue.push (pitchWheelPosition (value));
-    else
-        processor.modWheelQueue.push (modWheelPosition (value));
+    if (auto* editor = findEditor())
+        editor->pushWheelPosition (pitch, pitch ? pitchWheelPosition (value) : modWheelPosition (value));
 }
 
 void KeyboardPanel::applyColours()

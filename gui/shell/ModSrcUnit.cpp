@@ -2,8 +2,8 @@
 
 #include "gui/shell/Vantor_MainPanel.h"
 #include "gui/shell/Vantor_ModSrcPanel.h"
-#include "plugin/PluginEditor.h"
-#include "plugin/PluginProcessor.h"
+#include "gui/foundation/ZuEditorHost.h"
+#include "plugin/PluginSettingState.h"
 
 namespace
 {
@@ -202,8 +202,8 @@ void ModSrcUnit::timerCallback (int timerID)
         case polarityTimer:
             if (! isShowing())
                 break;
-            if (auto* editor = findParentComponentOfClass<VantorAudioProcessorEditor>())
-                polarity = editor->getProcessor().getCurModUniBiState (sourceId) ? 1 : 0;
+            if (auto* editor = findParentComponentOfClass<ZuEditorHost>())
+                polarity = editor->isModulatorBipolar (sourceId) ? 1 : 0;
             break;
 
         default:
@@ -222,9 +222,9 @@ void ModSrcUnit::mouseDoubleClick (const juce::MouseEvent&)
 
 void ModSrcUnit::editorButtonClicked()
 {
-    auto* editor = findParentComponentOfClass<VantorAudioProcessorEditor>();
+    auto* editor = findParentComponentOfClass<ZuEditorHost>();
 
-    if (editor != nullptr && editor->getProcessor().modPanelPosition != 0)
+    if (editor != nullptr && editor->userSettings().modPanelPosition != 0)
     {
         if (auto* strip = findParentComponentOfClass<Vantor_ModSrcPanel>())
             strip->openModFloatWndw (editorPage);

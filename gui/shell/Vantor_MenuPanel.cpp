@@ -2,8 +2,9 @@
 
 #include "gui/shell/Vantor_MainPanel.h"
 #include "gui/browser/ZuOverWritePresetWndw.h"
-#include "plugin/PluginEditor.h"
-#include "plugin/PluginProcessor.h"
+#include "gui/foundation/ZuEditorHost.h"
+#include "gui/shell/ZuMainMenuHandler.h"
+#include "plugin/PluginSettingState.h"
 
 namespace
 {
@@ -30,7 +31,6 @@ constexpr int saveAsCommandId = ZuMainMenuHandler::commandIdBase + 2;
 // The overwrite call-out, sized from the editor's width, in the colours of every preset question.
 constexpr float overwriteWidthFactor = 0.19f, overwriteHeightFactor = 0.1f;
 constexpr juce::uint32 questionDark = 0xff303030, questionLight = 0xffdddddd;
-constexpr juce::uint32 calloutFill = 0xff303030, calloutOutline = 0xffaaaaaa;
 
 constexpr auto versionText = "ver 1.4.0";
 constexpr double displayFontSize = 0.9;
@@ -301,7 +301,7 @@ void Vantor_MenuPanel::valueChanged (juce::Value& value)
 void Vantor_MenuPanel::presetIsChanged()
 {
     auto* editor = findEditor();
-    auto name = editor != nullptr ? editor->getProcessor().presetNameValue.toString() : juce::String();
+    auto name = editor != nullptr ? editor->userSettings().presetNameValue.toString() : juce::String();
     if (name.isEmpty() && stateTree.hasProperty (presetNameKey))
         name = stateTree.getProperty (presetNameKey).toString();
     if (name.isNotEmpty())
@@ -367,9 +367,10 @@ void Vantor_MenuPanel::openOverWritePresetWndw()
     auto window = std::make_unique<ZuOverWritePresetWndw> (*this, "Overwrite existing file?",
                                                            dark, light, dark, light, light, dark);
 
-    auto* editor = findEditor();
-    if (editor == nullptr)
+    auto* host = findEditor();
+    if (host == nullptr)
         return;
+    auto* editor = &host->popupParent();
 
     const auto width = (float) editor->getWidth();
     window->setSize ((int) (width * overwriteWidthFactor), (int) (width * overwriteHeightFactor));
@@ -377,6 +378,5 @@ void Vantor_MenuPanel::openOverWritePresetWndw()
     auto& box = juce::CallOutBox::launchAsynchronously (std::move (window),
                                                         editor->getLocalArea (&saveButton, saveButton.getLocalBounds()),
                                                         editor);
-    box.setColour (juce::BubbleComponent::backgroundColourId, juce::Colour (calloutFill));
-    box.setColour (juce::BubbleComponent::outlineColourId, juce::Colour (calloutOutline));
+    ZuEditorHost::setCallOutColours (box);
 }

@@ -4,7 +4,7 @@
 #include "model/SahData.h"
 #include "model/StepSeqData.h"
 #include "model/SynthGlobalData.h"
-#include "plugin/PluginEditor.h"
+#include "gui/foundation/ZuEditorHost.h"
 
 namespace
 {
@@ -240,9 +240,15 @@ void Vantor_ModSrcPanel::resized()
     macroPanel.setBounds (placed ({ x + g4, A.getY(), macroW, macroH }));
 }
 
+juce::Component* Vantor_ModSrcPanel::editorComponent() const
+{
+    auto* host = findParentComponentOfClass<ZuEditorHost>();
+    return host != nullptr ? &host->popupParent() : nullptr;
+}
+
 void Vantor_ModSrcPanel::updateFloatDefaultBounds()
 {
-    auto* editor = findParentComponentOfClass<VantorAudioProcessorEditor>();
+    auto* editor = editorComponent();
     if (editor == nullptr)
         return;
 
@@ -336,13 +342,13 @@ void Vantor_ModSrcPanel::setModUnitOnOff (int generator)
 //==============================================================================
 bool Vantor_ModSrcPanel::isFloatWindowShown() const
 {
-    auto* editor = findParentComponentOfClass<VantorAudioProcessorEditor>();
+    auto* editor = editorComponent();
     return editor != nullptr && editor->findChildWithID (floatWindowId) != nullptr;
 }
 
 void Vantor_ModSrcPanel::openModFloatWndw (int page)
 {
-    auto* editor = findParentComponentOfClass<VantorAudioProcessorEditor>();
+    auto* editor = editorComponent();
     if (editor == nullptr)
         return;
 
@@ -385,7 +391,7 @@ void Vantor_ModSrcPanel::openModFloatWndw (int page)
 
 void Vantor_ModSrcPanel::closeModFloatWndw()
 {
-    if (auto* editor = findParentComponentOfClass<VantorAudioProcessorEditor>())
+    if (auto* editor = editorComponent())
         if (editor->findChildWithID (floatWindowId) != nullptr)
             editor->removeChildComponent (&floatWindow);
 }

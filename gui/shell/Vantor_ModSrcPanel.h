@@ -76,6 +76,8 @@ private:
     void pollOnOff();
     void updateSelectorLabels();
     void updateFloatDefaultBounds();
+    /** The editor the floating window is parented to, or null outside one. */
+    juce::Component* editorComponent() const;
 
     juce::SharedResourcePointer<ZuCLAF_ChoiseButton3> choiceLook;
     ZuBgComp background;

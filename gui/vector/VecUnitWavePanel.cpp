@@ -2,8 +2,8 @@
 
 #include "gui/vector/Vantor_VecOscPanel.h"
 #include "gui/vector/WaveLoader.h"
-#include "plugin/PluginEditor.h"
-#include "plugin/PluginProcessor.h"
+#include "gui/foundation/ZuEditorHost.h"
+#include "plugin/PluginSettingState.h"
 #include "plugin/PresetFileIO.h"
 
 namespace
@@ -97,7 +97,7 @@ void VecUnitWavePanel::loadSample (const juce::File& file)
     const auto refuse = [this] (const juce::String& why)
     {
         // The wave the unit plays stays; the user learns why the new one did not come.
-        if (auto* editor = findParentComponentOfClass<VantorAudioProcessorEditor>())
+        if (auto* editor = findParentComponentOfClass<ZuEditorHost>())
             editor->openMessageWndw ("The wave was not loaded.", why);
     };
 
@@ -125,8 +125,8 @@ void VecUnitWavePanel::loadSample (const juce::File& file)
 
 juce::String VecUnitWavePanel::getParentFolderPathForLinux() const
 {
-    if (auto* editor = findParentComponentOfClass<VantorAudioProcessorEditor>())
-        return editor->getProcessor().configFolder.getFullPathName();
+    if (auto* editor = findParentComponentOfClass<ZuEditorHost>())
+        return editor->userSettings().configFolder.getFullPathName();
     return {};
 }
 
@@ -175,9 +175,10 @@ void VecUnitWavePanel::arrowButtonClicked (bool next)
 
 void VecUnitWavePanel::openWaveLoader()
 {
-    auto* editor = findParentComponentOfClass<VantorAudioProcessorEditor>();
-    if (editor == nullptr)
+    auto* host = findParentComponentOfClass<ZuEditorHost>();
+    if (host == nullptr)
         return;
+    auto* editor = &host->popupParent();
 
     // A first opening offers the factory wave folder: it exists from then on, so waves can be
     // put into it. When it cannot be made the loader still opens (other folders may serve), and
@@ -193,7 +194,7 @@ void VecUnitWavePanel::openWaveLoader()
     box.setColour (callOutOutlineId, juce::Colour (0xffa0a0a0));
 
     if (factoryMade.failed())
-        editor->openMessageWndw ("The wave folder is missing.", factoryMade.getErrorMessage());
+        host->openMessageWndw ("The wave folder is missing.", factoryMade.getErrorMessage());
 }
 
 void VecUnitWavePanel::updateWaveDisp (const SingleCycleImport::Table& values)

@@ -3,7 +3,7 @@
 #include "gui/vector/SingleCycleImport.h"
 #include "gui/vector/VecUnitWavePanel.h"
 #include "gui/lookandfeel/WidgetLookFrame.h"
-#include "plugin/PluginEditor.h"
+#include "gui/foundation/ZuEditorHost.h"
 
 namespace
 {
@@ -152,10 +152,11 @@ void WaveLoader::setUpButton (juce::TextButton& button, const juce::String& name
 juce::Component* WaveLoader::findEditorComponent() const
 {
     // The box is a child of the editor, so walking up from the loader finds it.
-    if (auto* e = findParentComponentOfClass<VantorAudioProcessorEditor>())
-        return e;
+    if (auto* e = findParentComponentOfClass<ZuEditorHost>())
+        return &e->popupParent();
     if (unitDisplay != nullptr)
-        return unitDisplay->findParentComponentOfClass<VantorAudioProcessorEditor>();
+        if (auto* e = unitDisplay->findParentComponentOfClass<ZuEditorHost>())
+            return &e->popupParent();
     return nullptr;
 }
 

@@ -1,7 +1,7 @@
 #include "gui/voice/Vantor_MasterPanel.h"
 
 #include "gui/foundation/ReadableText.h"
-#include "plugin/PluginEditor.h"
+#include "gui/foundation/ZuEditorHost.h"
 
 #include <cmath>
 
@@ -96,7 +96,8 @@ void Vantor_MasterPanel::initialize()
 
 void Vantor_MasterPanel::setPopupValDispState (bool on)
 {
-    volumeKnob.setPopupDisplayEnabled (on, on, findEditor(), popupHoverMs);
+    auto* editor = findEditor();
+    volumeKnob.setPopupDisplayEnabled (on, on, editor != nullptr ? &editor->popupParent() : nullptr, popupHoverMs);
 }
 
 void Vantor_MasterPanel::colorMapping()

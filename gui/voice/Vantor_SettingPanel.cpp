@@ -3,8 +3,8 @@
 #include "gui/foundation/ReadableText.h"
 #include "gui/shell/Vantor_MainPanel.h"
 #include "gui/shell/Vantor_ModSrcPanel.h"
-#include "plugin/PluginEditor.h"
-#include "plugin/PluginProcessor.h"
+#include "gui/foundation/ZuEditorHost.h"
+#include "plugin/PluginSettingState.h"
 
 namespace
 {
@@ -178,7 +178,7 @@ void Vantor_SettingPanel::authorChanged()
 {
     // The processor outlives every editor, so the pending save may keep it.
     if (auto* editor = findEditor())
-        pendingAuthorSave = &editor->getProcessor();
+        pendingAuthorSave = &editor->userSettings();
     startTimer (authorSaveTimer, authorSaveDelayMs);
 }
 
@@ -200,16 +200,16 @@ void Vantor_SettingPanel::timerCallback (int timerID)
 void Vantor_SettingPanel::showStoredPanelPosition()
 {
     if (auto* editor = findEditor())
-        panelPosChoice.setToggleState (editor->getProcessor().modPanelPosition == 1, juce::dontSendNotification);
+        panelPosChoice.setToggleState (editor->userSettings().modPanelPosition == 1, juce::dontSendNotification);
 }
 
 void Vantor_SettingPanel::popupClicked()
 {
     if (auto* editor = findEditor())
     {
-        editor->getProcessor().popupValueDisplay = popupToggle.getToggleState();
-        editor->getProcessor().updateAndSaveSettingFile();
-        editor->startTimer (VantorAudioProcessorEditor::popupValDispTimer, valueDisplayDelayMs);
+        editor->userSettings().popupValueDisplay = popupToggle.getToggleState();
+        editor->userSettings().updateAndSaveSettingFile();
+        editor->valueDisplaySettingChanged (false, valueDisplayDelayMs);
     }
 }
 
@@ -217,9 +217,9 @@ void Vantor_SettingPanel::topBarClicked()
 {
     if (auto* editor = findEditor())
     {
-        editor->getProcessor().topBarValueDisplay = topBarToggle.getToggleState();
-        editor->getProcessor().updateAndSaveSettingFile();
-        editor->startTimer (VantorAudioProcessorEditor::topBarValDispTimer, valueDisplayDelayMs);
+        editor->userSettings().topBarValueDisplay = topBarToggle.getToggleState();
+        editor->userSettings().updateAndSaveSettingFile();
+        editor->valueDisplaySettingChanged (true, valueDisplayDelayMs);
     }
 }
 
@@ -227,8 +227,8 @@ void Vantor_SettingPanel::panelPosClicked()
 {
     if (auto* editor = findEditor())
     {
-        editor->getProcessor().modPanelPosition = panelPosChoice.getToggleState() ? 1 : 0;
-        editor->getProcessor().updateAndSaveSettingFile();
+        editor->userSettings().modPanelPosition = panelPosChoice.getToggleState() ? 1 : 0;
+        editor->userSettings().updateAndSaveSettingFile();
     }
 }
 

@@ -21,6 +21,8 @@ struct IncludeRule
 const std::vector<IncludeRule> rules {
     { "the audio side includes nothing from the editor",
       { "dsp", "synth", "midifx", "fx", "model" }, { "gui/" }, {} },
+    { "panels reach the editor only through the interface it implements",
+      { "gui" }, { "plugin/PluginEditor.h", "plugin/PluginProcessor.h" }, {} },
 };
 
 juce::File sourceRoot()
