@@ -4,6 +4,7 @@
 // folder that cannot be made is told (in the editor's message window, or beside the Menu button
 // of a rack, unit or shape menu) while nothing opens into it.
 #include "gui/EditorFixture.h"
+#include "gui/foundation/SaveTargets.h"
 #include "gui/foundation/UnitPresetDialogs.h"
 #include "gui/shell/Vantor_BtmModPanel.h"
 #include "gui/osc/Vantor_OscillatorMainPanel.h"
@@ -54,48 +55,24 @@ struct Panels
 
     ZuMidiFX_MainPanel& midiRack()
     {
-        f.setAsHost ("bottomwndw_sel", f.parameter ("bottomwndw_sel").convertTo0to1 (1.0f));
-        auto& rack = *f.editor->getMainPanel()->getMidiFxRack();
-        rack.setPresetDialogs (std::make_unique<RecordingDialogs> (asked));
-        return rack;
+        return savetargets::midiRack (f, [this] { return std::make_unique<RecordingDialogs> (asked); });
     }
 
     ZuRackFx_MainPanel& audioRack()
     {
-        f.setAsHost ("bottomwndw_sel", f.parameter ("bottomwndw_sel").convertTo0to1 (2.0f));
-        auto& rack = *f.editor->getMainPanel()->getAudioFxRack();
-        rack.setPresetDialogs (std::make_unique<RecordingDialogs> (asked));
-        rack.presetFolder = f.processor->audioFxPresetFolder;   // as opening the rack's menu does
-        return rack;
+        return savetargets::audioRack (f, [this] { return std::make_unique<RecordingDialogs> (asked); });
     }
 
     /** The scaler's or the arpeggiator's panel, placed in the rack, with its menu opened once
         (which reads the unit's folder from the settings). */
     ZuMidiFxPanelBase& unit (bool scaler)
     {
-        auto& rack = midiRack();
-        f.processor->midiFxTree.setProperty ("midifx_order", "MIDIFX:40 81", nullptr);
-        rack.getContentPanel()->recallMidiFxState (true);
-        ZuMidiFxPanelBase& panel = scaler ? static_cast<ZuMidiFxPanelBase&> (rack.getContentPanel()->scalerPanel)
-                                          : static_cast<ZuMidiFxPanelBase&> (rack.getContentPanel()->arpPanel);
-        panel.setPresetDialogs (std::make_unique<RecordingDialogs> (asked));
-        panel.getMyMenu();
-        return panel;
+        return savetargets::unit (f, [this] { return std::make_unique<RecordingDialogs> (asked); }, scaler);
     }
 
     Vantor_StepSeqCtrlPanel& shape()
     {
-        auto& bottom = f.editor->getMainPanel()->getBtmModPanel();
-        if (bottom.getParentComponent() == nullptr)
-            f.editor->getMainPanel()->addAndMakeVisible (bottom);
-        auto& unit = bottom.getStepSeqPanel (0);
-        for (int i = 0; i < bottom.pageTabs.getNumTabs(); ++i)
-            if (bottom.pageTabs.getTabContentComponent (i) == &unit)
-                bottom.pageTabs.setCurrentTabIndex (i, false);
-        auto& ctrl = unit.getCtrlPanel();
-        ctrl.setPresetDialogs (std::make_unique<RecordingDialogs> (asked));
-        ctrl.getMyMenu (false);
-        return ctrl;
+        return savetargets::shape (f, [this] { return std::make_unique<RecordingDialogs> (asked); });
     }
 
     VecUnitWavePanel& wave()
@@ -160,17 +137,7 @@ WaveLoader* openWaveLoader (Editor& editor)
 }
 
 /** The "Preset folder not found" notice in a call-out anywhere in the editor, or null. */
-ZuMeessageWndw* noticeBesideMenu (juce::Component& c)
-{
-    if (auto* box = dynamic_cast<juce::CallOutBox*> (&c))
-        for (auto* inner : box->getChildren())
-            if (auto* notice = dynamic_cast<ZuMeessageWndw*> (inner))
-                return notice;
-    for (auto* child : c.getChildren())
-        if (auto* notice = noticeBesideMenu (*child))
-            return notice;
-    return nullptr;
-}
+ZuMeessageWndw* noticeBesideMenu (juce::Component& c) { return savetargets::inCallOut<ZuMeessageWndw> (c); }
 
 /** What the editor offered into the folder after the use: "save in", "show", "list" or "". */
 juce::String offeredInto (Panels& p, const FirstUse& use, const juce::File& folder)

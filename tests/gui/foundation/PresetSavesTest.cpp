@@ -5,6 +5,7 @@
 // name is refused, and "Save" writes the very file that was loaded (its bytes, through a link,
 // with its permission bits, never a read-only one).
 #include "gui/EditorFixture.h"
+#include "gui/foundation/SaveTargets.h"
 #include "gui/FilePermissionsBind.h"
 #include "gui/browser/ZuOverWritePresetWndw.h"
 #include "gui/browser/ZuOverWritePresetWndw2.h"
@@ -70,52 +71,25 @@ struct Saves
 
     ZuRackFx_MainPanel& audioRack()
     {
-        f.setAsHost ("bottomwndw_sel", f.parameter ("bottomwndw_sel").convertTo0to1 (2.0f));
-        auto& rack = *f.editor->getMainPanel()->getAudioFxRack();
-        rack.setPresetDialogs (std::make_unique<AnsweringDialogs> (*this));
-        rack.presetFolder = f.processor->audioFxPresetFolder;   // as opening the rack's menu does
-        return rack;
+        return savetargets::audioRack (f, [this] { return std::make_unique<AnsweringDialogs> (*this); });
     }
 
     ZuMidiFX_MainPanel& midiRack()
     {
-        f.setAsHost ("bottomwndw_sel", f.parameter ("bottomwndw_sel").convertTo0to1 (1.0f));
-        auto& rack = *f.editor->getMainPanel()->getMidiFxRack();
-        rack.setPresetDialogs (std::make_unique<AnsweringDialogs> (*this));
-        return rack;
+        return savetargets::midiRack (f, [this] { return std::make_unique<AnsweringDialogs> (*this); });
     }
 
     /** The scaler's or the arpeggiator's panel in the MIDI rack, its menu opened once (which
         reads the unit's folder from the settings). */
     ZuMidiFxPanelBase& unit (bool scaler)
     {
-        auto& rack = midiRack();
-        if (f.processor->midiFxTree["midifx_order"].toString() != "MIDIFX:40 81")
-        {
-            f.processor->midiFxTree.setProperty ("midifx_order", "MIDIFX:40 81", nullptr);
-            rack.getContentPanel()->recallMidiFxState (true);
-        }
-        ZuMidiFxPanelBase& panel = scaler ? static_cast<ZuMidiFxPanelBase&> (rack.getContentPanel()->scalerPanel)
-                                          : static_cast<ZuMidiFxPanelBase&> (rack.getContentPanel()->arpPanel);
-        panel.setPresetDialogs (std::make_unique<AnsweringDialogs> (*this));
-        panel.getMyMenu();
-        return panel;
+        return savetargets::unit (f, [this] { return std::make_unique<AnsweringDialogs> (*this); }, scaler);
     }
 
     /** The envelope-shape menu of step-sequencer unit 1, its menu opened once. */
     Vantor_StepSeqCtrlPanel& shape()
     {
-        auto& bottom = f.editor->getMainPanel()->getBtmModPanel();
-        if (bottom.getParentComponent() == nullptr)
-            f.editor->getMainPanel()->addAndMakeVisible (bottom);
-        auto& unit = bottom.getStepSeqPanel (0);
-        for (int i = 0; i < bottom.pageTabs.getNumTabs(); ++i)
-            if (bottom.pageTabs.getTabContentComponent (i) == &unit)
-                bottom.pageTabs.setCurrentTabIndex (i, false);
-        auto& ctrl = unit.getCtrlPanel();
-        ctrl.setPresetDialogs (std::make_unique<AnsweringDialogs> (*this));
-        ctrl.getMyMenu (false);
-        return ctrl;
+        return savetargets::shape (f, [this] { return std::make_unique<AnsweringDialogs> (*this); });
     }
 
     /** The synth's own "Save As": the form is confirmed, the editor's chooser opens and the
@@ -256,19 +230,7 @@ juce::String changes (const Files& before, const Files& after)
     return lines.joinIntoString (", ");
 }
 
-/** The first component of type T shown in a call-out anywhere in the editor. */
-template <typename T>
-T* inCallOut (juce::Component& c)
-{
-    if (auto* box = dynamic_cast<juce::CallOutBox*> (&c))
-        for (auto* inner : box->getChildren())
-            if (auto* content = dynamic_cast<T*> (inner))
-                return content;
-    for (auto* child : c.getChildren())
-        if (auto* found = inCallOut<T> (*child))
-            return found;
-    return nullptr;
-}
+using savetargets::inCallOut;
 
 void closeEverything (Editor& editor)
 {
