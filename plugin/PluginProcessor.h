@@ -60,7 +60,7 @@
 #include "plugin/ZuWheelQueue.h"
 #include "synth/MTSClient.h"
 #include "synth/VantorSynthesiser.h"
-#include "gui/browser/ZuPresetDataBaseData.h"
+#include "model/ZuPresetDataBaseData.h"
 
 #include <atomic>
 #include <functional>

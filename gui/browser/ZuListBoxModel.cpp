@@ -1,6 +1,6 @@
 #include "gui/browser/ZuListBoxModel.h"
 
-#include "gui/browser/ZuPresetDataBaseRow.h"
+#include "model/ZuPresetDataBaseRow.h"
 #include "gui/lookandfeel/ZuCLAF_StarFlatMenu.h"
 
 namespace

@@ -139,7 +139,7 @@ void ZuPresetBrowserModel::rescan (const juce::File& root)
     savedWhileScanning.clear();
     showingPartial = false;
 
-    scan = std::make_unique<ZuPresetScan> (root, holder.scanCache, holder.scanLimits);
+    scan = std::make_unique<ZuPresetScan> (root, ZuPresetScan::cacheOf (holder), holder.scanLimits);
     scan->startThread();
     scanStartedMs = lastShownMs = juce::Time::getMillisecondCounter();
     startTimer (pollIntervalMs);
@@ -283,7 +283,7 @@ bool ZuPresetBrowserModel::applySavedFile (const juce::File& written)
     ZuFileStamp stamp;
     const bool exists = ZuPresetScan::lookAt (file, identity, stamp, isRegular);
     const auto head = ! exists     ? ZuPresetHead::leftOut ("could not be read", true)
-                      : isRegular ? holder.scanCache->headOf (file.getFullPathName().toStdString(), stamp, true)
+                      : isRegular ? ZuPresetScan::cacheOf (holder)->headOf (file.getFullPathName().toStdString(), stamp, true)
                                   : ZuPresetHead::leftOut ("not a regular file");
 
     if (head.leftOutReason.isNotEmpty())

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gui/browser/ZuListBoxModel.h"
-#include "gui/browser/ZuPresetDataBaseData.h"
+#include "model/ZuPresetDataBaseData.h"
 #include "gui/browser/ZuPresetManagerData.h"
 
 #include <array>

@@ -728,9 +728,16 @@ bool ZuPresetScan::lookAt (const juce::File& file, ZuFileIdentity& identity, ZuF
 }
 
 //==============================================================================
+std::shared_ptr<ZuPresetHeadCache> ZuPresetScan::cacheOf (ZuPresetDataBaseData& holder)
+{
+    if (holder.scanCache == nullptr)
+        holder.scanCache = ZuPresetHeadCache::shared();
+    return holder.scanCache;
+}
+
 void ZuPresetScan::scan (const juce::File& rootFolder, ZuPresetDataBaseData& holder)
 {
-    ZuPresetScan scan (rootFolder, holder.scanCache, holder.scanLimits);
+    ZuPresetScan scan (rootFolder, cacheOf (holder), holder.scanLimits);
     scan.run();
     auto result = scan.takeFound();
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/browser/ZuPresetDataBaseData.h"
+#include "model/ZuPresetDataBaseData.h"
 #include "gui/browser/ZuPresetHeadCache.h"
 
 #include <atomic>
@@ -68,6 +68,10 @@ public:
     /** The whole scan on the caller's thread, with the holder's cache and limits, into the
         holder: its rows (ids from 0), folders and left-out files are replaced. */
     static void scan (const juce::File& root, ZuPresetDataBaseData& holder);
+
+    /** The holder's cache of what the scans read; the first call gives the holder the cache
+        the processors of the process share. */
+    static std::shared_ptr<ZuPresetHeadCache> cacheOf (ZuPresetDataBaseData& holder);
 
     /** Reads what the browser shows of one preset file, at the path's bytes: the three
         attributes of the root element's start tag, read in small pieces and never past the

@@ -1,9 +1,8 @@
-#include "gui/browser/ZuPresetDataBaseData.h"
-#include "gui/browser/ZuPresetHeadCache.h"
+#include "model/ZuPresetDataBaseData.h"
 
 #include <algorithm>
 
-ZuPresetDataBaseData::ZuPresetDataBaseData() : scanCache (ZuPresetHeadCache::shared())
+ZuPresetDataBaseData::ZuPresetDataBaseData()
 {
     allRow.addRange ({ 0, 1 });
     selections.fill (allRow);

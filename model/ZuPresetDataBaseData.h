@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/browser/ZuPresetDataBaseRow.h"
+#include "model/ZuPresetDataBaseRow.h"
 
 #include <array>
 #include <memory>
@@ -58,7 +58,9 @@ public:
     bool scanComplete = false;                                // the rows come from a scan that ran to its end
     bool scanCutShort = false;                                // ... which a limit cut short
 
-    /** What the scans have read, shared by the processors of the process. */
+    /** What the scans have read, shared by the processors of the process. Empty until the
+        first scan, which takes the shared one (ZuPresetScan::cacheOf) and leaves it here, so
+        it outlives each scan and each editor. */
     std::shared_ptr<ZuPresetHeadCache> scanCache;
     /** How far every scan of this library goes. */
     ZuPresetScanLimits scanLimits;
