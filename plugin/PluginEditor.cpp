@@ -863,7 +863,11 @@ juce::Rectangle<int> VantorAudioProcessorEditor::saveAsButtonArea()
 void VantorAudioProcessorEditor::openSaveAsForm()
 {
     const juce::Colour dark (formDark), light (formLight);
-    auto form = std::make_unique<ZuSaveAsWndw> (*this, presetInfoTree, "Overwrite existing file?",
+    // The form may outlive the editor (its box closes on the next message): the editor hears
+    // the answer only while it lives.
+    auto form = std::make_unique<ZuSaveAsWndw> ([safe = juce::Component::SafePointer<VantorAudioProcessorEditor> (this)] (int id)
+                                                { if (safe != nullptr) safe->callOutFromSaveWndw (id); },
+                                                presetInfoTree, "Overwrite existing file?",
                                                 defaultAuthorValue.toString(), dark, light, dark, light, light, dark);
     form->setSize ((int) ((float) getWidth() * saveAsWidthFactor), (int) ((float) getHeight() * saveAsHeightFactor));
 
@@ -935,7 +939,9 @@ void VantorAudioProcessorEditor::openOverwriteQuestion (const juce::String& file
         return;
 
     const juce::Colour dark (formDark), light (formLight);
-    auto question = std::make_unique<ZuOverWritePresetWndw2> (*this, fileName, dark, light, dark, light, light, dark);
+    auto question = std::make_unique<ZuOverWritePresetWndw2> ([safe = juce::Component::SafePointer<VantorAudioProcessorEditor> (this)] (int id)
+                                                              { if (safe != nullptr) safe->calloutBoxButtonIsClicked (id); },
+                                                              fileName, dark, light, dark, light, light, dark);
     question->setSize ((int) ((float) getWidth() * overwriteWidthFactor), (int) ((float) getWidth() * overwriteHeightFactor));
 
     auto& box = juce::CallOutBox::launchAsynchronously (std::move (question), saveAsButtonArea(), this);

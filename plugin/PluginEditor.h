@@ -174,7 +174,7 @@ public:
 
     /** The save-as form closed: 0 when confirmed (the name is in "PresetInfo"), which opens the
         file chooser; any other value when cancelled. */
-    void callOutFromSaveWndw (int result) override;
+    void callOutFromSaveWndw (int result);
 
     /** The file chooser's completion: the folder it showed and the name typed there (none when
         cancelled). Saves under that name with ".vantor" added, asks before replacing a file
@@ -185,7 +185,7 @@ public:
 
     /** The overwrite question's answer: 0 saves over the file asked about, 1 opens the save-as
         form again; anything else does nothing. */
-    void calloutBoxButtonIsClicked (int choice) override;
+    void calloutBoxButtonIsClicked (int choice);
 
     /** Hands a preset file to the processor, its "presetName" set to the file's name; it then
         becomes the current preset. A file that is not a preset, or one the processor refuses

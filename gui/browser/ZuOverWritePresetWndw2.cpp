@@ -1,7 +1,6 @@
 #include "gui/browser/ZuOverWritePresetWndw2.h"
 
 #include "gui/foundation/PresetFormWidgets.h"
-#include "gui/foundation/ZuEditorHost.h"
 
 namespace
 {
@@ -13,11 +12,11 @@ constexpr float fontFactor = 0.91f, minTextScale = 0.1f;
 constexpr const char* buttonTexts[] = { "Overwrite", "Save as new" };
 } // namespace
 
-ZuOverWritePresetWndw2::ZuOverWritePresetWndw2 (ZuEditorHost& ed, juce::String fileName,
+ZuOverWritePresetWndw2::ZuOverWritePresetWndw2 (Answer onAnswer, juce::String fileName,
                                                 juce::Colour c1, juce::Colour c2, juce::Colour c3, juce::Colour c4,
                                                 juce::Colour c5, juce::Colour c6)
     : name (std::move (fileName)), background (c1), text (c2), button (c3), buttonOn (c4), buttonText (c5),
-      buttonTextOn (c6), editor (&ed), editorWindow (&ed.popupParent())
+      buttonTextOn (c6), answer (std::move (onAnswer))
 {
     for (int id = 0; id < (int) buttons.size(); ++id)
     {
@@ -83,9 +82,9 @@ void ZuOverWritePresetWndw2::resized()
 
 void ZuOverWritePresetWndw2::exitWndw (juce::Button* b)
 {
-    // The editor hears the answer first: the box deletes this window once it has closed.
-    if (b != nullptr && editorWindow != nullptr)
-        editor->calloutBoxButtonIsClicked (b->getCommandID());
+    // The owner hears the answer first: the box deletes this window once it has closed.
+    if (b != nullptr && answer != nullptr)
+        answer (b->getCommandID());
 
     PresetFormWidgets::dismissCallOut (*this);
 }

@@ -5,18 +5,20 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
-
-class ZuEditorHost;
+#include <functional>
 
 /** The question whether the preset file chosen for "Save as" may be overwritten: the quoted
     file name and " already exists." above "Overwrite" (answer 0) and "Save as new" (answer 1).
-    The editor hears the answer before the call-out box closes; a click outside the box answers
+    The owner hears the answer before the call-out box closes; a click outside the box answers
     nothing and writes nothing. */
 class ZuOverWritePresetWndw2 : public juce::Component
 {
 public:
+    /** Hears the button's command id: 0 "Overwrite", 1 "Save as new". */
+    using Answer = std::function<void (int commandId)>;
+
     /** Colours: background, text, button, button on, button text, button text on. */
-    ZuOverWritePresetWndw2 (ZuEditorHost& editor, juce::String fileName, juce::Colour, juce::Colour,
+    ZuOverWritePresetWndw2 (Answer answer, juce::String fileName, juce::Colour, juce::Colour,
                             juce::Colour, juce::Colour, juce::Colour, juce::Colour);
     ~ZuOverWritePresetWndw2() override;
 
@@ -25,7 +27,7 @@ public:
     /** Clicks on the background do nothing. */
     void mouseDown (const juce::MouseEvent&) override {}
 
-    /** Tells the editor the button's command id, then closes the box. */
+    /** Tells the owner the button's command id, then closes the box. */
     void exitWndw (juce::Button* button);
 
     juce::Rectangle<int> getTextBox() const noexcept      { return textBox; }
@@ -43,9 +45,7 @@ private:
     juce::Colour background, text, button, buttonOn, buttonText, buttonTextOn;
     std::array<juce::TextButton, 2> buttons;
     juce::String message { " already exists." };
-    // The editor may close while the question is open: it is told only while its window lives.
-    ZuEditorHost* editor;
-    juce::Component::SafePointer<juce::Component> editorWindow;
+    Answer answer;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZuOverWritePresetWndw2)
 };

@@ -1,17 +1,15 @@
 #include "gui/browser/ZuSaveAsWndw.h"
 
-#include "gui/foundation/ZuEditorHost.h"
-
 namespace
 {
 constexpr float sideMarginFactor = 0.1f, topMarginFactor = 0.05f, rowFactor = 0.178f;
 constexpr float buttonHeightOfField = 0.86f, buttonWidthFactor = 0.435f;
 } // namespace
 
-ZuSaveAsWndw::ZuSaveAsWndw (ZuEditorHost& ed, juce::ValueTree presetInfo, juce::String,
+ZuSaveAsWndw::ZuSaveAsWndw (Answer onAnswer, juce::ValueTree presetInfo, juce::String,
                             juce::String defaultAuthor, juce::Colour c1, juce::Colour c2, juce::Colour c3,
                             juce::Colour c4, juce::Colour c5, juce::Colour c6)
-    : colours { c1, c2, c3, c4, c5, c6 }, state (presetInfo), editor (&ed), editorWindow (&ed.popupParent())
+    : colours { c1, c2, c3, c4, c5, c6 }, state (presetInfo), answer (std::move (onAnswer))
 {
     PresetFormWidgets::setUpButton (*this, buttons[saveButton], "Save as", buttonLook.get(), colours);
     PresetFormWidgets::setUpButton (*this, buttons[cancelButton], "Cancel", buttonLook.get(), colours);
@@ -83,6 +81,6 @@ void ZuSaveAsWndw::exitWndw (juce::Button* button)
 {
     PresetFormWidgets::dismissCallOut (*this);
 
-    if (button != nullptr && editorWindow != nullptr)
-        editor->callOutFromSaveWndw (button->getCommandID());
+    if (button != nullptr && answer != nullptr)
+        answer (button->getCommandID());
 }

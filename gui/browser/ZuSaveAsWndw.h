@@ -10,20 +10,23 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
-
-class ZuEditorHost;
+#include <functional>
 
 /** The save-as form: name, author, category and rating of the preset about to be saved, with
     "Save as" and "Cancel". "Save as" writes the four values into the preset info tree and
-    hands over to the editor, which asks for the file; "Cancel", Escape or a click outside the
+    hands over to its owner, which asks for the file; "Cancel", Escape or a click outside the
     call-out box write nothing. The box owns the window. */
 class ZuSaveAsWndw : public juce::Component
 {
 public:
+    /** Hears the command id of the button that closed the form (0 "Save as", 1 "Cancel"),
+        once the box is closing. */
+    using Answer = std::function<void (int commandId)>;
+
     /** presetName: not shown (the name comes from the tree); author: the default author, used
         when the tree names none. Colours: background, text, button, button on, button text,
         button text on. */
-    ZuSaveAsWndw (ZuEditorHost& editor, juce::ValueTree presetInfo, juce::String presetName,
+    ZuSaveAsWndw (Answer answer, juce::ValueTree presetInfo, juce::String presetName,
                   juce::String author, juce::Colour, juce::Colour, juce::Colour, juce::Colour, juce::Colour,
                   juce::Colour);
     ~ZuSaveAsWndw() override;
@@ -33,8 +36,7 @@ public:
     /** Clicks on the background do nothing. */
     void mouseDown (const juce::MouseEvent&) override {}
 
-    /** Closes the box; with a button, then tells the editor its command id (0 "Save as",
-        1 "Cancel"). */
+    /** Closes the box; with a button, then tells the owner its command id. */
     void exitWndw (juce::Button* button);
 
     juce::TextButton& getSaveButton() noexcept        { return buttons[saveButton]; }
@@ -63,9 +65,7 @@ private:
     juce::TextEditor nameField, authorField;
     ZuComboBox categoryMenu, ratingMenu;
     juce::ValueTree state;
-    // The editor may close while the form is open: it is told only while its window lives.
-    ZuEditorHost* editor;
-    juce::Component::SafePointer<juce::Component> editorWindow;
+    Answer answer;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZuSaveAsWndw)
 };

@@ -73,6 +73,4 @@ public:
         not absolute. */
     virtual juce::File currentPresetFile() = 0;
     virtual bool loadPresetFromBrowser (juce::File file) = 0;
-    virtual void callOutFromSaveWndw (int result) = 0;
-    virtual void calloutBoxButtonIsClicked (int choice) = 0;
 };

@@ -24,7 +24,7 @@ T* openCallOut (juce::Component& parent)
 
 std::unique_ptr<ZuSaveAsWndw> saveAsFor (EditorFixture& f, juce::ValueTree info, juce::String defaultAuthor = "Default")
 {
-    auto w = std::make_unique<ZuSaveAsWndw> (*f.editor, info, "unused", defaultAuthor, dark, light, dark, light, light, dark);
+    auto w = std::make_unique<ZuSaveAsWndw> ([&f] (int id) { f.editor->callOutFromSaveWndw (id); }, info, "unused", defaultAuthor, dark, light, dark, light, light, dark);
     w->setSize (300, 330);
     return w;
 }
@@ -147,7 +147,7 @@ TEST (SaveAsForm, SaveWritesTheCleanedValuesAndAClickOutsideWritesNothing)
 TEST (OverwriteQuestion, LaysOutAt300By108AndAnswersTheEditorBeforeClosing)
 {
     EditorFixture f;
-    ZuOverWritePresetWndw2 w (*f.editor, "Pad.vantor", dark, light, dark, light, light, dark);
+    ZuOverWritePresetWndw2 w ([&f] (int id) { f.editor->calloutBoxButtonIsClicked (id); }, "Pad.vantor", dark, light, dark, light, light, dark);
     w.setSize (300, 108);
     EXPECT_EQ (w.getTextBox(), juce::Rectangle<int> (16, 22, 268, 16));
     EXPECT_EQ (w.getButton (0).getBounds(), juce::Rectangle<int> (30, 59, 104, 31));

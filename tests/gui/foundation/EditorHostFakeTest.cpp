@@ -43,8 +43,6 @@ struct FakeEditorHost : juce::Component, ZuEditorHost
     bool hasCurrentPresetFile() override                                     { return false; }
     juce::File currentPresetFile() override                                  { return {}; }
     bool loadPresetFromBrowser (juce::File) override                         { return false; }
-    void callOutFromSaveWndw (int) override                                  {}
-    void calloutBoxButtonIsClicked (int) override                            {}
 
     juce::File home = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("host", "");
     std::unique_ptr<PluginSettingState> settings = std::make_unique<PluginSettingState> (home);
