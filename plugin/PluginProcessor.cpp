@@ -68,8 +68,10 @@ VantorAudioProcessor::VantorAudioProcessor()
       midiFxScaleData (scaleTree),
       scopeDisplay (std::make_unique<TriggeredScope> (scopeSamples, &scopeThread)),
       scope (*scopeDisplay),
-      midiFxEngine (synthGlobalData, midiFxOctData, midiFxHarmonizerData, midiFxNoteChanceData, midiFxNoteEchoData,
-                    midiFxScaleData, midiFxTranspData, midiFxVeloData, midiFxArpData, midiFxValue, mtsClient)
+      midiFxEngine (synthGlobalData,
+                    { midiFxOctData, midiFxHarmonizerData, midiFxNoteChanceData, midiFxNoteEchoData, midiFxScaleData,
+                      midiFxTranspData, midiFxVeloData, midiFxArpData },
+                    midiFxValue, mtsClient)
 {
     waveImportBuffer.setSize (4, 2048, false, false, true);
 
