@@ -1139,11 +1139,7 @@ juce::AudioProcessorEditor* VantorAudioProcessor::createEditor()
                                            mathData, modDisplayValue, changeCounterValue, editorValue, synthGlobalData,
                                            mpenvMasterTree, midiFxOctData, midiFxHarmonizerData, midiFxNoteChanceData,
                                            midiFxNoteEchoData, midiFxScaleData, midiFxTranspData, midiFxVeloData,
-                                           midiFxArpData, fxChainData, fxCompData, fxSvfData, eqData, fxFormantData,
-                                           fxFshiftData, fxGshiftData, fxLofiData, fxClipData, fxPhaserData, fxChorusData,
-                                           fxFlangerData, fxTrePanData, fxCombData, fxDualCombData, fxEnvShaperData,
-                                           fxDelayData, fxRevDelayData, fxModDelayData, fxReverbData, fxLofiDelayData,
-                                           fxOdDistData, fxGrainDelayData, fxUtilData, fxGateData, scope, fxRackTree,
+                                           midiFxArpData, fxChainData, fxRackEngine.models, scope, fxRackTree,
                                            arpMasterTree, presetInfo, uiStateTree, presetNamePathTree, vecBookmarks,
                                            defaultAuthorValue, presetDataBase);
 }

@@ -16,11 +16,6 @@ class Vantor_MainPanel;
 class MidiFxOctData; class MidiFxHarmonizerData; class MidiFxNoteChanceData; class MidiFxNoteEchoData;
 class MidiFxScaleData; class MidiFxTranspData; class MidiFxVeloData; class MidiFxArpData;
 class FxChainData;
-class FxCompData; class FxSvfData; class EqData; class FxFormantData; class FxFshiftData; class FxGshiftData;
-class FxLofiData; class FxClipData; class FxPhaserData; class FxChorusData; class FxFlangerData; class FxTrePanData;
-class FxCombData; class FxDualCombData; class FxEnvShaperData; class FxDelayData; class FxRevDelayData;
-class FxModDelayData; class FxReverbData; class FxLofiDelayData; class FxOdDistData; class FxGrainDelayData;
-class FxUtilData; class FxGateData;
 class TriggeredScope;
 class ZuMidiFX_MainPanel;
 class ZuRackFx_MainPanel;
@@ -42,11 +37,7 @@ public:
                         MidiFxOctData&, MidiFxHarmonizerData&, MidiFxNoteChanceData&, MidiFxNoteEchoData&,
                         MidiFxScaleData&, MidiFxTranspData&, MidiFxVeloData&, MidiFxArpData&,
                         FxChainData&,
-                        FxCompData&, FxSvfData&, EqData&, FxFormantData&, FxFshiftData&, FxGshiftData&,
-                        FxLofiData&, FxClipData&, FxPhaserData&, FxChorusData&, FxFlangerData&, FxTrePanData&,
-                        FxCombData&, FxDualCombData&, FxEnvShaperData&, FxDelayData&, FxRevDelayData&,
-                        FxModDelayData&, FxReverbData&, FxLofiDelayData&, FxOdDistData&, FxGrainDelayData&,
-                        FxUtilData&, FxGateData&,
+                        const ZuRackFx_MainEngine::Models& fxModels,
                         TriggeredScope&, juce::ValueTree fxRackTree, juce::ValueTree arpMasterTree,
                         juce::ValueTree uiStateTree, juce::Value defaultAuthor);
     ~Vantor_BottomPanel() override;
