@@ -149,12 +149,9 @@ VantorAudioProcessorEditor::VantorAudioProcessorEditor (
     MathData& mathData,
     juce::Value& modDisplayValue, juce::Value& changeCounterValue, juce::Value& editorValue,
     SynthGlobalData& synthGlobalData, juce::ValueTree mpenvMasterTree,
-    MidiFxOctData& octData, MidiFxHarmonizerData& harmonizerData, MidiFxNoteChanceData& noteChanceData,
-    MidiFxNoteEchoData& noteEchoData, MidiFxScaleData& scaleData, MidiFxTranspData& transpData,
-    MidiFxVeloData& veloData, MidiFxArpData& arpData,
-    FxChainData& chainData,
-    const ZuRackFx_MainEngine::Models& fxModels,
-    TriggeredScope& scope, juce::ValueTree fxRackTree, juce::ValueTree arpMasterTree,
+    const ZuMidiFX_MainEngine::Models& midiFxModels, FxChainData& chainData,
+    const ZuRackFx_MainEngine::Models& fxModels, TriggeredScope& scope,
+    juce::ValueTree fxRackTree, juce::ValueTree arpMasterTree,
     juce::ValueTree presetInfo, juce::ValueTree uiStateTree, juce::ValueTree presetNamePathTree,
     juce::ValueTree vecBookmarks, juce::Value defaultAuthor, ZuPresetDataBaseData& presetDataBase)
     : juce::AudioProcessorEditor (p),
@@ -189,9 +186,8 @@ VantorAudioProcessorEditor::VantorAudioProcessorEditor (
     mainPanel = std::make_unique<Vantor_MainPanel> (
         p.parameters, keyboardState, oscData, filterData, lfoData, stepSeqData, sahData, mathData, synthGlobalData,
         mpenvMasterTree, p.undoManager, p.midiFxTree, p.veloCurveTree, p.scaleTree,
-        octData, harmonizerData, noteChanceData, noteEchoData, scaleData, transpData, veloData, arpData,
-        chainData, fxModels, scope, fxRackTree, arpMasterTree, presetInfo, uiStateTree, presetNamePathTree, vecBookmarks,
-        p.presetFolderValue.toString(), defaultAuthor, presetDataBase, p.presetNameValue);
+        midiFxModels, chainData, fxModels, scope, fxRackTree, arpMasterTree, presetInfo, uiStateTree,
+        presetNamePathTree, vecBookmarks, p.presetFolderValue.toString(), defaultAuthor, presetDataBase, p.presetNameValue);
     addAndMakeVisible (*mainPanel);
     mainPanel->skinMode = juce::jlimit (0, PluginSettingState::maxSkinMode, p.skinMode);
     mainPanel->colorMapping();

@@ -11,13 +11,12 @@
 #include "gui/shell/ZuMainMenuHandler.h"
 #include "plugin/ClickFocusKeeper.h"
 #include "fx/ZuRackFx_MainEngine.h"
+#include "midifx/ZuMidiFX_MainEngine.h"
 
 class VantorAudioProcessor;
 class VantorKeyboardState;
 class OscData; class FilterData; class LfoData; class StepSeqData; class SahData; class MathData;
 class SynthGlobalData;
-class MidiFxOctData; class MidiFxHarmonizerData; class MidiFxNoteChanceData; class MidiFxNoteEchoData;
-class MidiFxScaleData; class MidiFxTranspData; class MidiFxVeloData; class MidiFxArpData;
 class FxChainData;
 class TriggeredScope;
 class ZuPresetDataBaseData;
@@ -75,12 +74,10 @@ public:
                                 OscData&, FilterData&, LfoData&, StepSeqData&, SahData&, MathData&,
                                 juce::Value& modDisplayValue, juce::Value& changeCounterValue, juce::Value& editorValue,
                                 SynthGlobalData&, juce::ValueTree mpenvMasterTree,
-                                MidiFxOctData&, MidiFxHarmonizerData&, MidiFxNoteChanceData&, MidiFxNoteEchoData&,
-                                MidiFxScaleData&, MidiFxTranspData&, MidiFxVeloData&, MidiFxArpData&,
-                                FxChainData&,
-                                const ZuRackFx_MainEngine::Models& fxModels,
-                                TriggeredScope&, juce::ValueTree fxRackTree, juce::ValueTree arpMasterTree,
-                                juce::ValueTree presetInfo, juce::ValueTree uiStateTree, juce::ValueTree presetNamePathTree,
+                                const ZuMidiFX_MainEngine::Models& midiFxModels, FxChainData&,
+                                const ZuRackFx_MainEngine::Models& fxModels, TriggeredScope&,
+                                juce::ValueTree fxRackTree, juce::ValueTree arpMasterTree, juce::ValueTree presetInfo,
+                                juce::ValueTree uiStateTree, juce::ValueTree presetNamePathTree,
                                 juce::ValueTree vecBookmarks, juce::Value defaultAuthor, ZuPresetDataBaseData&);
     ~VantorAudioProcessorEditor() override;
 

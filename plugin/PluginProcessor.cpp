@@ -1137,11 +1137,9 @@ juce::AudioProcessorEditor* VantorAudioProcessor::createEditor()
 {
     return new VantorAudioProcessorEditor (*this, keyboardState, oscData, filterData, lfoData, stepSeqData, sahData,
                                            mathData, modDisplayValue, changeCounterValue, editorValue, synthGlobalData,
-                                           mpenvMasterTree, midiFxOctData, midiFxHarmonizerData, midiFxNoteChanceData,
-                                           midiFxNoteEchoData, midiFxScaleData, midiFxTranspData, midiFxVeloData,
-                                           midiFxArpData, fxChainData, fxRackEngine.models, scope, fxRackTree,
-                                           arpMasterTree, presetInfo, uiStateTree, presetNamePathTree, vecBookmarks,
-                                           defaultAuthorValue, presetDataBase);
+                                           mpenvMasterTree, midiFxEngine.models, fxChainData, fxRackEngine.models,
+                                           scope, fxRackTree, arpMasterTree, presetInfo, uiStateTree,
+                                           presetNamePathTree, vecBookmarks, defaultAuthorValue, presetDataBase);
 }
 
 //==============================================================================

@@ -24,15 +24,12 @@ constexpr float lockReduce = 0.13f;
 Vantor_BottomPanel::Vantor_BottomPanel (
     Vantor_MainPanel& mainPanel, juce::AudioProcessorValueTreeState& state, VantorKeyboardState& keyboardState,
     juce::UndoManager& undoManager, juce::ValueTree midiFxTree, juce::ValueTree veloCurveTree, juce::ValueTree scaleTree,
-    MidiFxOctData& oct, MidiFxHarmonizerData& harmonizer, MidiFxNoteChanceData& noteChance, MidiFxNoteEchoData& noteEcho,
-    MidiFxScaleData& scale, MidiFxTranspData& transp, MidiFxVeloData& velo, MidiFxArpData& arp,
-    FxChainData& chain,
-    const ZuRackFx_MainEngine::Models& fxModels,
-    TriggeredScope& scope, juce::ValueTree fxRackTree, juce::ValueTree arpMasterTree,
+    const ZuMidiFX_MainEngine::Models& midiFxModels, FxChainData& chain,
+    const ZuRackFx_MainEngine::Models& fxModels, TriggeredScope& scope, juce::ValueTree fxRackTree,
+    juce::ValueTree arpMasterTree,
     juce::ValueTree uiStateTree, juce::Value settingsValue)
     : keyboardPage (state, keyboardState),
-      midiFxRack (state, undoManager, midiFxTree, veloCurveTree, scaleTree, oct, harmonizer, noteChance, noteEcho,
-                  scale, transp, velo, arp, arpMasterTree),
+      midiFxRack (state, undoManager, midiFxTree, veloCurveTree, scaleTree, midiFxModels, arpMasterTree),
       audioFxRack (state, undoManager, chain, fxModels, scope, fxRackTree),
       background (themeColour (Vantor_ColorTheme::frameBg)),
       uiState (uiStateTree)

@@ -13,8 +13,6 @@
 #include <juce_audio_utils/juce_audio_utils.h>
 
 class Vantor_MainPanel;
-class MidiFxOctData; class MidiFxHarmonizerData; class MidiFxNoteChanceData; class MidiFxNoteEchoData;
-class MidiFxScaleData; class MidiFxTranspData; class MidiFxVeloData; class MidiFxArpData;
 class FxChainData;
 class TriggeredScope;
 class ZuMidiFX_MainPanel;
@@ -33,13 +31,9 @@ class Vantor_BottomPanel : public ZuGuiBase
 public:
     Vantor_BottomPanel (Vantor_MainPanel&, juce::AudioProcessorValueTreeState&, VantorKeyboardState&,
                         juce::UndoManager&, juce::ValueTree midiFxTree, juce::ValueTree veloCurveTree,
-                        juce::ValueTree scaleTree,
-                        MidiFxOctData&, MidiFxHarmonizerData&, MidiFxNoteChanceData&, MidiFxNoteEchoData&,
-                        MidiFxScaleData&, MidiFxTranspData&, MidiFxVeloData&, MidiFxArpData&,
-                        FxChainData&,
-                        const ZuRackFx_MainEngine::Models& fxModels,
-                        TriggeredScope&, juce::ValueTree fxRackTree, juce::ValueTree arpMasterTree,
-                        juce::ValueTree uiStateTree, juce::Value defaultAuthor);
+                        juce::ValueTree scaleTree, const ZuMidiFX_MainEngine::Models& midiFxModels, FxChainData&,
+                        const ZuRackFx_MainEngine::Models& fxModels, TriggeredScope&, juce::ValueTree fxRackTree,
+                        juce::ValueTree arpMasterTree, juce::ValueTree uiStateTree, juce::Value defaultAuthor);
     ~Vantor_BottomPanel() override;
 
     /** Base colour = role 1 of the skin mode, then the pages. */

@@ -38,10 +38,7 @@ struct RecordingMidiRack : AudioRackProcessor, ZuMidiFX_RackContentPanel
 {
     RecordingMidiRack()
         : ZuMidiFX_RackContentPanel (processor->parameters, processor->undoManager, processor->midiFxTree,
-                                     processor->veloCurveTree, processor->scaleTree, processor->midiFxOctData,
-                                     processor->midiFxHarmonizerData, processor->midiFxNoteChanceData,
-                                     processor->midiFxNoteEchoData, processor->midiFxScaleData,
-                                     processor->midiFxTranspData, processor->midiFxVeloData, processor->midiFxArpData,
+                                     processor->veloCurveTree, processor->scaleTree, processor->midiFxEngine.models,
                                      processor->arpMasterTree)
     {
     }
