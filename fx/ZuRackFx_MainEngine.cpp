@@ -70,18 +70,8 @@ bool contains (const std::vector<int>& ids, int id) noexcept
 }
 } // namespace
 
-ZuRackFx_MainEngine::ZuRackFx_MainEngine (FxChainData& chain, FxCompData& comp, FxSvfData& svf, EqData& eq,
-                                          FxFormantData& formant, FxFshiftData& fshift, FxGshiftData& gshift,
-                                          FxLofiData& lofi, FxClipData& clip, FxPhaserData& phaser,
-                                          FxChorusData& chorus, FxFlangerData& flanger, FxTrePanData& trePan,
-                                          FxCombData& comb, FxDualCombData& dualComb, FxEnvShaperData& envShaper,
-                                          FxDelayData& delay, FxRevDelayData& revDelay, FxModDelayData& modDelay,
-                                          FxReverbData& reverb, FxPitchVerbData& pitchVerb, FxLofiDelayData& lofiDelay,
-                                          FxOdDistData& odDist, FxGrainDelayData& grainDelay, FxUtilData& util,
-                                          FxGateData& gate, ZuScopeSampleFifo& scope)
-    : chainData (chain),
-      models { comp, svf, eq, formant, fshift, gshift, lofi, clip, phaser, chorus, flanger, trePan, comb, dualComb,
-               envShaper, delay, revDelay, modDelay, reverb, pitchVerb, lofiDelay, odDist, grainDelay, util, gate, scope }
+ZuRackFx_MainEngine::ZuRackFx_MainEngine (FxChainData& chain, const Models& m)
+    : chainData (chain), models (m)
 {
 }
 

@@ -27,7 +27,7 @@ public:
     static constexpr int lastTypeId = 34;
     static constexpr int numTypes = lastTypeId - firstTypeId + 1;
 
-    /** The models the factory builds units on. */
+    /** The models the factory builds units on; the rack's panels bind to the same ones. */
     struct Models
     {
         FxCompData& comp; FxSvfData& svf; EqData& eq; FxFormantData& formant; FxFshiftData& fshift;
@@ -38,12 +38,7 @@ public:
         FxGrainDelayData& grainDelay; FxUtilData& util; FxGateData& gate; ZuScopeSampleFifo& scope;
     };
 
-    ZuRackFx_MainEngine (FxChainData&, FxCompData&, FxSvfData&, EqData&, FxFormantData&, FxFshiftData&,
-                         FxGshiftData&, FxLofiData&, FxClipData&, FxPhaserData&, FxChorusData&,
-                         FxFlangerData&, FxTrePanData&, FxCombData&, FxDualCombData&, FxEnvShaperData&,
-                         FxDelayData&, FxRevDelayData&, FxModDelayData&, FxReverbData&, FxPitchVerbData&,
-                         FxLofiDelayData&, FxOdDistData&, FxGrainDelayData&, FxUtilData&, FxGateData&,
-                         ZuScopeSampleFifo&);
+    ZuRackFx_MainEngine (FxChainData&, const Models&);
     ~ZuRackFx_MainEngine() override;
 
     /** Message thread, while the host does not process: with a new rate or block size, empties

@@ -71,19 +71,17 @@ void appendIfRoom (List& list, const Record& record)
 }
 } // namespace
 
-ZuMidiFX_MainEngine::ZuMidiFX_MainEngine (SynthGlobalData& global, MidiFxOctData& octData,
-                                          MidiFxHarmonizerData& harmonizerData, MidiFxNoteChanceData& chanceData,
-                                          MidiFxNoteEchoData& echoData, MidiFxScaleData& scaleData,
-                                          MidiFxTranspData& transpData, MidiFxVeloData& veloData,
-                                          MidiFxArpData& arpData, juce::Value& orderValue, MTSClient* t)
-    : octEngine (octData),
-      harmonizerEngine (harmonizerData),
-      transpEngine (transpData),
-      chanceEngine (chanceData),
-      noteEchoEngine (echoData),
-      veloEngine (veloData),
-      scalerEngine (scaleData),
-      arpEngine (global, arpData, *this),
+ZuMidiFX_MainEngine::ZuMidiFX_MainEngine (SynthGlobalData& global, const Models& m, juce::Value& orderValue,
+                                          MTSClient* t)
+    : models (m),
+      octEngine (m.oct),
+      harmonizerEngine (m.harmonizer),
+      transpEngine (m.transp),
+      chanceEngine (m.noteChance),
+      noteEchoEngine (m.noteEcho),
+      veloEngine (m.velo),
+      scalerEngine (m.scale),
+      arpEngine (global, m.arp, *this),
       units { &octEngine, &transpEngine, &harmonizerEngine, &scalerEngine,
               &veloEngine, &chanceEngine, &noteEchoEngine, &arpEngine },
       tuning (t)

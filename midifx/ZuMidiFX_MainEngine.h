@@ -37,9 +37,15 @@ public:
     /** Type ids of the units, as the order text counts them. */
     enum UnitType { octave = 0, transposer, harmonizer, scaler, velocity, noteChance, noteEcho, arpeggiator, numUnitTypes };
 
-    ZuMidiFX_MainEngine (SynthGlobalData&, MidiFxOctData&, MidiFxHarmonizerData&, MidiFxNoteChanceData&,
-                         MidiFxNoteEchoData&, MidiFxScaleData&, MidiFxTranspData&, MidiFxVeloData&,
-                         MidiFxArpData&, juce::Value& orderValue, MTSClient* tuning);
+    /** The data models the units run on; the rack's panels bind to the same ones. */
+    struct Models
+    {
+        MidiFxOctData& oct; MidiFxHarmonizerData& harmonizer; MidiFxNoteChanceData& noteChance;
+        MidiFxNoteEchoData& noteEcho; MidiFxScaleData& scale; MidiFxTranspData& transp; MidiFxVeloData& velo;
+        MidiFxArpData& arp;
+    };
+
+    ZuMidiFX_MainEngine (SynthGlobalData&, const Models&, juce::Value& orderValue, MTSClient* tuning);
     ~ZuMidiFX_MainEngine() override;
 
     /** Prepares every unit and sizes the note lists; nothing grows on the audio thread. */
@@ -118,6 +124,8 @@ public:
 
     /** Room of every note list; a full sounding list ends its oldest note to make room. */
     static constexpr size_t listCapacity = 1024;
+
+    const Models models;
 
 private:
     void valueChanged (juce::Value&) override;

@@ -149,17 +149,9 @@ VantorAudioProcessorEditor::VantorAudioProcessorEditor (
     MathData& mathData,
     juce::Value& modDisplayValue, juce::Value& changeCounterValue, juce::Value& editorValue,
     SynthGlobalData& synthGlobalData, juce::ValueTree mpenvMasterTree,
-    MidiFxOctData& octData, MidiFxHarmonizerData& harmonizerData, MidiFxNoteChanceData& noteChanceData,
-    MidiFxNoteEchoData& noteEchoData, MidiFxScaleData& scaleData, MidiFxTranspData& transpData,
-    MidiFxVeloData& veloData, MidiFxArpData& arpData,
-    FxChainData& chainData,
-    FxCompData& comp, FxSvfData& svf, EqData& eq, FxFormantData& formant, FxFshiftData& fshift, FxGshiftData& gshift,
-    FxLofiData& lofi, FxClipData& clip, FxPhaserData& phaser, FxChorusData& chorus, FxFlangerData& flanger,
-    FxTrePanData& trePan, FxCombData& comb, FxDualCombData& dualComb, FxEnvShaperData& envShaper,
-    FxDelayData& delay, FxRevDelayData& revDelay, FxModDelayData& modDelay, FxReverbData& reverb,
-    FxLofiDelayData& lofiDelay, FxOdDistData& odDist, FxGrainDelayData& grainDelay, FxUtilData& util,
-    FxGateData& gate,
-    TriggeredScope& scope, juce::ValueTree fxRackTree, juce::ValueTree arpMasterTree,
+    const ZuMidiFX_MainEngine::Models& midiFxModels, FxChainData& chainData,
+    const ZuRackFx_MainEngine::Models& fxModels, TriggeredScope& scope,
+    juce::ValueTree fxRackTree, juce::ValueTree arpMasterTree,
     juce::ValueTree presetInfo, juce::ValueTree uiStateTree, juce::ValueTree presetNamePathTree,
     juce::ValueTree vecBookmarks, juce::Value defaultAuthor, ZuPresetDataBaseData& presetDataBase)
     : juce::AudioProcessorEditor (p),
@@ -194,12 +186,8 @@ VantorAudioProcessorEditor::VantorAudioProcessorEditor (
     mainPanel = std::make_unique<Vantor_MainPanel> (
         p.parameters, keyboardState, oscData, filterData, lfoData, stepSeqData, sahData, mathData, synthGlobalData,
         mpenvMasterTree, p.undoManager, p.midiFxTree, p.veloCurveTree, p.scaleTree,
-        octData, harmonizerData, noteChanceData, noteEchoData, scaleData, transpData, veloData, arpData,
-        chainData,
-        comp, svf, eq, formant, fshift, gshift, lofi, clip, phaser, chorus, flanger, trePan, comb, dualComb,
-        envShaper, delay, revDelay, modDelay, reverb, lofiDelay, odDist, grainDelay, util, gate,
-        scope, fxRackTree, arpMasterTree, presetInfo, uiStateTree, presetNamePathTree, vecBookmarks,
-        p.presetFolderValue.toString(), defaultAuthor, presetDataBase, p.presetNameValue);
+        midiFxModels, chainData, fxModels, scope, fxRackTree, arpMasterTree, presetInfo, uiStateTree,
+        presetNamePathTree, vecBookmarks, p.presetFolderValue.toString(), defaultAuthor, presetDataBase, p.presetNameValue);
     addAndMakeVisible (*mainPanel);
     mainPanel->skinMode = juce::jlimit (0, PluginSettingState::maxSkinMode, p.skinMode);
     mainPanel->colorMapping();

@@ -10,19 +10,14 @@
 #include "gui/foundation/ZuEditorHost.h"
 #include "gui/shell/ZuMainMenuHandler.h"
 #include "plugin/ClickFocusKeeper.h"
+#include "fx/ZuRackFx_MainEngine.h"
+#include "midifx/ZuMidiFX_MainEngine.h"
 
 class VantorAudioProcessor;
 class VantorKeyboardState;
 class OscData; class FilterData; class LfoData; class StepSeqData; class SahData; class MathData;
 class SynthGlobalData;
-class MidiFxOctData; class MidiFxHarmonizerData; class MidiFxNoteChanceData; class MidiFxNoteEchoData;
-class MidiFxScaleData; class MidiFxTranspData; class MidiFxVeloData; class MidiFxArpData;
 class FxChainData;
-class FxCompData; class FxSvfData; class EqData; class FxFormantData; class FxFshiftData; class FxGshiftData;
-class FxLofiData; class FxClipData; class FxPhaserData; class FxChorusData; class FxFlangerData; class FxTrePanData;
-class FxCombData; class FxDualCombData; class FxEnvShaperData; class FxDelayData; class FxRevDelayData;
-class FxModDelayData; class FxReverbData; class FxLofiDelayData; class FxOdDistData; class FxGrainDelayData;
-class FxUtilData; class FxGateData;
 class TriggeredScope;
 class ZuPresetDataBaseData;
 class ZuMessageWindow;
@@ -79,16 +74,10 @@ public:
                                 OscData&, FilterData&, LfoData&, StepSeqData&, SahData&, MathData&,
                                 juce::Value& modDisplayValue, juce::Value& changeCounterValue, juce::Value& editorValue,
                                 SynthGlobalData&, juce::ValueTree mpenvMasterTree,
-                                MidiFxOctData&, MidiFxHarmonizerData&, MidiFxNoteChanceData&, MidiFxNoteEchoData&,
-                                MidiFxScaleData&, MidiFxTranspData&, MidiFxVeloData&, MidiFxArpData&,
-                                FxChainData&,
-                                FxCompData&, FxSvfData&, EqData&, FxFormantData&, FxFshiftData&, FxGshiftData&,
-                                FxLofiData&, FxClipData&, FxPhaserData&, FxChorusData&, FxFlangerData&, FxTrePanData&,
-                                FxCombData&, FxDualCombData&, FxEnvShaperData&, FxDelayData&, FxRevDelayData&,
-                                FxModDelayData&, FxReverbData&, FxLofiDelayData&, FxOdDistData&, FxGrainDelayData&,
-                                FxUtilData&, FxGateData&,
-                                TriggeredScope&, juce::ValueTree fxRackTree, juce::ValueTree arpMasterTree,
-                                juce::ValueTree presetInfo, juce::ValueTree uiStateTree, juce::ValueTree presetNamePathTree,
+                                const ZuMidiFX_MainEngine::Models& midiFxModels, FxChainData&,
+                                const ZuRackFx_MainEngine::Models& fxModels, TriggeredScope&,
+                                juce::ValueTree fxRackTree, juce::ValueTree arpMasterTree, juce::ValueTree presetInfo,
+                                juce::ValueTree uiStateTree, juce::ValueTree presetNamePathTree,
                                 juce::ValueTree vecBookmarks, juce::Value defaultAuthor, ZuPresetDataBaseData&);
     ~VantorAudioProcessorEditor() override;
 

@@ -60,16 +60,19 @@ VantorAudioProcessor::VantorAudioProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       ZuParamBase (static_cast<juce::AudioProcessor&> (*this)),
       mtsClient (MTS_RegisterClient()),
-      fxRackEngine (fxChainData, fxCompData, fxSvfData, eqData, fxFormantData, fxFshiftData, fxGshiftData,
-                    fxLofiData, fxClipData, fxPhaserData, fxChorusData, fxFlangerData, fxTrePanData, fxCombData,
-                    fxDualCombData, fxEnvShaperData, fxDelayData, fxRevDelayData, fxModDelayData, fxReverbData,
-                    fxPitchVerbData, fxLofiDelayData, fxOdDistData, fxGrainDelayData, fxUtilData, fxGateData, scopeSamples),
+      fxRackEngine (fxChainData,
+                    { fxCompData, fxSvfData, eqData, fxFormantData, fxFshiftData, fxGshiftData, fxLofiData, fxClipData,
+                      fxPhaserData, fxChorusData, fxFlangerData, fxTrePanData, fxCombData, fxDualCombData,
+                      fxEnvShaperData, fxDelayData, fxRevDelayData, fxModDelayData, fxReverbData, fxPitchVerbData,
+                      fxLofiDelayData, fxOdDistData, fxGrainDelayData, fxUtilData, fxGateData, scopeSamples }),
       synth (synthGlobalData, fxChainData, oscData, filterData, lfoData, stepSeqData, sahData, macroData, fxRackEngine),
       midiFxScaleData (scaleTree),
       scopeDisplay (std::make_unique<TriggeredScope> (scopeSamples, &scopeThread)),
       scope (*scopeDisplay),
-      midiFxEngine (synthGlobalData, midiFxOctData, midiFxHarmonizerData, midiFxNoteChanceData, midiFxNoteEchoData,
-                    midiFxScaleData, midiFxTranspData, midiFxVeloData, midiFxArpData, midiFxValue, mtsClient)
+      midiFxEngine (synthGlobalData,
+                    { midiFxOctData, midiFxHarmonizerData, midiFxNoteChanceData, midiFxNoteEchoData, midiFxScaleData,
+                      midiFxTranspData, midiFxVeloData, midiFxArpData },
+                    midiFxValue, mtsClient)
 {
     waveImportBuffer.setSize (4, 2048, false, false, true);
 
@@ -1134,15 +1137,9 @@ juce::AudioProcessorEditor* VantorAudioProcessor::createEditor()
 {
     return new VantorAudioProcessorEditor (*this, keyboardState, oscData, filterData, lfoData, stepSeqData, sahData,
                                            mathData, modDisplayValue, changeCounterValue, editorValue, synthGlobalData,
-                                           mpenvMasterTree, midiFxOctData, midiFxHarmonizerData, midiFxNoteChanceData,
-                                           midiFxNoteEchoData, midiFxScaleData, midiFxTranspData, midiFxVeloData,
-                                           midiFxArpData, fxChainData, fxCompData, fxSvfData, eqData, fxFormantData,
-                                           fxFshiftData, fxGshiftData, fxLofiData, fxClipData, fxPhaserData, fxChorusData,
-                                           fxFlangerData, fxTrePanData, fxCombData, fxDualCombData, fxEnvShaperData,
-                                           fxDelayData, fxRevDelayData, fxModDelayData, fxReverbData, fxLofiDelayData,
-                                           fxOdDistData, fxGrainDelayData, fxUtilData, fxGateData, scope, fxRackTree,
-                                           arpMasterTree, presetInfo, uiStateTree, presetNamePathTree, vecBookmarks,
-                                           defaultAuthorValue, presetDataBase);
+                                           mpenvMasterTree, midiFxEngine.models, fxChainData, fxRackEngine.models,
+                                           scope, fxRackTree, arpMasterTree, presetInfo, uiStateTree,
+                                           presetNamePathTree, vecBookmarks, defaultAuthorValue, presetDataBase);
 }
 
 //==============================================================================

@@ -11,20 +11,15 @@ constexpr float gapShare = 0.03f, slotShare = 0.047f, tailShare = 0.015f;
 }
 
 ZuRackFX_RackContentPanel::ZuRackFX_RackContentPanel (
-    juce::AudioProcessorValueTreeState& state, juce::UndoManager& um, FxChainData& chain, FxCompData& comp,
-    FxSvfData& svf, EqData& eq, FxFormantData& formant, FxFshiftData& fshift, FxGshiftData& gshift, FxLofiData& lofi,
-    FxClipData& clip, FxPhaserData& phaser, FxChorusData& chorus, FxFlangerData& flanger, FxTrePanData& trePan,
-    FxCombData& combData, FxDualCombData& dualComb, FxEnvShaperData& envShaper, FxDelayData& delay,
-    FxRevDelayData& revDelay, FxModDelayData& modDelay, FxReverbData& reverb, FxLofiDelayData& lofiDelay,
-    FxOdDistData& odDist, FxGrainDelayData& grainDelay, FxUtilData& util, FxGateData& gate, TriggeredScope& scope,
-    juce::ValueTree fxRackTree)
+    juce::AudioProcessorValueTreeState& state, juce::UndoManager& um, FxChainData& chain,
+    const ZuRackFx_MainEngine::Models& m, TriggeredScope& scope, juce::ValueTree fxRackTree)
     : rackTree (fxRackTree), chainData (chain),
-      delayPanel (delay), revDelayPanel (revDelay), modDelayPanel (modDelay), grainDelayPanel (grainDelay),
-      lofiDelayPanel (lofiDelay), svfPanel (svf), formantPanel (formant), eqPanel (eq), combPanel (combData),
-      dualCombPanel (dualComb), chorusPanel (chorus), flangerPanel (flanger), phaserPanel (phaser),
-      trePanPanel (trePan), freqShifterPanel (fshift), grainShifterPanel (gshift), lofiPanel (lofi),
-      clipPanel (clip), odDistPanel (odDist), compPanel (comp), gatePanel (gate), envShaperPanel (envShaper),
-      reverbPanel (reverb), utilityPanel (util), oscilloPanel (scope), undoManager (um)
+      delayPanel (m.delay), revDelayPanel (m.revDelay), modDelayPanel (m.modDelay), grainDelayPanel (m.grainDelay),
+      lofiDelayPanel (m.lofiDelay), svfPanel (m.svf), formantPanel (m.formant), eqPanel (m.eq), combPanel (m.comb),
+      dualCombPanel (m.dualComb), chorusPanel (m.chorus), flangerPanel (m.flanger), phaserPanel (m.phaser),
+      trePanPanel (m.trePan), freqShifterPanel (m.fshift), grainShifterPanel (m.gshift), lofiPanel (m.lofi),
+      clipPanel (m.clip), odDistPanel (m.odDist), compPanel (m.comp), gatePanel (m.gate), envShaperPanel (m.envShaper),
+      reverbPanel (m.reverb), utilityPanel (m.util), oscilloPanel (scope), undoManager (um)
 {
     treeTypes = { "AudioFX_Delay", "AudioFX_RevDelay", "AudioFX_ModDelay", "AudioFX_GrainDelay", "AudioFX_LofiDelay",
                   "AudioFX_Svf", "AudioFX_Formant", "AudioFX_EQ3", "AudioFX_Comb", "AudioFX_Dcomb", "AudioFX_Chorus",

@@ -30,6 +30,7 @@
 #include "gui/fx/ZuRackFx_SvfPanel.h"
 #include "gui/fx/ZuRackFx_TrePanPanel.h"
 #include "gui/fx/ZuRackFx_UtilityPanel.h"
+#include "fx/ZuRackFx_MainEngine.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -45,12 +46,10 @@ class ZuRackFX_RackContentPanel : public ZuGuiBase,
                                   public ZuRackHost
 {
 public:
+    /** Every unit panel binds to its model in the engine's bundle; the oscilloscope unit shows
+        `scope`, the display that renders the bundle's scope samples. */
     ZuRackFX_RackContentPanel (juce::AudioProcessorValueTreeState&, juce::UndoManager&, FxChainData&,
-                               FxCompData&, FxSvfData&, EqData&, FxFormantData&, FxFshiftData&, FxGshiftData&,
-                               FxLofiData&, FxClipData&, FxPhaserData&, FxChorusData&, FxFlangerData&, FxTrePanData&,
-                               FxCombData&, FxDualCombData&, FxEnvShaperData&, FxDelayData&, FxRevDelayData&,
-                               FxModDelayData&, FxReverbData&, FxLofiDelayData&, FxOdDistData&, FxGrainDelayData&,
-                               FxUtilData&, FxGateData&, TriggeredScope&, juce::ValueTree fxRackTree);
+                               const ZuRackFx_MainEngine::Models&, TriggeredScope& scope, juce::ValueTree fxRackTree);
     ~ZuRackFX_RackContentPanel() override;
 
     void resized() override {}

@@ -12,14 +12,9 @@ constexpr int bgRole = 29, menuRole = 32, scrollRole = 51;
 constexpr int viewPosDelayMs = 300, dragScrollMs = 30;
 }
 
-ZuRackFx_MainPanel::ZuRackFx_MainPanel (
-    juce::AudioProcessorValueTreeState& state, juce::UndoManager& um, FxChainData& chain, FxCompData& comp,
-    FxSvfData& svf, EqData& eq, FxFormantData& formant, FxFshiftData& fshift, FxGshiftData& gshift, FxLofiData& lofi,
-    FxClipData& clip, FxPhaserData& phaser, FxChorusData& chorus, FxFlangerData& flanger, FxTrePanData& trePan,
-    FxCombData& comb, FxDualCombData& dualComb, FxEnvShaperData& envShaper, FxDelayData& delay,
-    FxRevDelayData& revDelay, FxModDelayData& modDelay, FxReverbData& reverb, FxLofiDelayData& lofiDelay,
-    FxOdDistData& odDist, FxGrainDelayData& grainDelay, FxUtilData& util, FxGateData& gate, TriggeredScope& scope,
-    juce::ValueTree fxRackTree)
+ZuRackFx_MainPanel::ZuRackFx_MainPanel (juce::AudioProcessorValueTreeState& state, juce::UndoManager& um,
+                                        FxChainData& chain, const ZuRackFx_MainEngine::Models& models,
+                                        TriggeredScope& scope, juce::ValueTree fxRackTree)
     : rackTree (fxRackTree), saveFlow (presetExtension, saveHooks())
 {
     for (auto* b : { &menuButton, &lockButton, &bypassButton })
@@ -39,10 +34,7 @@ ZuRackFx_MainPanel::ZuRackFx_MainPanel (
 
     addAndMakeVisible (viewport);
     viewport.getHorizontalScrollBar().addListener (this);
-    contentPanel = std::make_unique<ZuRackFX_RackContentPanel> (state, um, chain, comp, svf, eq, formant, fshift, gshift,
-                                                                lofi, clip, phaser, chorus, flanger, trePan, comb,
-                                                                dualComb, envShaper, delay, revDelay, modDelay, reverb,
-                                                                lofiDelay, odDist, grainDelay, util, gate, scope, rackTree);
+    contentPanel = std::make_unique<ZuRackFX_RackContentPanel> (state, um, chain, models, scope, rackTree);
     RackCommon::setUpRackViewport (viewport, *contentPanel, baseLook.get());
     viewport.getHorizontalScrollBar().setColour (juce::ScrollBar::backgroundColourId, themeColour (scrollRole).brighter (0.12f));
     updateBypState();

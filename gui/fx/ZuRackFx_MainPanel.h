@@ -5,15 +5,11 @@
 #include "gui/foundation/ZuGuiBase.h"
 #include "gui/lookandfeel/ZuCLAF_LockButton2.h"
 #include "gui/lookandfeel/ZuCLAF_SvgButton.h"
+#include "fx/ZuRackFx_MainEngine.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 class FxChainData;
-class FxCompData; class FxSvfData; class EqData; class FxFormantData; class FxFshiftData; class FxGshiftData;
-class FxLofiData; class FxClipData; class FxPhaserData; class FxChorusData; class FxFlangerData; class FxTrePanData;
-class FxCombData; class FxDualCombData; class FxEnvShaperData; class FxDelayData; class FxRevDelayData;
-class FxModDelayData; class FxReverbData; class FxLofiDelayData; class FxOdDistData; class FxGrainDelayData;
-class FxUtilData; class FxGateData;
 class TriggeredScope;
 class ZuRackFX_RackContentPanel;
 
@@ -29,11 +25,7 @@ class ZuRackFx_MainPanel : public ZuGuiBase,
 {
 public:
     ZuRackFx_MainPanel (juce::AudioProcessorValueTreeState&, juce::UndoManager&, FxChainData&,
-                        FxCompData&, FxSvfData&, EqData&, FxFormantData&, FxFshiftData&, FxGshiftData&,
-                        FxLofiData&, FxClipData&, FxPhaserData&, FxChorusData&, FxFlangerData&, FxTrePanData&,
-                        FxCombData&, FxDualCombData&, FxEnvShaperData&, FxDelayData&, FxRevDelayData&,
-                        FxModDelayData&, FxReverbData&, FxLofiDelayData&, FxOdDistData&, FxGrainDelayData&,
-                        FxUtilData&, FxGateData&, TriggeredScope&, juce::ValueTree fxRackTree);
+                        const ZuRackFx_MainEngine::Models&, TriggeredScope&, juce::ValueTree fxRackTree);
     ~ZuRackFx_MainPanel() override;
 
     void paint (juce::Graphics&) override;

@@ -14,10 +14,8 @@ constexpr int viewPosDelayMs = 300, dragScrollMs = 30;
 
 ZuMidiFX_MainPanel::ZuMidiFX_MainPanel (juce::AudioProcessorValueTreeState& state, juce::UndoManager& um,
                                         juce::ValueTree midiFxTree, juce::ValueTree veloCurveTree,
-                                        juce::ValueTree scaleTree, MidiFxOctData& oct, MidiFxHarmonizerData& harmonizer,
-                                        MidiFxNoteChanceData& chance, MidiFxNoteEchoData& noteEcho,
-                                        MidiFxScaleData& scale, MidiFxTranspData& transp, MidiFxVeloData& velo,
-                                        MidiFxArpData& arp, juce::ValueTree arpMasterTree)
+                                        juce::ValueTree scaleTree, const ZuMidiFX_MainEngine::Models& models,
+                                        juce::ValueTree arpMasterTree)
     : rackTree (midiFxTree), saveFlow (presetExtension, saveHooks())
 {
     for (auto* b : { &menuButton, &lockButton, &bypassButton })
@@ -36,8 +34,7 @@ ZuMidiFX_MainPanel::ZuMidiFX_MainPanel (juce::AudioProcessorValueTreeState& stat
 
     addAndMakeVisible (viewport);
     viewport.getHorizontalScrollBar().addListener (this);
-    contentPanel = std::make_unique<ZuMidiFX_RackContentPanel> (state, um, midiFxTree, veloCurveTree, scaleTree, oct,
-                                                                harmonizer, chance, noteEcho, scale, transp, velo, arp,
+    contentPanel = std::make_unique<ZuMidiFX_RackContentPanel> (state, um, midiFxTree, veloCurveTree, scaleTree, models,
                                                                 arpMasterTree);
     RackCommon::setUpRackViewport (viewport, *contentPanel, baseLook.get());
     viewport.getHorizontalScrollBar().addMouseListener (this, true);

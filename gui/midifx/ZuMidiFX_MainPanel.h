@@ -6,11 +6,10 @@
 #include "gui/foundation/ZuGuiBase.h"
 #include "gui/lookandfeel/ZuCLAF_LockButton2.h"
 #include "gui/lookandfeel/ZuCLAF_MenuButton.h"
+#include "midifx/ZuMidiFX_MainEngine.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-class MidiFxOctData; class MidiFxHarmonizerData; class MidiFxNoteChanceData; class MidiFxNoteEchoData;
-class MidiFxScaleData; class MidiFxTranspData; class MidiFxVeloData; class MidiFxArpData;
 class ZuMidiFX_RackContentPanel;
 
 /** The MIDI-effect rack page: a horizontally scrolling view over the rack's units, with a tab
@@ -29,9 +28,7 @@ class ZuMidiFX_MainPanel : public ZuGuiBase,
 public:
     ZuMidiFX_MainPanel (juce::AudioProcessorValueTreeState&, juce::UndoManager&, juce::ValueTree midiFxTree,
                         juce::ValueTree veloCurveTree, juce::ValueTree scaleTree,
-                        MidiFxOctData&, MidiFxHarmonizerData&, MidiFxNoteChanceData&, MidiFxNoteEchoData&,
-                        MidiFxScaleData&, MidiFxTranspData&, MidiFxVeloData&, MidiFxArpData&,
-                        juce::ValueTree arpMasterTree);
+                        const ZuMidiFX_MainEngine::Models&, juce::ValueTree arpMasterTree);
     ~ZuMidiFX_MainPanel() override;
 
     void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;

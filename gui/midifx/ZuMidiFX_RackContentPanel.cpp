@@ -13,12 +13,11 @@ const juce::String defaultScaleLabel { "Scale" };
 
 ZuMidiFX_RackContentPanel::ZuMidiFX_RackContentPanel (
     juce::AudioProcessorValueTreeState& state, juce::UndoManager& um, juce::ValueTree midiFxTree,
-    juce::ValueTree veloCurveTree, juce::ValueTree scaleTree, MidiFxOctData& oct, MidiFxHarmonizerData& harmonizer,
-    MidiFxNoteChanceData& chance, MidiFxNoteEchoData& noteEcho, MidiFxScaleData& scale, MidiFxTranspData& transp,
-    MidiFxVeloData& velo, MidiFxArpData& arp, juce::ValueTree arpMasterTree)
-    : octPanel (oct), transpPanel (transp), harmonizerPanel (harmonizer), chancePanel (chance),
-      scalerPanel (scaleTree, scale), veloPanel (veloCurveTree, um, velo), noteEchoPanel (noteEcho),
-      arpPanel (arp, arpMasterTree, um),
+    juce::ValueTree veloCurveTree, juce::ValueTree scaleTree, const ZuMidiFX_MainEngine::Models& m,
+    juce::ValueTree arpMasterTree)
+    : octPanel (m.oct), transpPanel (m.transp), harmonizerPanel (m.harmonizer), chancePanel (m.noteChance),
+      scalerPanel (scaleTree, m.scale), veloPanel (veloCurveTree, um, m.velo), noteEchoPanel (m.noteEcho),
+      arpPanel (m.arp, arpMasterTree, um),
       unitTreeNames ({ "MidiFX_Octave", "MidiFX_Transpose", "MidiFX_Harmonizer", "MidiFX_Scale",
                        "MidiFX_Velocity", "MidiFX_Chance", "MidiFX_NoteEcho", "MidiFX_Arp" }),
       rackTree (midiFxTree), undoManager (um)

@@ -12,13 +12,12 @@
 #include "gui/midifx/ZuMidiFX_Transp.h"
 #include "gui/midifx/ZuMidiFX_TrigChance.h"
 #include "gui/midifx/ZuMidiFX_Velo.h"
+#include "midifx/ZuMidiFX_MainEngine.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
 
-class MidiFxOctData; class MidiFxHarmonizerData; class MidiFxNoteChanceData; class MidiFxNoteEchoData;
-class MidiFxScaleData; class MidiFxTranspData; class MidiFxVeloData; class MidiFxArpData;
 
 /** The strip of the MIDI-effect rack: the eight unit panels, built and bound once, of which the
     ones in the chain are shown in chain order between "+" insert slots. It is the editor's only
@@ -33,8 +32,7 @@ class ZuMidiFX_RackContentPanel : public ZuGuiBase,
 public:
     ZuMidiFX_RackContentPanel (juce::AudioProcessorValueTreeState&, juce::UndoManager&, juce::ValueTree midiFxTree,
                                juce::ValueTree veloCurveTree, juce::ValueTree scaleTree,
-                               MidiFxOctData&, MidiFxHarmonizerData&, MidiFxNoteChanceData&, MidiFxNoteEchoData&,
-                               MidiFxScaleData&, MidiFxTranspData&, MidiFxVeloData&, MidiFxArpData&,
+                               const ZuMidiFX_MainEngine::Models&,
                                juce::ValueTree arpMasterTree);
     ~ZuMidiFX_RackContentPanel() override;
 

@@ -24,22 +24,13 @@ constexpr float lockReduce = 0.13f;
 Vantor_BottomPanel::Vantor_BottomPanel (
     Vantor_MainPanel& mainPanel, juce::AudioProcessorValueTreeState& state, VantorKeyboardState& keyboardState,
     juce::UndoManager& undoManager, juce::ValueTree midiFxTree, juce::ValueTree veloCurveTree, juce::ValueTree scaleTree,
-    MidiFxOctData& oct, MidiFxHarmonizerData& harmonizer, MidiFxNoteChanceData& noteChance, MidiFxNoteEchoData& noteEcho,
-    MidiFxScaleData& scale, MidiFxTranspData& transp, MidiFxVeloData& velo, MidiFxArpData& arp,
-    FxChainData& chain,
-    FxCompData& comp, FxSvfData& svf, EqData& eq, FxFormantData& formant, FxFshiftData& fshift, FxGshiftData& gshift,
-    FxLofiData& lofi, FxClipData& clip, FxPhaserData& phaser, FxChorusData& chorus, FxFlangerData& flanger,
-    FxTrePanData& trePan, FxCombData& comb, FxDualCombData& dualComb, FxEnvShaperData& envShaper, FxDelayData& delay,
-    FxRevDelayData& revDelay, FxModDelayData& modDelay, FxReverbData& reverb, FxLofiDelayData& lofiDelay,
-    FxOdDistData& odDist, FxGrainDelayData& grainDelay, FxUtilData& util, FxGateData& gate,
-    TriggeredScope& scope, juce::ValueTree fxRackTree, juce::ValueTree arpMasterTree,
+    const ZuMidiFX_MainEngine::Models& midiFxModels, FxChainData& chain,
+    const ZuRackFx_MainEngine::Models& fxModels, TriggeredScope& scope, juce::ValueTree fxRackTree,
+    juce::ValueTree arpMasterTree,
     juce::ValueTree uiStateTree, juce::Value settingsValue)
     : keyboardPage (state, keyboardState),
-      midiFxRack (state, undoManager, midiFxTree, veloCurveTree, scaleTree, oct, harmonizer, noteChance, noteEcho,
-                  scale, transp, velo, arp, arpMasterTree),
-      audioFxRack (state, undoManager, chain, comp, svf, eq, formant, fshift, gshift, lofi, clip, phaser, chorus, flanger,
-                   trePan, comb, dualComb, envShaper, delay, revDelay, modDelay, reverb, lofiDelay, odDist, grainDelay,
-                   util, gate, scope, fxRackTree),
+      midiFxRack (state, undoManager, midiFxTree, veloCurveTree, scaleTree, midiFxModels, arpMasterTree),
+      audioFxRack (state, undoManager, chain, fxModels, scope, fxRackTree),
       background (themeColour (Vantor_ColorTheme::frameBg)),
       uiState (uiStateTree)
 {

@@ -13,14 +13,7 @@
 #include <juce_audio_utils/juce_audio_utils.h>
 
 class Vantor_MainPanel;
-class MidiFxOctData; class MidiFxHarmonizerData; class MidiFxNoteChanceData; class MidiFxNoteEchoData;
-class MidiFxScaleData; class MidiFxTranspData; class MidiFxVeloData; class MidiFxArpData;
 class FxChainData;
-class FxCompData; class FxSvfData; class EqData; class FxFormantData; class FxFshiftData; class FxGshiftData;
-class FxLofiData; class FxClipData; class FxPhaserData; class FxChorusData; class FxFlangerData; class FxTrePanData;
-class FxCombData; class FxDualCombData; class FxEnvShaperData; class FxDelayData; class FxRevDelayData;
-class FxModDelayData; class FxReverbData; class FxLofiDelayData; class FxOdDistData; class FxGrainDelayData;
-class FxUtilData; class FxGateData;
 class TriggeredScope;
 class ZuMidiFX_MainPanel;
 class ZuRackFx_MainPanel;
@@ -38,17 +31,9 @@ class Vantor_BottomPanel : public ZuGuiBase
 public:
     Vantor_BottomPanel (Vantor_MainPanel&, juce::AudioProcessorValueTreeState&, VantorKeyboardState&,
                         juce::UndoManager&, juce::ValueTree midiFxTree, juce::ValueTree veloCurveTree,
-                        juce::ValueTree scaleTree,
-                        MidiFxOctData&, MidiFxHarmonizerData&, MidiFxNoteChanceData&, MidiFxNoteEchoData&,
-                        MidiFxScaleData&, MidiFxTranspData&, MidiFxVeloData&, MidiFxArpData&,
-                        FxChainData&,
-                        FxCompData&, FxSvfData&, EqData&, FxFormantData&, FxFshiftData&, FxGshiftData&,
-                        FxLofiData&, FxClipData&, FxPhaserData&, FxChorusData&, FxFlangerData&, FxTrePanData&,
-                        FxCombData&, FxDualCombData&, FxEnvShaperData&, FxDelayData&, FxRevDelayData&,
-                        FxModDelayData&, FxReverbData&, FxLofiDelayData&, FxOdDistData&, FxGrainDelayData&,
-                        FxUtilData&, FxGateData&,
-                        TriggeredScope&, juce::ValueTree fxRackTree, juce::ValueTree arpMasterTree,
-                        juce::ValueTree uiStateTree, juce::Value defaultAuthor);
+                        juce::ValueTree scaleTree, const ZuMidiFX_MainEngine::Models& midiFxModels, FxChainData&,
+                        const ZuRackFx_MainEngine::Models& fxModels, TriggeredScope&, juce::ValueTree fxRackTree,
+                        juce::ValueTree arpMasterTree, juce::ValueTree uiStateTree, juce::Value defaultAuthor);
     ~Vantor_BottomPanel() override;
 
     /** Base colour = role 1 of the skin mode, then the pages. */

@@ -44,9 +44,9 @@ struct RackFixture
     FxRevDelayData revDelay; FxModDelayData modDelay; FxReverbData reverb; FxPitchVerbData pitchVerb;
     FxLofiDelayData lofiDelay; FxOdDistData odDist; FxGrainDelayData grainDelay; FxUtilData util; FxGateData gate;
     ZuScopeSampleFifo scope;
-    ZuRackFx_MainEngine rack { chain, comp, svf, eq, formant, fshift, gshift, lofi, clip, phaser, chorus, flanger,
-                               trePan, comb, dualComb, envShaper, delay, revDelay, modDelay, reverb, pitchVerb,
-                               lofiDelay, odDist, grainDelay, util, gate, scope };
+    ZuRackFx_MainEngine rack { chain, { comp, svf, eq, formant, fshift, gshift, lofi, clip, phaser, chorus, flanger,
+                                        trePan, comb, dualComb, envShaper, delay, revDelay, modDelay, reverb,
+                                        pitchVerb, lofiDelay, odDist, grainDelay, util, gate, scope } };
     juce::HeapBlock<char> signalStore, valueStore;
     juce::dsp::AudioBlock<float> signalBlock, valueBlock;
 

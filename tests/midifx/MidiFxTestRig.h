@@ -47,7 +47,7 @@ struct MidiFxChainRig
     MidiFxVeloData velo;
     MidiFxArpData arp;
     juce::Value order;
-    ZuMidiFX_MainEngine engine { global, oct, harm, chance, echo, scale, transp, velo, arp, order, nullptr };
+    ZuMidiFX_MainEngine engine { global, { oct, harm, chance, echo, scale, transp, velo, arp }, order, nullptr };
 
     NoteHandler handler;
     std::vector<NoteEventRecord> events;

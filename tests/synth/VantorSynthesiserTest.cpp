@@ -147,9 +147,9 @@ struct SynthRig
     FxRevDelayData revDelay; FxModDelayData modDelay; FxReverbData reverb; FxPitchVerbData pitchVerb;
     FxLofiDelayData lofiDelay; FxOdDistData odDist; FxGrainDelayData grainDelay; FxUtilData util; FxGateData gate;
     ZuScopeSampleFifo scope;
-    ZuRackFx_MainEngine rack { chain, comp, svf, eq, formant, fshift, gshift, lofi, clip, phaser, chorus, flanger,
-                               trepan, comb, dualComb, envShaper, delay, revDelay, modDelay, reverb, pitchVerb,
-                               lofiDelay, odDist, grainDelay, util, gate, scope };
+    ZuRackFx_MainEngine rack { chain, { comp, svf, eq, formant, fshift, gshift, lofi, clip, phaser, chorus, flanger,
+                                        trepan, comb, dualComb, envShaper, delay, revDelay, modDelay, reverb,
+                                        pitchVerb, lofiDelay, odDist, grainDelay, util, gate, scope } };
 
     MTSClient* tuning = MTS_RegisterClient();
     VantorSynthesiser synth { global, chain, osc, filter, lfo, seq, sah, macro, rack };

@@ -38,10 +38,7 @@ struct RecordingMidiRack : AudioRackProcessor, ZuMidiFX_RackContentPanel
 {
     RecordingMidiRack()
         : ZuMidiFX_RackContentPanel (processor->parameters, processor->undoManager, processor->midiFxTree,
-                                     processor->veloCurveTree, processor->scaleTree, processor->midiFxOctData,
-                                     processor->midiFxHarmonizerData, processor->midiFxNoteChanceData,
-                                     processor->midiFxNoteEchoData, processor->midiFxScaleData,
-                                     processor->midiFxTranspData, processor->midiFxVeloData, processor->midiFxArpData,
+                                     processor->veloCurveTree, processor->scaleTree, processor->midiFxEngine.models,
                                      processor->arpMasterTree)
     {
     }
@@ -61,12 +58,8 @@ struct RecordingAudioRack : AudioRackProcessor, ZuRackFX_RackContentPanel
 {
     // The processor base is made first, so its models are there when the rack binds to them.
     RecordingAudioRack()
-        : ZuRackFX_RackContentPanel (processor->parameters, processor->undoManager, processor->fxChainData, processor->fxCompData, processor->fxSvfData, processor->eqData,
-                                     processor->fxFormantData, processor->fxFshiftData, processor->fxGshiftData, processor->fxLofiData, processor->fxClipData,
-                                     processor->fxPhaserData, processor->fxChorusData, processor->fxFlangerData, processor->fxTrePanData, processor->fxCombData,
-                                     processor->fxDualCombData, processor->fxEnvShaperData, processor->fxDelayData, processor->fxRevDelayData,
-                                     processor->fxModDelayData, processor->fxReverbData, processor->fxLofiDelayData, processor->fxOdDistData,
-                                     processor->fxGrainDelayData, processor->fxUtilData, processor->fxGateData, processor->scope, processor->fxRackTree)
+        : ZuRackFX_RackContentPanel (processor->parameters, processor->undoManager, processor->fxChainData,
+                                     processor->fxRackEngine.models, processor->scope, processor->fxRackTree)
     {
     }
 
