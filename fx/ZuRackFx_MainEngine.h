@@ -4,14 +4,9 @@
 #include <memory>
 #include <vector>
 #include "fx/ZuRackFx_ProcBase.h"
+#include "fx/ZuRackFxModels.h"
 
 class FxChainData;
-class FxCompData; class FxSvfData; class EqData; class FxFormantData; class FxFshiftData;
-class FxGshiftData; class FxLofiData; class FxClipData; class FxPhaserData; class FxChorusData;
-class FxFlangerData; class FxTrePanData; class FxCombData; class FxDualCombData; class FxEnvShaperData;
-class FxDelayData; class FxRevDelayData; class FxModDelayData; class FxReverbData; class FxPitchVerbData;
-class FxLofiDelayData; class FxOdDistData; class FxGrainDelayData; class FxUtilData; class FxGateData;
-class ZuScopeSampleFifo;
 
 /** The audio-effect rack: an ordered chain of effect units, each type at most once, run in
     place over the synthesiser's mixed signal.
@@ -28,15 +23,7 @@ public:
     static constexpr int numTypes = lastTypeId - firstTypeId + 1;
 
     /** The models the factory builds units on; the rack's panels bind to the same ones. */
-    struct Models
-    {
-        FxCompData& comp; FxSvfData& svf; EqData& eq; FxFormantData& formant; FxFshiftData& fshift;
-        FxGshiftData& gshift; FxLofiData& lofi; FxClipData& clip; FxPhaserData& phaser; FxChorusData& chorus;
-        FxFlangerData& flanger; FxTrePanData& trePan; FxCombData& comb; FxDualCombData& dualComb;
-        FxEnvShaperData& envShaper; FxDelayData& delay; FxRevDelayData& revDelay; FxModDelayData& modDelay;
-        FxReverbData& reverb; FxPitchVerbData& pitchVerb; FxLofiDelayData& lofiDelay; FxOdDistData& odDist;
-        FxGrainDelayData& grainDelay; FxUtilData& util; FxGateData& gate; ZuScopeSampleFifo& scope;
-    };
+    using Models = ZuRackFxModels;
 
     ZuRackFx_MainEngine (FxChainData&, const Models&);
     ~ZuRackFx_MainEngine() override;

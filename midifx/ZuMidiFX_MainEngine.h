@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include "midifx/ZuMidiFxProcBase.h"
+#include "midifx/ZuMidiFxModels.h"
 #include "midifx/ZuMidiFX_OctEngine.h"
 #include "midifx/ZuMidiFX_TranspEngine.h"
 #include "midifx/ZuMidiFX_HarmonizerEngine.h"
@@ -17,8 +18,6 @@
 #include <vector>
 
 class SynthGlobalData;
-class MidiFxOctData; class MidiFxHarmonizerData; class MidiFxNoteChanceData; class MidiFxNoteEchoData;
-class MidiFxScaleData; class MidiFxTranspData; class MidiFxVeloData; class MidiFxArpData;
 class MTSClient;
 
 /** The MIDI-effect rack on the audio side. It owns one engine of each unit type, runs the
@@ -38,12 +37,7 @@ public:
     enum UnitType { octave = 0, transposer, harmonizer, scaler, velocity, noteChance, noteEcho, arpeggiator, numUnitTypes };
 
     /** The data models the units run on; the rack's panels bind to the same ones. */
-    struct Models
-    {
-        MidiFxOctData& oct; MidiFxHarmonizerData& harmonizer; MidiFxNoteChanceData& noteChance;
-        MidiFxNoteEchoData& noteEcho; MidiFxScaleData& scale; MidiFxTranspData& transp; MidiFxVeloData& velo;
-        MidiFxArpData& arp;
-    };
+    using Models = ZuMidiFxModels;
 
     ZuMidiFX_MainEngine (SynthGlobalData&, const Models&, juce::Value& orderValue, MTSClient* tuning);
     ~ZuMidiFX_MainEngine() override;

@@ -149,8 +149,8 @@ VantorAudioProcessorEditor::VantorAudioProcessorEditor (
     MathData& mathData,
     juce::Value& modDisplayValue, juce::Value& changeCounterValue, juce::Value& editorValue,
     SynthGlobalData& synthGlobalData, juce::ValueTree mpenvMasterTree,
-    const ZuMidiFX_MainEngine::Models& midiFxModels, FxChainData& chainData,
-    const ZuRackFx_MainEngine::Models& fxModels, TriggeredScope& scope,
+    const ZuMidiFxModels& midiFxModels, FxChainData& chainData,
+    const ZuRackFxModels& fxModels, TriggeredScope& scope,
     juce::ValueTree fxRackTree, juce::ValueTree arpMasterTree,
     juce::ValueTree presetInfo, juce::ValueTree uiStateTree, juce::ValueTree presetNamePathTree,
     juce::ValueTree vecBookmarks, juce::Value defaultAuthor, ZuPresetDataBaseData& presetDataBase)

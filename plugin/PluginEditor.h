@@ -10,8 +10,8 @@
 #include "gui/foundation/ZuEditorHost.h"
 #include "gui/shell/ZuMainMenuHandler.h"
 #include "plugin/ClickFocusKeeper.h"
-#include "fx/ZuRackFx_MainEngine.h"
-#include "midifx/ZuMidiFX_MainEngine.h"
+#include "fx/ZuRackFxModels.h"
+#include "midifx/ZuMidiFxModels.h"
 
 class VantorAudioProcessor;
 class VantorKeyboardState;
@@ -74,8 +74,8 @@ public:
                                 OscData&, FilterData&, LfoData&, StepSeqData&, SahData&, MathData&,
                                 juce::Value& modDisplayValue, juce::Value& changeCounterValue, juce::Value& editorValue,
                                 SynthGlobalData&, juce::ValueTree mpenvMasterTree,
-                                const ZuMidiFX_MainEngine::Models& midiFxModels, FxChainData&,
-                                const ZuRackFx_MainEngine::Models& fxModels, TriggeredScope&,
+                                const ZuMidiFxModels& midiFxModels, FxChainData&,
+                                const ZuRackFxModels& fxModels, TriggeredScope&,
                                 juce::ValueTree fxRackTree, juce::ValueTree arpMasterTree, juce::ValueTree presetInfo,
                                 juce::ValueTree uiStateTree, juce::ValueTree presetNamePathTree,
                                 juce::ValueTree vecBookmarks, juce::Value defaultAuthor, ZuPresetDataBaseData&);

@@ -12,7 +12,7 @@ constexpr float gapShare = 0.03f, slotShare = 0.047f, tailShare = 0.015f;
 
 ZuRackFX_RackContentPanel::ZuRackFX_RackContentPanel (
     juce::AudioProcessorValueTreeState& state, juce::UndoManager& um, FxChainData& chain,
-    const ZuRackFx_MainEngine::Models& m, TriggeredScope& scope, juce::ValueTree fxRackTree)
+    const ZuRackFxModels& m, TriggeredScope& scope, juce::ValueTree fxRackTree)
     : rackTree (fxRackTree), chainData (chain),
       delayPanel (m.delay), revDelayPanel (m.revDelay), modDelayPanel (m.modDelay), grainDelayPanel (m.grainDelay),
       lofiDelayPanel (m.lofiDelay), svfPanel (m.svf), formantPanel (m.formant), eqPanel (m.eq), combPanel (m.comb),

@@ -30,7 +30,7 @@
 #include "gui/fx/ZuRackFx_SvfPanel.h"
 #include "gui/fx/ZuRackFx_TrePanPanel.h"
 #include "gui/fx/ZuRackFx_UtilityPanel.h"
-#include "fx/ZuRackFx_MainEngine.h"
+#include "fx/ZuRackFxModels.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -49,7 +49,7 @@ public:
     /** Every unit panel binds to its model in the engine's bundle; the oscilloscope unit shows
         `scope`, the display that renders the bundle's scope samples. */
     ZuRackFX_RackContentPanel (juce::AudioProcessorValueTreeState&, juce::UndoManager&, FxChainData&,
-                               const ZuRackFx_MainEngine::Models&, TriggeredScope& scope, juce::ValueTree fxRackTree);
+                               const ZuRackFxModels&, TriggeredScope& scope, juce::ValueTree fxRackTree);
     ~ZuRackFX_RackContentPanel() override;
 
     void resized() override {}

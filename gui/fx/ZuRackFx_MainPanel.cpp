@@ -13,7 +13,7 @@ constexpr int viewPosDelayMs = 300, dragScrollMs = 30;
 }
 
 ZuRackFx_MainPanel::ZuRackFx_MainPanel (juce::AudioProcessorValueTreeState& state, juce::UndoManager& um,
-                                        FxChainData& chain, const ZuRackFx_MainEngine::Models& models,
+                                        FxChainData& chain, const ZuRackFxModels& models,
                                         TriggeredScope& scope, juce::ValueTree fxRackTree)
     : rackTree (fxRackTree), saveFlow (presetExtension, saveHooks())
 {

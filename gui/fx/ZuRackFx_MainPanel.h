@@ -5,7 +5,7 @@
 #include "gui/foundation/ZuGuiBase.h"
 #include "gui/lookandfeel/ZuCLAF_LockButton2.h"
 #include "gui/lookandfeel/ZuCLAF_SvgButton.h"
-#include "fx/ZuRackFx_MainEngine.h"
+#include "fx/ZuRackFxModels.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -25,7 +25,7 @@ class ZuRackFx_MainPanel : public ZuGuiBase,
 {
 public:
     ZuRackFx_MainPanel (juce::AudioProcessorValueTreeState&, juce::UndoManager&, FxChainData&,
-                        const ZuRackFx_MainEngine::Models&, TriggeredScope&, juce::ValueTree fxRackTree);
+                        const ZuRackFxModels&, TriggeredScope&, juce::ValueTree fxRackTree);
     ~ZuRackFx_MainPanel() override;
 
     void paint (juce::Graphics&) override;

@@ -14,7 +14,7 @@ constexpr int viewPosDelayMs = 300, dragScrollMs = 30;
 
 ZuMidiFX_MainPanel::ZuMidiFX_MainPanel (juce::AudioProcessorValueTreeState& state, juce::UndoManager& um,
                                         juce::ValueTree midiFxTree, juce::ValueTree veloCurveTree,
-                                        juce::ValueTree scaleTree, const ZuMidiFX_MainEngine::Models& models,
+                                        juce::ValueTree scaleTree, const ZuMidiFxModels& models,
                                         juce::ValueTree arpMasterTree)
     : rackTree (midiFxTree), saveFlow (presetExtension, saveHooks())
 {

@@ -6,7 +6,7 @@
 #include "gui/foundation/ZuGuiBase.h"
 #include "gui/lookandfeel/ZuCLAF_LockButton2.h"
 #include "gui/lookandfeel/ZuCLAF_MenuButton.h"
-#include "midifx/ZuMidiFX_MainEngine.h"
+#include "midifx/ZuMidiFxModels.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -28,7 +28,7 @@ class ZuMidiFX_MainPanel : public ZuGuiBase,
 public:
     ZuMidiFX_MainPanel (juce::AudioProcessorValueTreeState&, juce::UndoManager&, juce::ValueTree midiFxTree,
                         juce::ValueTree veloCurveTree, juce::ValueTree scaleTree,
-                        const ZuMidiFX_MainEngine::Models&, juce::ValueTree arpMasterTree);
+                        const ZuMidiFxModels&, juce::ValueTree arpMasterTree);
     ~ZuMidiFX_MainPanel() override;
 
     void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;

@@ -13,7 +13,7 @@ const juce::String defaultScaleLabel { "Scale" };
 
 ZuMidiFX_RackContentPanel::ZuMidiFX_RackContentPanel (
     juce::AudioProcessorValueTreeState& state, juce::UndoManager& um, juce::ValueTree midiFxTree,
-    juce::ValueTree veloCurveTree, juce::ValueTree scaleTree, const ZuMidiFX_MainEngine::Models& m,
+    juce::ValueTree veloCurveTree, juce::ValueTree scaleTree, const ZuMidiFxModels& m,
     juce::ValueTree arpMasterTree)
     : octPanel (m.oct), transpPanel (m.transp), harmonizerPanel (m.harmonizer), chancePanel (m.noteChance),
       scalerPanel (scaleTree, m.scale), veloPanel (veloCurveTree, um, m.velo), noteEchoPanel (m.noteEcho),

@@ -12,7 +12,7 @@
 #include "gui/midifx/ZuMidiFX_Transp.h"
 #include "gui/midifx/ZuMidiFX_TrigChance.h"
 #include "gui/midifx/ZuMidiFX_Velo.h"
-#include "midifx/ZuMidiFX_MainEngine.h"
+#include "midifx/ZuMidiFxModels.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -32,7 +32,7 @@ class ZuMidiFX_RackContentPanel : public ZuGuiBase,
 public:
     ZuMidiFX_RackContentPanel (juce::AudioProcessorValueTreeState&, juce::UndoManager&, juce::ValueTree midiFxTree,
                                juce::ValueTree veloCurveTree, juce::ValueTree scaleTree,
-                               const ZuMidiFX_MainEngine::Models&,
+                               const ZuMidiFxModels&,
                                juce::ValueTree arpMasterTree);
     ~ZuMidiFX_RackContentPanel() override;
 

@@ -24,8 +24,8 @@ constexpr float lockReduce = 0.13f;
 Vantor_BottomPanel::Vantor_BottomPanel (
     Vantor_MainPanel& mainPanel, juce::AudioProcessorValueTreeState& state, VantorKeyboardState& keyboardState,
     juce::UndoManager& undoManager, juce::ValueTree midiFxTree, juce::ValueTree veloCurveTree, juce::ValueTree scaleTree,
-    const ZuMidiFX_MainEngine::Models& midiFxModels, FxChainData& chain,
-    const ZuRackFx_MainEngine::Models& fxModels, TriggeredScope& scope, juce::ValueTree fxRackTree,
+    const ZuMidiFxModels& midiFxModels, FxChainData& chain,
+    const ZuRackFxModels& fxModels, TriggeredScope& scope, juce::ValueTree fxRackTree,
     juce::ValueTree arpMasterTree,
     juce::ValueTree uiStateTree, juce::Value settingsValue)
     : keyboardPage (state, keyboardState),

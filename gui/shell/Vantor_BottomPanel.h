@@ -31,8 +31,8 @@ class Vantor_BottomPanel : public ZuGuiBase
 public:
     Vantor_BottomPanel (Vantor_MainPanel&, juce::AudioProcessorValueTreeState&, VantorKeyboardState&,
                         juce::UndoManager&, juce::ValueTree midiFxTree, juce::ValueTree veloCurveTree,
-                        juce::ValueTree scaleTree, const ZuMidiFX_MainEngine::Models& midiFxModels, FxChainData&,
-                        const ZuRackFx_MainEngine::Models& fxModels, TriggeredScope&, juce::ValueTree fxRackTree,
+                        juce::ValueTree scaleTree, const ZuMidiFxModels& midiFxModels, FxChainData&,
+                        const ZuRackFxModels& fxModels, TriggeredScope&, juce::ValueTree fxRackTree,
                         juce::ValueTree arpMasterTree, juce::ValueTree uiStateTree, juce::Value defaultAuthor);
     ~Vantor_BottomPanel() override;
 

@@ -36,8 +36,8 @@ public:
                       OscData&, FilterData&, LfoData&, StepSeqData&, SahData&, MathData&, SynthGlobalData&,
                       juce::ValueTree mpenvMasterTree, juce::UndoManager&,
                       juce::ValueTree midiFxTree, juce::ValueTree veloCurveTree, juce::ValueTree scaleTree,
-                      const ZuMidiFX_MainEngine::Models& midiFxModels, FxChainData&,
-                      const ZuRackFx_MainEngine::Models& fxModels, TriggeredScope&, juce::ValueTree fxRackTree,
+                      const ZuMidiFxModels& midiFxModels, FxChainData&,
+                      const ZuRackFxModels& fxModels, TriggeredScope&, juce::ValueTree fxRackTree,
                       juce::ValueTree arpMasterTree, juce::ValueTree presetInfo, juce::ValueTree uiStateTree, juce::ValueTree presetNamePathTree,
                       juce::ValueTree vecBookmarks, juce::String presetRoot, juce::Value defaultAuthor,
                       ZuPresetDataBaseData&, juce::Value presetName);
