@@ -44,7 +44,6 @@ constexpr int noCategory = 100000, threeStars = 400003;
 constexpr float saveAsWidthFactor = 0.2f, saveAsHeightFactor = 0.45f;
 constexpr float overwriteWidthFactor = 0.25f, overwriteHeightFactor = 0.09f;   // both of the width
 constexpr juce::uint32 formDark = 0xff303030, formLight = 0xffdddddd;
-constexpr juce::uint32 calloutFill = 0xff303030, calloutOutline = 0xffaaaaaa;
 constexpr juce::uint32 messageBackground = 0xff505050, messageText = 0xffdddddd, messageOther = 0xff000000;
 constexpr float aboutTextSize = 0.15f, permissionTextSize = 0.21f;
 
@@ -860,8 +859,7 @@ void VantorAudioProcessorEditor::openSaveAsForm()
     form->setSize ((int) ((float) getWidth() * saveAsWidthFactor), (int) ((float) getHeight() * saveAsHeightFactor));
 
     auto& box = juce::CallOutBox::launchAsynchronously (std::move (form), saveAsButtonArea(), this);
-    box.setColour (juce::BubbleComponent::backgroundColourId, juce::Colour (calloutFill));
-    box.setColour (juce::BubbleComponent::outlineColourId, juce::Colour (calloutOutline));
+    setCallOutColours (box);
 }
 
 void VantorAudioProcessorEditor::callOutFromSaveWndw (int result)
@@ -933,8 +931,7 @@ void VantorAudioProcessorEditor::openOverwriteQuestion (const juce::String& file
     question->setSize ((int) ((float) getWidth() * overwriteWidthFactor), (int) ((float) getWidth() * overwriteHeightFactor));
 
     auto& box = juce::CallOutBox::launchAsynchronously (std::move (question), saveAsButtonArea(), this);
-    box.setColour (juce::BubbleComponent::backgroundColourId, juce::Colour (calloutFill));
-    box.setColour (juce::BubbleComponent::outlineColourId, juce::Colour (calloutOutline));
+    setCallOutColours (box);
 }
 
 void VantorAudioProcessorEditor::calloutBoxButtonIsClicked (int choice)

@@ -486,7 +486,7 @@ ZuPresetHead ZuPresetScan::readHead (const std::string& path)
 //==============================================================================
 ZuPresetScan::ZuPresetScan (juce::File rootFolder, std::shared_ptr<ZuPresetHeadCache> headCache, Limits l)
     : root (std::move (rootFolder)),
-      cache (headCache != nullptr ? std::move (headCache) : ZuPresetHeadCache::shared()),
+      cache (std::move (headCache)),
       limits (l)
 {
 }

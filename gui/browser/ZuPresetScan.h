@@ -46,6 +46,7 @@ public:
         std::vector<ZuPresetLeftOut> leftOut;
     };
 
+    /** cache: the holder's (cacheOf), never empty. */
     ZuPresetScan (juce::File root, std::shared_ptr<ZuPresetHeadCache> cache, Limits limits);
     ~ZuPresetScan();
 
@@ -63,7 +64,6 @@ public:
     bool hasEnded() const noexcept { return ended.load(); }
     /** Whether a limit ended the walk before the whole tree was seen. */
     bool wasCutShort() const noexcept { return cutShort.load(); }
-    const Limits& getLimits() const noexcept { return limits; }
 
     /** The whole scan on the caller's thread, with the holder's cache and limits, into the
         holder: its rows (ids from 0), folders and left-out files are replaced. */
