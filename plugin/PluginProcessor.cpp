@@ -40,15 +40,6 @@ enum TimerId
     followUpPollTimer = 23       // picks up follow-ups requested off the message thread
 };
 
-// Editor command messages.
-enum EditorCommand
-{
-    takeWheelValuesCommand = 0,
-    refreshAllPanelsCommand = 1,
-    refreshUndoButtonsCommand = 2,
-    settingsNotSavedCommand = 3
-};
-
 /** An audio block of `channels` x `samples` floats in fresh zeroed heap storage. */
 juce::dsp::AudioBlock<float> allocateBlock (juce::HeapBlock<char>& storage, size_t channels, size_t samples)
 {
@@ -451,11 +442,11 @@ void VantorAudioProcessor::timerCallback (int timerID)
             if (learnSaveTimerRequest.exchange (false, std::memory_order_acquire))
                 startTimer (learnSaveTimer, 50);
             if (editorRefreshRequest.exchange (false, std::memory_order_acquire))
-                postToEditor (refreshAllPanelsCommand);
+                postToEditor (VantorAudioProcessorEditor::stateLoadedCommand);
             break;
 
         case wheelDisplayTimer:
-            postToEditor (takeWheelValuesCommand);
+            postToEditor (VantorAudioProcessorEditor::wheelMovedCommand);
             break;
 
         case tweakTimer:
@@ -483,7 +474,7 @@ void VantorAudioProcessor::timerCallback (int timerID)
         }
 
         case undoButtonsTimer:
-            postToEditor (refreshUndoButtonsCommand);
+            postToEditor (VantorAudioProcessorEditor::undoHistoryCommand);
             break;
 
         case undoClearTimer:
@@ -1545,7 +1536,7 @@ void VantorAudioProcessor::finishRestore()
 
     // The editor is created and destroyed on the message thread; a host thread only asks.
     if (juce::MessageManager::existsAndIsCurrentThread())
-        postToEditor (refreshAllPanelsCommand);
+        postToEditor (VantorAudioProcessorEditor::stateLoadedCommand);
     else
         editorRefreshRequest.store (true, std::memory_order_release);
 
@@ -1571,7 +1562,7 @@ void VantorAudioProcessor::toggleModDisplay()
 void VantorAudioProcessor::settingsFileNotWritten()
 {
     // An editor opened later finds the notice itself.
-    postToEditor (settingsNotSavedCommand);
+    postToEditor (VantorAudioProcessorEditor::settingsNotSavedCommand);
 }
 
 void VantorAudioProcessor::postToEditor (int command)
