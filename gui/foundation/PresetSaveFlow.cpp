@@ -85,8 +85,7 @@ bool PresetSaveFlow::write (const juce::File& file)
 
 void PresetSaveFlow::askOverwrite (const juce::File& file, const juce::File& folder)
 {
-    auto* editorHost = hooks.editor != nullptr ? hooks.editor() : nullptr;
-    juce::Component* editor = editorHost != nullptr ? &editorHost->popupParent() : nullptr;
+    auto* editor = ZuEditorHost::popupParentOf (hooks.editor != nullptr ? hooks.editor() : nullptr);
     auto* anchor = hooks.anchor != nullptr ? hooks.anchor() : nullptr;
     juce::Component* host = hooks.questionHost != nullptr ? hooks.questionHost() : nullptr;
     if (host == nullptr)

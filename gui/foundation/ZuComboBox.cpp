@@ -75,8 +75,7 @@ juce::PopupMenu::Options ZuComboBox::popupOptions (juce::Component& editor, cons
 
 void ZuComboBox::showPopup()
 {
-    auto* host = findParentComponentOfClass<ZuEditorHost>();
-    auto* editor = host != nullptr ? &host->popupParent() : nullptr;
+    auto* editor = ZuEditorHost::popupParentOf (findParentComponentOfClass<ZuEditorHost>());
 
     // A menu places itself on a display; without an editor, or rendered off screen, nothing
     // opens, and the box must not stay marked as open or it never opens again.

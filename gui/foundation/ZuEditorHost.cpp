@@ -20,6 +20,11 @@ juce::PopupMenu::Options ZuEditorHost::menuOptions (juce::Component& parent, int
         .withParentComponent (&parent);
 }
 
+juce::Component* ZuEditorHost::popupParentOf (ZuEditorHost* host) noexcept
+{
+    return host != nullptr ? &host->popupParent() : nullptr;
+}
+
 void ZuEditorHost::setCallOutColours (juce::CallOutBox& box)
 {
     box.setColour (juce::BubbleComponent::backgroundColourId, juce::Colour (calloutFill));

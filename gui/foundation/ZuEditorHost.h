@@ -26,6 +26,8 @@ public:
 
     /** Gives a call-out of the panels (questions, notices) the colours all of them share. */
     static void setCallOutColours (juce::CallOutBox& box);
+    /** The host's pop-up parent; none without a host (a panel outside an editor). */
+    static juce::Component* popupParentOf (ZuEditorHost* host) noexcept;
 
     //== notices and full-window messages
     virtual void openMessageWndw (juce::String title, juce::String message) = 0;

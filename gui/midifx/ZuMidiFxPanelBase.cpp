@@ -370,8 +370,7 @@ void ZuMidiFxPanelBase::mouseDown (const juce::MouseEvent& event)
 
     if (right && canDeleteFromRack)
     {
-        auto* host = findEditor();
-        auto* editor = host != nullptr ? &host->popupParent() : nullptr;
+        auto* editor = ZuEditorHost::popupParentOf (findEditor());
         if (editor == nullptr || editor->getWidth() <= 0 || editor->getHeight() <= 0 || ! isOnMessageDisplay())
             return;
 
@@ -480,8 +479,7 @@ void ZuMidiFxPanelBase::openMenu (juce::Button* button)
 {
     juce::Component* parent = nullptr;
     int width = 0, height = 0;
-    auto* host = findEditor();
-    auto* editor = host != nullptr ? &host->popupParent() : nullptr;
+    auto* editor = ZuEditorHost::popupParentOf (findEditor());
 
     if (isAudioUnit)
     {

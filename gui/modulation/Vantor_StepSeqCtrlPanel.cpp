@@ -552,7 +552,7 @@ void Vantor_StepSeqCtrlPanel::presetLoadHandler (int index)
 void Vantor_StepSeqCtrlPanel::openPresetFolderNotFoundWndw()
 {
     auto message = std::make_unique<ZuMeessageWndw> (folderNotFound, theme->getEntry (messageBg), theme->getEntry (messageText));
-    juce::Component* ed = editor() != nullptr ? &editor()->popupParent() : nullptr;
+    auto* ed = ZuEditorHost::popupParentOf (editor());
     if (ed != nullptr)
         message->setSize ((int) ((float) ed->getWidth() * 0.12f), (int) ((float) ed->getHeight() * 0.06f));
 

@@ -242,8 +242,7 @@ void Vantor_ModSrcPanel::resized()
 
 juce::Component* Vantor_ModSrcPanel::editorComponent() const
 {
-    auto* host = findParentComponentOfClass<ZuEditorHost>();
-    return host != nullptr ? &host->popupParent() : nullptr;
+    return ZuEditorHost::popupParentOf (findParentComponentOfClass<ZuEditorHost>());
 }
 
 void Vantor_ModSrcPanel::updateFloatDefaultBounds()

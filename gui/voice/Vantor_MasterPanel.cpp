@@ -96,8 +96,7 @@ void Vantor_MasterPanel::initialize()
 
 void Vantor_MasterPanel::setPopupValDispState (bool on)
 {
-    auto* editor = findEditor();
-    volumeKnob.setPopupDisplayEnabled (on, on, editor != nullptr ? &editor->popupParent() : nullptr, popupHoverMs);
+    volumeKnob.setPopupDisplayEnabled (on, on, ZuEditorHost::popupParentOf (findEditor()), popupHoverMs);
 }
 
 void Vantor_MasterPanel::colorMapping()
