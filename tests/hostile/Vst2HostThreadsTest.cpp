@@ -1,0 +1,232 @@
+// Hosts call the plug-in from threads of their own choosing. Several run their plug-in windows on
+// an event-loop thread of its own, which sends every open editor its idle calls (and so is the
+// framework's message thread), while their main thread opens and closes instances and editors.
+// Each scenario here drives the built binary in that pattern; a step that does not end in time
+// ends the run with a failure, so a deadlock fails the test instead of hanging the suite.
+#include "tests/hostile/Vst2TestHost.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+using namespace vst2host;
+using namespace std::chrono_literals;
+
+/** Ends the process with a failure when the step it watches does not end within its limit. A
+    thread stuck in a deadlock cannot be taken back, so nothing after it could run anyway. */
+class Watchdog
+{
+public:
+    explicit Watchdog (std::chrono::seconds limit) : limit (limit), thread ([this] { watch(); }) {}
+
+    ~Watchdog()
+    {
+        {
+            const std::lock_guard<std::mutex> lock (mutex);
+            finished = true;
+        }
+        changed.notify_one();
+        thread.join();
+    }
+
+    /** Names the step that follows, and gives it the whole limit. */
+    void step (std::string name)
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        current = std::move (name);
+        deadline = std::chrono::steady_clock::now() + limit;
+        changed.notify_one();
+    }
+
+private:
+    void watch()
+    {
+        std::unique_lock<std::mutex> lock (mutex);
+        while (! finished)
+        {
+            if (changed.wait_until (lock, deadline) == std::cv_status::timeout && ! finished
+                && std::chrono::steady_clock::now() >= deadline)
+            {
+                std::fprintf (stderr, "\nFAILED: \"%s\" did not end within %d s: the host would hang for good\n",
+                              current.c_str(), (int) limit.count());
+                std::fflush (stderr);
+                std::_Exit (1);
+            }
+        }
+    }
+
+    const std::chrono::seconds limit;
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::string current = "start";
+    std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::now() + limit;
+    bool finished = false;
+    std::thread thread;
+};
+
+/** The host's plug-in window thread: every `period` it sends an idle call to each instance on
+    its list, holding the list while it does, as a host's event loop holds its own lock. */
+class EditorIdleThread
+{
+public:
+    explicit EditorIdleThread (std::chrono::milliseconds period = 30ms)
+        : period (period), thread ([this] { run(); }) {}
+
+    ~EditorIdleThread()
+    {
+        running = false;
+        thread.join();
+    }
+
+    void add (AEffect* effect)
+    {
+        const std::lock_guard<std::mutex> lock (listMutex);
+        list.push_back (effect);
+    }
+
+    /** Once this returns, no idle call goes to `effect` any more. */
+    void remove (AEffect* effect)
+    {
+        const std::lock_guard<std::mutex> lock (listMutex);
+        list.erase (std::remove (list.begin(), list.end(), effect), list.end());
+    }
+
+    /** Waits (bounded) until `count` more passes over the list have been made. */
+    bool waitForPasses (int count)
+    {
+        const int target = passes.load() + count;
+        return vantor::test::pollUntil ([&] { return passes.load() >= target; }, 60s);
+    }
+
+private:
+    void run()
+    {
+        while (running)
+        {
+            {
+                const std::lock_guard<std::mutex> lock (listMutex);
+                for (auto* effect : list)
+                    effect->dispatcher (effect, effEditIdle, 0, 0, nullptr, 0.0f);
+            }
+            ++passes;
+            std::this_thread::sleep_for (period);
+        }
+    }
+
+    const std::chrono::milliseconds period;
+    std::mutex listMutex;
+    std::vector<AEffect*> list;
+    std::atomic<bool> running { true };
+    std::atomic<int> passes { 0 };
+    std::thread thread;
+};
+
+/** These scenarios need no windows: an editor the host opens without a display still holds the
+    framework's host-driven event loop, which is what hands the message thread to the host's
+    threads. Without a display they also run the same on every machine. */
+struct HostThreads : ::testing::Test
+{
+    void SetUp() override
+    {
+        ASSERT_NE (Library::get().handle, nullptr) << VANTOR_PLUGIN_PATH << ": " << ::dlerror();
+        ASSERT_NE (Library::get().entry, nullptr);
+        if (const char* display = std::getenv ("DISPLAY"))
+            previousDisplay = display;
+        ::unsetenv ("DISPLAY");
+    }
+
+    void TearDown() override
+    {
+        if (! previousDisplay.empty())
+            ::setenv ("DISPLAY", previousDisplay.c_str(), 1);
+    }
+
+    static void openEditor (Instance& in)
+    {
+        ERect* rect = nullptr;
+        in.dispatch (effEditGetRect, 0, 0, &rect);
+        in.dispatch (effEditOpen, 0, 0, nullptr);
+    }
+
+    std::string previousDisplay;
+};
+
+// The host's main thread closes instances while its window thread sends idle calls to the open
+// editors: one of several closed while another's editor idles, an editor opened and closed
+// again before its instance goes, and quitting with every editor still open.
+TEST_F (HostThreads, ClosingInstancesWhileTheWindowThreadSendsIdleCallsNeverHangs)
+{
+    struct Case
+    {
+        const char* what;
+        int instances;
+        std::vector<int> editors;       // instances whose editor the host opens
+        std::vector<int> editorsClosed; // of those, the ones it closes again before closing any instance
+        std::vector<int> closeOrder;    // every instance, in the order the host closes them
+    };
+    const Case cases[] = {
+        { "one of two closed while the other's editor idles", 2, { 0 }, {}, { 1, 0 } },
+        { "the instance with the open editor closed first", 2, { 0 }, {}, { 0, 1 } },
+        { "an editor opened and closed again, then both closed", 2, { 1 }, { 1 }, { 0, 1 } },
+        { "quitting with three editors open", 3, { 0, 1, 2 }, {}, { 2, 0, 1 } },
+        { "one instance with its editor open", 1, { 0 }, {}, { 0 } },
+    };
+    const int repetitions = longRun() ? 20 : 3;
+
+    for (const auto& c : cases)
+        for (int r = 0; r < repetitions; ++r)
+        {
+            SCOPED_TRACE (std::string (c.what) + ", repetition " + std::to_string (r));
+            Watchdog watchdog (60s);
+            EditorIdleThread windowThread;
+
+            watchdog.step (std::string (c.what) + ": opening");
+            std::vector<std::unique_ptr<Instance>> instances;
+            for (int i = 0; i < c.instances; ++i)
+            {
+                instances.push_back (std::make_unique<Instance>());
+                ASSERT_NE (instances.back()->effect, nullptr);
+                instances.back()->start (48000.0f, 256);
+            }
+            for (int i : c.editors)
+            {
+                openEditor (*instances[(size_t) i]);
+                windowThread.add (instances[(size_t) i]->effect);
+            }
+            ASSERT_TRUE (windowThread.waitForPasses (2));
+
+            watchdog.step (std::string (c.what) + ": closing editors");
+            for (int i : c.editorsClosed)
+            {
+                windowThread.remove (instances[(size_t) i]->effect);
+                instances[(size_t) i]->dispatch (effEditClose);
+            }
+            ASSERT_TRUE (windowThread.waitForPasses (2));
+
+            for (int i : c.closeOrder)
+            {
+                watchdog.step (std::string (c.what) + ": closing instance " + std::to_string (i));
+                auto& in = *instances[(size_t) i];
+                windowThread.remove (in.effect);
+                EXPECT_TRUE (in.process (256));
+                in.stop();
+                in.close();
+                // The others play on and their editors keep getting idle calls.
+                for (auto& other : instances)
+                    if (other->effect != nullptr)
+                        EXPECT_TRUE (other->process (256));
+                ASSERT_TRUE (windowThread.waitForPasses (2));
+            }
+        }
+}
+} // namespace

@@ -1,0 +1,258 @@
+// A small VST2 host of the tests' own: loads the built plug-in binary the way a host loads it and
+// drives instances through its binary interface only (none of the plug-in's code is linked).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "pluginterfaces/vst2.x/aeffectx.h"
+#include "tests/PollUntil.h"
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace vst2host
+{
+inline int threadCount()
+{
+    int n = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator ("/proc/self/task"))
+        ++n;
+    return n;
+}
+
+inline int threadsSettleTo (int expected)
+{
+    int now = threadCount();
+    vantor::test::pollUntil ([&] { return (now = threadCount()) <= expected; },
+                             std::chrono::seconds (20), std::chrono::milliseconds (20));
+    return now;
+}
+
+inline bool longRun()
+{
+    const char* v = std::getenv ("VANTOR_HOSTILE_LONG");
+    return v != nullptr && *v != 0 && *v != '0';
+}
+
+// A host with nothing to tell: every question gets the plainest answer.
+inline VstIntPtr VSTCALLBACK_hostCallback (AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void* ptr, float)
+{
+    switch (opcode)
+    {
+        case audioMasterVersion:                return 2400;
+        case audioMasterGetSampleRate:          return 48000;
+        case audioMasterGetBlockSize:           return 512;
+        case audioMasterGetCurrentProcessLevel: return 0;
+        case audioMasterGetVendorString:
+        case audioMasterGetProductString:
+            if (ptr != nullptr)
+                std::strcpy (static_cast<char*> (ptr), "Hostile Host");
+            return 1;
+        default:                                return 0;
+    }
+}
+
+/** The library, loaded once for the whole run (hosts rarely unload a plug-in binary). */
+struct Library
+{
+    void* handle = nullptr;
+    AEffect* (*entry) (audioMasterCallback) = nullptr;
+
+    static Library& get()
+    {
+        static Library lib;
+        return lib;
+    }
+
+private:
+    Library()
+    {
+        handle = ::dlopen (VANTOR_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
+        if (handle == nullptr)
+            return;
+        auto* symbol = ::dlsym (handle, "VSTPluginMain");
+        if (symbol == nullptr)
+            symbol = ::dlsym (handle, "main");
+        entry = reinterpret_cast<AEffect* (*) (audioMasterCallback)> (symbol);
+    }
+};
+
+/** One instance of the plug-in, opened and closed as a host does it. */
+struct Instance
+{
+    AEffect* effect = nullptr;
+    int blockSize = 512;
+    std::vector<float> left, right;
+    float peak = 0.0f;
+
+    /** Opened through `entryPoint`, or through the entry point hosts look up first, with
+        `host` as the host's callback. */
+    explicit Instance (AEffect* (*entryPoint) (audioMasterCallback) = nullptr,
+                       audioMasterCallback host = &VSTCALLBACK_hostCallback)
+    {
+        if (entryPoint == nullptr)
+            entryPoint = Library::get().entry;
+        if (entryPoint != nullptr)
+            effect = entryPoint (host);
+        if (effect != nullptr)
+            dispatch (effOpen);
+    }
+
+    ~Instance() { close(); }
+
+    Instance (const Instance&) = delete;
+    Instance& operator= (const Instance&) = delete;
+
+    /** Closes the instance now (the host's effClose); later calls do nothing. */
+    void close()
+    {
+        if (effect != nullptr)
+            dispatch (effClose);
+        effect = nullptr;
+    }
+
+    VstIntPtr dispatch (int opcode, int index = 0, VstIntPtr value = 0, void* ptr = nullptr, float opt = 0.0f)
+    {
+        return effect->dispatcher (effect, opcode, index, value, ptr, opt);
+    }
+
+    void start (float rate, int block)
+    {
+        blockSize = block;
+        dispatch (effSetSampleRate, 0, 0, nullptr, rate);
+        dispatch (effSetBlockSize, 0, block);
+        dispatch (effMainsChanged, 0, 1);
+        dispatch (effStartProcess);
+    }
+
+    void stop()
+    {
+        dispatch (effStopProcess);
+        dispatch (effMainsChanged, 0, 0);
+    }
+
+    /** Sends MIDI events (status, data1, data2, offset) for the next block. */
+    void send (const std::vector<std::array<int, 4>>& events)
+    {
+        std::vector<VstMidiEvent> midi (events.size());
+        std::vector<VstEvent*> pointers;
+        for (size_t i = 0; i < events.size(); ++i)
+        {
+            auto& m = midi[i];
+            std::memset (&m, 0, sizeof (m));
+            m.type = kVstMidiType;
+            m.byteSize = sizeof (VstMidiEvent);
+            m.deltaFrames = events[i][3];
+            for (int b = 0; b < 3; ++b)
+                m.midiData[b] = (char) events[i][(size_t) b];
+            pointers.push_back (reinterpret_cast<VstEvent*> (&m));
+        }
+        std::vector<char> storage (sizeof (VstEvents) + pointers.size() * sizeof (VstEvent*));
+        auto* list = reinterpret_cast<VstEvents*> (storage.data());
+        list->numEvents = (VstInt32) pointers.size();
+        for (size_t i = 0; i < pointers.size(); ++i)
+            list->events[i] = pointers[i];
+        dispatch (effProcessEvents, 0, 0, list);
+    }
+
+    /** One block; returns false if a sample is not finite or beyond the final clip. */
+    bool process (int frames)
+    {
+        left.assign ((size_t) std::max (frames, 1), 0.5f);
+        right.assign ((size_t) std::max (frames, 1), 0.5f);
+        float* outs[2] = { left.data(), right.data() };
+        float* ins[2] = { left.data(), right.data() };
+        effect->processReplacing (effect, ins, outs, frames);
+        for (int i = 0; i < frames; ++i)
+            for (float x : { left[(size_t) i], right[(size_t) i] })
+            {
+                if (! std::isfinite (x) || std::abs (x) > 30.0f)
+                    return false;
+                peak = std::max (peak, std::abs (x));
+            }
+        return true;
+    }
+
+    /** Renders `seconds`; returns the peak of its last tenth of a second. */
+    float renderFor (double seconds, float rate = 48000.0f)
+    {
+        const int total = (int) (seconds * rate), tail = total - (int) (0.1 * rate);
+        float tailPeak = 0.0f;
+        for (int done = 0; done < total; done += blockSize)
+        {
+            EXPECT_TRUE (process (blockSize)) << "at sample " << done;
+            if (done + blockSize > tail)
+                for (size_t i = 0; i < (size_t) blockSize; ++i)
+                    tailPeak = std::max ({ tailPeak, std::abs (left[i]), std::abs (right[i]) });
+        }
+        return tailPeak;
+    }
+
+    std::vector<char> chunk (int isPreset = 0)
+    {
+        void* data = nullptr;
+        const auto size = dispatch (effGetChunk, isPreset, 0, &data);
+        if (data == nullptr || size <= 0)
+            return {};
+        return std::vector<char> (static_cast<char*> (data), static_cast<char*> (data) + size);
+    }
+
+    void restore (std::vector<char> bytes, int isPreset = 0)
+    {
+        dispatch (effSetChunk, isPreset, (VstIntPtr) bytes.size(), bytes.data());
+    }
+
+    std::string text (int opcode, int index)
+    {
+        // Hosts hand in a cleared string; past its first byte this one is dirty, so a text
+        // written without its terminator shows.
+        char buffer[512];
+        std::memset (buffer, 0x7f, sizeof (buffer));
+        buffer[0] = 0;
+        dispatch (opcode, index, 0, buffer);
+        const auto* end = static_cast<const char*> (std::memchr (buffer, 0, sizeof (buffer)));
+        EXPECT_NE (end, nullptr) << "opcode " << opcode << " index " << index << " left its text unterminated";
+        return end != nullptr ? std::string (buffer, (size_t) (end - buffer)) : std::string();
+    }
+
+    void releaseAll()
+    {
+        std::vector<std::array<int, 4>> offs;
+        for (int ch = 0; ch < 16; ++ch)
+        {
+            offs.push_back ({ 0xb0 | ch, 64, 0, 0 });
+            offs.push_back ({ 0xb0 | ch, 123, 0, 0 });
+        }
+        send (offs);
+    }
+};
+
+/** Where two chunks (binary-wrapped XML text) part, shown as text. */
+inline ::testing::AssertionResult sameChunk (const std::vector<char>& a, const std::vector<char>& b)
+{
+    if (a == b)
+        return ::testing::AssertionSuccess();
+    size_t at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at])
+        ++at;
+    auto around = [at] (const std::vector<char>& c)
+    {
+        const size_t from = at > 80 ? at - 80 : 0, to = std::min (c.size(), at + 80);
+        std::string s;
+        for (size_t i = from; i < to; ++i)
+            s += (c[i] >= 32 && c[i] < 127) ? c[i] : '.';
+        return s;
+    };
+    return ::testing::AssertionFailure() << "chunks of " << a.size() << " and " << b.size() << " bytes differ at byte "
+                                         << at << ":\n  " << around (a) << "\n  " << around (b);
+}
+
+} // namespace vst2host
