@@ -1,13 +1,16 @@
 #include "plugin/Vst2DispatchGuard.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstddef>
 #include <functional>
 #include <mutex>
+#include <vector>
 
 // Defined beside the framework's client (plugin/vst2/Vst2ClientUnit.cpp).
-std::intptr_t vantorCloseEditorWindowsThen (void* effectObject, bool holdDuringRequest,
-                                            const std::function<std::intptr_t()>& request);
+std::intptr_t vantorRunAsMessageThread (void* effectObject, bool closeEditorWindowsFirst,
+                                        const std::function<std::intptr_t()>& request);
 void vantorEditorSizeRefused (void* effectObject, int width, int height);
 void vantorInstallEditorXErrorHandler();
 void vantorRemoveEditorXErrorHandler();
@@ -17,27 +20,139 @@ namespace
 // The framework's dispatcher, as found on the first effect the guard was installed on.
 std::atomic<AEffectDispatcherProc> frameworkDispatcher { nullptr };
 
-// Hosts open and close instances on whatever threads they like, several at once. The framework's
-// client is not made for that on this platform:
+// Hosts open and close instances on whatever threads they like, several at once, and many send
+// the editors' idle calls from an event-loop thread of their own. The framework's client is not
+// made for that on this platform:
 //   - its library lifetime is a plain counter that every entry call and every instance raises and
 //     every return and close lowers; two threads at once lose a step, the count reaches zero while
-//     instances live, and the last close deletes the message manager under the message thread
-//     (a crash in that thread's event loop, or in whatever it was running);
-//   - an entry call and an idle call make their caller the message thread and park the real one
-//     until the last of them ends; with two at once the first caller, already returned, still
-//     counts as the message thread, skips every message thread lock when it restores or closes its
-//     instance, and the message thread, restarted by the other, runs that instance's timers under
-//     its feet; an idle call during another thread's entry call dispatches the timers of the
-//     instance being built, before its parameter tree is complete.
-// One of these calls at a time keeps both whole: every change of the counter, of the message
-// thread and of the library's life happens with no other in flight. None of them waits for a
-// thread that needs this lock (the message thread never calls the dispatcher), so it cannot
-// deadlock; it is recursive for hosts that call back in from inside one of them.
+//     instances live, and the last close deletes the message manager under the message thread;
+//   - while any of its editors exists, its message thread is whichever host thread last made an
+//     entry, editor or idle call, and it dispatches messages only inside such calls. A host
+//     thread that needs the message thread (closing an instance waits for it) then waits for a
+//     thread that may be waiting for this lock: the host freezes. Two such calls at once would
+//     each take the message thread, and an idle call during another thread's entry call would
+//     dispatch the timers of the instance being built.
+// So every call that needs the message thread runs one at a time across all threads and
+// instances, and makes its caller the message thread for as long as it runs (the framework's own
+// message thread, if it was running, is parked meanwhile). No call under this lock ever waits
+// for another thread to dispatch messages: only a call under this lock dispatches them. The one
+// exception is the close of the last instance, which ends the framework and its message thread
+// with it: the editor goes first as above, and then the close waits for the framework's own
+// message thread, which never waits for this lock. Recursive, for hosts that call back in from
+// inside one of these calls.
 std::recursive_mutex lifecycleMutex;
 
 // Instances made and not yet closed (changed under lifecycleMutex): the editor's X error handler
 // goes when the last one closes, before the host can unload the library that holds it.
 int openInstances = 0;
+
+// The instances a host may still call (under lifecycleMutex). A call that needs the message
+// thread and comes for an instance not among them (an idle call that waited while another thread
+// closed the instance, a second close) goes nowhere.
+std::vector<AEffect*> liveInstances;
+
+// Closes a host asked for from inside another call of the guard (from a callback the plug-in made
+// to it): done once the outermost call on that thread ends, never under the feet of the code
+// that called the host (under lifecycleMutex).
+std::vector<AEffect*> deferredCloses;
+
+// Calls of the guard in progress on this thread.
+thread_local int guardedCallDepth = 0;
+
+bool isLive (const AEffect* effect)
+{
+    return std::find (liveInstances.begin(), liveInstances.end(), effect) != liveInstances.end();
+}
+
+VstIntPtr closeNow (AEffect* effect, VstInt32 index, VstIntPtr value, void* ptr, float opt);
+
+/** One call of the guard on this thread (taken under lifecycleMutex); when the outermost ends,
+    the closes asked for meanwhile are done. */
+struct GuardedCall
+{
+    GuardedCall() { ++guardedCallDepth; }
+
+    ~GuardedCall()
+    {
+        if (--guardedCallDepth > 0)
+            return;
+        while (! deferredCloses.empty())
+        {
+            auto* effect = deferredCloses.back();
+            deferredCloses.pop_back();
+            closeNow (effect, 0, 0, nullptr, 0.0f);
+        }
+    }
+
+    GuardedCall (const GuardedCall&) = delete;
+    GuardedCall& operator= (const GuardedCall&) = delete;
+};
+
+/** Runs `request` for a live `effect` with the calling thread as the message thread. */
+template <typename Request>
+VstIntPtr onMessageThread (AEffect* effect, bool closeEditorWindowsFirst, Request&& request)
+{
+    const std::lock_guard<std::recursive_mutex> lock (lifecycleMutex);
+    if (! isLive (effect))
+        return 0;
+
+    const GuardedCall call;
+    return vantorRunAsMessageThread (effect->object, closeEditorWindowsFirst, request);
+}
+
+VstIntPtr closeNow (AEffect* effect, VstInt32 index, VstIntPtr value, void* ptr, float opt)
+{
+    const auto forward = frameworkDispatcher.load (std::memory_order_acquire);
+    const GuardedCall call;
+    VstIntPtr result = 0;
+
+    if (openInstances > 1)
+    {
+        // Others keep the framework alive: the whole close runs as the message thread.
+        result = vantorRunAsMessageThread (effect->object, true, [&]
+                                           { return forward (effect, effClose, index, value, ptr, opt); });
+    }
+    else
+    {
+        // The last close ends the framework's message thread: the editor goes first, as the
+        // message thread; then the framework's own message thread, running again, serves the rest.
+        vantorRunAsMessageThread (effect->object, true, [&]
+                                  { return forward (effect, effEditClose, 0, 0, nullptr, 0.0f); });
+        result = forward (effect, effClose, index, value, ptr, opt);
+    }
+
+    if (--openInstances <= 0)
+    {
+        openInstances = 0;
+        vantorRemoveEditorXErrorHandler();
+    }
+    return result;
+}
+
+VstIntPtr close (AEffect* effect, VstInt32 index, VstIntPtr value, void* ptr, float opt)
+{
+    const std::lock_guard<std::recursive_mutex> lock (lifecycleMutex);
+    const auto found = std::find (liveInstances.begin(), liveInstances.end(), effect);
+    if (found == liveInstances.end())
+        return 0;   // closed already
+    liveInstances.erase (found);
+
+    // From inside another call on this thread: the code that called the host still runs on
+    // this instance (or on the framework's message loop); the close waits until it has returned.
+    if (guardedCallDepth > 0)
+    {
+        deferredCloses.push_back (effect);
+        return 1;
+    }
+    return closeNow (effect, index, value, ptr, opt);
+}
+
+bool isContentScaleRequest (VstInt32 index, VstIntPtr value) noexcept
+{
+    constexpr auto fourChars = [] (const char* c)
+    { return (VstInt32) (((uint32_t) (uint8_t) c[0] << 24) | ((uint32_t) (uint8_t) c[1] << 16) | ((uint32_t) (uint8_t) c[2] << 8) | (uint8_t) c[3]); };
+    return index == fourChars ("PreS") && value == (VstIntPtr) fourChars ("AeCs");
+}
 
 // The framework reads an event list as a count, a reserved word and the pointers that follow;
 // this is that layout with room for a fixed number of pointers.
@@ -71,6 +186,7 @@ VstIntPtr Vst2DispatchGuard::dispatch (AEffect* effect, VstInt32 opcode, VstInt3
                                        VstIntPtr value, void* ptr, float opt)
 {
     const auto forward = frameworkDispatcher.load (std::memory_order_acquire);
+    const auto forwardRequest = [&] { return forward (effect, opcode, index, value, ptr, opt); };
 
     switch (opcode)
     {
@@ -86,41 +202,34 @@ VstIntPtr Vst2DispatchGuard::dispatch (AEffect* effect, VstInt32 opcode, VstInt3
             return forwardEvents (effect, index, value, static_cast<VstEvents*> (ptr), opt);
 
         case effEditOpen:
-        {
-            const std::lock_guard<std::recursive_mutex> lock (lifecycleMutex);
-            vantorInstallEditorXErrorHandler();
-        }
-            [[fallthrough]];
+            // The editor's windows close before the framework looks for modal components.
+            return onMessageThread (effect, true, [&]
+                                    {
+                                        vantorInstallEditorXErrorHandler();
+                                        return forwardRequest();
+                                    });
 
         case effEditClose:
-            // The editor's windows close before the framework looks for modal components.
-            return vantorCloseEditorWindowsThen (effect->object, true, [&]
-                                                 { return forward (effect, opcode, index, value, ptr, opt); });
+            return onMessageThread (effect, true, forwardRequest);
+
+        case effEditGetRect:
+        case effEditIdle:
+            return onMessageThread (effect, false, forwardRequest);
+
+        case effVendorSpecific:
+            // The host's display scale resizes the editor.
+            if (isContentScaleRequest (index, value))
+                return onMessageThread (effect, false, forwardRequest);
+            break;
 
         case effClose:
-        {
-            const std::lock_guard<std::recursive_mutex> lock (lifecycleMutex);
-            const auto result = vantorCloseEditorWindowsThen (effect->object, false, [&]
-                                                              { return forward (effect, opcode, index, value, ptr, opt); });
-            if (--openInstances <= 0)
-            {
-                openInstances = 0;
-                vantorRemoveEditorXErrorHandler();
-            }
-            return result;
-        }
-
-        case effEditIdle:
-        {
-            const std::lock_guard<std::recursive_mutex> lock (lifecycleMutex);
-            return forward (effect, opcode, index, value, ptr, opt);
-        }
+            return close (effect, index, value, ptr, opt);
 
         default:
             break;
     }
 
-    return forward (effect, opcode, index, value, ptr, opt);
+    return forwardRequest();
 }
 
 VstIntPtr Vst2DispatchGuard::forwardEvents (AEffect* effect, VstInt32 index, VstIntPtr value,
@@ -202,14 +311,32 @@ extern "C" __attribute__ ((visibility ("default"))) AEffect* VSTPluginMain (audi
 extern "C" __attribute__ ((visibility ("default"))) AEffect* VSTPluginMain (audioMasterCallback host)
 {
     const std::lock_guard<std::recursive_mutex> lock (lifecycleMutex);
+    const GuardedCall call;
 
     // A second host callback in the same process (rare) goes to the framework unguarded.
     auto expected = static_cast<audioMasterCallback> (nullptr);
     const bool guarded = host != nullptr
                          && (hostCallback.compare_exchange_strong (expected, host, std::memory_order_acq_rel) || expected == host);
-    auto* effect = Vst2DispatchGuard::install (vantorFrameworkVstEntry (guarded ? &guardedHost : host));
+    const auto make = [&] { return Vst2DispatchGuard::install (vantorFrameworkVstEntry (guarded ? &guardedHost : host)); };
+
+    // With other instances open the framework lives on, and an editor of theirs may have handed
+    // the message thread to a host thread: the new instance is built as the message thread. The
+    // first instance starts the framework, whose entry makes its caller the message thread.
+    AEffect* effect = nullptr;
+    if (openInstances > 0)
+        vantorRunAsMessageThread (nullptr, false, [&]
+                                  {
+                                      effect = make();
+                                      return (std::intptr_t) 0;
+                                  });
+    else
+        effect = make();
+
     if (effect != nullptr)
+    {
         ++openInstances;
+        liveInstances.push_back (effect);
+    }
     return effect;
 }
 

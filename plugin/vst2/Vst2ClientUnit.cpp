@@ -23,25 +23,28 @@ void vantorEditorSizeRefused (void* effectObject, int width, int height)
         vantorHostRefusedEditorSize (static_cast<JuceVSTWrapper*> (effectObject), width, height);
 }
 
-// Closes every window the editor of the instance behind `effectObject` opened, on the message
-// thread, before `request` (a host's editor close, open or unload) reaches the framework. The
-// framework keeps an editor alive while any modal component exists and deletes it later from
-// its own thread, after the host's window is gone; with nothing left open it deletes it at once.
-// `holdDuringRequest`: the calling thread stays the message thread until the request is done,
-// so nothing runs on the framework's own message thread in between (not for an unload, whose
-// request may end the framework's message thread itself).
-std::intptr_t vantorCloseEditorWindowsThen (void* effectObject, bool holdDuringRequest,
-                                            const std::function<std::intptr_t()>& request)
+// Runs `request` with the calling thread as the framework's message thread: the framework's own
+// message thread, if it was running, is parked until the request is done (as the framework's
+// entry and editor calls do themselves), and while any of its editors holds the host-driven
+// event loop the caller takes the message thread from whichever host thread last had it. The
+// guard (plugin/Vst2DispatchGuard.cpp) runs one such request at a time, so the caller is the only
+// thread dispatching messages, and a wait for the message thread inside the request (closing an
+// instance waits for it) ends at once instead of waiting for a host thread that may be waiting
+// for the guard. Not for the close of the last instance: that ends the framework, and the parked
+// message thread would be started again after it.
+// `closeEditorWindowsFirst`: every window the editor of the instance behind `effectObject` opened
+// is closed first. The framework keeps an editor alive while any modal component exists and
+// deletes it later from its own thread, after the host's window is gone; with nothing left open
+// it deletes it at once.
+std::intptr_t vantorRunAsMessageThread (void* effectObject, bool closeEditorWindowsFirst,
+                                        const std::function<std::intptr_t()>& request)
 {
-    if (effectObject == nullptr || ! vantorAnyEditorOpen())
-        return request();
+    juce::SharedResourcePointer<juce::HostDrivenEventLoop> hostDrivenEventLoop;
+    juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
 
-    {
-        juce::SharedResourcePointer<juce::HostDrivenEventLoop> messageThread;
+    if (closeEditorWindowsFirst && effectObject != nullptr && vantorAnyEditorOpen())
         vantorCloseEditorWindows (static_cast<JuceVSTWrapper*> (effectObject));
-        if (holdDuringRequest)
-            return request();
-    }
+
     return request();
 }
 

@@ -15,6 +15,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace
@@ -228,5 +229,141 @@ TEST_F (HostThreads, ClosingInstancesWhileTheWindowThreadSendsIdleCallsNeverHang
                 ASSERT_TRUE (windowThread.waitForPasses (2));
             }
         }
+}
+
+// A host that closes an instance from inside a call into it: from a callback the plug-in makes
+// during an editor's idle call. The instance that called back is still on the stack, so the close
+// waits until the idle call has returned; an instance closed that way, or another one, is gone
+// afterwards and the rest plays on.
+namespace closeFromCallback
+{
+thread_local bool inIdleCall = false;
+AEffect* toClose = nullptr;
+std::atomic<int> closedFromCallback { 0 };
+
+VstIntPtr VSTCALLBACK host (AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt)
+{
+    if (inIdleCall && toClose != nullptr)
+    {
+        auto* closing = std::exchange (toClose, nullptr);
+        closing->dispatcher (closing, effClose, 0, 0, nullptr, 0.0f);
+        ++closedFromCallback;
+    }
+    return VSTCALLBACK_hostCallback (effect, opcode, index, value, ptr, opt);
+}
+} // namespace closeFromCallback
+
+TEST_F (HostThreads, AnInstanceClosedFromInsideAnIdleCallGoesOnceTheCallHasReturned)
+{
+    using namespace closeFromCallback;
+    for (const bool closeItself : { true, false })
+    {
+        SCOPED_TRACE (closeItself ? "the instance closes itself" : "another instance closes");
+        Watchdog watchdog (60s);
+        watchdog.step ("closing from inside an idle call");
+        auto calling = std::make_unique<Instance> (nullptr, &host);
+        auto other = std::make_unique<Instance> (nullptr, &host);
+        ASSERT_NE (calling->effect, nullptr);
+        ASSERT_NE (other->effect, nullptr);
+        for (auto* in : { calling.get(), other.get() })
+        {
+            in->start (48000.0f, 256);
+            openEditor (*in);
+        }
+
+        // A fresh instance tells the host of its latency from an idle call once it has played.
+        closedFromCallback = 0;
+        toClose = closeItself ? calling->effect : other->effect;
+        ASSERT_TRUE (vantor::test::pollUntil ([&]
+        {
+            EXPECT_TRUE (calling->process (256));
+            inIdleCall = true;
+            calling->dispatch (effEditIdle);
+            inIdleCall = false;
+            return closedFromCallback.load() > 0;
+        }, 30s, 10ms)) << "the plug-in never called the host during an idle call";
+
+        auto& closed = closeItself ? calling : other;
+        auto& left = closeItself ? other : calling;
+        closed->effect = nullptr;   // closed by the host's callback
+        for (int i = 0; i < 3; ++i)
+            left->dispatch (effEditIdle);
+        EXPECT_TRUE (left->process (256));
+        left->stop();
+        left->close();
+    }
+}
+
+// A host that sends idle calls to an instance while another of its threads closes it: the calls
+// that come after the close has begun go nowhere (the host read the dispatcher before).
+TEST_F (HostThreads, IdleCallsRacingTheCloseOfTheirInstanceGoNowhere)
+{
+    const int repetitions = longRun() ? 50 : 10;
+    Watchdog watchdog (60s);
+    for (int r = 0; r < repetitions; ++r)
+    {
+        watchdog.step ("idle calls racing a close, repetition " + std::to_string (r));
+        Instance keptOpen;   // so the close is not the framework's last
+        auto closing = std::make_unique<Instance>();
+        ASSERT_NE (closing->effect, nullptr);
+        openEditor (*closing);
+
+        auto* effect = closing->effect;
+        const auto dispatcher = effect->dispatcher;
+        std::atomic<bool> stop { false };
+        std::atomic<int> calls { 0 };
+        std::thread windowThread ([&]
+        {
+            while (! stop)
+            {
+                dispatcher (effect, effEditIdle, 0, 0, nullptr, 0.0f);
+                ++calls;
+            }
+        });
+        ASSERT_TRUE (vantor::test::pollUntil ([&] { return calls.load() > 3; }, 30s));
+        std::this_thread::sleep_for (std::chrono::milliseconds (r % 5));
+        closing->close();
+        const int afterClose = calls.load();
+        ASSERT_TRUE (vantor::test::pollUntil ([&] { return calls.load() > afterClose + 3; }, 30s));
+        stop = true;
+        windowThread.join();
+    }
+}
+
+// The last instance closes on one thread while another opens a new one, with editors open and
+// idle calls on both threads: the framework ends and starts again in between, whole each time.
+TEST_F (HostThreads, OpeningWhileAnotherThreadClosesTheLastInstance)
+{
+    const int rounds = longRun() ? 40 : 8;
+    Watchdog watchdog (120s);
+    watchdog.step ("opening and closing on two threads");
+    std::atomic<int> failures { 0 };
+    auto worker = [&] (int seed)
+    {
+        std::mt19937 rng ((unsigned) seed);
+        for (int r = 0; r < rounds; ++r)
+        {
+            Instance in;
+            if (in.effect == nullptr)
+            {
+                ++failures;
+                continue;
+            }
+            in.start (48000.0f, 128);
+            if (rng() % 2 == 0)
+                openEditor (in);
+            for (int b = 0; b < 4; ++b)
+            {
+                in.dispatch (effEditIdle);
+                if (! in.process (128))
+                    ++failures;
+            }
+            std::this_thread::sleep_for (std::chrono::milliseconds (rng() % 3));
+        }
+    };
+    std::thread other (worker, 2);
+    worker (1);
+    other.join();
+    EXPECT_EQ (failures.load(), 0);
 }
 } // namespace
