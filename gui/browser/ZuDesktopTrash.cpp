@@ -18,6 +18,10 @@ namespace
 constexpr int maxNameAttempts = 1000;      // "name (2).ext" up to "name (1000).ext"
 constexpr mode_t privateFolderMode = 0700; // the trash shows what a user deleted: theirs alone
 constexpr mode_t privateFileMode = 0600;
+constexpr const char* infoSuffix = ".trashinfo";
+// A file system that does not say how long a name may be holds the usual 255 bytes; one that
+// claims less than a record's suffix and a short name is not believed either.
+constexpr long fallbackNameLimit = 255, minNameLimit = 64;
 
 juce::String reasonOf (int error)
 {
@@ -120,27 +124,68 @@ int renameNoReplace (const juce::String& from, const juce::String& to)
     return ::rename (from.toRawUTF8(), to.toRawUTF8()) == 0 ? 0 : errno;
 }
 
+/** The longest name, in bytes, that the file system of `folder` holds. */
+size_t longestNameIn (const juce::String& folder)
+{
+    const auto limit = ::pathconf (folder.toRawUTF8(), _PC_NAME_MAX);
+    return limit >= minNameLimit ? (size_t) limit : (size_t) fallbackNameLimit;
+}
+
+/** `text` cut to at most `maxBytes` bytes of UTF-8, between two characters. */
+juce::String cutToBytes (const juce::String& text, size_t maxBytes)
+{
+    size_t used = 0;
+    int characters = 0;
+    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p, ++characters)
+    {
+        used += juce::CharPointer_UTF8::getBytesRequiredFor (*p);
+        if (used > maxBytes)
+            break;
+    }
+    return text.substring (0, characters);
+}
+
+/** The name in the trash for one attempt: the file's own name first, then "stem (n).ext". The
+    record is named after it with ".trashinfo" added, and both must fit the file system's limit,
+    so a name longer than `maxBytes` is cut between characters, keeping a short extension (the
+    record keeps the full path a file manager restores to). */
+juce::String entryName (const juce::String& stem, const juce::String& extension, int attempt, size_t maxBytes)
+{
+    const auto suffix = attempt == 1 ? juce::String() : " (" + juce::String (attempt) + ")";
+    if ((stem + suffix + extension).getNumBytesAsUTF8() <= maxBytes)
+        return stem + suffix + extension;
+
+    // An extension too long to leave the stem room is cut with it, as part of the name.
+    auto base = stem, kept = extension;
+    if (extension.getNumBytesAsUTF8() + suffix.getNumBytesAsUTF8() > maxBytes / 2)
+    {
+        base = stem + extension;
+        kept = {};
+    }
+    return cutToBytes (base, maxBytes - suffix.getNumBytesAsUTF8() - kept.getNumBytesAsUTF8()) + suffix + kept;
+}
+
 /** Reserves a free name in the trash with its info record, then renames the file to it. The
     record goes first: a file manager never meets a trashed file it cannot restore. */
 Outcome moveInto (const juce::String& trash, const juce::String& source, const juce::String& recordedPath,
                   juce::File* trashedAs)
 {
     const juce::File original (source);
-    const auto name = original.getFileName();
     auto stem = original.getFileNameWithoutExtension();
     auto extension = original.getFileExtension();
     if (stem.isEmpty())   // ".hidden": the whole name is the stem
     {
-        stem = name;
+        stem = original.getFileName();
         extension = {};
     }
 
     const auto record = ZuDesktopTrash::infoRecord (recordedPath, juce::Time::getCurrentTime());
+    const auto maxEntryBytes = longestNameIn (joinPath (trash, "info")) - std::strlen (infoSuffix);
 
     for (int attempt = 1; attempt <= maxNameAttempts; ++attempt)
     {
-        const auto candidate = attempt == 1 ? name : stem + " (" + juce::String (attempt) + ")" + extension;
-        const auto infoPath = joinPath (joinPath (trash, "info"), candidate + ".trashinfo");
+        const auto candidate = entryName (stem, extension, attempt, maxEntryBytes);
+        const auto infoPath = joinPath (joinPath (trash, "info"), candidate + infoSuffix);
 
         const int fd = ::open (infoPath.toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, privateFileMode);
         if (fd < 0)

@@ -13,6 +13,9 @@
     trashed. A file on another file system cannot be renamed into the home trash; it goes into
     that file system's own trash at its mount point (`.Trash/<uid>` when an administrator has
     set up a shared `.Trash`, else `.Trash-<uid>`), with a path relative to the mount point.
+    A file keeps its name in the trash, with " (2)" and so on before the extension when the name
+    is taken; a name too long for its record's name (it plus `.trashinfo` within the file
+    system's limit) is shortened there, and the record still holds the full original path.
 
     The file is only ever renamed, never copied: it is in its trash or where it was, whatever
     fails. Any thread; keeps no state between calls. */

@@ -38,7 +38,9 @@ struct TrashFolders
     {
         const auto f = root.getChildFile (relative);
         f.getParentDirectory().createDirectory();
-        f.replaceWithText (content);
+        // Written in place: a temporary file beside it would need a name longer than the longest.
+        f.deleteFile();
+        f.appendText (content);
         return f;
     }
 
@@ -115,6 +117,59 @@ TEST (DesktopTrash, AMissingHomeTrashIsMadePrivateAndSameNamesNeverReplaceEachOt
     ASSERT_TRUE (t.trash.moveToTrash (link, &trashed).wasOk());
     EXPECT_TRUE (trashed.isSymbolicLink());
     EXPECT_EQ (target.loadFileAsString(), "target");
+}
+
+TEST (DesktopTrash, NamesUpToTheLongestAFileCanHaveAreTrashedUnderEntriesWhoseRecordsFit)
+{
+    // A record is named after its entry with ".trashinfo" (10 bytes) added; names may take all
+    // 255 bytes a name can have, and odd ones must come through byte for byte.
+    const auto repeated = [] (const char* text, int times) { return juce::String::repeatedString (juce::String::fromUTF8 (text), times); };
+    const auto twoByteLetters = "x" + repeated ("\xc3\xa4", 123) + "y";   // 248 bytes: a cut lands inside a letter
+    struct Case { const char* what; juce::String name; juce::String entry; };
+    const Case cases[] {
+        { "246 bytes", repeated ("a", 239) + ".vantor", repeated ("a", 238) + ".vantor" },
+        { "255 bytes", repeated ("b", 248) + ".vantor", repeated ("b", 238) + ".vantor" },
+        { "two-byte letters", twoByteLetters + ".vantor", "x" + repeated ("\xc3\xa4", 118) + ".vantor" },
+        { "255 bytes, no extension", repeated ("c", 255), repeated ("c", 245) },
+        { "an extension longer than half the limit", "d." + repeated ("e", 250), "d." + repeated ("e", 243) },
+        { "a newline", "a\nb.vantor", "a\nb.vantor" },
+        { "a leading dash", "-rf.vantor", "-rf.vantor" },
+        { "only spaces", "   .vantor", "   .vantor" },
+    };
+
+    TrashFolders t;
+    for (const auto& c : cases)
+    {
+        const auto file = t.preset ("presets/" + c.name, c.what);
+        juce::File trashed;
+        const auto moved = t.trash.moveToTrash (file, &trashed);
+        ASSERT_TRUE (moved.wasOk()) << c.what << ": " << moved.getErrorMessage();
+        EXPECT_FALSE (file.exists()) << c.what;
+        EXPECT_EQ (trashed, t.homeTrash.getChildFile ("files/" + c.entry)) << c.what;
+        EXPECT_EQ (trashed.loadFileAsString(), c.what);
+
+        // The record a file manager restores from names the whole original path.
+        const auto record = t.homeTrash.getChildFile ("info/" + c.entry + ".trashinfo").loadFileAsString();
+        const auto path = record.fromFirstOccurrenceOf ("\nPath=", false, false).upToFirstOccurrenceOf ("\n", false, false);
+        EXPECT_EQ (juce::URL::removeEscapeChars (path), file.getFullPathName()) << c.what;
+    }
+
+    // The same long name twice more, with its first shortened entry's record gone missing: each
+    // copy gets an entry and a record of its own, shortened as well, and none replaces another.
+    const auto name = repeated ("b", 248) + ".vantor";
+    ASSERT_TRUE (t.homeTrash.getChildFile ("info/" + repeated ("b", 238) + ".vantor.trashinfo").deleteFile());
+    for (const auto* copy : { "second", "third" })
+    {
+        juce::File trashed;
+        ASSERT_TRUE (t.trash.moveToTrash (t.preset ("presets/" + name, copy), &trashed).wasOk()) << copy;
+        EXPECT_EQ (trashed.loadFileAsString(), copy);
+        EXPECT_LE (trashed.getFileName().getNumBytesAsUTF8() + 10, 255u) << copy;
+        EXPECT_TRUE (t.homeTrash.getChildFile ("info/" + trashed.getFileName() + ".trashinfo").existsAsFile()) << copy;
+    }
+    EXPECT_TRUE (t.homeTrash.getChildFile ("files/" + repeated ("b", 234) + " (2).vantor").existsAsFile());
+    EXPECT_TRUE (t.homeTrash.getChildFile ("files/" + repeated ("b", 234) + " (3).vantor").existsAsFile());
+    EXPECT_EQ (t.homeTrash.getChildFile ("files/" + repeated ("b", 238) + ".vantor").loadFileAsString(), "255 bytes");
+    EXPECT_EQ (t.homeTrash.getChildFile ("files").getNumberOfChildFiles (juce::File::findFiles), (int) std::size (cases) + 2);
 }
 
 TEST (DesktopTrash, AFileOnAnotherFileSystemGoesToThatSystemsTrash)
