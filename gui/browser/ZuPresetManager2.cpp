@@ -448,7 +448,10 @@ void ZuPresetManager2::rewritePresetFile (ZuEditorHost& editor, const juce::File
 
     presetInfo.setProperty ("preset_name", newName, nullptr);
 
+    // The name the host's saved state keeps follows the file, as a save's does: a reopened
+    // project shows the renamed preset, not a name no file has any more.
     auto& processor = editor.userSettings();
+    processor.setPresetName (newName);
     processor.presetFileModified();
     processor.setCurPresetPath (target.getFullPathName());
 

@@ -345,6 +345,39 @@ TEST_F (BrowserTest, TheEditWindowRenamesAndRewritesTheCurrentFileThenTheBrowser
     EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return shownPresets().contains ("Lead 1.2"); })) << "the browser rescans";
 }
 
+TEST_F (BrowserTest, ARenameIsWhatTheHostSavesAndWhatSaveWrites)
+{
+    const auto file = tree.preset ("Leads/Wob.vantor", { { "presetName", "Wob" } });
+    open();
+    clickPresetOf (file);
+    ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return f->processor->presetNamePathTree["preset_n"].toString() == "Wob"; }));
+
+    info().setProperty ("preset_name_new", "Renamed1", nullptr);
+    browser().callOutFromEditWndw (0);
+    const auto renamed = file.getSiblingFile ("Renamed1.vantor");
+    ASSERT_TRUE (renamed.existsAsFile());
+
+    // The host saves the project and later reopens it in a new instance.
+    juce::MemoryBlock chunk;
+    f->processor->getStateInformation (chunk);
+    const auto saved = juce::AudioProcessor::getXmlFromBinary (chunk.getData(), (int) chunk.getSize());
+    ASSERT_NE (saved, nullptr);
+    EXPECT_EQ (saved->getStringAttribute ("presetName"), "Renamed1");
+
+    VantorAudioProcessor reopened;
+    reopened.setStateInformation (chunk.getData(), (int) chunk.getSize());
+    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return reopened.getPresetName() == "Renamed1"; })) << reopened.getPresetName();
+
+    // "Save" writes the whole sound into the renamed file (the small test file had none of it)
+    // and brings no file of the old name back.
+    f->editor->savePreset (0);
+    EXPECT_FALSE (file.exists());
+    const auto written = juce::XmlDocument::parse (renamed);
+    ASSERT_NE (written, nullptr);
+    EXPECT_EQ (written->getStringAttribute ("presetName"), "Renamed1");
+    EXPECT_TRUE (written->hasAttribute ("pluginVersion"));
+}
+
 TEST_F (BrowserTest, AnEditNeverDestroysAPreset)
 {
     const auto file = tree.preset ("Leads/Mine.vantor", { { "preset_author", "Ann" } });
@@ -358,10 +391,13 @@ TEST_F (BrowserTest, AnEditNeverDestroysAPreset)
         { "", "empty", "needs a name" },
         { ".hidden", "would hide the file", "hidden" },
         { "Sub/Name", "names a file in another folder", "\"/\"" },
+        { "   ", "only spaces", "needs a name" },
+        { nullptr, "250 bytes, too long for a file name with its extension", "too long" },
     };
+    const auto longName = juce::String::repeatedString ("n", 250);
     for (const auto& c : refused)
     {
-        info().setProperty ("preset_name_new", c.typed, nullptr);
+        info().setProperty ("preset_name_new", c.typed != nullptr ? juce::String (c.typed) : longName, nullptr);
         info().setProperty ("preset_author", "Changed", nullptr);
         browser().callOutFromEditWndw (0);
 
@@ -387,6 +423,21 @@ TEST_F (BrowserTest, AnEditNeverDestroysAPreset)
     info().setProperty ("preset_name_new", "Mine", nullptr);
     browser().callOutFromEditWndw (0);
     EXPECT_EQ (juce::XmlDocument::parse (file)->getStringAttribute ("preset_author"), "Changed");
+
+    // Odd names that are still names are taken as typed, and no other file is touched.
+    auto current = file;
+    for (const auto* name : { "-rf", "two\nlines" })
+    {
+        info().setProperty ("preset_name_new", juce::String (name), nullptr);
+        browser().callOutFromEditWndw (0);
+        const auto renamed = current.getSiblingFile (juce::String (name) + ".vantor");
+        EXPECT_TRUE (renamed.existsAsFile()) << name;
+        EXPECT_FALSE (current.exists()) << name;
+        EXPECT_EQ (f->processor->curPresetPath, renamed.getFullPathName()) << name;
+        EXPECT_EQ (juce::XmlDocument::parse (other)->getStringAttribute ("preset_author"), "Bob") << name;
+        current = renamed;
+    }
+    EXPECT_EQ (file.getParentDirectory().getNumberOfChildFiles (juce::File::findFiles), 2);
 }
 
 TEST_F (BrowserTest, TheRescanAfterAnEditIsSkippedWhenTheBrowserIsGone)
