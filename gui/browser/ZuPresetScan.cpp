@@ -663,9 +663,9 @@ void ZuPresetScan::readPresets (const Folder& folder)
             piece.leftOut.push_back ({ file, couldNotRead (errno) });
             continue;
         }
+        // A name that leads to a file already listed (a hard link, a link to a file) is a
+        // name the user made on purpose: each is a row of its own.
         if (S_ISDIR (st.st_mode))
-            continue;
-        if (S_ISREG (st.st_mode) && ! seenFiles.insert (identityOf (st)).second)
             continue;
 
         const auto head = S_ISREG (st.st_mode) ? cache->headOf (path, stampOf (st))

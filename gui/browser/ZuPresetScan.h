@@ -19,8 +19,9 @@
 
     Each real folder is visited once, by its device and inode, wherever links lead: a folder
     reached again through any link (to itself, a parent, a sibling, or twice from one folder)
-    is not walked again, and a preset file reached twice is listed once. A folder's own path is
-    preferred over a path through a link. Hidden folders and files are neither listed nor
+    is not walked again. A folder's own path is preferred over a path through a link. Every
+    preset name found in a visited folder is a row of its own, hard links and links to files
+    included: a "Favourites" bank of hard links lists each preset in both banks. Hidden folders and files are neither listed nor
     entered. The walk is bounded (Limits), so a preset folder set to "/" ends too.
 
     A scan runs on a thread of its own (startThread) or on the caller's (run); what it found is
@@ -107,7 +108,7 @@ private:
     int entriesSeen = 0, presetFilesSeen = 0;
     bool folderLimitReached = false;  // no more folders join; those found are still listed and read
     bool entryLimitReached = false;   // the walk ended; the folders found are still read
-    std::unordered_set<ZuFileIdentity, ZuFileIdentity::Hash> visitedFolders, seenFiles;
+    std::unordered_set<ZuFileIdentity, ZuFileIdentity::Hash> visitedFolders;
 
     std::mutex foundLock;
     Found found;

@@ -224,14 +224,14 @@ TEST (PresetScan, VisitsEachRealFolderOnceWhereverLinksLead)
               ASSERT_TRUE (link (t.root.getChildFile ("A"), t.root.getChildFile ("B/toA")));
           },
           { "A/p#0" }, 2 },
-        { "a preset linked from a second folder",
+        { "a preset linked from a second folder: a name of its own",
           [] (PresetTree& t, PresetTree&)
           {
               t.preset ("A/p.vantor");
               t.folder ("Favs");
               ASSERT_TRUE (link (t.root.getChildFile ("A/p.vantor"), t.root.getChildFile ("Favs/p.vantor")));
           },
-          { "A/p#0" }, 2 },
+          { "A/p#0", "Favs/p#1" }, 2 },
         { "a chain outside the library where every level links twice to the next",
           [] (PresetTree& t, PresetTree& outside)
           {
@@ -258,6 +258,26 @@ TEST (PresetScan, VisitsEachRealFolderOnceWhereverLinksLead)
         EXPECT_EQ (rowsOf (holder), c.rows);
         EXPECT_EQ (holder.folders.size(), c.folders);
     }
+}
+
+TEST (PresetScan, ListsEveryNameOfAHardLinkedPreset)
+{
+    // A "Favourites" bank made with hard links, and a second name for one preset in its own
+    // folder: every name is a row, and none is counted as left out.
+    PresetTree tree;
+    const auto warm = tree.preset ("Pads/Warm Pad.vantor", { { "preset_author", "Ann" } });
+    tree.preset ("Pads/Other.vantor");
+    tree.folder ("Favourites");
+    const auto hardLink = [] (const juce::File& target, const juce::File& name)
+    { return ::link (target.getFullPathName().toRawUTF8(), name.getFullPathName().toRawUTF8()) == 0; };
+    ASSERT_TRUE (hardLink (warm, tree.root.getChildFile ("Favourites/My Pad.vantor")));
+    ASSERT_TRUE (hardLink (warm, tree.root.getChildFile ("Pads/Warm Pad copy.vantor")));
+
+    const auto holder = scanned (tree.root);
+    EXPECT_EQ (rowsOf (holder), (Rows { "Favourites/My Pad#0", "Pads/Other#1", "Pads/Warm Pad copy#2", "Pads/Warm Pad#3" }));
+    for (const auto& row : holder.rows)
+        EXPECT_EQ (row.author, row.name == "Other" ? "" : "Ann") << row.name;
+    EXPECT_EQ (holder.numLeftOut, 0);
 }
 
 TEST (PresetScan, KeepsAndShowsAtMostTheFieldCapOfAnAuthor)
