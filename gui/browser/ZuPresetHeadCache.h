@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -30,16 +31,24 @@ struct ZuPresetHead
 };
 
 /** When a file last changed, as far as the cache tells files apart: a file of the same path,
-    size and modification time (to the nanosecond) is taken as unchanged. */
+    inode, size, modification time and change time (each to the nanosecond) is taken as
+    unchanged. Copying tools (cp -p, rsync -t, tar) set a file's modification time back, so a
+    replaced file may show its old size and time; no tool can set the change time, and a file
+    put in another's place comes with an inode of its own. */
 struct ZuFileStamp
 {
     juce::int64 size = 0;
     juce::int64 modifiedNs = 0;   // modification time, ns since 1970
+    juce::int64 changedNs = 0;    // status change time, ns since 1970
+    std::uint64_t inode = 0;
 
-    bool operator== (const ZuFileStamp& o) const noexcept { return size == o.size && modifiedNs == o.modifiedNs; }
+    bool operator== (const ZuFileStamp& o) const noexcept
+    {
+        return size == o.size && modifiedNs == o.modifiedNs && changedNs == o.changedNs && inode == o.inode;
+    }
 };
 
-/** What the scans have read of preset files, by path, size and modification time: a rescan
+/** What the scans have read of preset files, by path and stamp (ZuFileStamp): a rescan
     reads a file again only when it changed, so a library of thousands of presets is read once
     per process, not at every editor open, Reload or save. The processors of one process share
     one cache (shared()). Any thread: the scans run on threads of their own. */

@@ -34,9 +34,14 @@ ZuFileIdentity identityOf (const struct stat& st)
     return { (std::uint64_t) st.st_dev, (std::uint64_t) st.st_ino };
 }
 
+juce::int64 nanoseconds (const timespec& t)
+{
+    return (juce::int64) t.tv_sec * 1000000000 + (juce::int64) t.tv_nsec;
+}
+
 ZuFileStamp stampOf (const struct stat& st)
 {
-    return { (juce::int64) st.st_size, (juce::int64) st.st_mtim.tv_sec * 1000000000 + (juce::int64) st.st_mtim.tv_nsec };
+    return { (juce::int64) st.st_size, nanoseconds (st.st_mtim), nanoseconds (st.st_ctim), (std::uint64_t) st.st_ino };
 }
 
 juce::File fileAt (const std::string& path)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <unistd.h>
@@ -298,33 +299,59 @@ TEST (PresetScan, KeepsAndShowsAtMostTheFieldCapOfAnAuthor)
     EXPECT_EQ (holder.rows[1].author, "Ann & Bob") << "entities are decoded";
 }
 
-TEST (PresetScan, AnUnchangedFileIsNotReadAgain)
+TEST (PresetScan, TheCacheReadsOnlyFilesThatChangedAndNoticesReplacedOnes)
 {
     PresetTree tree;
     const auto file = tree.preset ("A/p.vantor", { { "preset_author", "Ann" } });
+    const auto path = file.getFullPathName().toStdString();
+
+    int reads = 0;
     ZuPresetDataBaseData holder;
-    ZuPresetScan::scan (tree.root, holder);
-    ASSERT_EQ (holder.rows.size(), 1u);
+    holder.scanCache = std::make_shared<ZuPresetHeadCache> ([&reads] (const std::string& p)
+                                                            { ++reads; return ZuPresetScan::readHead (p); });
+    const auto authorAfterScan = [&]
+    {
+        ZuPresetScan::scan (tree.root, holder);
+        return holder.rows.size() == 1 ? holder.rows[0].author : juce::String ("(no row)");
+    };
 
-    // The same path, size and modification time with other bytes inside: a scan that reads the
-    // file again would show Bob.
+    EXPECT_EQ (authorAfterScan(), "Ann");
+    EXPECT_EQ (authorAfterScan(), "Ann");
+    EXPECT_EQ (reads, 1) << "an unchanged file is read once";
+
     struct stat before {};
-    ASSERT_EQ (::stat (file.getFullPathName().toRawUTF8(), &before), 0);
+    ASSERT_EQ (::stat (path.c_str(), &before), 0);
     const auto text = file.loadFileAsString();
-    ASSERT_TRUE (file.replaceWithText (text.replace ("Ann", "Bob")));
-    const timespec times[2] = { before.st_atim, before.st_mtim };
-    ASSERT_EQ (::utimensat (AT_FDCWD, file.getFullPathName().toRawUTF8(), times, 0), 0);
+    const timespec oldTimes[2] = { before.st_atim, before.st_mtim };
 
-    ZuPresetScan::scan (tree.root, holder);
-    ASSERT_EQ (holder.rows.size(), 1u);
-    EXPECT_EQ (holder.rows[0].author, "Ann");
+    // What copying tools do: other bytes of the same size under the old modification time,
+    // written in place or put in the file's place.
+    struct Case { const char* what; const char* author; std::function<void()> replace; };
+    const Case cases[] = {
+        { "rewritten in place", "Bob",
+          [&] { std::ofstream (path, std::ios::binary | std::ios::in) << text.replace ("Ann", "Bob").toStdString(); } },
+        { "a copy renamed over it", "Cid",
+          [&]
+          {
+              const auto copy = file.getSiblingFile (".copy");
+              ASSERT_TRUE (copy.replaceWithText (text.replace ("Ann", "Cid")));
+              ASSERT_EQ (::utimensat (AT_FDCWD, copy.getFullPathName().toRawUTF8(), oldTimes, 0), 0);
+              ASSERT_EQ (::rename (copy.getFullPathName().toRawUTF8(), path.c_str()), 0);
+          } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        c.replace();
+        ASSERT_EQ (::utimensat (AT_FDCWD, path.c_str(), oldTimes, 0), 0);
+        struct stat after {};
+        ASSERT_EQ (::stat (path.c_str(), &after), 0);
+        ASSERT_EQ (after.st_size, before.st_size);
+        ASSERT_EQ (after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+        ASSERT_EQ (after.st_mtim.tv_sec, before.st_mtim.tv_sec);
 
-    // A new modification time is a change.
-    const timespec later[2] = { before.st_atim, { before.st_mtim.tv_sec + 2, 0 } };
-    ASSERT_EQ (::utimensat (AT_FDCWD, file.getFullPathName().toRawUTF8(), later, 0), 0);
-    ZuPresetScan::scan (tree.root, holder);
-    ASSERT_EQ (holder.rows.size(), 1u);
-    EXPECT_EQ (holder.rows[0].author, "Bob");
+        EXPECT_EQ (authorAfterScan(), c.author);
+    }
 }
 
 TEST (PresetScan, LeavesOutFilesThatAreNoPresetsWithAReason)
