@@ -26,66 +26,74 @@ juce::Result tooLarge (juce::int64 maxBytes)
     return juce::Result::fail ("larger than " + juce::String (maxBytes / (1024 * 1024)) + " MB");
 }
 
-/** Closes the descriptor it holds when it goes. */
-struct Descriptor
-{
-    explicit Descriptor (int d) noexcept : fd (d) {}
-    ~Descriptor() { if (fd >= 0) ::close (fd); }
-    Descriptor (const Descriptor&) = delete;
-    Descriptor& operator= (const Descriptor&) = delete;
-    int fd;
-};
-
-/** Whether what the path names is, after links, a regular file within the bound. Looked at
-    before opening, so that no device is ever opened (opening some has effects of its own). */
-juce::Result checkPath (const char* path, juce::int64 maxBytes)
+/** Whether what the path names is, after links, a regular file within the bound. */
+juce::Result checkPath (const char* path, juce::int64 maxBytes, int& error)
 {
     struct stat info {};
     if (::stat (path, &info) != 0)
-        return systemError (errno);
+        return systemError (error = errno);
     if (! S_ISREG (info.st_mode))
         return notRegular();
     if ((juce::int64) info.st_size > maxBytes)
         return tooLarge (maxBytes);
-    return juce::Result::ok();
-}
-
-/** Opens the path for reading without waiting (a FIFO put there since the check opens at once
-    instead of waiting for a writer) and checks what was opened, which may differ from what the
-    path named a moment before. `size` receives the size it had when opened. */
-juce::Result openChecked (const char* path, juce::int64 maxBytes, Descriptor& file, juce::int64& size)
-{
-    if (auto checked = checkPath (path, maxBytes); checked.failed())
-        return checked;
-
-    file.fd = ::open (path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (file.fd < 0)
-        return systemError (errno);
-
-    struct stat info {};
-    if (::fstat (file.fd, &info) != 0)
-        return systemError (errno);
-    if (! S_ISREG (info.st_mode))
-        return notRegular();
-    if ((juce::int64) info.st_size > maxBytes)
-        return tooLarge (maxBytes);
-
-    size = (juce::int64) info.st_size;
     return juce::Result::ok();
 }
 } // namespace
 
+OpenedFile::~OpenedFile()
+{
+    if (fd >= 0)
+        ::close (fd);
+}
+
+juce::Result openFileFromOutside (const char* path, juce::int64 maxBytes, OpenedFile& file, int* systemErrorOut)
+{
+    if (file.fd >= 0)
+        ::close (file.fd);
+    file.fd = -1;
+    file.bytes = 0;
+
+    int error = 0;
+    const auto refuse = [&] (juce::Result result)
+    {
+        if (file.fd >= 0)
+            ::close (file.fd);
+        file.fd = -1;
+        if (systemErrorOut != nullptr)
+            *systemErrorOut = error;
+        return result;
+    };
+
+    if (path == nullptr || *path == 0)
+        return refuse (systemError (error = ENOENT));
+    if (auto checked = checkPath (path, maxBytes, error); checked.failed())
+        return refuse (checked);
+
+    file.fd = ::open (path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (file.fd < 0)
+        return refuse (systemError (error = errno));
+
+    struct stat info {};
+    if (::fstat (file.fd, &info) != 0)
+        return refuse (systemError (error = errno));
+    if (! S_ISREG (info.st_mode))
+        return refuse (notRegular());
+    if ((juce::int64) info.st_size > maxBytes)
+        return refuse (tooLarge (maxBytes));
+
+    file.bytes = (juce::int64) info.st_size;
+    if (systemErrorOut != nullptr)
+        *systemErrorOut = 0;
+    return juce::Result::ok();
+}
+
 juce::Result readFileFromOutside (const juce::File& file, juce::int64 maxBytes, juce::MemoryBlock& bytes)
 {
     bytes.reset();
-    const auto path = file.getFullPathName();
-    if (path.isEmpty())
-        return systemError (ENOENT);
-
-    Descriptor opened (-1);
-    juce::int64 size = 0;
-    if (auto result = openChecked (path.toRawUTF8(), maxBytes, opened, size); result.failed())
+    OpenedFile opened;
+    if (auto result = openFileFromOutside (file.getFullPathName().toRawUTF8(), maxBytes, opened); result.failed())
         return result;
+    const auto size = opened.size();
 
     // Room for one byte more than the file held when opened, so that a read reaching it shows
     // the file grew; it then grows in steps, never past one byte over the bound.
@@ -101,7 +109,7 @@ juce::Result readFileFromOutside (const juce::File& file, juce::int64 maxBytes, 
             bytes.setSize (std::min (limit, have + std::max (have, (size_t) 64 * 1024)));
         }
 
-        const auto got = ::read (opened.fd, static_cast<char*> (bytes.getData()) + have, bytes.getSize() - have);
+        const auto got = ::read (opened.descriptor(), static_cast<char*> (bytes.getData()) + have, bytes.getSize() - have);
         if (got < 0)
         {
             if (errno == EINTR)
@@ -126,12 +134,7 @@ juce::Result readFileFromOutside (const juce::File& file, juce::int64 maxBytes, 
 
 juce::Result checkFileFromOutside (const juce::File& file, juce::int64 maxBytes)
 {
-    const auto path = file.getFullPathName();
-    if (path.isEmpty())
-        return systemError (ENOENT);
-
-    Descriptor opened (-1);
-    juce::int64 size = 0;
-    return openChecked (path.toRawUTF8(), maxBytes, opened, size);
+    OpenedFile opened;
+    return openFileFromOutside (file.getFullPathName().toRawUTF8(), maxBytes, opened);
 }
 } // namespace vantor

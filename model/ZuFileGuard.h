@@ -17,6 +17,37 @@ constexpr juce::int64 maxSettingsFileBytes = 1 * 1024 * 1024;
 /** Single-cycle waves handed to the audio format readers. */
 constexpr juce::int64 maxWaveFileBytes = 4 * 1024 * 1024;
 
+class OpenedFile;
+
+/** Opens a file from outside for reading, the one way every reader of such files opens them:
+    what the path names (its bytes as the file system holds them) must be, after links, a
+    regular file of at most `maxBytes`. It is looked at before it is opened, so no device is
+    ever opened (opening some has effects of their own), opened without waiting (a FIFO put
+    there since opens at once) and looked at again once open, since it may differ from what
+    the path named a moment before. Refused with the reasons readFileFromOutside gives;
+    `systemError`, when given, receives the system's error number when the system refused
+    (0 for "not a regular file" and "larger than"). `file` is closed first. Any thread. */
+juce::Result openFileFromOutside (const char* path, juce::int64 maxBytes, OpenedFile& file, int* systemError = nullptr);
+
+/** A file from outside opened for reading by openFileFromOutside; closed when it goes. */
+class OpenedFile
+{
+public:
+    OpenedFile() = default;
+    ~OpenedFile();
+    OpenedFile (OpenedFile&&) = delete;
+    OpenedFile& operator= (OpenedFile&&) = delete;
+
+    int descriptor() const noexcept  { return fd; }
+    /** Its size when it was opened, bytes. */
+    juce::int64 size() const noexcept { return bytes; }
+
+private:
+    friend juce::Result openFileFromOutside (const char*, juce::int64, OpenedFile&, int*);
+    int fd = -1;
+    juce::int64 bytes = 0;
+};
+
 /** Reads a whole file from outside (one the user, a preset pack or an old archive put there)
     into `bytes`, or refuses it with a short reason the user can read: "not a regular file"
     (after links: a folder, device, FIFO or socket), "larger than N MB" (N from `maxBytes`),

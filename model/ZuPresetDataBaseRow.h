@@ -10,23 +10,9 @@
     on its own file, even when several folders hold presets of the same name. */
 struct ZuPresetDataBaseRow
 {
-    /** Longest field text a row keeps and a list lays out, in characters, the ellipsis that
-        marks a cut included. An author field of megabytes would otherwise be held by every
-        copy of the rows and laid out whole at every repaint of its list. */
-    static constexpr int maxFieldChars = 200;
-
-    /** text, or its first maxFieldChars - 1 characters and an ellipsis when it is longer. */
-    static juce::String boundedField (const juce::String& text)
-    {
-        if (text.length() <= maxFieldChars)
-            return text;
-        return text.substring (0, maxFieldChars - 1) + juce::String::charToString ((juce::juce_wchar) 0x2026);
-    }
-
     juce::String folder;       // name of the holding folder without its extension
     int category = 100000;     // "preset_cate" as stored: 100000 + category index
-    juce::String author;       // "preset_author", empty when absent, at most maxFieldChars
-    bool authorCut = false;    // the file's author is longer than the one kept here
+    juce::String author;       // "preset_author", empty when absent, cut as a load cuts it (vantor::boundedPresetText)
     int rating = 400003;       // "preset_rating" as stored: 400001 (five stars) to 400006 (none)
     juce::String name;         // file name without extension, the text of the Preset list
     std::array<int, 4> tags {}; // folder, category, author and rating tag, indexed by filter list kind

@@ -18,6 +18,66 @@ namespace
 {
 constexpr size_t none = static_cast<size_t> (-1);
 
+bool isSpaceByte (unsigned char c) noexcept { return c == ' ' || (c >= 9 && c <= 13); }
+
+bool isNameByte (unsigned char c) noexcept
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+           || c == '_' || c == '-' || c == ':' || c == '.';
+}
+
+/** The entity reference at `i` (an ampersand) of the bytes `at` gives (0 past the end), as the
+    parser reads it: one of the five named ones in any letter case, or a numeric one of at most
+    8 hex or 12 decimal digits before its semicolon. Returns where it ends, or `none` for any
+    other form (the parser would misread it). `code`, when given, receives the character it
+    stands for: a named reference's own character, a number's code point (U+FFFD above
+    U+10FFFF, where no character lies). */
+template <typename ByteAt>
+size_t readReference (const ByteAt& at, size_t i, juce::uint32* code) noexcept
+{
+    ++i;
+    static constexpr std::pair<const char*, char> named[] = { { "amp;", '&' }, { "quot;", '"' }, { "apos;", '\'' },
+                                                              { "lt;", '<' }, { "gt;", '>' } };
+    for (const auto& [name, c] : named)
+    {
+        const auto length = std::strlen (name);
+        bool same = true;
+        for (size_t k = 0; k < length && same; ++k)
+            same = std::tolower (at (i + k)) == name[k];
+        if (same)
+        {
+            if (code != nullptr)
+                *code = (unsigned char) c;
+            return i + length;
+        }
+    }
+
+    if (at (i) != '#')
+        return none;
+    ++i;
+    const bool hex = at (i) == 'x' || at (i) == 'X';
+    if (hex)
+        ++i;
+
+    const size_t maxDigits = hex ? 8 : 12;
+    size_t digits = 0;
+    juce::uint64 value = 0;
+    for (;; ++i)
+    {
+        const auto d = at (i);
+        if (! (hex ? std::isxdigit (d) : std::isdigit (d)))
+            break;
+        if (++digits > maxDigits)
+            return none;
+        value = value * (hex ? 16u : 10u) + (juce::uint64) (d <= '9' ? d - '0' : (d | 0x20) - 'a' + 10);
+    }
+    if (digits == 0 || at (i) != ';')
+        return none;
+    if (code != nullptr)
+        *code = value > 0x10ffff ? 0xfffd : (juce::uint32) value;
+    return i + 1;
+}
+
 /** The text as the parser walks it: bytes up to the end or the first zero, which the parser
     takes as the end. Positions past the end read as zero. */
 class XmlWalk
@@ -106,37 +166,10 @@ public:
     }
 
     /** Past the entity reference at `i` (an ampersand), or `none` when it is not one of the
-        forms the parser reads exactly as written. */
+        forms the parser reads exactly as written (see readReference). */
     size_t skipEntity (size_t i) const noexcept
     {
-        ++i;
-        for (const auto* named : { "amp;", "quot;", "apos;", "lt;", "gt;" })
-        {
-            const auto length = std::strlen (named);
-            bool same = true;
-            for (size_t k = 0; k < length && same; ++k)
-                same = std::tolower (at (i + k)) == named[k];
-            if (same)
-                return i + length;
-        }
-
-        if (at (i) != '#')
-            return none;
-        ++i;
-        const bool hex = at (i) == 'x' || at (i) == 'X';
-        if (hex)
-            ++i;
-
-        // The parser reads at most 8 hex digits or 12 decimal ones before the semicolon.
-        const size_t maxDigits = hex ? 8 : 12;
-        size_t digits = 0;
-        while (hex ? std::isxdigit (at (i)) : std::isdigit (at (i)))
-        {
-            ++i;
-            if (++digits > maxDigits)
-                return none;
-        }
-        return digits > 0 && at (i) == ';' ? i + 1 : none;
+        return readReference ([this] (size_t k) { return at (k); }, i, nullptr);
     }
 
     /** Past a tag or attribute name at `i`, or `none` when none starts there. Only ASCII name
@@ -151,13 +184,8 @@ public:
     }
 
 private:
-    static bool isSpace (unsigned char c) noexcept { return c == ' ' || (c >= 9 && c <= 13); }
-
-    static bool isNameChar (unsigned char c) noexcept
-    {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
-               || c == '_' || c == '-' || c == ':' || c == '.';
-    }
+    static bool isSpace (unsigned char c) noexcept { return isSpaceByte (c); }
+    static bool isNameChar (unsigned char c) noexcept { return isNameByte (c); }
 
 public:
     /** Bytes the walk's searches passed over so far (see xmlCheckWork). */
@@ -187,21 +215,13 @@ std::pair<juce::uint32, size_t> valueChar (const XmlWalk& w, size_t i, unsigned 
     if (c != '&')
         return { c, i + 1 };
 
-    const auto next = w.skipEntity (i);
+    juce::uint32 code = 0;
+    const auto next = readReference ([&w] (size_t k) { return w.at (k); }, i, &code);
     if (next == none)
         return { 0, i };
     if (w.at (i + 1) != '#')
         return { '&', next };   // a named reference: no character of a number
-
-    const bool hex = w.at (i + 2) == 'x' || w.at (i + 2) == 'X';
-    juce::uint64 v = 0;
-    for (size_t k = i + (hex ? 3 : 2); k + 1 < next; ++k)
-    {
-        const auto d = w.at (k);
-        const auto digit = d <= '9' ? d - '0' : (d | 0x20) - 'a' + 10;
-        v = v * (hex ? 16u : 10u) + (juce::uint64) digit;
-    }
-    return { (juce::uint32) juce::jmin (v, (juce::uint64) 0x10ffff), next };
+    return { code, next };
 }
 
 /** Whether the quoted value starting at `i` reads as a number whose exponent has ten or more
@@ -238,13 +258,7 @@ bool hasRunawayExponent (const XmlWalk& w, size_t i, unsigned char quote) noexce
     return false;
 }
 
-/** The most work the framework's parser may spend on the references of quoted values, counted
-    as references times length summed over the values. The parser grows a value by exactly what
-    each reference and each run of text between two adds, copying the value so far each time,
-    so a value dense with references costs the square of its length (a megabyte of "&amp;",
-    seconds). What the plug-in writes (a name or path with a few references) costs thousands;
-    this bound keeps the parse of any text within a fraction of a second. */
-constexpr juce::uint64 maxReferenceCost = (juce::uint64) 1 << 30;
+constexpr juce::uint64 maxReferenceCost = maxXmlReferenceCost;
 
 /** Outcome of reading one start tag from just after its '<'. */
 struct TagEnd
@@ -435,6 +449,46 @@ XmlScan scanXml (const void* data, size_t numBytes, int maxDepth, std::vector<At
     }
 }
 } // namespace
+
+bool isXmlNameByte (unsigned char c) noexcept  { return isNameByte (c); }
+bool isXmlSpaceByte (unsigned char c) noexcept { return isSpaceByte (c); }
+
+bool isRunawayXmlNumber (std::string_view raw) noexcept
+{
+    // The value alone, as a walk sees it up to its closing quote: the end reads as zero.
+    const XmlWalk w (raw.data(), raw.size());
+    return hasRunawayExponent (w, 0, 0);
+}
+
+bool decodeXmlAttributeValue (std::string_view raw, std::string& decoded)
+{
+    decoded.clear();
+    decoded.reserve (raw.size());
+    const auto at = [raw] (size_t k) { return k < raw.size() ? (unsigned char) raw[k] : (unsigned char) 0; };
+
+    for (size_t i = 0; i < raw.size();)
+    {
+        if (raw[i] != '&')
+        {
+            decoded += raw[i++];
+            continue;
+        }
+
+        juce::uint32 code = 0;
+        const auto next = readReference (at, i, &code);
+        if (next == none)
+            return false;
+        if (code == 0 || (code >= 0xd800 && code <= 0xdfff))
+            code = 0xfffd;
+
+        char utf8[4];
+        const auto length = juce::CharPointer_UTF8::getBytesRequiredFor ((juce::juce_wchar) code);
+        juce::CharPointer_UTF8 (utf8).write ((juce::juce_wchar) code);
+        decoded.append (utf8, length);
+        i = next;
+    }
+    return true;
+}
 
 bool isXmlWithinNesting (const void* data, size_t numBytes, int maxDepth) noexcept
 {

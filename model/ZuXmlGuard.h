@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <juce_core/juce_core.h>
 #include <juce_data_structures/juce_data_structures.h>
 #include "model/ZuFileGuard.h"
@@ -13,6 +15,14 @@ namespace vantor
     per level, so a crafted file with hundreds of thousands of levels would exhaust the stack
     of the host's thread before the parser could report anything. */
 constexpr int maxXmlNesting = 64;
+
+/** The most work the framework's parser may spend on the references of quoted values, counted
+    as references times length summed over the values. The parser grows a value by exactly what
+    each reference and each run of text between two adds, copying the value so far each time,
+    so a value dense with references costs the square of its length (a megabyte of "&amp;",
+    seconds). What the plug-in writes (a name or path with a few references) costs thousands;
+    this bound keeps the parse of any text within a fraction of a second. */
+constexpr juce::uint64 maxXmlReferenceCost = (juce::uint64) 1 << 30;
 
 /** Whether the framework's XML parser would nest at most `maxDepth` elements deep in this text
     (UTF-8, up to its end or first zero), decided in one pass without recursion and before any
@@ -33,6 +43,27 @@ bool isXmlWithinNesting (const void* data, size_t numBytes, int maxDepth = maxXm
     Its time grows with this count; tests and benchmarks show it grows in proportion to the
     text, whatever the text holds. */
 size_t xmlCheckWork (const void* data, size_t numBytes) noexcept;
+
+/** Whether a byte may be part of a tag or attribute name in text from outside: ASCII letters
+    and digits, '_', '-', ':' and '.'. Which other letters the parser takes depends on the C
+    library; the plug-in writes none, and the check refuses them, so every reader of such text
+    takes the same names. */
+bool isXmlNameByte (unsigned char c) noexcept;
+
+/** Whether a byte is white space between the tokens of a tag, as the parser skips it. */
+bool isXmlSpaceByte (unsigned char c) noexcept;
+
+/** An attribute value from outside (the bytes between its quotes, well-formed UTF-8) as the
+    parser hands it on: the five named references in any letter case and the numeric ones
+    decoded into UTF-8, every other byte as it is. A numeric reference to 0, a surrogate or
+    a number above U+10FFFF, which the framework's strings cannot hold, becomes U+FFFD. False for any reference the
+    check refuses (then no reader takes the text as a document). */
+bool decodeXmlAttributeValue (std::string_view raw, std::string& decoded);
+
+/** Whether an attribute value from outside (the bytes between its quotes) reads as a number
+    whose exponent has ten or more digits: the framework's number reader overflows on it, and
+    the check refuses the text that holds it. */
+bool isRunawayXmlNumber (std::string_view raw) noexcept;
 
 /** Parses text read from outside: nothing when it is not well-formed UTF-8, nests too deep
     (see above) or does not parse. */

@@ -1,6 +1,7 @@
 #include "gui/browser/ZuListBoxModel.h"
 
 #include "model/ZuPresetDataBaseRow.h"
+#include "model/ZuTextGuard.h"
 #include "gui/lookandfeel/ZuCLAF_StarFlatMenu.h"
 
 namespace
@@ -72,8 +73,8 @@ void ZuListBoxModel::paintListBoxItem (int row, juce::Graphics& g, int width, in
     }
 
     // Laying out a text costs time and memory by its length, whatever fits into the row.
-    const auto label = ZuPresetDataBaseRow::boundedField (kind == presetList ? std::get<0> (presetRows[(size_t) row])
-                                                                             : itemTexts[(size_t) row]);
+    const auto label = vantor::boundedPresetText (kind == presetList ? std::get<0> (presetRows[(size_t) row])
+                                                                     : itemTexts[(size_t) row]);
 
     juce::GlyphArrangement glyphs;
     glyphs.addFittedText (juce::Font ("Medium", textHeightFactor * (float) height, juce::Font::bold), label,

@@ -300,7 +300,6 @@ bool ZuPresetBrowserModel::applySavedFile (const juce::File& written)
     updated.folder = folder.getFileName();
     updated.category = head.category;
     updated.author = head.author;
-    updated.authorCut = head.authorCut;
     updated.rating = head.rating;
     updated.name = file.getFileNameWithoutExtension();
     updated.file = file;
@@ -512,9 +511,7 @@ std::optional<ZuPresetDataBaseRow> ZuPresetBrowserModel::findRow (int rowId) con
 void ZuPresetBrowserModel::writePresetInfo (const ZuPresetDataBaseRow& row)
 {
     presetInfo.setProperty ("preset_name", row.name, nullptr);
-    // A cut author would be saved cut with the next save: the loaded file brings the whole one.
-    if (! row.authorCut)
-        presetInfo.setProperty ("preset_author", row.author, nullptr);
+    presetInfo.setProperty ("preset_author", row.author, nullptr);
     presetInfo.setProperty ("preset_cate", row.category, nullptr);
     presetInfo.setProperty ("preset_rating", row.rating, nullptr);
     presetInfo.setProperty ("preset_folder", row.folder, nullptr);

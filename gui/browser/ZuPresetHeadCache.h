@@ -15,8 +15,7 @@ struct ZuPresetHead
 {
     juce::String leftOutReason;  // empty for a preset the browser lists
     bool readFailed = false;     // the file could not be opened or read: worth trying again later
-    juce::String author;         // at most ZuPresetDataBaseRow::maxFieldChars
-    bool authorCut = false;      // the file's author is longer than `author`
+    juce::String author;         // as a load keeps it: at most vantor::maxPresetTextLength characters
     int category = 100000;
     int rating = 400003;
 

@@ -66,49 +66,16 @@ const char* const notAPreset = "not a preset file";
 const char* const cutShortFile = "cut short";
 const char* const notARegularFile = "not a regular file";
 
-/** The one place that opens a preset file from outside: a regular file (after links) of at
-    most maxPresetFileBytes, opened without blocking on a FIFO. */
-int openPresetFile (const std::string& path, juce::int64& size, ZuPresetHead& refusal)
-{
-    const int fd = ::open (path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-    {
-        refusal.leftOutReason = couldNotRead (errno);
-        refusal.readFailed = true;
-        return -1;
-    }
-
-    struct stat st {};
-    if (::fstat (fd, &st) != 0)
-    {
-        refusal.leftOutReason = couldNotRead (errno);
-        refusal.readFailed = true;
-    }
-    else if (! S_ISREG (st.st_mode))
-        refusal.leftOutReason = notARegularFile;
-    else if (st.st_size == 0)
-        refusal.leftOutReason = "empty";
-    else if (st.st_size > maxPresetFileBytes)
-        refusal.leftOutReason = "larger than " + juce::String (maxPresetFileBytes / (1024 * 1024)) + " MB";
-
-    if (refusal.leftOutReason.isNotEmpty())
-    {
-        ::close (fd);
-        return -1;
-    }
-
-    size = (juce::int64) st.st_size;
-    return fd;
-}
-
 /** Reads a file front to back in pieces: a small first one (the attributes the browser wants
-    come first in every preset the plug-in writes), larger ones after it, never past `size`. */
+    come first in every preset the plug-in writes), larger ones after it, never past `size`.
+    Every piece is checked as a load checks the whole file: text of well-formed UTF-8 without
+    a zero byte. A piece ends before a sequence it would cut in two, which the next one reads. */
 class PieceReader
 {
 public:
     PieceReader (int fileDescriptor, juce::int64 fileSize) : fd (fileDescriptor), size (fileSize) {}
 
-    /** The next byte, or -1 at the end or on a failed read. */
+    /** The next byte, or -1 at the end, on a failed read or at bytes that are no text. */
     int next()
     {
         if (pos == len && ! refill())
@@ -126,13 +93,14 @@ public:
     juce::int64 position() const noexcept { return offset - (juce::int64) (len - pos); }
     bool failed() const noexcept { return error != 0; }
     int errorCode() const noexcept { return error; }
+    bool isNoText() const noexcept { return noText; }
 
 private:
     bool refill()
     {
         const size_t want = (size_t) std::min<juce::int64> (offset == 0 ? firstPiece : laterPiece, size - offset);
         pos = len = 0;
-        if (want == 0)
+        if (want == 0 || noText || error != 0)
             return false;
 
         buffer.resize (std::max (buffer.size(), want));
@@ -146,9 +114,33 @@ private:
         if (n <= 0)
             return false;
 
-        len = (size_t) n;
-        offset += n;
+        // A sequence the piece cuts at its end waits for the next piece, unless the file ends.
+        auto whole = (size_t) n;
+        if (offset + n < size)
+            whole = completeSequences (buffer.data(), whole);
+        if (whole == 0 || std::memchr (buffer.data(), 0, whole) != nullptr || ! vantor::isValidUtf8 (buffer.data(), whole))
+        {
+            noText = true;
+            return false;
+        }
+
+        len = whole;
+        offset += (juce::int64) whole;
         return true;
+    }
+
+    /** The bytes before a UTF-8 sequence that starts within the last three and runs past them. */
+    static size_t completeSequences (const char* data, size_t n)
+    {
+        for (size_t back = 1; back <= std::min<size_t> (3, n); ++back)
+        {
+            const auto c = (unsigned char) data[n - back];
+            if ((c & 0xc0) == 0x80)
+                continue;   // a continuation byte: its lead lies further back
+            const size_t length = c >= 0xf0 ? 4 : c >= 0xe0 ? 3 : c >= 0xc0 ? 2 : 1;
+            return length > back ? n - back : n;
+        }
+        return n;
     }
 
     static constexpr juce::int64 firstPiece = 4096, laterPiece = 65536;
@@ -158,117 +150,29 @@ private:
     std::vector<char> buffer;
     size_t pos = 0, len = 0;
     int error = 0;
+    bool noText = false;
 };
 
-bool isSpace (int c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool isSpace (int c) { return c >= 0 && vantor::isXmlSpaceByte ((unsigned char) c); }
+bool isNameChar (int c) { return c >= 0 && vantor::isXmlNameByte ((unsigned char) c); }
 
-bool isNameChar (int c)
+/** The start of a value that went on past it, ready to decode: a reference or a UTF-8
+    sequence the cut broke at the end is dropped. */
+void dropCutEnd (std::string& raw)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
-           || c == '_' || c == '-' || c == ':' || c == '.' || c >= 0x80;
-}
+    const auto amp = raw.rfind ('&');
+    if (amp != std::string::npos && raw.find (';', amp) == std::string::npos)
+        raw.resize (amp);
 
-void appendUtf8 (std::string& out, juce::uint32 code)
-{
-    if (code == 0 || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
-        code = 0xfffd;
-
-    if (code < 0x80)
-        out += (char) code;
-    else if (code < 0x800)
-    {
-        out += (char) (0xc0 | (code >> 6));
-        out += (char) (0x80 | (code & 0x3f));
-    }
-    else if (code < 0x10000)
-    {
-        out += (char) (0xe0 | (code >> 12));
-        out += (char) (0x80 | ((code >> 6) & 0x3f));
-        out += (char) (0x80 | (code & 0x3f));
-    }
-    else
-    {
-        out += (char) (0xf0 | (code >> 18));
-        out += (char) (0x80 | ((code >> 12) & 0x3f));
-        out += (char) (0x80 | ((code >> 6) & 0x3f));
-        out += (char) (0x80 | (code & 0x3f));
-    }
-}
-
-/** Drops a UTF-8 sequence that a cut left incomplete at the end. */
-void dropCutSequence (std::string& s)
-{
-    size_t start = s.size();
-    while (start > 0 && start > s.size() - 4 && ((unsigned char) s[start - 1] & 0xc0) == 0x80)
+    size_t start = raw.size();
+    while (start > 0 && raw.size() - start < 3 && ((unsigned char) raw[start - 1] & 0xc0) == 0x80)
         --start;
     if (start == 0)
         return;
-
-    const auto lead = (unsigned char) s[start - 1];
+    const auto lead = (unsigned char) raw[start - 1];
     const size_t needed = lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc0 ? 2 : 1;
-    if (lead >= 0x80 && s.size() - (start - 1) < needed)
-        s.resize (start - 1);
-}
-
-/** An attribute value as the framework's parser reads it: the five named references (in any
-    case) and numeric ones decoded, nothing else changed. `cut`: the value went on past these
-    bytes, so a reference or sequence broken at the end is dropped. False for a reference the
-    parser would not take. */
-bool decodeValue (const std::string& raw, bool cut, std::string& out)
-{
-    static const std::pair<const char*, char> named[] = { { "amp", '&' }, { "quot", '"' }, { "apos", '\'' },
-                                                          { "lt", '<' }, { "gt", '>' } };
-    out.clear();
-    for (size_t i = 0; i < raw.size(); ++i)
-    {
-        if (raw[i] != '&')
-        {
-            out += raw[i];
-            continue;
-        }
-
-        const auto semicolon = raw.find (';', i + 1);
-        if (semicolon == std::string::npos || semicolon - i > 12)
-        {
-            if (cut && raw.size() - i <= 12)
-                break;
-            return false;
-        }
-
-        const auto name = raw.substr (i + 1, semicolon - i - 1);
-        bool decoded = false;
-
-        for (const auto& [text, c] : named)
-            if (juce::String (name).equalsIgnoreCase (text))
-            {
-                out += c;
-                decoded = true;
-            }
-
-        if (! decoded && name.size() > 1 && name[0] == '#')
-        {
-            const bool hex = name[1] == 'x' || name[1] == 'X';
-            const auto digits = name.substr (hex ? 2 : 1);
-            const bool valid = ! digits.empty() && digits.size() <= (hex ? 8u : 12u)
-                               && std::all_of (digits.begin(), digits.end(), [hex] (char d)
-                                               { return hex ? juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) d) >= 0
-                                                            : (d >= '0' && d <= '9'); });
-            if (! valid)
-                return false;
-
-            const auto code = std::strtoull (digits.c_str(), nullptr, hex ? 16 : 10);
-            appendUtf8 (out, code > 0x10ffff ? 0xfffd : (juce::uint32) code);
-            decoded = true;
-        }
-
-        if (! decoded)
-            return false;
-        i = semicolon;
-    }
-
-    if (cut)
-        dropCutSequence (out);
-    return vantor::isValidUtf8 (out.data(), out.size()) && out.find ('\0') == std::string::npos;
+    if (raw.size() - (start - 1) < needed)
+        raw.resize (start - 1);
 }
 
 /** How the file ends: with the root's end tag (complete), with "/>" (complete only if that is
@@ -327,12 +231,18 @@ bool skipPast (PieceReader& in, std::string_view terminator)
 ZuPresetHead ZuPresetScan::readHead (const std::string& path)
 {
     ZuPresetHead head;
-    juce::int64 size = 0;
-    const int fd = openPresetFile (path, size, head);
-    if (fd < 0)
-        return head;
 
-    struct Closer { int fd; ~Closer() { ::close (fd); } } closer { fd };
+    // Opened and bounded as a load opens it, so every file the browser lists passes a load's
+    // checks of the file itself.
+    vantor::OpenedFile opened;
+    int openError = 0;
+    if (const auto open = vantor::openFileFromOutside (path.c_str(), maxPresetFileBytes, opened, &openError); open.failed())
+        return openError != 0 ? ZuPresetHead::leftOut (couldNotRead (openError), true) : ZuPresetHead::leftOut (open.getErrorMessage());
+    if (opened.size() == 0)
+        return ZuPresetHead::leftOut ("empty");
+
+    const int fd = opened.descriptor();
+    const auto size = opened.size();
     const auto refuse = [&head] (const juce::String& why)
     {
         head.leftOutReason = why;
@@ -348,7 +258,17 @@ ZuPresetHead ZuPresetScan::readHead (const std::string& path)
         return refuse (couldNotRead (error));
     }
     PieceReader in (fd, size);
-    const auto unreadable = [&] { head.readFailed = true; return refuse (couldNotRead (in.errorCode())); };
+    // Where the reading stopped early: the reader failed, met bytes that are no text, or the
+    // text said `why`.
+    const auto stop = [&] (const char* why)
+    {
+        if (in.failed())
+        {
+            head.readFailed = true;
+            return refuse (couldNotRead (in.errorCode()));
+        }
+        return refuse (in.isNoText() ? notAPreset : why);
+    };
 
     // What comes before the root element: a byte order mark, white space, the declaration,
     // comments. A document type declaration is refused, as the loader refuses it.
@@ -365,19 +285,19 @@ ZuPresetHead ZuPresetScan::readHead (const std::string& path)
         while (isSpace (c))
             c = in.next();
         if (c != '<')
-            return in.failed() ? unreadable() : refuse (notAPreset);
+            return stop (notAPreset);
 
         if (in.peek() == '?')
         {
             if (! skipPast (in, "?>"))
-                return in.failed() ? unreadable() : refuse (notAPreset);
+                return stop (notAPreset);
             continue;
         }
         if (in.peek() == '!')
         {
             in.next();
             if (in.next() != '-' || in.next() != '-' || ! skipPast (in, "-->"))
-                return in.failed() ? unreadable() : refuse (notAPreset);
+                return stop (notAPreset);
             continue;
         }
         break;
@@ -387,11 +307,15 @@ ZuPresetHead ZuPresetScan::readHead (const std::string& path)
     while (isNameChar (in.peek()) && tag.size() <= 64)
         tag += (char) in.next();
     if (tag != presetRootTag || ! (isSpace (in.peek()) || in.peek() == '/' || in.peek() == '>'))
-        return in.failed() ? unreadable() : refuse (notAPreset);
+        return stop (notAPreset);
 
     // The start tag's attributes, up to the three wanted ones. Only their values are kept, and
-    // only as much of them as the browser shows.
-    constexpr size_t authorBytes = (size_t) ZuPresetDataBaseRow::maxFieldChars * 12, numberBytes = 32;
+    // of an author only as much as a load keeps: one character takes at most 15 bytes (a
+    // numeric reference of 12 digits).
+    // Every value read is held to the bounds a load's check holds it to, so a head the check
+    // would refuse is refused here too.
+    constexpr size_t authorBytes = (size_t) (vantor::maxPresetTextLength + 1) * 15, otherBytes = 4096;
+    juce::uint64 referenceCost = 0;
     bool haveAuthor = false, haveCategory = false, haveRating = false, rootIsEmpty = false;
     const bool mustReachEnd = ending == Ending::emptyElement;
 
@@ -409,12 +333,12 @@ ZuPresetHead ZuPresetScan::readHead (const std::string& path)
         if (c == '/')
         {
             if (in.next() != '>')
-                return in.failed() ? unreadable() : refuse (notAPreset);
+                return stop (notAPreset);
             rootIsEmpty = true;
             break;
         }
         if (! isNameChar (c))
-            return in.failed() ? unreadable() : refuse (c < 0 ? cutShortFile : notAPreset);
+            return stop (c < 0 ? cutShortFile : notAPreset);
 
         std::string name (1, (char) c);
         while (isNameChar (in.peek()))
@@ -428,12 +352,12 @@ ZuPresetHead ZuPresetScan::readHead (const std::string& path)
         while (isSpace (c))
             c = in.next();
         if (c != '=')
-            return in.failed() ? unreadable() : refuse (notAPreset);
+            return stop (notAPreset);
         c = in.next();
         while (isSpace (c))
             c = in.next();
         if (c != '"' && c != '\'')
-            return in.failed() ? unreadable() : refuse (notAPreset);
+            return stop (notAPreset);
         const int quote = c;
 
         // The first of each name counts, as for the framework's attribute look-up.
@@ -442,35 +366,39 @@ ZuPresetHead ZuPresetScan::readHead (const std::string& path)
                    : name == "preset_rating" ? &haveRating
                                              : nullptr;
         const bool wanted = seen != nullptr && ! *seen;
-        const size_t keep = wanted ? (seen == &haveAuthor ? authorBytes : numberBytes) : 0;
+        const size_t keep = wanted && seen == &haveAuthor ? authorBytes : otherBytes;
 
         std::string raw;
         bool cut = false;
+        juce::uint64 length = 0, references = 0;
         for (c = in.next(); c != quote; c = in.next())
         {
             if (c < 0)
-                return in.failed() ? unreadable() : refuse (cutShortFile);
-            if (c == '<')
-                return refuse (notAPreset);
+                return stop (cutShortFile);
+            ++length;
+            references += c == '&' ? 1 : 0;
             if (raw.size() < keep)
                 raw += (char) c;
             else
-                cut = wanted;
+                cut = true;
         }
 
+        referenceCost += references * length;
+        if (referenceCost > vantor::maxXmlReferenceCost || (! cut && vantor::isRunawayXmlNumber (raw)))
+            return refuse (notAPreset);
+
+        // Decoded as a load decodes it; a value a load would refuse leaves the file out.
+        if (cut)
+            dropCutEnd (raw);
+        std::string value;
+        if (! vantor::decodeXmlAttributeValue (raw, value) || ! vantor::isValidUtf8 (value.data(), value.size()))
+            return refuse (notAPreset);
         if (! wanted)
             continue;
 
-        std::string value;
-        if (! decodeValue (raw, cut, value))
-            return refuse (notAPreset);
-
         const auto text = juce::String::fromUTF8 (value.data(), (int) value.size());
         if (seen == &haveAuthor)
-        {
-            head.author = ZuPresetDataBaseRow::boundedField (text);
-            head.authorCut = cut || head.author != text;
-        }
+            head.author = vantor::boundedPresetText (text);
         else if (seen == &haveCategory)
             head.category = text.getIntValue();
         else
@@ -685,7 +613,6 @@ void ZuPresetScan::readPresets (const Folder& folder)
         row.folder = folderText;
         row.category = head.category;
         row.author = head.author;
-        row.authorCut = head.authorCut;
         row.rating = head.rating;
         row.name = juce::String::fromUTF8 (name.data(), (int) (name.size() - std::strlen (presetExtension)));
         row.file = file;

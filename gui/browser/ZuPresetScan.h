@@ -75,8 +75,10 @@ public:
     static std::shared_ptr<ZuPresetHeadCache> cacheOf (ZuPresetDataBaseData& holder);
 
     /** Reads what the browser shows of one preset file, at the path's bytes: the three
-        attributes of the root element's start tag, read in small pieces and never past the
-        document size limit, keeping at most maxFieldChars of a value. Files that are no
+        attributes of the root element's start tag, read in small pieces. The file is opened
+        and bounded as a load opens it (vantor::openFileFromOutside), the bytes read must be
+        text as a load wants it, and values are decoded and an author cut as a load does
+        (vantor::decodeXmlAttributeValue, vantor::boundedPresetText). Files that are no
         presets, and files cut short (checked by their last bytes), get a reason instead. */
     static ZuPresetHead readHead (const std::string& path);
 

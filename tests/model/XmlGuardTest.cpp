@@ -156,6 +156,37 @@ TEST (XmlGuard, RefusesNumbersWithRunawayExponents)
     }
 }
 
+// Readers that take a value from a document without parsing it all (the preset browser reads
+// the head of each preset) decode it as the parser does, and refuse what the check refuses.
+TEST (XmlGuard, DecodesAnAttributeValueAsTheParserDoes)
+{
+    const char* const values[] = {
+        "plain", "", "Ann &amp; Bob", "&AMP;&Quot;&apos;&lt;&GT;", "&#65;&#x42;&#X63;&#0000000065;",
+        "caf\xc3\xa9 \xe2\x9c\x93", "&#x1F3B9; keys", "a<b>c", "&#xFFFFFFF;", "&#xD800;",
+        "&eacute;", "&amp", "& ", "&#;", "&#x;", "&#12a;", "&#0123456789012;", "&#x123456789;",
+    };
+
+    for (const std::string value : values)
+    {
+        SCOPED_TRACE (value);
+        const auto document = "<a v=\"" + value + "\"/>";
+        const bool checked = vantor::isXmlWithinNesting (document.data(), document.size());
+        std::string decoded;
+        ASSERT_EQ (vantor::decodeXmlAttributeValue (value, decoded), checked);
+        if (! checked)
+            continue;
+
+        const auto parsed = juce::parseXML (juce::String::fromUTF8 (document.data(), (int) document.size()));
+        ASSERT_NE (parsed, nullptr);
+        const auto expected = parsed->getStringAttribute ("v");
+        // The framework's strings cannot hold these; the decoder gives a replacement.
+        if (value == "&#xD800;" || value == "&#xFFFFFFF;")
+            EXPECT_EQ (decoded, "\xef\xbf\xbd");
+        else
+            EXPECT_EQ (juce::String::fromUTF8 (decoded.data(), (int) decoded.size()), expected);
+    }
+}
+
 // An attribute named twice keeps its first value only, at every level: element lookups read
 // the first, and a value tree made from the element must not carry the second along.
 TEST (XmlGuard, KeepsTheFirstOfAnAttributeGivenTwice)

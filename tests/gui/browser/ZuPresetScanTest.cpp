@@ -1,5 +1,7 @@
 #include "gui/browser/ZuPresetScan.h"
 #include "plugin/PluginProcessor.h"
+#include "plugin/PresetFileIO.h"
+#include "model/ZuTextGuard.h"
 #include "gui/browser/PresetTreeFixture.h"
 
 #include <gtest/gtest.h>
@@ -281,22 +283,76 @@ TEST (PresetScan, ListsEveryNameOfAHardLinkedPreset)
     EXPECT_EQ (holder.numLeftOut, 0);
 }
 
-TEST (PresetScan, KeepsAndShowsAtMostTheFieldCapOfAnAuthor)
+TEST (PresetScan, KeepsOfALongAuthorWhatALoadKeeps)
 {
+    // Long authors, however their characters are written: the row holds the author a load of
+    // the file keeps, and the attributes after it are still read.
+    const std::string names[] = {
+        juce::String::repeatedString ("Ann and Bob ", 100000).toStdString(),     // a megabyte and more
+        juce::String::repeatedString ("&#000000000065;", 1000).toStdString(),    // the longest reference per character
+        juce::String::repeatedString ("\xc3\xa9\xe2\x9c\x93", 1000).toStdString(),
+    };
+
     PresetTree tree;
-    const juce::String huge = juce::String::repeatedString ("Ann & Bob ", 100000);   // a megabyte
-    tree.preset ("A/long.vantor", { { "preset_author", huge }, { "preset_cate", "100004" }, { "preset_rating", "400002" } });
-    tree.preset ("A/short.vantor", { { "preset_author", "Ann & Bob" } });
+    for (size_t i = 0; i < std::size (names); ++i)
+        tree.bytes ("A/" + juce::String ((int) i) + ".vantor",
+                    "<VANTOR preset_author=\"" + names[i] + "\" preset_cate=\"100004\" preset_rating=\"400002\"></VANTOR>");
 
     const auto holder = scanned (tree.root);
-    ASSERT_EQ (holder.rows.size(), 2u);
-    const auto& row = holder.rows[0];
-    EXPECT_EQ (row.author.length(), ZuPresetDataBaseRow::maxFieldChars);
-    EXPECT_TRUE (huge.startsWith (row.author.dropLastCharacters (1)));
-    EXPECT_EQ (row.author.getLastCharacter(), (juce::juce_wchar) 0x2026) << "an ellipsis marks the cut";
-    EXPECT_EQ (row.category, 100004) << "attributes after a long one are still read";
-    EXPECT_EQ (row.rating, 400002);
-    EXPECT_EQ (holder.rows[1].author, "Ann & Bob") << "entities are decoded";
+    ASSERT_EQ (holder.rows.size(), std::size (names));
+    for (const auto& row : holder.rows)
+    {
+        SCOPED_TRACE (row.name);
+        const auto loaded = PresetFileIO::read (row.file, "VANTOR");
+        ASSERT_NE (loaded, nullptr);
+        EXPECT_EQ (row.author, vantor::boundedPresetText (loaded->getStringAttribute ("preset_author")));
+        EXPECT_EQ (row.author.length(), vantor::maxPresetTextLength);
+        EXPECT_EQ (row.category, 100004);
+        EXPECT_EQ (row.rating, 400002);
+    }
+}
+
+TEST (PresetScan, ListsAPresetExactlyWhenALoadTakesIt)
+{
+    // Files whose head the two readings once took differently. A file listed must load; one a
+    // load refuses is left out, with a reason.
+    const auto denseAuthor = "<VANTOR preset_author=\"" + juce::String::repeatedString ("&amp;", 60000).toStdString() + "\"></VANTOR>";
+    const std::pair<const char*, std::string_view> documents[] = {
+        { "plain",                       "<VANTOR preset_author=\"Ann\" preset_cate=\"100002\"></VANTOR>" },
+        { "a letter beyond ASCII in a name", "<VANTOR pr\xc3\xa9set=\"1\" preset_author=\"Ann\"></VANTOR>" },
+        { "broken UTF-8 after the wanted values",
+          "<VANTOR preset_author=\"Ann\" preset_cate=\"1\" preset_rating=\"2\" other=\"\xff\"></VANTOR>" },
+        { "a zero byte after the wanted values",
+          std::string_view ("<VANTOR preset_author=\"Ann\" preset_cate=\"1\" preset_rating=\"2\" o=\"\0\"></VANTOR>", 77) },
+        { "an angle bracket in a value",  "<VANTOR preset_author=\"a<b\"></VANTOR>" },
+        { "a vertical tab between attributes", "<VANTOR\vpreset_author=\"Ann\"\fpreset_cate=\"3\"></VANTOR>" },
+        { "a reference in capitals",      "<VANTOR preset_author=\"&AMP;&#X41;\"></VANTOR>" },
+        { "an unknown reference",         "<VANTOR preset_author=\"&eacute;\"></VANTOR>" },
+        { "a decimal reference with a letter", "<VANTOR preset_author=\"&#6x;\"></VANTOR>" },
+        { "a number the parser overflows", "<VANTOR preset_cate=\"1e1234567890\" preset_author=\"Ann\"></VANTOR>" },
+        { "a value so dense with references that the parser would stall", denseAuthor },
+    };
+
+    PresetTree tree;
+    for (size_t i = 0; i < std::size (documents); ++i)
+        tree.bytes ("A/" + juce::String ((int) i) + ".vantor", documents[i].second);
+
+    const auto holder = scanned (tree.root);
+    for (size_t i = 0; i < std::size (documents); ++i)
+    {
+        SCOPED_TRACE (documents[i].first);
+        const auto file = tree.root.getChildFile ("A/" + juce::String ((int) i) + ".vantor");
+        const auto row = std::find_if (holder.rows.begin(), holder.rows.end(), [&] (const auto& r) { return r.file == file; });
+        const auto leftOut = std::find_if (holder.leftOut.begin(), holder.leftOut.end(), [&] (const auto& l) { return l.file == file; });
+        const auto loaded = PresetFileIO::read (file, "VANTOR");
+
+        EXPECT_EQ (row != holder.rows.end(), loaded != nullptr);
+        EXPECT_EQ (leftOut != holder.leftOut.end(), loaded == nullptr);
+        if (row != holder.rows.end() && loaded != nullptr)
+        {
+            EXPECT_EQ (row->author, loaded->getStringAttribute ("preset_author"));
+        }
+    }
 }
 
 TEST (PresetScan, TheCacheReadsOnlyFilesThatChangedAndNoticesReplacedOnes)
@@ -419,7 +475,6 @@ TEST (PresetScan, ReadsTheHeadAsTheFrameworkWouldParseIt)
         EXPECT_EQ (row.author, element->getStringAttribute ("preset_author"));
         EXPECT_EQ (row.category, element->getIntAttribute ("preset_cate", 100000));
         EXPECT_EQ (row.rating, element->getIntAttribute ("preset_rating", 400003));
-        EXPECT_FALSE (row.authorCut);
     }
 }
 
