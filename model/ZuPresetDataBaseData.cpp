@@ -43,7 +43,7 @@ void ZuPresetDataBaseData::addLeftOut (const std::vector<ZuPresetLeftOut>& files
     }
 }
 
-void ZuPresetDataBaseData::forgetLeftOut (const juce::File& file)
+void ZuPresetDataBaseData::forgetLeftOut (const ZuFilePath& file)
 {
     const auto found = std::find_if (leftOut.begin(), leftOut.end(), [&file] (const ZuPresetLeftOut& f) { return f.file == file; });
     if (found != leftOut.end())

@@ -41,7 +41,7 @@ public:
     /** Notes files the scan left out: all are counted, the first maxLeftOutKept are kept. */
     void addLeftOut (const std::vector<ZuPresetLeftOut>& files);
     /** Forgets a left-out file (it has become a preset). */
-    void forgetLeftOut (const juce::File& file);
+    void forgetLeftOut (const ZuFilePath& file);
 
     static constexpr size_t maxLeftOutKept = 100;
 
@@ -49,7 +49,7 @@ public:
     std::vector<ZuPresetDataBaseRow> rows;                    // one per preset file of the last scan
     std::vector<std::pair<juce::String, int>> folderTable;    // Folder list texts and their tags
     std::vector<std::pair<juce::String, int>> authorTable;    // Author list texts and their tags
-    juce::Array<juce::File> folders;                          // every folder of the last scan, sorted
+    std::vector<ZuFilePath> folders;                          // every folder of the last scan, in byte order
     std::vector<ZuFileIdentity> folderIdentities;             // one per folder: which real folder it is
 
     std::vector<ZuPresetLeftOut> leftOut;                     // the first files the scan left out, and why

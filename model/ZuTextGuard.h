@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <juce_core/juce_core.h>
 
@@ -83,6 +84,35 @@ inline bool isValidUtf8 (const juce::String& text) noexcept
     const auto* raw = text.toRawUTF8();
     return isValidUtf8 (raw, std::strlen (raw));
 }
+/** Bytes from outside that need not be UTF-8 (a file name from an old archive or another
+    machine's locale) as text the framework can show and search: every byte that does not
+    start a well-formed sequence (see isValidUtf8) becomes U+FFFD, everything else is kept. The
+    one place such bytes become text; the bytes themselves stay for every file operation. */
+inline juce::String textFromBytes (const char* data, size_t numBytes)
+{
+    std::string text;
+    text.reserve (numBytes);
+    for (size_t i = 0; i < numBytes;)
+    {
+        const auto lead = (unsigned char) data[i];
+        const size_t length = lead < 0x80 ? 1 : lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : 2;
+        if (lead == 0 || numBytes - i < length || ! isValidUtf8 (data + i, length))
+        {
+            text += "\xef\xbf\xbd";   // U+FFFD; a zero byte too, which would end the text
+            ++i;
+            continue;
+        }
+        text.append (data + i, length);
+        i += length;
+    }
+    return juce::String::fromUTF8 (text.data(), (int) text.size());
+}
+
+inline juce::String textFromBytes (std::string_view bytes)
+{
+    return textFromBytes (bytes.data(), bytes.size());
+}
+
 /** True when `text` has the framework's base-64 layout ("<size>.<digits>") with a size of at
     least `minBytes` and enough digits to carry every byte that size announces. A short,
     truncated or corrupted text fails, and so does a size no text could hold (or one that is

@@ -9,6 +9,8 @@
 #include "gui/fx/ZuRackFx_MainPanel.h"
 #include "gui/browser/ZuSaveAsWndw.h"
 #include "plugin/PresetFileIO.h"
+#include "model/ZuFilePath.h"
+#include "model/ZuTextGuard.h"
 
 #include <array>
 #include <atomic>
@@ -597,8 +599,10 @@ void VantorAudioProcessorEditor::valueDisplaySettingChanged (bool topBar, int de
 
 juce::File VantorAudioProcessorEditor::currentPresetFile()
 {
+    // The path's bytes as the file was loaded or saved under them: the framework's parsing of
+    // a path as text could turn a name that is no UTF-8 into another.
     const auto path = processor.currentPresetPath();
-    return juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
+    return juce::File::isAbsolutePath (path) ? ZuFilePath (path.toStdString()).toFile() : juce::File();
 }
 
 void VantorAudioProcessorEditor::pushWheelPosition (bool pitch, float position)
@@ -742,8 +746,7 @@ void VantorAudioProcessorEditor::initialiseAllParameters()
 //==============================================================================
 bool VantorAudioProcessorEditor::hasCurrentPresetFile()
 {
-    const auto current = processor.currentPresetPath();
-    return juce::File::isAbsolutePath (current) && juce::File (current).existsAsFile();
+    return currentPresetFile().existsAsFile();
 }
 
 void VantorAudioProcessorEditor::savePreset (int saveAs)
@@ -758,12 +761,27 @@ void VantorAudioProcessorEditor::savePreset (int saveAs)
 
     // The very file that was loaded, by the path it was loaded from: rebuilt from its name, a
     // name that is no UTF-8 would come out as another file.
-    writePresetOrComplain (juce::File (processor.currentPresetPath()));
+    writePresetOrComplain (currentPresetFile());
 }
+
+namespace
+{
+/** The folder a save chooser may start in after `file` was loaded or saved: the chooser shows
+    its path as text, so a folder whose path is no UTF-8 leaves the choice to the default. */
+juce::String chooserFolderOf (const ZuFilePath& file)
+{
+    const auto folder = file.parent();
+    const auto& bytes = folder.getBytes();
+    return vantor::isValidUtf8 (bytes.data(), bytes.size()) ? juce::String::fromUTF8 (bytes.data(), (int) bytes.size())
+                                                              : juce::String();
+}
+} // namespace
 
 bool VantorAudioProcessorEditor::writePresetOrComplain (const juce::File& file)
 {
-    const auto name = file.getFileNameWithoutExtension();
+    // Names and folders by the path's bytes, shown as text with U+FFFD where they are no UTF-8.
+    const auto path = ZuFilePath::of (file);
+    const auto name = path.stemText();
 
     // The document carries the new name, but the processor takes it only once the file exists:
     // a failed write leaves the current preset, its folder and its shown name as they were.
@@ -778,9 +796,9 @@ bool VantorAudioProcessorEditor::writePresetOrComplain (const juce::File& file)
 
     processor.setPresetName (name);
     processor.setCurPresetPath (file.getFullPathName());
-    processor.curPresetFolder = file.getParentDirectory().getFullPathName();
+    processor.curPresetFolder = chooserFolderOf (path);
     presetInfoTree.setProperty ("preset_name", name, nullptr);
-    presetInfoTree.setProperty ("preset_folder", file.getParentDirectory().getFileName(), nullptr);
+    presetInfoTree.setProperty ("preset_folder", path.parent().nameText(), nullptr);
     showSavedPresetInBrowser (file);
     return true;
 }
@@ -953,18 +971,20 @@ bool VantorAudioProcessorEditor::loadPresetWithFile (juce::File file)
 {
     juce::String refusal;
     auto document = PresetFileIO::read (file, processor.stateType, &refusal);
+    const auto path = ZuFilePath::of (file);
 
     // A file that is no preset changes nothing: a later "Save" must not overwrite it with
     // another sound.
     if (document == nullptr)
     {
         openMessageWndw ("The preset was not loaded.",
-                         "\"" + file.getFullPathName() + "\" is not a preset file that can be read (" + refusal + ").");
+                         "\"" + path.text() + "\" is not a preset file that can be read (" + refusal + ").");
         return false;
     }
 
+    // The name as text: the document and the state hold text, the file keeps its bytes.
     if (document->hasAttribute ("presetName"))
-        document->setAttribute ("presetName", file.getFileNameWithoutExtension());
+        document->setAttribute ("presetName", path.stemText());
 
     // The file becomes the current preset only once the processor has taken it: refused (a
     // host restores a state meanwhile), it is not what plays, and a later "Save" must not write
@@ -976,7 +996,7 @@ bool VantorAudioProcessorEditor::loadPresetWithFile (juce::File file)
     }
 
     processor.setCurPresetPath (file.getFullPathName());
-    processor.curPresetFolder = file.getParentDirectory().getFullPathName();
+    processor.curPresetFolder = chooserFolderOf (path);
     return true;
 }
 

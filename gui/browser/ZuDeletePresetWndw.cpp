@@ -1,4 +1,5 @@
 #include "gui/browser/ZuDeletePresetWndw.h"
+#include "model/ZuFilePath.h"
 
 #include "gui/browser/ZuDesktopTrash.h"
 
@@ -95,7 +96,7 @@ void ZuDeletePresetWndw::exitWndw (juce::Button* clicked)
         else if (auto* editor = findParentComponentOfClass<ZuEditorHost>())
         {
             // The file stays where it was; the user must know it was not removed, and why.
-            editor->openMessageWndw ("Could not move " + file.getFileNameWithoutExtension() + " to the trash.",
+            editor->openMessageWndw ("Could not move " + ZuFilePath::of (file).stemText() + " to the trash.",
                                      "The preset file was kept. " + moved.getErrorMessage());
         }
     }

@@ -2,6 +2,8 @@
 #include "gui/browser/ZuPresetHeadCache.h"
 #include "gui/browser/ZuPresetScan.h"
 
+#include "model/ZuTextGuard.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -223,10 +225,13 @@ bool ZuPresetBrowserModel::presetFileSaved (const juce::File& file)
 
         // The running scan may have listed the file's folder before the file was written, or
         // may not have shown its folders yet: its results get the file too.
+        // The path's bytes, whatever they are: the framework's text walk could take a name
+        // that is no UTF-8 for another.
+        const auto path = ZuFilePath::of (file);
         if (scan != nullptr)
-            savedWhileScanning.push_back (file);
+            savedWhileScanning.push_back (path);
 
-        if (! applySavedFile (file))
+        if (! applySavedFile (path))
             return false;
 
         updateSubDataBase();
@@ -237,53 +242,53 @@ bool ZuPresetBrowserModel::presetFileSaved (const juce::File& file)
     return true;
 }
 
-bool ZuPresetBrowserModel::applySavedFile (const juce::File& written)
+bool ZuPresetBrowserModel::applySavedFile (const ZuFilePath& written)
 {
-    const auto root = scanRoot;
-    if (root == juce::File() || written.getFileName().startsWithChar ('.')
-        || ! written.getFileName().endsWith (ZuPresetScan::presetExtension))
+    const auto root = ZuFilePath::of (scanRoot);
+    const auto fileName = written.name();
+    const std::string_view extension (ZuPresetScan::presetExtension);
+    if (root.isEmpty() || fileName.empty() || fileName[0] == '.' || fileName.size() <= extension.size()
+        || fileName.substr (fileName.size() - extension.size()) != extension)
         return false;
 
     // The folder as the scan listed it, whichever path the save took; a folder made since the
     // scan counts when it lies below the root and nothing on the way is hidden.
-    const auto parent = written.getParentDirectory();
+    const auto parent = written.parent();
     ZuFileIdentity folderIdentity;
     ZuFileStamp folderStamp;
     bool isRegular = false;
     if (! ZuPresetScan::lookAt (parent, folderIdentity, folderStamp, isRegular))
         return false;
 
-    juce::File folder;
+    ZuFilePath folder;
     const auto listed = std::find (holder.folderIdentities.begin(), holder.folderIdentities.end(), folderIdentity);
     if (listed != holder.folderIdentities.end())
     {
-        folder = holder.folders[(int) (listed - holder.folderIdentities.begin())];
+        folder = holder.folders[(size_t) (listed - holder.folderIdentities.begin())];
     }
     else
     {
-        if (! parent.isAChildOf (root))
+        if (! parent.isInside (root))
             return false;
-        for (auto f = parent; f != root; f = f.getParentDirectory())
-            if (f.getFileName().startsWithChar ('.'))
+        for (auto f = parent; f != root; f = f.parent())
+            if (f.name().empty() || f.name()[0] == '.')
                 return false;
 
         folder = parent;
-        const auto at = std::upper_bound (holder.folders.begin(), holder.folders.end(), folder,
-                                          [] (const juce::File& a, const juce::File& b)
-                                          { return a.getFullPathName().compare (b.getFullPathName()) < 0; });
-        const auto index = (int) (at - holder.folders.begin());
-        holder.folders.insert (index, folder);
+        const auto at = std::upper_bound (holder.folders.begin(), holder.folders.end(), folder);
+        const auto index = at - holder.folders.begin();
+        holder.folders.insert (at, folder);
         holder.folderIdentities.insert (holder.folderIdentities.begin() + index, folderIdentity);
     }
 
-    const auto file = folder.getChildFile (written.getFileName());
+    const auto file = folder.child (fileName);
     const auto row = std::find_if (holder.rows.begin(), holder.rows.end(), [&file] (const ZuPresetDataBaseRow& r) { return r.file == file; });
 
     ZuFileIdentity identity;
     ZuFileStamp stamp;
     const bool exists = ZuPresetScan::lookAt (file, identity, stamp, isRegular);
     const auto head = ! exists     ? ZuPresetHead::leftOut ("could not be read", true)
-                      : isRegular ? ZuPresetScan::cacheOf (holder)->headOf (file.getFullPathName().toStdString(), stamp, true)
+                      : isRegular ? ZuPresetScan::cacheOf (holder)->headOf (file.getBytes(), stamp, true)
                                   : ZuPresetHead::leftOut ("not a regular file");
 
     if (head.leftOutReason.isNotEmpty())
@@ -297,11 +302,11 @@ bool ZuPresetBrowserModel::applySavedFile (const juce::File& written)
     holder.forgetLeftOut (file);
 
     ZuPresetDataBaseRow updated;
-    updated.folder = folder.getFileName();
+    updated.folder = folder.nameText();
     updated.category = head.category;
     updated.author = head.author;
     updated.rating = head.rating;
-    updated.name = file.getFileNameWithoutExtension();
+    updated.name = vantor::textFromBytes (fileName.substr (0, fileName.size() - extension.size()));
     updated.file = file;
 
     if (row != holder.rows.end())
@@ -348,14 +353,15 @@ juce::String ZuPresetBrowserModel::getLeftOutList() const
 
     // Paths below the library, as the user finds them in a file manager: a folder's name alone
     // may be the name of several folders.
-    const auto root = holder.scannedRoot;
+    const auto root = ZuFilePath::of (holder.scannedRoot);
     juce::StringArray parts;
     for (size_t i = 0; i < holder.leftOut.size() && (int) i < namesShown; ++i)
     {
         const auto& file = holder.leftOut[i].file;
-        const auto path = root != juce::File() && file.isAChildOf (root)
-                              ? file.getRelativePathFrom (root)
-                              : file.getParentDirectory().getFileName() + "/" + file.getFileName();
+        const auto& bytes = file.getBytes();
+        const auto path = file.isInside (root)
+                              ? vantor::textFromBytes (std::string_view (bytes).substr (root.getBytes().size() + (root.getBytes().back() == '/' ? 0 : 1)))
+                              : file.parent().nameText() + "/" + file.nameText();
         parts.add (path + ": " + holder.leftOut[i].reason);
     }
 
@@ -479,8 +485,9 @@ int ZuPresetBrowserModel::getCurrentPresetRow (const juce::File& currentFile) co
     // hide its row.
     if (currentFile != juce::File())
     {
+        const auto current = ZuFilePath::of (currentFile);
         const auto held = std::find_if (holder.rows.begin(), holder.rows.end(),
-                                        [&] (const ZuPresetDataBaseRow& row) { return row.file == currentFile; });
+                                        [&] (const ZuPresetDataBaseRow& row) { return row.file == current; });
         if (held != holder.rows.end())
         {
             for (size_t i = 0; i < presetRows.size(); ++i)

@@ -111,7 +111,7 @@ private:
     /** Makes what the running scan has found so far (or all it found: final) the holder's. */
     void showScanned (bool final);
     /** The row of a written file, in the holder only; whether anything changed. */
-    bool applySavedFile (const juce::File& file);
+    bool applySavedFile (const ZuFilePath& file);
     void listsChanged();
 
     void updateSubDataBase();
@@ -131,12 +131,12 @@ private:
     std::unique_ptr<ZuPresetScan> scan;
     juce::File scanRoot;                  // the library shown, or about to be: the last scan's root
     std::vector<ZuPresetDataBaseRow> scannedRows;
-    juce::Array<juce::File> scannedFolders;
+    std::vector<ZuFilePath> scannedFolders;
     std::vector<ZuFileIdentity> scannedFolderIdentities;
     std::vector<ZuPresetLeftOut> scannedLeftOut;
     juce::uint32 scanStartedMs = 0, lastShownMs = 0;
     bool showingPartial = false;
-    std::vector<juce::File> savedWhileScanning;
+    std::vector<ZuFilePath> savedWhileScanning;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZuPresetBrowserModel)
 };

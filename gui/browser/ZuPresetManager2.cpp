@@ -1,4 +1,5 @@
 #include "gui/browser/ZuPresetManager2.h"
+#include "model/ZuFilePath.h"
 #include "model/ZuXmlGuard.h"
 
 #include "gui/browser/ZuDeletePresetWndw.h"
@@ -359,15 +360,17 @@ void ZuPresetManager2::presetRowClicked (int rowId)
     if (editor == nullptr)
         return;
 
-    if (! row->file.existsAsFile())
+    // The file by the bytes the scan found it under, whatever they read as.
+    const auto file = row->file.toFile();
+    if (! file.existsAsFile())
     {
-        editor->openMessageWndw ("The preset was not loaded.", "\"" + row->file.getFullPathName() + "\" is no longer there.");
+        editor->openMessageWndw ("The preset was not loaded.", "\"" + row->file.text() + "\" is no longer there.");
         refresh();
         return;
     }
 
     // Each row loads its own file: several folders may hold a preset of the same name.
-    if (! editor->loadPresetFromBrowser (row->file))
+    if (! editor->loadPresetFromBrowser (file))
         return;
 
     model.writePresetInfo (*row);
@@ -407,7 +410,7 @@ void ZuPresetManager2::callOutFromEditWndw (int code)
     if (document == nullptr)
     {
         editor->openMessageWndw ("The preset was not changed.",
-                                 "\"" + file.getFullPathName() + "\" is not a preset file that can be read.");
+                                 "\"" + ZuFilePath::of (file).text() + "\" is not a preset file that can be read.");
         return;
     }
 
@@ -427,8 +430,13 @@ void ZuPresetManager2::rewritePresetFile (ZuEditorHost& editor, const juce::File
     if (newName.containsChar ('/'))
         return refuse ("A preset name cannot hold the character \"/\".");
 
-    const auto target = file.getParentDirectory().getChildFile (newName + presetExtension);
-    const bool rename = target != file;
+    // The current file by its bytes: its name may be no UTF-8, and the name field then shows
+    // it with U+FFFD. Left as shown, the name stays as the file system holds it.
+    const auto current = ZuFilePath::of (file);
+    const auto target = newName == current.stemText()
+                            ? file
+                            : current.parent().child ((newName + presetExtension).toStdString()).toFile();
+    const bool rename = ZuFilePath::of (target) != current;
 
     // Another preset under the new name is never written over.
     if (rename && target.exists())
@@ -473,7 +481,8 @@ void ZuPresetManager2::deleteSelectedPreset()
     if (file == juce::File())
         return;
 
-    if (! file.getParentDirectory().hasWriteAccess())
+    const auto path = ZuFilePath::of (file);
+    if (! path.parent().toFile().hasWriteAccess())
     {
         editor->openPresetFolderPermDeniedWndw();
         return;
@@ -482,7 +491,7 @@ void ZuPresetManager2::deleteSelectedPreset()
     if (! file.existsAsFile())
         return;
 
-    const auto message = "Are you sure to move " + file.getFileNameWithoutExtension() + " to the Recycle Bin";
+    const auto message = "Are you sure to move " + path.stemText() + " to the Recycle Bin";
     const juce::Colour dark (windowDark), light (windowLight);
     auto window = std::make_unique<ZuDeletePresetWndw> (*this, file, message, dark, light, dark, light, light, dark);
     auto& parent = editor->popupParent();

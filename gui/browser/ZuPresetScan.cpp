@@ -44,11 +44,6 @@ ZuFileStamp stampOf (const struct stat& st)
     return { (juce::int64) st.st_size, nanoseconds (st.st_mtim), nanoseconds (st.st_ctim), (std::uint64_t) st.st_ino };
 }
 
-juce::File fileAt (const std::string& path)
-{
-    return juce::File (juce::String::fromUTF8 (path.data(), (int) path.size()));
-}
-
 std::string bytesOf (const juce::File& file)
 {
     return file.getFullPathName().toStdString();
@@ -450,7 +445,7 @@ void ZuPresetScan::run()
     piece.foldersKnown = true;
     for (const auto& folder : folders)
     {
-        piece.folders.add (fileAt (folder.path));
+        piece.folders.emplace_back (folder.path);
         piece.folderIdentities.push_back (folder.identity);
     }
     hand (piece);
@@ -572,8 +567,7 @@ void ZuPresetScan::readPresets (const Folder& folder)
 {
     const auto& names = folder.presetNames;   // sorted by the walk
 
-    const auto folderFile = fileAt (folder.path);
-    const auto folderText = folderFile.getFileName();   // a dot in a folder's name is part of it
+    const auto folderText = ZuFilePath (folder.path).nameText();   // a dot in a folder's name is part of it
     Found piece;
 
     for (const auto& name : names)
@@ -588,7 +582,7 @@ void ZuPresetScan::readPresets (const Folder& folder)
         }
 
         const auto path = folder.path + "/" + name;
-        const auto file = fileAt (path);
+        const ZuFilePath file (path);
 
         struct stat st {};
         if (::stat (path.c_str(), &st) != 0)
@@ -614,7 +608,8 @@ void ZuPresetScan::readPresets (const Folder& folder)
         row.category = head.category;
         row.author = head.author;
         row.rating = head.rating;
-        row.name = juce::String::fromUTF8 (name.data(), (int) (name.size() - std::strlen (presetExtension)));
+        // Decoded once, here: the lists show and search this text, files go by the bytes.
+        row.name = vantor::textFromBytes (name.data(), name.size() - std::strlen (presetExtension));
         row.file = file;
         piece.rows.push_back (std::move (row));
 
@@ -648,10 +643,10 @@ ZuPresetScan::Found ZuPresetScan::takeFound()
     return std::exchange (found, {});
 }
 
-bool ZuPresetScan::lookAt (const juce::File& file, ZuFileIdentity& identity, ZuFileStamp& stamp, bool& isRegular)
+bool ZuPresetScan::lookAt (const ZuFilePath& file, ZuFileIdentity& identity, ZuFileStamp& stamp, bool& isRegular)
 {
     struct stat st {};
-    if (::stat (bytesOf (file).c_str(), &st) != 0)
+    if (file.isEmpty() || ::stat (file.c_str(), &st) != 0)
         return false;
     identity = identityOf (st);
     stamp = stampOf (st);

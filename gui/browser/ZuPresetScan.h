@@ -41,7 +41,7 @@ public:
     struct Found
     {
         bool foldersKnown = false;                      // folders below are every folder of the scan
-        juce::Array<juce::File> folders;                // sorted by full path, code point order
+        std::vector<ZuFilePath> folders;                // sorted by full path, byte order
         std::vector<ZuFileIdentity> folderIdentities;   // one per folder
         std::vector<ZuPresetDataBaseRow> rows;          // scan order; no row ids or tags yet
         std::vector<ZuPresetLeftOut> leftOut;
@@ -83,7 +83,7 @@ public:
     static ZuPresetHead readHead (const std::string& path);
 
     /** The file's identity and stamp (after links); false when it cannot be looked at. */
-    static bool lookAt (const juce::File& file, ZuFileIdentity& identity, ZuFileStamp& stamp, bool& isRegular);
+    static bool lookAt (const ZuFilePath& file, ZuFileIdentity& identity, ZuFileStamp& stamp, bool& isRegular);
 
 private:
     struct Folder

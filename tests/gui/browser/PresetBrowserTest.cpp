@@ -11,11 +11,13 @@
 #include "gui/browser/ZuPresetScan.h"
 #include "gui/browser/PresetTreeFixture.h"
 #include "gui/browser/ScopedDataHome.h"
+#include "model/ZuFilePath.h"
 
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <fstream>
 #include <mutex>
 #include <thread>
 
@@ -90,7 +92,7 @@ struct BrowserTest : ::testing::Test
     {
         auto& rows = browser().getModel().getListModel (ZuListBoxModel::presetList).presetRows;
         for (size_t i = 0; i < rows.size(); ++i)
-            if (browser().getModel().findRow (std::get<1> (rows[i]))->file == file)
+            if (browser().getModel().findRow (std::get<1> (rows[i]))->file == ZuFilePath::of (file))
             {
                 presets().selectRow ((int) i);
                 browser().getModel().getListModel (ZuListBoxModel::presetList).onRowChosen (ZuListBoxModel::presetList, (int) i);
@@ -180,7 +182,7 @@ TEST_F (BrowserTest, AClickLoadsThatRowsOwnFileAndMakesItCurrentAfterTheLoad)
     int secondRow = -1;
     const auto& rows = browser().getModel().getListModel (ZuListBoxModel::presetList).presetRows;
     for (size_t i = 0; i < rows.size(); ++i)
-        if (browser().getModel().findRow (std::get<1> (rows[i]))->file == second)
+        if (browser().getModel().findRow (std::get<1> (rows[i]))->file == ZuFilePath::of (second))
             secondRow = (int) i;
     presets().deselectAllRows();
     EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return presets().getSelectedRow() == secondRow && browser().getTrashButton().isVisible(); }));
@@ -509,6 +511,64 @@ TEST_F (BrowserTest, TheDeleteQuestionTrashesOnYesOnlyMakingTheTrashAndSaysWhyWh
         EXPECT_TRUE (message->getMessage().contains (trash.getFullPathName())) << message->getMessage();
     }
     f->editor->closeMessageWndw();
+}
+
+TEST_F (BrowserTest, NamesThatAreNoTextAreLoadedSavedRenamedAndTrashedByTheirBytes)
+{
+    // Names as old archives and other locales leave them: each is shown with U+FFFD where its
+    // bytes are no UTF-8, and every operation from its row reaches that file and no other.
+    const std::pair<std::string, juce::String> names[] = {
+        { "latin1-\xe9\xff", juce::String::fromUTF8 ("latin1-\xef\xbf\xbd\xef\xbf\xbd") },
+        { "cut \xf0\x9f\x8e", juce::String::fromUTF8 ("cut \xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd") },
+        { "line\nbreak", "line\nbreak" },
+        { "-rf", "-rf" },
+    };
+    const auto bank = ZuFilePath::of (tree.folder ("Bank"));
+    const auto neighbour = tree.preset ("Bank/Neighbour.vantor", { { "preset_author", "N" } });
+    for (const auto& [bytes, shown] : names)
+        std::ofstream (bank.child (bytes + ".vantor").getBytes(), std::ios::binary)
+            << "<VANTOR presetName=\"x\" preset_author=\"old\"></VANTOR>";
+    open();
+
+    ScopedDataHome data;
+    for (const auto& [bytes, shown] : names)
+    {
+        SCOPED_TRACE (bytes);
+        const auto path = bank.child (bytes + ".vantor");
+        ASSERT_TRUE (shownPresets().contains (shown));
+
+        // Load: the state takes the name as text, the current path keeps the bytes.
+        clickPresetOf (path.toFile());
+        EXPECT_EQ (ZuFilePath::of (f->editor->currentPresetFile()), path);
+        EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return f->processor->presetNameValue.toString() == shown; }));
+        EXPECT_EQ (browser().getModel().getCurrentPresetRow (f->editor->currentPresetFile()),
+                   shownPresets().indexOf (shown));
+
+        // Save over it, then an edit that keeps the shown name: both rewrite that very file.
+        f->editor->savePreset (0);
+        EXPECT_EQ (juce::parseXML (path.toFile())->getStringAttribute ("presetName"), shown);
+        info().setProperty ("preset_name_new", shown, nullptr);
+        info().setProperty ("preset_author", "Edited", nullptr);
+        browser().callOutFromEditWndw (0);
+        EXPECT_EQ (f->editor->getMessageWindow(), nullptr);
+        EXPECT_EQ (juce::parseXML (path.toFile())->getStringAttribute ("preset_author"), "Edited");
+        EXPECT_EQ (ZuFilePath::of (f->editor->currentPresetFile()), path);
+
+        // Trash it from the question the Trash button opens.
+        browser().deleteSelectedPreset();
+        auto* question = openCallOut<ZuDeletePresetWndw> (*f->editor);
+        ASSERT_NE (question, nullptr);
+        EXPECT_EQ (question->getMessage(), "Are you sure to move " + shown + " to the Recycle Bin");
+        question->getYesButton().triggerClick();
+        EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return ! path.toFile().exists(); }));
+        EXPECT_TRUE (ZuFilePath::of (data.folder).child ("Trash/files/" + bytes + ".vantor").toFile().existsAsFile());
+        EditorFixture::pumpUntil ([&] { return openCallOut<ZuDeletePresetWndw> (*f->editor) == nullptr; });
+    }
+
+    // Every other file as it was: the bank holds its neighbour alone.
+    EXPECT_EQ (bank.toFile().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+    EXPECT_EQ (juce::parseXML (neighbour)->getStringAttribute ("preset_author"), "N");
+    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return shownPresets() == juce::StringArray ("Neighbour"); }));
 }
 
 namespace

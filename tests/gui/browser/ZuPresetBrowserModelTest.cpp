@@ -296,7 +296,7 @@ TEST (PresetFilterLists, CurrentPresetRowAndTheRowsOwnMetadata)
     ASSERT_EQ (std::get<0> (presetRows[1]), "Arp One");
     const auto copy = lib.model.findRow (std::get<1> (presetRows[1]));
     ASSERT_TRUE (copy.has_value());
-    EXPECT_EQ (copy->file, lib.tree.root.getChildFile ("Pads/Arp One.vantor"));
+    EXPECT_EQ (copy->file, ZuFilePath::of (lib.tree.root.getChildFile ("Pads/Arp One.vantor")));
 
     struct Recorder : juce::ValueTree::Listener
     {
@@ -316,11 +316,11 @@ TEST (PresetFilterLists, CurrentPresetRowAndTheRowsOwnMetadata)
     // library holds the current file: then that file's own row is, and no namesake stands in.
     EXPECT_EQ (lib.model.getCurrentPresetRow(), 0);
     EXPECT_EQ (lib.model.getCurrentPresetRow (lib.tree.root.getChildFile ("Elsewhere/Arp One.vantor")), 0);
-    EXPECT_EQ (lib.model.getCurrentPresetRow (copy->file), 1);
+    EXPECT_EQ (lib.model.getCurrentPresetRow (copy->file.toFile()), 1);
     const auto& folders = lib.model.getListModel (0).itemTexts;
     const auto bass = (int) (std::find (folders.begin(), folders.end(), "Bass") - folders.begin());
     ASSERT_EQ (lib.pick (0, { bass }), (Names { "Arp One", "pad b" })) << "the copy in Pads is hidden";
-    EXPECT_EQ (lib.model.getCurrentPresetRow (copy->file), -1);
+    EXPECT_EQ (lib.model.getCurrentPresetRow (copy->file.toFile()), -1);
     lib.pick (0, { 0 });
     EXPECT_FALSE (lib.model.findRow (999).has_value());
 

@@ -66,7 +66,7 @@ TEST (PresetScan, OrdersFoldersAndFilesByFullPathInCodePointOrder)
     // Folders without presets are in the folder list too, in the same order.
     juce::StringArray names;
     for (const auto& f : holder.folders)
-        names.add (f.getRelativePathFrom (tree.root));
+        names.add (f.toFile().getRelativePathFrom (tree.root));
     EXPECT_EQ (names.joinIntoString (","), "A,A/Z,B,Empty,a");
 }
 
@@ -121,7 +121,7 @@ TEST (PresetScan, ReadsTheRootAttributesWithTheirDefaults)
         EXPECT_EQ (row.category, expected[i].category);
         EXPECT_EQ (row.author, expected[i].author);
         EXPECT_EQ (row.rating, expected[i].rating);
-        EXPECT_EQ (row.file, tree.root.getChildFile ("F/" + row.name + ".vantor"));
+        EXPECT_EQ (row.file, ZuFilePath::of (tree.root.getChildFile ("F/" + row.name + ".vantor")));
     }
 }
 
@@ -134,10 +134,10 @@ TEST (PresetScan, EmptyOrMissingRootGivesNoRows)
     {
         ZuPresetDataBaseData holder;
         holder.rows.resize (2);
-        holder.folders.add (tree.root);
+        holder.folders.push_back (ZuFilePath::of (tree.root));
         ZuPresetScan::scan (root, holder);
         EXPECT_TRUE (holder.rows.empty());
-        EXPECT_TRUE (holder.folders.isEmpty());
+        EXPECT_TRUE (holder.folders.empty());
     }
 }
 
@@ -149,8 +149,8 @@ TEST (PresetScan, RowsOfTheSameNameKeepTheirOwnFiles)
 
     const auto holder = scanned (tree.root);
     ASSERT_EQ (holder.rows.size(), 2u);
-    EXPECT_EQ (holder.rows[0].file, factory);
-    EXPECT_EQ (holder.rows[1].file, user);
+    EXPECT_EQ (holder.rows[0].file, ZuFilePath::of (factory));
+    EXPECT_EQ (holder.rows[1].file, ZuFilePath::of (user));
     EXPECT_EQ (holder.rows[1].folder, "Bass");
 }
 
@@ -303,7 +303,7 @@ TEST (PresetScan, KeepsOfALongAuthorWhatALoadKeeps)
     for (const auto& row : holder.rows)
     {
         SCOPED_TRACE (row.name);
-        const auto loaded = PresetFileIO::read (row.file, "VANTOR");
+        const auto loaded = PresetFileIO::read (row.file.toFile(), "VANTOR");
         ASSERT_NE (loaded, nullptr);
         EXPECT_EQ (row.author, vantor::boundedPresetText (loaded->getStringAttribute ("preset_author")));
         EXPECT_EQ (row.author.length(), vantor::maxPresetTextLength);
@@ -342,8 +342,8 @@ TEST (PresetScan, ListsAPresetExactlyWhenALoadTakesIt)
     {
         SCOPED_TRACE (documents[i].first);
         const auto file = tree.root.getChildFile ("A/" + juce::String ((int) i) + ".vantor");
-        const auto row = std::find_if (holder.rows.begin(), holder.rows.end(), [&] (const auto& r) { return r.file == file; });
-        const auto leftOut = std::find_if (holder.leftOut.begin(), holder.leftOut.end(), [&] (const auto& l) { return l.file == file; });
+        const auto row = std::find_if (holder.rows.begin(), holder.rows.end(), [&] (const auto& r) { return r.file == ZuFilePath::of (file); });
+        const auto leftOut = std::find_if (holder.leftOut.begin(), holder.leftOut.end(), [&] (const auto& l) { return l.file == ZuFilePath::of (file); });
         const auto loaded = PresetFileIO::read (file, "VANTOR");
 
         EXPECT_EQ (row != holder.rows.end(), loaded != nullptr);
@@ -433,7 +433,7 @@ TEST (PresetScan, LeavesOutFilesThatAreNoPresetsWithAReason)
 
     std::map<std::string, std::string> reasons;
     for (const auto& f : holder.leftOut)
-        reasons[f.file.getFileName().toStdString()] = f.reason.toStdString();
+        reasons[std::string (f.file.name())] = f.reason.toStdString();
 
     const std::map<std::string, std::string> expected {
         { "empty.vantor", "empty" },
@@ -469,8 +469,8 @@ TEST (PresetScan, ReadsTheHeadAsTheFrameworkWouldParseIt)
     ASSERT_EQ (holder.rows.size(), std::size (documents));
     for (const auto& row : holder.rows)
     {
-        SCOPED_TRACE (row.file.getFileName());
-        const auto element = juce::parseXML (row.file);
+        SCOPED_TRACE (row.file.getBytes());
+        const auto element = juce::parseXML (row.file.toFile());
         ASSERT_NE (element, nullptr);
         EXPECT_EQ (row.author, element->getStringAttribute ("preset_author"));
         EXPECT_EQ (row.category, element->getIntAttribute ("preset_cate", 100000));

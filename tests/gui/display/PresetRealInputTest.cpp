@@ -108,7 +108,7 @@ protected:
     {
         const auto& rows = browser.getModel().getListModel (ZuListBoxModel::presetList).presetRows;
         for (size_t i = 0; i < rows.size(); ++i)
-            if (browser.getModel().findRow (std::get<1> (rows[i]))->file == file)
+            if (browser.getModel().findRow (std::get<1> (rows[i]))->file == ZuFilePath::of (file))
                 return (int) i;
         return -1;
     }

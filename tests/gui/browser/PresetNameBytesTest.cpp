@@ -1,0 +1,226 @@
+// Preset names as the file system holds them: bytes that are no UTF-8, a line break, a name
+// of 250 bytes, a leading dash, only spaces. The lists show them as text; every file operation
+// reaches the file by its bytes and no other file. tests/gui/CMakeLists.txt also runs these
+// tests under valgrind, which sees any read of the framework's text walkers past a name.
+
+#include "gui/browser/PresetTreeFixture.h"
+#include "gui/browser/ZuDesktopTrash.h"
+#include "gui/browser/ZuListBoxModel.h"
+#include "gui/browser/ZuPresetBrowserModel.h"
+#include "gui/browser/ZuPresetScan.h"
+#include "model/ZuFilePath.h"
+#include "model/ZuTextGuard.h"
+#include "plugin/PresetFileIO.h"
+
+#include <gtest/gtest.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <dirent.h>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace
+{
+const std::string replacement = "\xef\xbf\xbd";
+
+struct OddName
+{
+    const char* what;
+    std::string bytes;   // the file name without ".vantor"
+    std::string shown;   // what the Preset list shows (UTF-8)
+};
+
+const std::vector<OddName>& oddNames()
+{
+    static const std::vector<OddName> names {
+        { "Latin-1 bytes", "latin1-\xe9\xff", "latin1-" + replacement + replacement },
+        { "a sequence cut short", "cut \xf0\x9f\x8e", "cut " + replacement + replacement + replacement },
+        { "an overlong form", "over\xc1\x81long", "over" + replacement + replacement + "long" },
+        { "a line break", "line\nbreak", "line\nbreak" },
+        { "250 bytes", std::string (243, 'n'), std::string (243, 'n') },
+        { "a leading dash", "-rf", "-rf" },
+        { "only spaces", "   ", "   " },
+    };
+    return names;
+}
+
+/** Every file below a folder, by its path's bytes below it, with its content. */
+std::map<std::string, std::string> snapshot (const std::string& folder, const std::string& below = {})
+{
+    std::map<std::string, std::string> files;
+    if (DIR* dir = ::opendir (folder.c_str()))
+    {
+        while (const auto* entry = ::readdir (dir))
+        {
+            const std::string name (entry->d_name);
+            if (name == "." || name == "..")
+                continue;
+            const auto path = folder + "/" + name;
+            if (entry->d_type == DT_DIR)
+            {
+                files.merge (snapshot (path, below + name + "/"));
+                continue;
+            }
+            std::ifstream in (path, std::ios::binary);
+            std::stringstream content;
+            content << in.rdbuf();
+            files[below + name] = content.str();
+        }
+        ::closedir (dir);
+    }
+    return files;
+}
+
+std::string presetText (const juce::String& author)
+{
+    return ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<VANTOR presetName=\"x\" preset_author=\"" + author + "\"></VANTOR>\n").toStdString();
+}
+
+/** A library with one bank holding a preset under each odd name, and a bank whose own name is
+    no UTF-8. */
+struct OddLibrary
+{
+    OddLibrary()
+    {
+        bank = ZuFilePath::of (tree.folder ("Bank"));
+        for (const auto& n : oddNames())
+            write (bank.child (n.bytes + ".vantor"), n.what);
+        oddBank = ZuFilePath::of (tree.root).child ("Caf\xe9");
+        ::mkdir (oddBank.c_str(), 0700);
+        write (oddBank.child ("Pad.vantor"), "in the odd bank");
+    }
+
+    static void write (const ZuFilePath& file, const juce::String& author)
+    {
+        std::ofstream (file.getBytes(), std::ios::binary) << presetText (author);
+    }
+
+    PresetTree tree;
+    ZuFilePath bank, oddBank;
+};
+} // namespace
+
+TEST (PresetNameBytes, ListsEachNameAsTextAndKeepsItsBytes)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    OddLibrary lib;
+    ZuPresetDataBaseData holder;
+    ZuPresetScan::scan (lib.tree.root, holder);
+    ASSERT_EQ (holder.rows.size(), oddNames().size() + 1);
+    EXPECT_EQ (holder.numLeftOut, 0);
+
+    // The lists as a browser builds them: sorted by lowered text, drawn row by row.
+    juce::ValueTree info ("PresetInfo");
+    ZuPresetBrowserModel model (info, holder);
+    model.restoreOrScan (lib.tree.root);
+    auto& presetList = model.getListModel (ZuListBoxModel::presetList);
+    ASSERT_EQ (presetList.presetRows.size(), holder.rows.size());
+
+    juce::Image image (juce::Image::ARGB, 400, 20, true);
+    juce::Graphics g (image);
+    for (int row = 0; row < presetList.getNumRows(); ++row)
+        presetList.paintListBoxItem (row, g, 400, 20, row == 0);
+
+    for (const auto& n : oddNames())
+    {
+        SCOPED_TRACE (n.what);
+        const auto file = lib.bank.child (n.bytes + ".vantor");
+        const auto row = std::find_if (holder.rows.begin(), holder.rows.end(), [&] (const auto& r) { return r.file == file; });
+        ASSERT_NE (row, holder.rows.end());
+        EXPECT_EQ (row->name.toStdString(), n.shown);
+        EXPECT_TRUE (vantor::isValidUtf8 (row->name));
+        EXPECT_EQ (row->author, n.what);
+        EXPECT_EQ (row->folder, "Bank");
+        EXPECT_EQ (ZuFilePath::of (row->file.toFile()), file) << "the framework's file keeps the bytes";
+    }
+
+    const auto odd = std::find_if (holder.rows.begin(), holder.rows.end(), [&] (const auto& r) { return r.file == lib.oddBank.child ("Pad.vantor"); });
+    ASSERT_NE (odd, holder.rows.end());
+    EXPECT_EQ (odd->folder.toStdString(), "Caf" + replacement);
+}
+
+TEST (PresetNameBytes, LoadSaveAndTrashReachTheFileByItsBytesAndNoOther)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    OddLibrary lib;
+    const auto trash = lib.tree.root.getSiblingFile (lib.tree.root.getFileName() + "-trash");
+    ZuPresetDataBaseData holder;
+    ZuPresetScan::scan (lib.tree.root, holder);
+
+    for (const auto& n : oddNames())
+    {
+        SCOPED_TRACE (n.what);
+        const auto path = lib.bank.child (n.bytes + ".vantor");
+        const auto row = std::find_if (holder.rows.begin(), holder.rows.end(), [&] (const auto& r) { return r.file == path; });
+        ASSERT_NE (row, holder.rows.end());
+        const auto file = row->file.toFile();
+
+        // Load.
+        juce::String refusal;
+        const auto document = PresetFileIO::read (file, "VANTOR", &refusal);
+        ASSERT_NE (document, nullptr) << refusal;
+        EXPECT_EQ (document->getStringAttribute ("preset_author"), n.what);
+
+        // Save over it: that file changes, nothing else.
+        auto before = snapshot (lib.tree.root.getFullPathName().toStdString());
+        document->setAttribute ("preset_author", "saved");
+        ASSERT_TRUE (PresetFileIO::replaceFile (*document, file).wasSaved());
+        auto after = snapshot (lib.tree.root.getFullPathName().toStdString());
+        const auto key = "Bank/" + n.bytes + ".vantor";
+        ASSERT_EQ (after.count (key), 1u);
+        EXPECT_NE (after[key].find ("preset_author=\"saved\""), std::string::npos);
+        after.erase (key);
+        before.erase (key);
+        EXPECT_EQ (after, before);
+
+        // Trash: the file leaves under its own bytes, or stays with a reason.
+        before = snapshot (lib.tree.root.getFullPathName().toStdString());
+        juce::File trashed;
+        const auto moved = ZuDesktopTrash (trash, { "/" }).moveToTrash (file, &trashed);
+        after = snapshot (lib.tree.root.getFullPathName().toStdString());
+        if (moved.wasOk())
+        {
+            EXPECT_EQ (ZuFilePath::of (trashed).name(), n.bytes + ".vantor");
+            EXPECT_TRUE (trashed.existsAsFile());
+            before.erase (key);
+        }
+        else
+        {
+            EXPECT_TRUE (moved.getErrorMessage().isNotEmpty());
+            EXPECT_TRUE (vantor::isValidUtf8 (moved.getErrorMessage()));
+        }
+        EXPECT_EQ (after, before);
+    }
+    trash.deleteRecursively (false);
+}
+
+TEST (PresetNameBytes, PathPartsAndTextComeFromTheBytes)
+{
+    struct Case { std::string path, parent, name, stem, text; };
+    const Case cases[] = {
+        { "/lib/Bank/Pad.vantor", "/lib/Bank", "Pad.vantor", "Pad", "/lib/Bank/Pad.vantor" },
+        { "/lib/Caf\xe9/x\xe9.vantor", "/lib/Caf\xe9", "x\xe9.vantor", "x\xe9", "/lib/Caf" + replacement + "/x" + replacement + ".vantor" },
+        // A lead byte before "/" or "." would make a text walk step over it.
+        { "/lib/\xf0/\xe2.b.vantor", "/lib/\xf0", "\xe2.b.vantor", "\xe2.b", "/lib/" + replacement + "/" + replacement + ".b.vantor" },
+        { "/.hidden", "/", ".hidden", ".hidden", "/.hidden" },
+        { "/lib/Lead 1.2.vantor", "/lib", "Lead 1.2.vantor", "Lead 1.2", "/lib/Lead 1.2.vantor" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.path);
+        const ZuFilePath p (c.path);
+        EXPECT_EQ (p.parent().getBytes(), c.parent);
+        EXPECT_EQ (p.name(), c.name);
+        EXPECT_EQ (p.stem(), c.stem);
+        EXPECT_EQ (p.text().toStdString(), c.text);
+        EXPECT_EQ (p.parent().child (p.name()), p);
+        EXPECT_TRUE (p.isInside (p.parent()));
+        EXPECT_EQ (ZuFilePath::of (p.toFile()), p);
+    }
+
+    EXPECT_FALSE (ZuFilePath ("/lib/Banks/a").isInside (ZuFilePath ("/lib/Bank")));
+    EXPECT_FALSE (ZuFilePath ("/lib/Bank").isInside (ZuFilePath ("/lib/Bank")));
+    EXPECT_TRUE (ZuFilePath ("/lib/a").isInside (ZuFilePath ("/")));
+}
