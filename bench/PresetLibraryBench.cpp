@@ -7,6 +7,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <chrono>
+#include <unistd.h>
 #include <memory>
 #include <stdexcept>
 
@@ -16,7 +17,9 @@
 // does it:
 //   BM_PresetLibrary_FirstScan       a scan with nothing cached (a new process), started and waited for;
 //   BM_PresetLibrary_RescanUnchanged Reload of the same library: every file unchanged and cached;
-//   BM_PresetLibrary_SavedPresetRow  one saved preset brought into a browser that lists the whole library.
+//   BM_PresetLibrary_SavedPresetRow  one saved preset brought into a browser that lists the whole library;
+//   BM_PresetLibrary_HardLinks       a first scan of 10,000 hard links to one preset in 50 folders (a
+//                                    favourites bank made with `cp -l`): every name is a row.
 // "max_stall_ms" is the longest time the message thread spent in one piece of the browser's
 // work while a scan ran: how long a click could wait. The files stay in the system's page
 // cache between runs, as a library used every day does.
@@ -72,11 +75,11 @@ struct Browser
 
     /** Rescans and runs the message loop until the scan has ended; returns its seconds and the
         longest single stretch the message thread spent in the browser's work. */
-    double scan (double& maxStallMs)
+    double scan (double& maxStallMs, const juce::File& root = library().root)
     {
         maxStallMs = 0.0;
         const auto start = Clock::now();
-        model.rescan (library().root);
+        model.rescan (root);
         while (model.isScanning())
         {
             const auto before = Clock::now();
@@ -150,8 +153,46 @@ void BM_PresetLibrary_SavedPresetRow (benchmark::State& state)
     file.deleteFile();
     state.counters["presets"] = (double) browser.holder.rows.size();
 }
+/** 10,000 names of one preset, in the folders of a library of their own. */
+struct HardLinkLibrary
+{
+    HardLinkLibrary()
+    {
+        const auto original = library().root.getChildFile ("Folder 0/Preset 0.vantor");
+        for (int i = 0; i < numPresets; ++i)
+        {
+            const auto folder = root.getChildFile ("Links " + juce::String (i % numFolders));
+            folder.createDirectory();
+            const auto name = folder.getChildFile ("Link " + juce::String (i) + ".vantor");
+            if (::link (original.getFullPathName().toRawUTF8(), name.getFullPathName().toRawUTF8()) != 0)
+                throw std::runtime_error ("cannot link " + name.getFullPathName().toStdString());
+        }
+    }
+
+    ~HardLinkLibrary() { root.deleteRecursively(); }
+
+    juce::File root = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                          .getNonexistentChildFile ("vantor-bench-links", {}, false);
+};
+
+void BM_PresetLibrary_HardLinks (benchmark::State& state)
+{
+    static HardLinkLibrary links;
+    double stallSum = 0.0;
+    for (auto _ : state)
+    {
+        Browser browser (std::make_shared<ZuPresetHeadCache>());
+        double stall = 0.0;
+        const double seconds = browser.scan (stall, links.root);
+        stallSum += stall;
+        state.SetIterationTime (seconds);
+        state.counters["presets"] = (double) browser.holder.rows.size();
+    }
+    state.counters["max_stall_ms"] = benchmark::Counter (stallSum, benchmark::Counter::kAvgIterations);
+}
 } // namespace
 
 BENCHMARK (BM_PresetLibrary_FirstScan)->UseManualTime()->Unit (benchmark::kMillisecond)->Iterations (3);
 BENCHMARK (BM_PresetLibrary_RescanUnchanged)->UseManualTime()->Unit (benchmark::kMillisecond)->Iterations (5);
 BENCHMARK (BM_PresetLibrary_SavedPresetRow)->UseManualTime()->Unit (benchmark::kMillisecond)->Iterations (20);
+BENCHMARK (BM_PresetLibrary_HardLinks)->UseManualTime()->Unit (benchmark::kMillisecond)->Iterations (3);
