@@ -410,6 +410,40 @@ TEST (PresetScan, TheCacheReadsOnlyFilesThatChangedAndNoticesReplacedOnes)
     }
 }
 
+TEST (PresetScan, AFileChangedWhileItIsReadShowsRightAfterTheNextScan)
+{
+    // The file changes between the scan's look at it and its read: replaced, grown, removed.
+    struct Case { const char* what; std::function<void (const juce::File&)> change; const char* author; size_t rows; };
+    const Case cases[] = {
+        { "replaced by another preset", [] (const juce::File& f) { f.replaceWithText ("<VANTOR preset_author=\"New\"></VANTOR>"); }, "New", 1 },
+        { "grown past its end tag",     [] (const juce::File& f) { f.appendText (juce::String::repeatedString ("<more/>", 10000)); }, "", 0 },
+        { "removed",                    [] (const juce::File& f) { f.deleteFile(); }, "", 0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        PresetTree tree;
+        const auto file = tree.preset ("A/p.vantor", { { "preset_author", "Old" } });
+        bool changed = false;
+        ZuPresetDataBaseData holder;
+        holder.scanCache = std::make_shared<ZuPresetHeadCache> ([&] (const std::string& path)
+        {
+            if (! std::exchange (changed, true))
+                c.change (file);
+            return ZuPresetScan::readHead (path);
+        });
+
+        ZuPresetScan::scan (tree.root, holder);   // whatever it found, it ends
+        ZuPresetScan::scan (tree.root, holder);   // Reload
+        ASSERT_EQ (holder.rows.size(), c.rows);
+        if (c.rows > 0)
+        {
+            EXPECT_EQ (holder.rows[0].author, c.author);
+        }
+    }
+}
+
 TEST (PresetScan, LeavesOutFilesThatAreNoPresetsWithAReason)
 {
     PresetTree tree;
