@@ -22,6 +22,15 @@ SaveFileChooser::SaveFileChooser (const juce::String& title, const juce::File& s
       // added, so "r1" would replace "r1.ext" unasked.
       dialog (title, {}, browser, false, browser.findColour (juce::AlertWindow::backgroundColourId), parent)
 {
+    // The name is what a save asks for, so the first focus goes to its field: the dialog wants
+    // none of its own and the field comes first in the focus order. A window handed the input
+    // focus gives the keyboard focus to its top component before it handles the keys that
+    // follow; were the dialog to keep it there, the keys typed as its window appears would
+    // reach the dialog and be dropped.
+    dialog.setWantsKeyboardFocus (false);
+    browser.setExplicitFocusOrder (1);
+    if (auto* name = nameField())
+        name->setExplicitFocusOrder (1);
 }
 
 juce::TextEditor* SaveFileChooser::nameField()
@@ -35,7 +44,6 @@ juce::TextEditor* SaveFileChooser::nameField()
 
 SaveFileChooser::~SaveFileChooser()
 {
-    juce::Desktop::getInstance().removeFocusChangeListener (this);
     callback = nullptr;
     if (dialog.isCurrentlyModal (false))
         dialog.exitModalState (0);
@@ -46,43 +54,18 @@ void SaveFileChooser::launch (Callback done)
     callback = std::move (done);
     dialog.centreWithDefaultSize (nullptr);
     juce::WeakReference<SaveFileChooser> self (this);
+    // Modal with the focus: the name field takes it as soon as the window has the input focus
+    // (at once inside a focused editor), its proposed name selected to be typed over.
     dialog.enterModalState (true, juce::ModalCallbackFunction::create ([self] (int result)
     {
         if (self != nullptr)
             self->finished (result);
     }), false);
-    juce::Desktop::getInstance().addFocusChangeListener (this);
-    nameSelected = false;
-    giveNameTheFocus();
-}
-
-void SaveFileChooser::globalFocusChanged (juce::Component* focused)
-{
-    // The dialog takes the keyboard focus itself whenever its window gets it (as it opens, and
-    // back from another window): the name is what a save asks for, so a name typed then must
-    // land in its field and not nowhere.
-    if (focused == &dialog)
-        giveNameTheFocus();
-}
-
-void SaveFileChooser::giveNameTheFocus()
-{
-    auto* name = nameField();
-    if (name == nullptr || ! name->isShowing())
-        return;
-    name->grabKeyboardFocus();
-    // A proposed name is selected the first time, so a name typed over it replaces it.
-    if (! nameSelected && name->hasKeyboardFocus (false))
-    {
-        name->selectAll();
-        nameSelected = true;
-    }
 }
 
 void SaveFileChooser::finished (int result)
 {
     // Nothing of the dialog stays, on the desktop or in the editor, once it has answered.
-    juce::Desktop::getInstance().removeFocusChangeListener (this);
     dialog.setVisible (false);
     if (auto* parent = dialog.getParentComponent())
         parent->removeChildComponent (&dialog);

@@ -10,7 +10,7 @@
     added). It answers with the folder it showed and the name typed there, so a name that leads
     out of that folder can be refused. Message thread. Destroying it closes its dialog without
     an answer. */
-class SaveFileChooser : private juce::FocusChangeListener
+class SaveFileChooser
 {
 public:
     /** What the user confirmed. */
@@ -30,7 +30,7 @@ public:
         a parent the dialog is a window of its own on the desktop. */
     SaveFileChooser (const juce::String& title, const juce::File& start, const juce::String& pattern,
                      juce::Component* parent = nullptr);
-    ~SaveFileChooser() override;
+    ~SaveFileChooser();
 
     /** Shows the dialog; `done` hears the answer once, after it closed. */
     void launch (Callback done);
@@ -38,15 +38,12 @@ public:
     juce::FileChooserDialogBox& getDialog() noexcept { return dialog; }
 
 private:
-    void globalFocusChanged (juce::Component* focused) override;
     juce::TextEditor* nameField();
-    void giveNameTheFocus();
     void finished (int result);
 
     juce::WildcardFileFilter filter;
     juce::FileBrowserComponent browser;
     juce::FileChooserDialogBox dialog;
-    bool nameSelected = false;
     Callback callback;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (SaveFileChooser)
