@@ -237,14 +237,30 @@ TEST_F (FieldKeys, KeysTypedAfterAClickOnAMacroNameRenameTheMacro)
     EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return label.getText() == "wobble"; })) << "the macro is named \"" << label.getText() << "\"";
 }
 
-// Disabled in the suite: on a heavily loaded machine (eight busy processes beside eight display
-// tests) it fails about once in five runs with the field holding the focus and the keys typed
-// through the server never arriving, a cause not yet found. Run it by hand with
-// --gtest_also_run_disabled_tests.
-TEST_F (FieldKeys, DISABLED_ANameTypedAsASaveChooserOpensLandsInItsNameField)
+namespace
+{
+/** The name field of a save chooser's dialog. */
+juce::TextEditor* nameFieldOf (juce::FileChooserDialogBox& box)
+{
+    juce::TextEditor* name = nullptr;
+    std::function<void (juce::Component&)> findName = [&] (juce::Component& c) {
+        for (auto* child : c.getChildren())
+        {
+            if (auto* field = dynamic_cast<juce::TextEditor*> (child); field != nullptr && dynamic_cast<juce::FileBrowserComponent*> (&c) != nullptr)
+                name = field;
+            findName (*child);
+        }
+    };
+    findName (box);
+    return name;
+}
+} // namespace
+
+TEST_F (FieldKeys, ANameTypedAsASaveChooserOpensLandsInItsNameField)
 {
     // The racks', units' and shapes' "Save as...": a chooser in a window of its own. The
-    // musician types the name at once, without clicking into the field first.
+    // musician types the name the moment the window has the focus, without clicking into the
+    // field first.
     auto dialogs = UnitPresetDialogs::createForEditor();
     dialogs->chooseFileToSave (tree.root, "*.vfx", [] (const SaveFileChooser::Choice&) {});
 
@@ -256,10 +272,15 @@ TEST_F (FieldKeys, DISABLED_ANameTypedAsASaveChooserOpensLandsInItsNameField)
                 return box->isShowing() && box->getPeer() != nullptr;
         return false;
     })) << "the chooser never showed";
+    auto* name = nameFieldOf (*box);
+    ASSERT_NE (name, nullptr) << "the chooser has no name field";
+
+    // The server's word, not the window's: the window may not have handled the focus's arrival
+    // yet, and the keys typed now reach it after that.
+    const auto windowFocused = [&] { return box->getPeer()->isFocused(); };
     // The window manager gives a new window the focus, unless it holds the window back as
     // opened behind what the user did last (on a loaded machine the timing can look so): then
     // the musician clicks the dialog's title, not its field, as a hand would.
-    const auto windowFocused = [&] { return box->getPeer()->isFocused(); };
     if (! EditorFixture::pumpUntil (windowFocused, 3000))
     {
         const auto clicked = input.quickClick (*box, { box->getWidth() / 2, 6 });
@@ -267,24 +288,35 @@ TEST_F (FieldKeys, DISABLED_ANameTypedAsASaveChooserOpensLandsInItsNameField)
     }
     ASSERT_TRUE (EditorFixture::pumpUntil (windowFocused)) << "the chooser's window never had the focus";
 
-    juce::TextEditor* name = nullptr;
-    std::function<void (juce::Component&)> findName = [&] (juce::Component& c) {
-        for (auto* child : c.getChildren())
-        {
-            if (auto* field = dynamic_cast<juce::TextEditor*> (child); field != nullptr && dynamic_cast<juce::FileBrowserComponent*> (&c) != nullptr)
-                name = field;
-            findName (*child);
-        }
-    };
-    findName (*box);
-    ASSERT_NE (name, nullptr) << "the chooser has no name field";
-    // A hand takes a moment before its first key; by then the field shows the caret.
-    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return name->hasKeyboardFocus (false) && windowFocused(); }))
-        << "the name field never had the focus";
-
     input.type ("r1");
     EXPECT_TRUE (fieldShows (*name, "r1")) << "the field holds \"" << name->getText() << "\"";
+    EXPECT_TRUE (name->hasKeyboardFocus (false));
 
     box->exitModalState (0);
     EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return juce::Desktop::getInstance().getNumComponents() == 0 || ! box->isShowing(); }));
+}
+
+TEST_F (FieldKeys, ANameTypedAsTheEditorsChooserOpensReplacesTheProposedOne)
+{
+    // "Save preset as..." from the save-as form: the chooser inside the editor, the form's name
+    // proposed in its field.
+    f->processor->curPresetFolder = tree.root.getFullPathName();
+    f->processor->presetInfo.setProperty ("preset_name", "Pad", nullptr);
+    ASSERT_NO_FATAL_FAILURE (click (resonanceKnob()));
+
+    f->editor->callOutFromSaveWndw (0);
+    juce::FileChooserDialogBox* box = nullptr;
+    for (auto* child : f->editor->getChildren())
+        if (auto* b = dynamic_cast<juce::FileChooserDialogBox*> (child))
+            box = b;
+    ASSERT_NE (box, nullptr) << "no chooser over the editor";
+    auto* name = nameFieldOf (*box);
+    ASSERT_NE (name, nullptr) << "the chooser has no name field";
+    ASSERT_EQ (name->getText(), "Pad");
+
+    input.type ("lead");
+    EXPECT_TRUE (fieldShows (*name, "lead")) << "the field holds \"" << name->getText() << "\"";
+
+    box->exitModalState (0);
+    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return f->editor->getFileChooser() == nullptr || ! box->isShowing(); }));
 }
