@@ -27,8 +27,20 @@ void NoteHandler::processNoteOnOff (juce::MidiBuffer& midiOut, std::vector<NoteE
     const int last = std::max (numSamples - 1, 0);
     releasedPitches.clear();
 
-    for (auto& record : noteEvents)
+    // The processor lists the entries of every note-on of the block before this runs: a
+    // note-off ends only notes whose note-on came before it, never one that a later record of
+    // the block starts (a stray note-off of a key that is up, just ahead of its note-on).
+    const auto startsLater = [&noteEvents] (size_t after, int id)
     {
+        for (size_t j = after + 1; j < noteEvents.size(); ++j)
+            if (std::get<noteOn> (noteEvents[j]) && std::get<noteId> (noteEvents[j]) == id)
+                return true;
+        return false;
+    };
+
+    for (size_t i = 0; i < noteEvents.size(); ++i)
+    {
+        auto& record = noteEvents[i];
         const int recordKey = std::get<key> (record);
         const int recordPitch = std::get<pitch> (record);
         const int id = std::get<noteId> (record);
@@ -39,7 +51,8 @@ void NoteHandler::processNoteOnOff (juce::MidiBuffer& midiOut, std::vector<NoteE
             for (auto& t : soundingNotes)
             {
                 if (t.key != recordKey || t.pitch < 0 || t.pitch > 127
-                    || std::find (releasedPitches.begin(), releasedPitches.end(), t.pitch) != releasedPitches.end())
+                    || std::find (releasedPitches.begin(), releasedPitches.end(), t.pitch) != releasedPitches.end()
+                    || startsLater (i, t.noteId))
                     continue;
 
                 if (releasedPitches.size() < releasedPitches.capacity())

@@ -130,6 +130,28 @@ TEST (NoteHandler, MutedNoteSendsNothingAndLaterCutsNothing)
     EXPECT_EQ (h.run(), (Msgs { { off, 64, 30 } }));
 }
 
+// A note-off and a note-on of one key at one sample, in that order: the note-off ends only
+// what sounded before it, so the new note is still known to the handler and its own later
+// note-off ends it. The processor lists every note-on of a block before the handler runs.
+TEST (NoteHandler, ANoteOffEndsOnlyWhatSoundedBeforeIt)
+{
+    for (const bool heldBefore : { false, true })
+    {
+        SCOPED_TRACE (heldBefore ? "key held before" : "key up before");
+        Handler h;
+        const int before = heldBefore ? h.press (60, 0) : -1;
+        h.run();
+
+        h.release (60, 10, before);
+        const int again = h.press (60, 10);
+        EXPECT_EQ (h.run(), heldBefore ? (Msgs { { off, 60, 10 }, { on, 60, 10 } }) : (Msgs { { on, 60, 10 } }));
+
+        h.release (60, 50, again);
+        EXPECT_EQ (h.run(), (Msgs { { off, 60, 50 } }));
+        EXPECT_TRUE (h.handler.soundingNotes.empty());
+    }
+}
+
 TEST (NoteHandler, PositionsChannelAndEmptyBlocks)
 {
     Handler h;
