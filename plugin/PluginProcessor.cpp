@@ -1078,12 +1078,14 @@ void VantorAudioProcessor::completeNoteEvents()
 
         if (! std::get<noteOn> (record))
         {
-            for (const auto& held : noteHandler.soundingNotes)
+            // The key's latest note so far: a key pressed again earlier in this block is listed
+            // behind its old note, and this note-off ends the new one.
+            for (auto held = noteHandler.soundingNotes.rbegin(); held != noteHandler.soundingNotes.rend(); ++held)
             {
-                if (held.key == recordKey)
+                if (held->key == recordKey)
                 {
-                    std::get<noteId> (record) = held.noteId;
-                    std::get<pitch> (record) = held.pitch;
+                    std::get<noteId> (record) = held->noteId;
+                    std::get<pitch> (record) = held->pitch;
                     break;
                 }
             }
