@@ -362,8 +362,9 @@ void ZuMidiFX_MainEngine::voiceGeneratedNotes (juce::MidiBuffer& midiOut, std::v
     }
 
     // Harmony voices of incoming notes: a pitch already sounding ends 10 samples before the
-    // new note-on, which moves 10 samples later.
-    for (const auto& harm : harmNotesA)
+    // new note-on, which moves 10 samples later. The record keeps where its note-on went, so
+    // a note-off later in this block does not come before it.
+    for (auto& harm : harmNotesA)
     {
         int p = harm.position;
         harmSoundingA.erase (std::remove_if (harmSoundingA.begin(), harmSoundingA.end(), [&] (const std::pair<int, int>& entry)
@@ -381,6 +382,7 @@ void ZuMidiFX_MainEngine::voiceGeneratedNotes (juce::MidiBuffer& midiOut, std::v
             const int pitch = juce::jlimit (0, 127, harm.pitch);
             appendSounding (harmSoundingA, pitch, harm.noteId, midiOut, channel, pos);
             addNoteOn (midiOut, channel, pitch, harm.velocity, pos);
+            harm.position = pos;
         }
     }
 
@@ -430,13 +432,18 @@ void ZuMidiFX_MainEngine::processNoteOff (juce::MidiBuffer& midiOut, std::vector
             arpEngine.processNoteOff (midiOut, noteEvents, offNotes, endedNotes, heldKeys, channel, numSamples);
     }
 
-    // Harmony voices end with their source note, at the source's note-off.
+    // Harmony voices end with their source note, at the source's note-off, but not before
+    // their own note-on of this block (which a pitch collision may have moved later).
     for (const auto& record : noteEvents)
     {
         const int id = std::get<noteId> (record);
         if (std::get<noteOn> (record) || id < 0)
             continue;
-        endMatching (harmSoundingA, midiOut, channel, clampToBlock (std::get<offset> (record), numSamples),
+        int position = clampToBlock (std::get<offset> (record), numSamples);
+        for (const auto& harm : harmNotesA)
+            if (harm.noteId == id && harm.pitch >= 0)
+                position = std::max (position, clampToBlock (harm.position, numSamples));
+        endMatching (harmSoundingA, midiOut, channel, position,
                      [id] (const std::pair<int, int>& entry) { return entry.second == id; });
     }
 
