@@ -5,6 +5,7 @@
 #include "tests/PollUntil.h"
 
 #include <atomic>
+#include <initializer_list>
 #include <thread>
 #include <vector>
 
@@ -50,17 +51,38 @@ TEST (HostileFindings, ANoteOnAtTheSampleOfAPanicMessageDoesNotStick)
 }
 
 // A note-on and a note-off of one key at one sample: played in that order the note starts and
-// ends there and nothing sounds once its release has run; the other way round the key is
+// ends there and its voice is gone once its release has run; the other way round the key is
 // pressed again where it was released (a host's retrigger), so it sounds until its own later
-// note-off and then falls silent. No panic message helps here: the release alone must end it,
-// and the harmony a MIDI effect adds to the note with it.
+// note-off and then ends. No panic message helps here: the release alone must end it, and the
+// harmony a MIDI effect adds to the note with it. Another key stays down meanwhile: with every
+// key up the processor releases whatever voice is still held, which would cover a lost
+// note-off of the key or of its harmony.
 TEST (HostileFindings, ANoteOnAndOffOfOneKeyAtOneSampleEndAsTheirOrderSays)
 {
+    constexpr int key = 62, fifthUp = 69, otherKey = 43;
     struct Case { const char* what; bool heldBefore; bool offFirst; };
     const Case cases[] = {
         { "on then off, key up before", false, false }, { "on then off, key held before", true, false },
         { "off then on, key up before", false, true },  { "off then on, key held before", true, true },
     };
+
+    // Whether a voice plays the note, in its release or (keyDown) with its key still down.
+    const auto playing = [] (Rig& rig, int note, bool keyDown)
+    {
+        for (int i = 0; i < rig.p.synth.getNumVoices(); ++i)
+            if (const auto* v = rig.p.synth.getVoice (i); v->getCurrentlyPlayingNote() == note && (! keyDown || v->isKeyDown()))
+                return true;
+        return false;
+    };
+    const auto play = [] (Rig& rig, std::initializer_list<juce::MidiMessage> messages, int position)
+    {
+        juce::MidiBuffer midi;
+        for (const auto& m : messages)
+            midi.addEvent (m, position);
+        return rig.block (64, midi);
+    };
+    const auto on = [] (int note) { return juce::MidiMessage::noteOn (1, note, (juce::uint8) 90); };
+    const auto off = [] (int note) { return juce::MidiMessage::noteOff (1, note); };
 
     for (const bool harmony : { false, true })
         for (const auto& c : cases)
@@ -72,34 +94,49 @@ TEST (HostileFindings, ANoteOnAndOffOfOneKeyAtOneSampleEndAsTheirOrderSays)
             if (harmony)
             {
                 rig.set ("byp_midifx", 0.0f);
-                rig.p.midiFxTree.setProperty ("midifx_order", "MIDIFX:30", nullptr);
                 rig.set ("fx_harm_pshift1", 7.0f);
+                // The order reaches the engine through the message loop, as the editor's edits
+                // do; the audio side takes it over at the start of a block.
+                rig.p.midiFxTree.setProperty ("midifx_order", "MIDIFX:30", nullptr);
+                const auto harmonizerRuns = [&]
+                {
+                    EXPECT_TRUE (rig.block (64));
+                    return rig.p.midiFxEngine.getActiveOrder() == std::vector<int> { ZuMidiFX_MainEngine::harmonizer };
+                };
+                ASSERT_TRUE (vantor::test::pumpUntil (harmonizerRuns)) << "the order never reached the MIDI effects";
             }
-            ASSERT_TRUE (rig.block (64));   // the settings take hold before any note
+            rig.renderFor (0.05);   // the settings take hold before any note
+            ASSERT_TRUE (play (rig, { on (otherKey) }, 0));
 
             if (c.heldBefore)
             {
-                juce::MidiBuffer on;
-                on.addEvent (juce::MidiMessage::noteOn (1, 62, (juce::uint8) 90), 3);
-                ASSERT_TRUE (rig.block (64, on));
+                ASSERT_TRUE (play (rig, { on (key) }, 3));
                 rig.renderFor (0.05);
+                if (harmony)
+                {
+                    ASSERT_TRUE (playing (rig, fifthUp, true)) << "the harmonizer added no fifth";
+                }
             }
 
-            juce::MidiBuffer both;
-            const auto on = juce::MidiMessage::noteOn (1, 62, (juce::uint8) 90), off = juce::MidiMessage::noteOff (1, 62);
-            both.addEvent (c.offFirst ? off : on, 10);
-            both.addEvent (c.offFirst ? on : off, 10);
-            ASSERT_TRUE (rig.block (64, both));
+            ASSERT_TRUE (play (rig, { c.offFirst ? off (key) : on (key), c.offFirst ? on (key) : off (key) }, 10));
 
             if (c.offFirst)
             {
                 // Pressed again at the same sample: it holds past any release time.
-                EXPECT_GT (rig.renderFor (1.0), 0.01f) << "the key pressed last is still down";
-                juce::MidiBuffer release;
-                release.addEvent (juce::MidiMessage::noteOff (1, 62), 5);
-                ASSERT_TRUE (rig.block (64, release));
+                rig.renderFor (1.0);
+                EXPECT_TRUE (playing (rig, key, true)) << "the key pressed last is still down";
+                if (harmony)
+                {
+                    EXPECT_TRUE (playing (rig, fifthUp, true)) << "and so is its harmony";
+                }
+                ASSERT_TRUE (play (rig, { off (key) }, 5));
             }
 
+            rig.renderFor (2.0);
+            EXPECT_FALSE (playing (rig, key, false)) << "the key sounds on after its release";
+            EXPECT_FALSE (playing (rig, fifthUp, false)) << "the harmony sounds on after the key's release";
+
+            ASSERT_TRUE (play (rig, { off (otherKey) }, 0));
             EXPECT_LT (rig.renderFor (2.0), hostile::silenceLevel)
                 << rig.p.synth.getActiveVoiceNumber() << " voices still active after the release";
         }
