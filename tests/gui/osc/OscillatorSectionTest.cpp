@@ -9,6 +9,9 @@
 #include "gui/osc/WaveGraphComp.h"
 #include "model/OscData.h"
 
+#include <chrono>
+#include <thread>
+
 namespace
 {
     using Rect = juce::Rectangle<int>;
@@ -138,7 +141,7 @@ TEST (OscillatorSection, SectionSwitchShowsThePageAndCoalescesTheUpperPanelUpdat
     showSection (f, 2);
     EXPECT_EQ (section.pageContainer.getCurrentContentComponent(), &section.modOscPage);
 
-    // Vec OSC then, 20 ms later, back to 3OSC: the mixer must never be hidden in between.
+    // Vec OSC then, a little later, back to 3OSC: the mixer must never be hidden in between.
     int mixerVisibilityChanges = 0;
     struct Watch : juce::ComponentListener
     {
@@ -150,7 +153,9 @@ TEST (OscillatorSection, SectionSwitchShowsThePageAndCoalescesTheUpperPanelUpdat
 
     EditorFixture::moveControl (section.oscModeSelector, 4);
     EXPECT_TRUE (upper.getMixerPanel().isVisible());   // nothing happens before the delay
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    // Time passes without the message loop, so the first change's update cannot run before
+    // the second change however slow the machine is; the delay then counts from the second.
+    std::this_thread::sleep_for (std::chrono::milliseconds (20));
     const auto secondChange = juce::Time::getMillisecondCounter();
     EditorFixture::moveControl (section.oscModeSelector, 1);
     EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return ! section.isTimerRunning (Vantor_OscillatorMainPanel::updateTimer); }));
