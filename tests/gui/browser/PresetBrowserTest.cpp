@@ -618,6 +618,10 @@ TEST_F (BrowserTest, TheEditorOpensWithoutWaitingForAScanOfAHugeTree)
     tree.preset ("T99/F99/a.vantor");
     tree.preset ("T99/F99/b.vantor");
 
+    // The walk over the folders takes a few seconds here and many times that on a loaded
+    // two-core machine; the waits end as soon as it has got there.
+    constexpr int walkLimitMs = 180000;
+
     ReaderProbe reader;
     reader.hold();
     open (reader.cache(), false);
@@ -625,13 +629,13 @@ TEST_F (BrowserTest, TheEditorOpensWithoutWaitingForAScanOfAHugeTree)
     // The editor is open and keeps answering while its scan waits for the disk.
     EXPECT_TRUE (browser().getModel().isScanning());
     EXPECT_TRUE (shownPresets().isEmpty());
-    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return reader.isHolding(); }));
+    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return reader.isHolding(); }, walkLimitMs));
     browser().getList (ZuListBoxModel::categoryList).selectRow (2);
     browser().boxRowClicked (ZuListBoxModel::categoryList);
     EXPECT_TRUE (browser().getList (ZuListBoxModel::categoryList).isRowSelected (2));
 
     reader.release();
-    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return ! browser().getModel().isScanning(); }));
+    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return ! browser().getModel().isScanning(); }, walkLimitMs));
     browser().getList (ZuListBoxModel::categoryList).selectRow (0);
     browser().boxRowClicked (ZuListBoxModel::categoryList);
     EXPECT_EQ (shownPresets(), juce::StringArray ({ "a", "b" }));
