@@ -1,11 +1,14 @@
 // Which folder may include which. The audio side (signal processing, synthesis, the effect
-// engines, the models) builds without any editor code: it can be tested and reused on its own,
-// and a change to a panel never recompiles an engine. A rule names the folders it binds and
-// the include targets they may not name; further rules go into the table as they come to hold.
+// engines, the models) builds without any editor or plug-in code: it can be tested and reused on
+// its own, and a change to a panel never recompiles an engine. A rule names the folders it binds
+// and what they may not reach, directly or through any chain of the project's headers; the
+// rows follow the README's table of which folder may include which.
 #include <gtest/gtest.h>
 
 #include <juce_core/juce_core.h>
 
+#include <deque>
+#include <map>
 #include <vector>
 
 namespace
@@ -19,8 +22,18 @@ struct IncludeRule
 };
 
 const std::vector<IncludeRule> rules {
-    { "the audio side includes nothing from the editor",
-      { "dsp", "synth", "midifx", "fx", "model" }, { "gui/" }, {} },
+    { "the signal-processing blocks build on the framework alone",
+      { "dsp" }, { "model/", "synth/", "midifx/", "fx/" }, {} },
+    { "the models build on the signal-processing blocks alone",
+      { "model" }, { "synth/", "midifx/", "fx/" }, {} },
+    { "the synthesiser reaches no MIDI effect (it runs the audio-effect rack)",
+      { "synth" }, { "midifx/" }, {} },
+    { "the MIDI effects reach no other engine",
+      { "midifx" }, { "synth/", "fx/" }, {} },
+    { "the audio effects reach no other engine",
+      { "fx" }, { "synth/", "midifx/" }, {} },
+    { "the audio side reaches nothing of the editor or the plug-in",
+      { "dsp", "model", "synth", "midifx", "fx" }, { "gui/", "plugin/" }, {} },
     { "panels reach the editor only through the interface it implements",
       { "gui" }, { "plugin/PluginEditor.h", "plugin/PluginProcessor.h" }, {} },
 };
@@ -67,33 +80,104 @@ bool isForbidden (const IncludeRule& rule, const juce::String& target)
     return false;
 }
 
-/** "file: target" for every include that breaks the rule; `scanned` counts the files read. */
-juce::StringArray breaches (const IncludeRule& rule, const juce::File& root, int& scanned)
+/** The include lines of the files under one source root, each file read once. A name that is
+    no file under the root (the framework's headers, the system's) is a leaf: it is checked
+    against the rules but not followed. */
+class IncludeGraph
 {
-    juce::StringArray found;
-    for (const auto& folder : rule.folders)
-    {
-        for (const auto& entry : juce::RangedDirectoryIterator (root.getChildFile (folder), true, "*.h;*.hpp;*.cpp;*.inl",
-                                                                juce::File::findFiles))
-        {
-            const auto file = entry.getFile();
-            const auto path = relativePath (file, root);
-            if (std::find (rule.exempt.begin(), rule.exempt.end(), path) != rule.exempt.end())
-                continue;
-            ++scanned;
+public:
+    explicit IncludeGraph (juce::File sourceRoot) : root (std::move (sourceRoot)) {}
 
+    /** What a file of the tree includes, relative to the root, in the order of its lines. */
+    const juce::StringArray& includesOf (const juce::String& path)
+    {
+        if (const auto known = direct.find (path); known != direct.end())
+            return known->second;
+
+        juce::StringArray targets;
+        const auto file = root.getChildFile (path);
+        if (file.existsAsFile())
+        {
             juce::StringArray lines;
             lines.addLines (file.loadFileAsString());
             for (const auto& line : lines)
-                if (const auto target = includeTarget (line, file, root); isForbidden (rule, target))
-                    found.add (path + ": " + target);
+                if (const auto target = includeTarget (line, file, root); target.isNotEmpty())
+                    targets.add (target);
+        }
+        return direct.emplace (path, targets).first->second;
+    }
+
+    /** The shortest chain of includes from `path` to a file the rule forbids, both ends
+        included, or an empty list when there is none. */
+    juce::StringArray chainToForbidden (const IncludeRule& rule, const juce::String& path)
+    {
+        std::map<juce::String, juce::String> reachedFrom { { path, {} } };
+        std::deque<juce::String> toRead { path };
+        while (! toRead.empty())
+        {
+            const auto includer = toRead.front();
+            toRead.pop_front();
+            for (const auto& target : includesOf (includer))
+            {
+                if (! reachedFrom.emplace (target, includer).second)
+                    continue;   // seen before, by as short a chain (this also ends include cycles)
+                if (isForbidden (rule, target))
+                {
+                    juce::StringArray chain;
+                    for (auto at = target; at.isNotEmpty(); at = reachedFrom[at])
+                        chain.insert (0, at);
+                    return chain;
+                }
+                toRead.push_back (target);
+            }
+        }
+        return {};
+    }
+
+private:
+    juce::File root;
+    std::map<juce::String, juce::StringArray> direct;
+};
+
+/** One line per file of the rule's folders that reaches what it forbids: the chain, from the
+    file to the forbidden one, joined by " -> ". `scanned` counts the files checked. */
+juce::StringArray breaches (const IncludeRule& rule, const juce::File& root, int& scanned)
+{
+    IncludeGraph graph (root);
+    juce::StringArray found;
+    for (const auto& folder : rule.folders)
+    {
+        for (const auto& entry : juce::RangedDirectoryIterator (root.getChildFile (folder), true, "*.h;*.hpp;*.cpp;*.inl;*.inc",
+                                                                juce::File::findFiles))
+        {
+            const auto path = relativePath (entry.getFile(), root);
+            if (std::find (rule.exempt.begin(), rule.exempt.end(), path) != rule.exempt.end())
+                continue;
+            ++scanned;
+            if (const auto chain = graph.chainToForbidden (rule, path); ! chain.isEmpty())
+                found.add (chain.joinIntoString (" -> "));
         }
     }
+    found.sort (false);
     return found;
 }
+
+/** A source tree of a few small files in a temporary folder, removed again at the end. */
+struct TemporaryTree
+{
+    juce::File root = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("includes", "");
+    ~TemporaryTree() { root.deleteRecursively(); }
+
+    void write (const char* path, const char* text)
+    {
+        const auto file = root.getChildFile (path);
+        ASSERT_TRUE (file.create());
+        ASSERT_TRUE (file.replaceWithText (text));
+    }
+};
 } // namespace
 
-TEST (IncludeRules, NoFolderIncludesWhatItsRuleForbids)
+TEST (IncludeRules, NoFolderReachesWhatItsRuleForbids)
 {
     const auto root = sourceRoot();
     for (const auto& rule : rules)
@@ -108,15 +192,11 @@ TEST (IncludeRules, NoFolderIncludesWhatItsRuleForbids)
 
 TEST (IncludeRules, EveryWayOfNamingAnIncludeIsSeen)
 {
-    struct Folder
-    {
-        juce::File dir = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("includes", "");
-        ~Folder() { dir.deleteRecursively(); }
-    } tree;
-    const auto root = tree.dir;
+    TemporaryTree tree;
+    const auto& root = tree.root;
     const auto includer = root.getChildFile ("fx/Unit.cpp");
     for (auto* f : { "fx/Unit.cpp", "fx/Beside.h", "gui/Panel.h" })
-        ASSERT_TRUE (root.getChildFile (f).create());
+        tree.write (f, "");
 
     const IncludeRule rule { "test", { "fx" }, { "gui/" }, {} };
     struct Case { const char* line; const char* target; bool forbidden; };
@@ -135,8 +215,40 @@ TEST (IncludeRules, EveryWayOfNamingAnIncludeIsSeen)
         EXPECT_EQ (isForbidden (rule, target), c.forbidden) << c.line;
     }
 
-    root.getChildFile ("fx/Unit.cpp").replaceWithText ("#include \"Beside.h\"\n#include \"../gui/Panel.h\"\n");
+    tree.write ("fx/Unit.cpp", "#include \"Beside.h\"\n#include \"../gui/Panel.h\"\n");
     int scanned = 0;
-    EXPECT_EQ (breaches (rule, root, scanned), juce::StringArray ("fx/Unit.cpp: gui/Panel.h"));
+    EXPECT_EQ (breaches (rule, root, scanned), juce::StringArray ("fx/Unit.cpp -> gui/Panel.h"));
     EXPECT_EQ (scanned, 2);
+}
+
+// An engine that reaches the plug-in through its own headers and a model's, and a panel that
+// reaches the processor through a relay of its own folder and a small header of the plug-in:
+// each file on the way is named, from the file the rule binds to the one it forbids.
+TEST (IncludeRules, ChainsThroughHeadersAreFollowedAndNamed)
+{
+    TemporaryTree tree;
+    tree.write ("fx/Unit.cpp", "#include \"Relay.h\"\n#include <juce_core/juce_core.h>\n#include <vector>\n");
+    tree.write ("fx/Relay.h", "#pragma once\n#include \"fx/Clean.h\"\n#include \"model/Shared.h\"\n");
+    tree.write ("fx/Clean.h", "#pragma once\n#include \"Cycle.h\"\n");
+    tree.write ("fx/Cycle.h", "#pragma once\n#include \"Clean.h\"\n");   // a cycle ends
+    tree.write ("model/Shared.h", "#pragma once\n#include \"../plugin/PluginEditor.h\"\n");
+    tree.write ("plugin/PluginEditor.h", "#pragma once\n#include \"gui/Panel.h\"\n");
+    tree.write ("gui/Panel.h", "#pragma once\n");
+    tree.write ("gui/Knob.cpp", "#include \"gui/Panel.h\"\n#include \"Relay.h\"\n");
+    tree.write ("gui/Relay.h", "#pragma once\n#include \"plugin/Host.h\"\n");
+    tree.write ("plugin/Host.h", "#pragma once\n#include \"PluginProcessor.h\"\n");
+    tree.write ("plugin/PluginProcessor.h", "#pragma once\n#include \"Host.h\"\n");
+
+    const IncludeRule audioSide { "audio", { "model", "fx" }, { "gui/", "plugin/" }, {} };
+    const IncludeRule panels { "panels", { "gui" }, { "plugin/PluginEditor.h", "plugin/PluginProcessor.h" }, {} };
+    struct Case { const IncludeRule& rule; juce::StringArray expected; };
+    for (const auto& c : { Case { audioSide, { "fx/Relay.h -> model/Shared.h -> plugin/PluginEditor.h",
+                                               "fx/Unit.cpp -> fx/Relay.h -> model/Shared.h -> plugin/PluginEditor.h",
+                                               "model/Shared.h -> plugin/PluginEditor.h" } },
+                           Case { panels, { "gui/Knob.cpp -> gui/Relay.h -> plugin/Host.h -> plugin/PluginProcessor.h",
+                                            "gui/Relay.h -> plugin/Host.h -> plugin/PluginProcessor.h" } } })
+    {
+        int scanned = 0;
+        EXPECT_EQ (breaches (c.rule, tree.root, scanned).joinIntoString ("\n"), c.expected.joinIntoString ("\n")) << c.rule.what;
+    }
 }
