@@ -10,8 +10,11 @@
 #include "gui/fx/RackFxValueTexts.h"
 #include "gui/fx/TriggeredScope.h"
 #include "fx/FxChainData.h"
+#include "fx/ZuRackFx_MainEngine.h"
 
+#include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace
 {
@@ -83,6 +86,48 @@ TEST (AudioFxRack, ChainStringIsReadAndRewrittenInNormalForm)
         EXPECT_EQ (f.placedTypes(), types) << stored;
         EXPECT_EQ (f.rack().addSlots.size(), (int) types.size() + 1) << stored;
     }
+}
+
+// Every type the engine can build has its unit in the rack: a panel that knows its type id, a
+// place in the chain string, an entry in the add menu and a child of its own in a rack preset.
+TEST (AudioFxRack, EveryTypeOfTheEngineHasItsUnit)
+{
+    RackFixture f;
+    auto& rack = f.rack();
+    std::vector<int> types;
+    for (int t = ZuRackFx_MainEngine::firstTypeId; t <= ZuRackFx_MainEngine::lastTypeId; ++t)
+        types.push_back (t);
+
+    std::set<ZuMidiFxPanelBase*> panels;
+    for (const int t : types)
+    {
+        auto* panel = rack.unitPanel (t);
+        ASSERT_NE (panel, nullptr) << "type " << t << " has no panel";
+        EXPECT_EQ (panel->audioTypeId, t);
+        EXPECT_TRUE (panels.insert (panel).second) << "type " << t << " shares its panel";
+        rack.addMidiFxItem ((MenuItems) t, (int) rack.units.size());
+    }
+    EXPECT_EQ (f.placedTypes(), types);
+    EXPECT_EQ (FxChainData::parseOrder (f.rackTree()["fx_order"].toString()), types);
+
+    std::vector<int> offered;
+    const auto menu = AddComp::createTypeMenu ({});
+    for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
+        if (it.getItem().itemID != 0)
+            offered.push_back (it.getItem().itemID);
+    std::sort (offered.begin(), offered.end());
+    EXPECT_EQ (offered, types) << "the add menu's entries";
+
+    // Switched off, saved as a rack preset and loaded again: each unit finds its own child.
+    for (auto* u : rack.units)
+        u->powerButton.setToggleState (false, juce::sendNotificationSync);
+    juce::ValueTree preset ("AudioFxRack");
+    rack.addLocalVtToParentVt (preset);
+    rack.deleteAll();
+    rack.loadFxRackStateFromVt (preset);
+    EXPECT_EQ (f.placedTypes(), types);
+    for (auto* u : rack.units)
+        EXPECT_FALSE (u->powerButton.getToggleState()) << "type " << u->audioTypeId << " lost its state";
 }
 
 TEST (AudioFxRack, EditsWriteTheChainAndMinimisingLeavesTheEngineList)
