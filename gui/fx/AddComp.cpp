@@ -93,7 +93,7 @@ void AddComp::mouseEnter (const juce::MouseEvent&) { hovered = true; repaint(); 
 void AddComp::mouseExit (const juce::MouseEvent&)  { hovered = false; repaint(); }
 void AddComp::mouseDown (const juce::MouseEvent&)  { OpenPopupMenu(); }
 
-juce::PopupMenu AddComp::createTypeMenu (const std::array<bool, 35>& active)
+juce::PopupMenu AddComp::createTypeMenu (const PlacedTypes& active)
 {
     juce::PopupMenu menu;
     for (const auto& group : typeGroups())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/foundation/Vantor_ColorTheme.h"
+#include "fx/ZuRackFx_MainEngine.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -24,8 +25,11 @@ public:
 
     /** Shows the type menu inside the enclosing editor; without one nothing opens. */
     virtual void OpenPopupMenu();
+    /** Whether each type id, 0 up to the engine's last, is placed in the rack. */
+    using PlacedTypes = std::array<bool, ZuRackFx_MainEngine::lastTypeId + 1>;
+
     /** The type menu for the given placed types. */
-    static juce::PopupMenu createTypeMenu (const std::array<bool, 35>& activeTypes);
+    static juce::PopupMenu createTypeMenu (const PlacedTypes& activeTypes);
     /** The menu's answer: a type id places that unit at this slot, 0 (dismissed) does nothing. */
     void menuResult (int result);
     /** The plus sign in a 1100 x 1100 square: two crossing bars with rounded ends. */
@@ -34,7 +38,7 @@ public:
     int slotIndex;
     int colourMode = 0;
     bool hovered = false;
-    std::array<bool, 35> activeTypes {};
+    PlacedTypes activeTypes {};
     juce::Component menuTarget;
 
 private:

@@ -59,7 +59,8 @@ ZuRackFX_RackContentPanel::ZuRackFX_RackContentPanel (
     reverbPanel.setAttachments (state);
 
     for (int t = firstTypeId; t <= lastTypeId; ++t)
-        panelsByType[(size_t) (t - firstTypeId)]->audioTypeId = t;
+        if (auto* panel = panelsByType[(size_t) (t - firstTypeId)])   // a type without a panel stays empty
+            panel->audioTypeId = t;
 
     recallMidiFxState();
 }
@@ -303,11 +304,11 @@ void ZuRackFX_RackContentPanel::maximizeAllFxPanels()
     saveMidiFxState();
 }
 
-void ZuRackFX_RackContentPanel::getFxActiveStates (std::array<bool, 35>& states) const
+void ZuRackFX_RackContentPanel::getFxActiveStates (AddComp::PlacedTypes& states) const
 {
     states.fill (false);
     for (auto* u : units)
-        if (juce::isPositiveAndBelow (u->audioTypeId, 35))
+        if (juce::isPositiveAndBelow (u->audioTypeId, (int) states.size()))
             states[(size_t) u->audioTypeId] = true;
 }
 
@@ -339,6 +340,8 @@ void ZuRackFX_RackContentPanel::colorMapping()
 {
     for (auto* p : panelsByType)
     {
+        if (p == nullptr)
+            continue;   // a type the engine builds and no panel shows yet
         p->skinMode = skinMode;
         p->colorMapping();
     }

@@ -31,6 +31,7 @@
 #include "gui/fx/ZuRackFx_TrePanPanel.h"
 #include "gui/fx/ZuRackFx_UtilityPanel.h"
 #include "fx/ZuRackFxModels.h"
+#include "fx/ZuRackFx_MainEngine.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -81,16 +82,17 @@ public:
     void maximizeAllFxPanels();
     /** Lays out slots and units in an area of this panel's height; returns the content width. */
     int calcChildBounds (juce::Rectangle<int> area);
-    void getFxActiveStates (std::array<bool, 35>& states) const;
+    void getFxActiveStates (AddComp::PlacedTypes& states) const;
     void addLocalVtToParentVt (juce::ValueTree& tree);
     void loadFxRackStateFromVt (const juce::ValueTree& tree);
 
-    /** The unit panel of a type id 10..34, or nullptr. */
+    /** The unit panel of a type id the engine builds, or nullptr. */
     ZuMidiFxPanelBase* unitPanel (int typeId);
     /** The chain string of the placed units as they stand. */
     juce::String chainString() const;
 
-    static constexpr int firstTypeId = 10, lastTypeId = 34;
+    // The engine's range, so that a type it builds and the rack does not shows as a missing panel.
+    static constexpr int firstTypeId = ZuRackFx_MainEngine::firstTypeId, lastTypeId = ZuRackFx_MainEngine::lastTypeId;
 
     juce::Array<juce::Rectangle<int>> slotRects;
     juce::Array<ZuMidiFxPanelBase*> units;
@@ -138,7 +140,7 @@ public:
 private:
     juce::UndoManager& undoManager;
     juce::CriticalSection loadLock;
-    std::array<ZuMidiFxPanelBase*, 25> panelsByType {};
+    std::array<ZuMidiFxPanelBase*, ZuRackFx_MainEngine::numTypes> panelsByType {};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZuRackFX_RackContentPanel)
 };

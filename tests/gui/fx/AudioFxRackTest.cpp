@@ -146,7 +146,7 @@ TEST (AudioFxRack, EditsWriteTheChainAndMinimisingLeavesTheEngineList)
     EXPECT_EQ (f.processor->fxChainData.order, listBefore);
     EXPECT_FALSE (f.processor->fxChainData.changed.load());
 
-    std::array<bool, 35> active {};
+    AddComp::PlacedTypes active {};
     rack.getFxActiveStates (active);
     const auto menu = AddComp::createTypeMenu (active);
     int enabled = 0, greyed = 0;
