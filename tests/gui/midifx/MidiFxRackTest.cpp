@@ -7,7 +7,9 @@
 #include "gui/foundation/ZuMessageWindow.h"
 #include "gui/midifx/ZuMidiFX_ArpSeq.h"
 #include "gui/midifx/arp/ArpUnitPanel.h"
+#include "midifx/ZuMidiFX_MainEngine.h"
 
+#include <set>
 #include <vector>
 
 namespace
@@ -141,6 +143,49 @@ TEST (MidiFxRack, ChainStringIsReadTolerantlyAndWrittenBackInNormalForm)
     }
     f.recall ("MIDIFX:81");
     EXPECT_TRUE (f.rack().arpPanel.isMinimised());
+}
+
+// Every unit type the engine runs has its unit in the rack: a panel that knows its type id, a
+// place in the order the engine reads, an entry in the add menu and a child of its own in a
+// rack preset.
+TEST (MidiFxRack, EveryTypeOfTheEngineHasItsUnit)
+{
+    MidiRackFixture f;
+    auto& rack = f.rack();
+    std::vector<int> types;
+    for (int t = 0; t < ZuMidiFX_MainEngine::numUnitTypes; ++t)
+        types.push_back (t);
+
+    std::set<ZuMidiFxPanelBase*> panels;
+    for (const int t : types)
+    {
+        auto* panel = rack.unitPanel (t);
+        ASSERT_NE (panel, nullptr) << "type " << t << " has no panel";
+        EXPECT_EQ (panel->midiTypeId, t);
+        EXPECT_TRUE (panels.insert (panel).second) << "type " << t << " shares its panel";
+        rack.addMidiFxItem (t, rack.chain.size());
+    }
+    EXPECT_EQ (f.placed(), types);
+    std::vector<int> read;
+    EXPECT_TRUE (ZuMidiFX_MainEngine::parseOrderString (f.order(), read));
+    EXPECT_EQ (read, types);
+
+    std::vector<int> offered;
+    const auto menu = AddFxComp::createMidiTypeMenu ({});
+    for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
+        offered.push_back (it.getItem().itemID - AddFxComp::firstItemId);
+    EXPECT_EQ (offered, types) << "the add menu's entries";
+
+    // Switched off, saved as a rack preset and loaded again: each unit finds its own child.
+    for (auto* u : rack.chain)
+        u->powerButton.setToggleState (false, juce::sendNotificationSync);
+    juce::ValueTree preset ("MidiFxRack");
+    rack.addLocalVtToParentVt (preset);
+    rack.deleteAll();
+    rack.loadFxRackStateFromVt (preset);
+    EXPECT_EQ (f.placed(), types);
+    for (auto* u : rack.chain)
+        EXPECT_FALSE (u->powerButton.getToggleState()) << "type " << u->midiTypeId << " lost its state";
 }
 
 TEST (MidiFxRack, EditsAreOneUndoStepEachAndTheMenuGreysPlacedTypes)
