@@ -52,8 +52,8 @@ TEST (ProcessorAllocation, ABusyBlockPathAllocatesNothing)
     midi.ensureSize (16384);
 
     juce::String allEffects ("FxChain:");
-    for (int type = 10; type <= 34; ++type)
-        allEffects << (type == 10 ? "" : " ") << type * 10;
+    for (int type = ZuRackFx_MainEngine::firstTypeId; type <= ZuRackFx_MainEngine::lastTypeId; ++type)
+        allEffects << (type == ZuRackFx_MainEngine::firstTypeId ? "" : " ") << type * 10;
 
     juce::Random random (42);
     auto setParam = [&p] (const char* id, float v) { p.setValueToValueTree (p.profile.getParamIndexFromString (id), v); };

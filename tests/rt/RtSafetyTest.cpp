@@ -18,8 +18,8 @@ constexpr double sampleRate = 48000.0;
 juce::String fullRackOrder()
 {
     juce::String order ("FxChain:");
-    for (int type = 10; type <= 34; ++type)
-        order << (type == 10 ? "" : " ") << type * 10;
+    for (int type = ZuRackFx_MainEngine::firstTypeId; type <= ZuRackFx_MainEngine::lastTypeId; ++type)
+        order << (type == ZuRackFx_MainEngine::firstTypeId ? "" : " ") << type * 10;
     return order;
 }
 

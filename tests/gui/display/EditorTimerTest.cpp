@@ -121,7 +121,7 @@ TEST (EditorTimers, NoneRunsAfterClosingWithEveryEffectAndTheVectorPageShown)
     closeTwentyTimesWithNotesPlaying ([] (VantorAudioProcessor& p)
     {
         juce::StringArray tokens;
-        for (int type = 10; type <= 34; ++type)
+        for (int type = ZuRackFx_MainEngine::firstTypeId; type <= ZuRackFx_MainEngine::lastTypeId; ++type)
             tokens.add (juce::String (type) + "0");
         p.fxRackTree.setProperty ("fx_order", "FxChain:" + tokens.joinIntoString (" "), nullptr);
         for (auto [id, plainValue] : { std::pair { "bottomwndw_sel", 2.0f }, { "oscmode", 4.0f } })
