@@ -8,6 +8,7 @@
 #include "gui/browser/ZuPresetManager2.h"
 #include "gui/fx/ZuRackFx_MainPanel.h"
 #include "gui/browser/ZuSaveAsWndw.h"
+#include "gui/foundation/DesktopWorkArea.h"
 #include "plugin/PresetFileIO.h"
 #include "model/ZuFilePath.h"
 #include "model/ZuTextGuard.h"
@@ -193,7 +194,7 @@ VantorAudioProcessorEditor::VantorAudioProcessorEditor (
     mainPanel->skinMode = juce::jlimit (0, PluginSettingState::maxSkinMode, p.skinMode);
     mainPanel->colorMapping();
 
-    const auto scale = openingScale (p.scaleFactor, displayUserArea());
+    const auto scale = openingScale (p.scaleFactor, screenWorkArea());
     setSize ((int) ((float) baseWidth * scale), (int) ((float) baseHeight * scale));
 
     startTimer (windowLimitsTimer, windowLimitsDelay);
@@ -381,27 +382,28 @@ bool VantorAudioProcessorEditor::anyEditorOpen() noexcept
 }
 
 //==============================================================================
-float VantorAudioProcessorEditor::openingScale (float storedScale, juce::Rectangle<int> userArea)
+float VantorAudioProcessorEditor::openingScale (float scale, juce::Rectangle<int> workArea)
 {
-    auto scale = std::isfinite (storedScale) ? juce::jlimit (minScale, maxScale, storedScale) : 1.0f;
+    auto s = std::isfinite (scale) ? juce::jlimit (minScale, maxScale, scale) : 1.0f;
 
-    // A window restored on a smaller screen than it was made on would reach past its edges,
-    // with the corner resizer out of reach.
-    if (! userArea.isEmpty())
+    // A window larger than the room on the screen would reach past its bottom edge, with the
+    // info line and the corner resizer out of reach; the host's toolbar and the title bar above
+    // the editor take part of that room.
+    if (! workArea.isEmpty())
     {
-        const auto fits = juce::jmin ((float) userArea.getWidth() / (float) designWidth,
-                                      (float) userArea.getHeight() / (float) designHeight);
-        scale = juce::jmax (minScale, juce::jmin (scale, fits));
+        const auto fits = juce::jmin ((float) (workArea.getWidth() - hostFrameWidth) / (float) designWidth,
+                                      (float) (workArea.getHeight() - hostFrameHeight) / (float) designHeight);
+        s = juce::jmax (minScale, juce::jmin (s, fits));
     }
 
-    return scale;
+    return s;
 }
 
-juce::Rectangle<int> VantorAudioProcessorEditor::displayUserArea()
+juce::Rectangle<int> VantorAudioProcessorEditor::screenWorkArea() const
 {
-    if (auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
-        return display->userArea;
-    return {};
+    const auto& displays = juce::Desktop::getInstance().getDisplays();
+    const auto* display = isShowing() ? displays.getDisplayForRect (getScreenBounds()) : displays.getPrimaryDisplay();
+    return display != nullptr ? DesktopWorkArea::of (*display) : juce::Rectangle<int>();
 }
 
 void VantorAudioProcessorEditor::setFrameworkColours()
@@ -647,7 +649,7 @@ void VantorAudioProcessorEditor::menuItemSelected (int id)
         // Held to the screen at once, as on reopening: a window larger than the screen would
         // put the menu bar's right end and the corner resizer out of reach.
         const auto step = resizeStepScale (id);
-        const auto s = openingScale (step, displayUserArea());
+        const auto s = openingScale (step, screenWorkArea());
         setSize ((int) ((float) baseWidth * s), (int) ((float) baseHeight * s));
         // resized() stored the scale of the new width; the step's own value is what is kept.
         processor.setScaleFactor (s);
@@ -692,8 +694,12 @@ void VantorAudioProcessorEditor::menuItemSelected (int id)
             return;
 
         case resetWindowSizeId:
-            setSize (baseWidth, baseHeight);
+        {
+            // The base size, unless the screen has no room for it: the same rule as the steps.
+            const auto s = openingScale (1.0f, screenWorkArea());
+            setSize ((int) ((float) baseWidth * s), (int) ((float) baseHeight * s));
             return;
+        }
 
         default:
             break;

@@ -48,6 +48,13 @@ public:
     static constexpr int designHeight = 750;
     static constexpr float minScale = 0.4f, maxScale = 8.0f;
 
+    /** Room, in pixels, kept free on the screen's work area when a window is reduced to fit it,
+        for what a host and the window manager put around the editor and the editor cannot
+        measure before it is shown: a host's toolbar above its plug-in windows (about 40 px), a
+        title bar (about 20 px) and the frame's borders. The height leaves 40 px beyond those
+        60 px for taller toolbars and title bars. */
+    static constexpr int hostFrameWidth = 40, hostFrameHeight = 100;
+
     // One-shot timers (there are no 4 and 5).
     enum TimerId
     {
@@ -214,9 +221,11 @@ public:
     /** The scale a "Resize" item sets, computed as single-precision arithmetic. */
     static float resizeStepScale (int id) noexcept;
 
-    /** The scale at which a window opens: the stored scale within 0.4..8, lowered so the window
-        fits `userArea` when that is not empty, but never below 0.4. */
-    static float openingScale (float storedScale, juce::Rectangle<int> userArea);
+    /** The scale at which a window opens, or that a "Resize" step or "Reset Window Size" sets:
+        `scale` within 0.4..8, lowered so the window with the host's frame around it
+        (hostFrameWidth x hostFrameHeight) fits `workArea` when that is not empty, but never
+        below 0.4. */
+    static float openingScale (float scale, juce::Rectangle<int> workArea);
 
     Vantor_MainPanel* getMainPanel() noexcept { return mainPanel.get(); }
     VantorAudioProcessor& getProcessor() noexcept { return processor; }
@@ -268,8 +277,9 @@ private:
     static bool canShowMenus();
     void initialiseAllParameters();
     void applyColourScheme (int scheme);
-    /** The user area of the display the window opens on, or an empty rectangle without one. */
-    static juce::Rectangle<int> displayUserArea();
+    /** The desktop's work area on the display that shows the editor (the primary display while
+        it is not shown yet), or an empty rectangle without a display. */
+    juce::Rectangle<int> screenWorkArea() const;
 
     juce::SharedResourcePointer<VantorSharedLook> look;
     // While the editor is open, a click or key the X connection holds back is handled at once,

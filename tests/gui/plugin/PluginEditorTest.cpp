@@ -69,21 +69,56 @@ TEST (Editor, OpensAtTheStoredScale)
     }
 }
 
-TEST (Editor, OpeningScaleFitsTheDisplayButNeverBelowTheSmallest)
+TEST (Editor, OpeningScaleFitsTheWorkAreaLessTheHostsFrameButNeverBelowTheSmallest)
 {
-    struct Case { float stored; juce::Rectangle<int> userArea; float expected; };
+    struct Case { float stored; juce::Rectangle<int> workArea; float expected; };
     const Case cases[] {
         { 1.0f, {}, 1.0f },
         { 0.2f, {}, 0.4f },
         { 100.0f, {}, 8.0f },
         { std::numeric_limits<float>::quiet_NaN(), {}, 1.0f },
         { 1.0f, { 0, 0, 1920, 1080 }, 1.0f },
-        { 3.0f, { 0, 0, 1920, 1080 }, 1.44f },      // the height decides: 1080 / 750
-        { 3.0f, { 0, 0, 1204, 2000 }, 1.0f },       // the width decides
-        { 8.0f, { 0, 0, 400, 200 }, 0.4f },         // never below 0.4
+        { 3.0f, { 0, 0, 1920, 1080 }, 980.0f / 750.0f },    // the height decides, less 100 px
+        { 3.0f, { 0, 0, 1244, 2000 }, 1.0f },               // the width decides, less 40 px
+        { 8.0f, { 0, 0, 400, 200 }, 0.4f },                 // never below 0.4
     };
     for (const auto& c : cases)
-        EXPECT_FLOAT_EQ (Editor::openingScale (c.stored, c.userArea), c.expected) << c.stored << " " << c.userArea.toString();
+        EXPECT_FLOAT_EQ (Editor::openingScale (c.stored, c.workArea), c.expected) << c.stored << " " << c.workArea.toString();
+}
+
+TEST (Editor, EveryResizeStepLeavesRoomOnTheScreenForTheHostsToolbarAndTheTitleBar)
+{
+    // Above the editor: a host's plug-in window toolbar (40 px) and the window manager's title
+    // bar (20 px). Below them the whole editor, its info line and corner resizer included, must
+    // stay on the work area.
+    constexpr int hostToolbarAndTitleBar = 60;
+
+    struct Case { juce::Rectangle<int> workArea; float largestStepKept; };
+    const Case cases[] {
+        { { 0, 0, 1600, 1000 }, 1.2f },
+        { { 0, 0, 1920, 1080 }, 1.3f },
+        { { 0, 32, 1600, 968 }, 1.1f },     // a desktop panel along the top
+        { { 0, 0, 1920, 1032 }, 1.2f },     // a desktop panel along the bottom
+    };
+
+    for (const auto& c : cases)
+    {
+        for (int step = 0; step < Editor::numResizeSteps; ++step)
+        {
+            const auto stepScale = Editor::resizeStepScale (Editor::firstResizeId + step);
+            const auto s = Editor::openingScale (stepScale, c.workArea);
+            const auto width = (int) (1204.0f * s), height = (int) (750.0f * s);
+            const auto where = c.workArea.toString() + " at " + juce::String (juce::roundToInt (stepScale * 100.0f)) + " %";
+
+            EXPECT_LE (height + hostToolbarAndTitleBar, c.workArea.getHeight()) << where;
+            EXPECT_LE (width, c.workArea.getWidth()) << where;
+            // Reduced only where the step does not fit, and then no further than the steps that fit.
+            if (stepScale <= c.largestStepKept + 0.01f)
+                EXPECT_FLOAT_EQ (s, stepScale) << where;
+            else
+                EXPECT_GE (s, c.largestStepKept - 1.0e-6f) << where;
+        }
+    }
 }
 
 TEST (Editor, ConstructionStartsTheLimitsAndValueDisplayTimers)
