@@ -418,9 +418,11 @@ elseif(CASE STREQUAL "editor")
 
 elseif(CASE STREQUAL "editor_png")
     # The image is the whole window at the stored scale; effEditGetRect reports that size.
-    # Asked for more than the screen holds, the window opens at the largest size that fits.
+    # Asked for more than the screen holds, the window opens at the largest size that leaves
+    # room for a host's toolbar and a title bar on the screen (1920 x 1200 less 40 x 100); the
+    # fixed aspect ratio then takes the height from the width.
     set(HOST_LAUNCHER ${DISPLAY_LAUNCHER})
-    foreach(shot "0.5;602;375;4" "1.25;1505;937;11" "8;1920;1196;18")
+    foreach(shot "0.5;602;375;4" "1.25;1505;937;11" "8;1765;1099;18")
         list(GET shot 0 scale)
         list(GET shot 1 width)
         list(GET shot 2 height)
@@ -559,9 +561,10 @@ elseif(CASE STREQUAL "editor_sizes_the_host_gives")
     run_host(r SUCCEEDS ${PLUGIN} --editor-sessions 1 --scale 1 --x-default-errors --refuse-size ${resize} --menu-click 585,173)
     expect_lines("${r_out}" "editor_width=1204" "editor_height=750")
     expect_match("${r_out}" "\neditor_sizes_refused=[1-9]")
-    # More than the screen holds (1920 x 1200) is held to the screen at once, as on reopening.
+    # More than the screen holds (1920 x 1200) is held to the screen at once, as on reopening,
+    # with room for a host's toolbar and a title bar.
     run_host(r SUCCEEDS ${PLUGIN} --editor-sessions 1 --scale 1 --x-default-errors ${resize} --menu-click 588,537)
-    expect_lines("${r_out}" "editor_width=1920" "editor_height=1196")
+    expect_lines("${r_out}" "editor_width=1765" "editor_height=1100")
 
 elseif(CASE STREQUAL "editor_window_destroyed_first_keeps_the_scale")
     # The host destroys its window before closing the editor, with nothing of the editor open:

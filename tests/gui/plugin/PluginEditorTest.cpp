@@ -1,5 +1,6 @@
 #include "gui/EditorFixture.h"
 #include "gui/display/DisplayRequirement.h"
+#include "gui/foundation/DesktopWorkArea.h"
 #include "gui/foundation/ReadableText.h"
 #include "TemporaryHomeEnvironment.h"
 
@@ -38,12 +39,15 @@ std::vector<std::pair<int, int>> runningTimers (Editor& e)
     return running;
 }
 
-/** A display smaller than `width` x `height` would shrink the window; such a run cannot check
-    the unshrunk size. */
+/** A display without room for `width` x `height` and the host's frame would shrink the window;
+    such a run cannot check the unshrunk size. */
 bool displayTooSmallFor (int width, int height)
 {
     if (auto* d = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
-        return d->userArea.getWidth() < width || d->userArea.getHeight() < height;
+    {
+        const auto room = DesktopWorkArea::of (*d);
+        return room.getWidth() < width + Editor::hostFrameWidth || room.getHeight() < height + Editor::hostFrameHeight;
+    }
     return false;
 }
 } // namespace
