@@ -28,8 +28,9 @@ void NoteHandler::processNoteOnOff (juce::MidiBuffer& midiOut, std::vector<NoteE
     releasedPitches.clear();
 
     // The processor lists the entries of every note-on of the block before this runs: a
-    // note-off ends only notes whose note-on came before it, never one that a later record of
-    // the block starts (a stray note-off of a key that is up, just ahead of its note-on).
+    // note-off or a pitch collision ends only notes whose note-on came before it, never one
+    // that a later record of the block starts (a stray note-off of a key that is up, just ahead
+    // of its note-on).
     const auto startsLater = [&noteEvents] (size_t after, int id)
     {
         for (size_t j = after + 1; j < noteEvents.size(); ++j)
@@ -86,9 +87,11 @@ void NoteHandler::processNoteOnOff (juce::MidiBuffer& midiOut, std::vector<NoteE
         releasedPitches.erase (std::remove (releasedPitches.begin(), releasedPitches.end(), recordPitch), releasedPitches.end());
 
         // A pitch already sounding for another note is ended just before the new one starts.
+        // A note that a later record of the block starts is not sounding yet (the same key
+        // pressed again further on): ending it here would leave its key's note-off nothing.
         for (auto& t : soundingNotes)
         {
-            if (t.pitch == recordPitch && t.noteId != id)
+            if (t.pitch == recordPitch && t.noteId != id && ! startsLater (i, t.noteId))
             {
                 midiOut.addEvent (juce::MidiMessage::noteOff (channel, recordPitch), juce::jlimit (0, last, pos - 10));
                 pos += 10;

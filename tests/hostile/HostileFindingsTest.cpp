@@ -142,6 +142,41 @@ TEST (HostileFindings, ANoteOnAndOffOfOneKeyAtOneSampleEndAsTheirOrderSays)
         }
 }
 
+// A key pressed twice within one block, as a fast repeat in a large block comes: the first
+// note ends just before the second, and the key's note-off in a later block ends the second.
+// Another key stays down, so the release of held voices with every key up cannot hide a lost
+// note-off.
+TEST (HostileFindings, AKeyPressedTwiceInOneBlockEndsAtItsNoteOff)
+{
+    constexpr int key = 62, otherKey = 43;
+    Rig rig;
+    rig.prepare (44100.0, 512);
+    rig.makeDecayOwed();
+    rig.renderFor (0.05);
+
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, otherKey, (juce::uint8) 90), 0);
+    ASSERT_TRUE (rig.block (512, midi));
+    midi.clear();
+    midi.addEvent (juce::MidiMessage::noteOn (1, key, (juce::uint8) 90), 100);
+    midi.addEvent (juce::MidiMessage::noteOn (1, key, (juce::uint8) 90), 300);
+    ASSERT_TRUE (rig.block (512, midi));
+    rig.renderFor (0.2);
+    midi.clear();
+    midi.addEvent (juce::MidiMessage::noteOff (1, key), 0);
+    ASSERT_TRUE (rig.block (512, midi));
+    rig.renderFor (2.0);
+
+    for (int i = 0; i < rig.p.synth.getNumVoices(); ++i)
+        EXPECT_NE (rig.p.synth.getVoice (i)->getCurrentlyPlayingNote(), key) << "the key sounds on after its release";
+
+    midi.clear();
+    midi.addEvent (juce::MidiMessage::noteOff (1, otherKey), 0);
+    ASSERT_TRUE (rig.block (512, midi));
+    EXPECT_LT (rig.renderFor (2.0), hostile::silenceLevel)
+        << rig.p.synth.getActiveVoiceNumber() << " voices still active after the release";
+}
+
 // A non-finite normalised value from the host is refused by the parameter itself: it holds
 // the default instead, so the host reads back a real value, the engine plays the default and
 // the document saves a number.

@@ -152,6 +152,23 @@ TEST (NoteHandler, ANoteOffEndsOnlyWhatSoundedBeforeIt)
     }
 }
 
+// A key pressed twice in one block: the processor ends the first note just before the second
+// and lists both notes before the handler runs. The first note-on finds the second note on its
+// pitch, but that one has not started yet, so there is no collision: moving the first note-on
+// and ending the second would leave nothing for the key's later note-off to end.
+TEST (NoteHandler, ANoteStartingLaterInTheBlockIsNoCollision)
+{
+    Handler h;
+    const int first = h.press (60, 100);
+    h.release (60, 199, first);
+    const int second = h.press (60, 201);
+    EXPECT_EQ (h.run(), (Msgs { { on, 60, 100 }, { off, 60, 199 }, { on, 60, 201 } }));
+
+    h.release (60, 50, second);
+    EXPECT_EQ (h.run(), (Msgs { { off, 60, 50 } }));
+    EXPECT_TRUE (h.handler.soundingNotes.empty());
+}
+
 TEST (NoteHandler, PositionsChannelAndEmptyBlocks)
 {
     Handler h;
