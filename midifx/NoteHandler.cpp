@@ -39,6 +39,17 @@ void NoteHandler::processNoteOnOff (juce::MidiBuffer& midiOut, std::vector<NoteE
         return false;
     };
 
+    // Where a note's note-on went in this block, or -1: a unit's pitch collision, or this
+    // handler's own, may have moved it later than the note-off that the same sample carried
+    // (a zero-length note), and a note-off placed ahead of its note-on would leave it stuck.
+    const auto startedAt = [&noteEvents] (size_t before, int id)
+    {
+        for (size_t j = before; j-- > 0;)
+            if (std::get<noteOn> (noteEvents[j]) && std::get<noteId> (noteEvents[j]) == id)
+                return std::get<offset> (noteEvents[j]);
+        return -1;
+    };
+
     for (size_t i = 0; i < noteEvents.size(); ++i)
     {
         auto& record = noteEvents[i];
@@ -58,8 +69,12 @@ void NoteHandler::processNoteOnOff (juce::MidiBuffer& midiOut, std::vector<NoteE
 
                 if (releasedPitches.size() < releasedPitches.capacity())
                     releasedPitches.push_back (t.pitch);
-                midiOut.addEvent (juce::MidiMessage::noteOff (channel, t.pitch), pos);
+                const int offPos = std::min (std::max (pos, startedAt (i, t.noteId)), last);
+                midiOut.addEvent (juce::MidiMessage::noteOff (channel, t.pitch), offPos);
                 t.released = true;
+                // The chain ends the note's harmonies and echoes where the record says.
+                if (offPos > pos)
+                    std::get<offset> (record) = std::max (std::get<offset> (record), offPos);
             }
             removeReleased();
             continue;
@@ -100,8 +115,11 @@ void NoteHandler::processNoteOnOff (juce::MidiBuffer& midiOut, std::vector<NoteE
             }
         }
 
+        pos = std::min (pos, last);
         midiOut.addEvent (juce::MidiMessage::noteOn (channel, recordPitch, juce::jlimit (0.0f, 1.0f, std::get<velocity> (record))),
-                          std::min (pos, last));
+                          pos);
+        // The record says where the note started, for its note-off further on in this block.
+        std::get<offset> (record) = pos;
     }
 
     removeReleased();

@@ -28,7 +28,11 @@ public:
     NoteHandler();
 
     /** Writes the records, in order, as note-on and note-off messages into `midiOut` at their
-        offsets clamped into the block. `generatedNotes` is not read. Allocates nothing; a block of no samples does nothing. */
+        offsets clamped into the block. A note-off never comes before the note-on of the note it
+        ends in this block, wherever a pitch collision moved that note-on. A note-on record
+        keeps the position its message went to, and a note-off record that waited for its
+        note-on the later position, so the chain ends the note's harmonies there too.
+        `generatedNotes` is not read. Allocates nothing; a block of no samples does nothing. */
     void processNoteOnOff (juce::MidiBuffer& midiOut, std::vector<NoteEventRecord>& noteEvents,
                            const std::vector<std::pair<int, int>>& generatedNotes, int numSamples);
 

@@ -56,10 +56,12 @@ TEST (HostileFindings, ANoteOnAtTheSampleOfAPanicMessageDoesNotStick)
 // note-off and then ends. No panic message helps here: the release alone must end it, and the
 // harmony a MIDI effect adds to the note with it. Another key stays down meanwhile: with every
 // key up the processor releases whatever voice is still held, which would cover a lost
-// note-off of the key or of its harmony.
+// note-off of the key or of its harmony. That key lies either far below or a fifth below, where
+// its own harmony already sounds the played pitch: the played note-on then moves 10 samples
+// later, behind the end of that harmony, and its note-off must still come after it.
 TEST (HostileFindings, ANoteOnAndOffOfOneKeyAtOneSampleEndAsTheirOrderSays)
 {
-    constexpr int key = 62, fifthUp = 69, otherKey = 43;
+    constexpr int key = 62, fifthUp = 69;
     struct Case { const char* what; bool heldBefore; bool offFirst; };
     const Case cases[] = {
         { "on then off, key up before", false, false }, { "on then off, key held before", true, false },
@@ -84,10 +86,14 @@ TEST (HostileFindings, ANoteOnAndOffOfOneKeyAtOneSampleEndAsTheirOrderSays)
     const auto on = [] (int note) { return juce::MidiMessage::noteOn (1, note, (juce::uint8) 90); };
     const auto off = [] (int note) { return juce::MidiMessage::noteOff (1, note); };
 
-    for (const bool harmony : { false, true })
+    struct Setup { bool harmony; int otherKey; };
+    const Setup setups[] = { { false, 43 }, { false, key - 7 }, { true, 43 }, { true, key - 7 } };
+
+    for (const auto& [harmony, otherKey] : setups)
         for (const auto& c : cases)
         {
-            SCOPED_TRACE (testing::Message() << c.what << (harmony ? ", with a harmony a fifth up" : ""));
+            SCOPED_TRACE (testing::Message() << c.what << (harmony ? ", with a harmony a fifth up" : "")
+                                             << ", other key " << otherKey);
             Rig rig;
             rig.prepare (44100.0, 64);
             rig.makeDecayOwed();
@@ -106,8 +112,9 @@ TEST (HostileFindings, ANoteOnAndOffOfOneKeyAtOneSampleEndAsTheirOrderSays)
                 ASSERT_TRUE (vantor::test::pumpUntil (harmonizerRuns)) << "the order never reached the MIDI effects";
             }
             rig.renderFor (0.05);   // the settings take hold before any note
-            ASSERT_TRUE (play (rig, { on (otherKey) }, 0));
 
+            // The other key goes down after the held key, so its harmony still sounds the
+            // played pitch when the pair of messages comes.
             if (c.heldBefore)
             {
                 ASSERT_TRUE (play (rig, { on (key) }, 3));
@@ -117,6 +124,7 @@ TEST (HostileFindings, ANoteOnAndOffOfOneKeyAtOneSampleEndAsTheirOrderSays)
                     ASSERT_TRUE (playing (rig, fifthUp, true)) << "the harmonizer added no fifth";
                 }
             }
+            ASSERT_TRUE (play (rig, { on (otherKey) }, 0));
 
             ASSERT_TRUE (play (rig, { c.offFirst ? off (key) : on (key), c.offFirst ? on (key) : off (key) }, 10));
 

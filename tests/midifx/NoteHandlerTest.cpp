@@ -21,7 +21,7 @@ constexpr bool on = true, off = false;
 struct Handler
 {
     NoteHandler handler;
-    std::vector<NoteEventRecord> events;
+    std::vector<NoteEventRecord> events, ran;   // the block to run, the one run last
     std::vector<std::pair<int, int>> pairs;
     juce::MidiBuffer out;
 
@@ -43,6 +43,7 @@ struct Handler
     {
         out.clear();
         handler.processNoteOnOff (out, events, pairs, numSamples);
+        ran.swap (events);
         events.clear();
         std::vector<Msg> msgs;
         for (const auto meta : out)
@@ -149,6 +150,38 @@ TEST (NoteHandler, ANoteOffEndsOnlyWhatSoundedBeforeIt)
         h.release (60, 50, again);
         EXPECT_EQ (h.run(), (Msgs { { off, 60, 50 } }));
         EXPECT_TRUE (h.handler.soundingNotes.empty());
+    }
+}
+
+// A key pressed and released at one sample, whose note-on a pitch collision moved later: by
+// a unit before the handler (the record comes with its position moved) or by the handler
+// itself (another key sounds the pitch). The note-off comes no earlier than the note-on, else
+// the note sticks, and the note-off record then carries that position, so the chain ends the
+// note's harmonies there too.
+TEST (NoteHandler, ANoteOffComesNoEarlierThanItsMovedNoteOn)
+{
+    struct Case { const char* what; int numSamples; bool otherKeyOnPitch; int onAt; int offAt; Msgs expected; };
+    const Case cases[] = {
+        { "moved by a unit", 512, false, 110, 100, { { on, 67, 110 }, { off, 67, 110 } } },
+        { "moved by a unit past the block", 512, false, 520, 505, { { on, 67, 511 }, { off, 67, 511 } } },
+        { "moved by the handler", 512, true, 100, 100, { { off, 67, 90 }, { on, 67, 110 }, { off, 67, 110 } } },
+        { "moved by the handler past the block", 64, true, 60, 60, { { off, 67, 50 }, { on, 67, 63 }, { off, 67, 63 } } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        Handler h;
+        h.press (60, 0);
+        if (c.otherKeyOnPitch)
+            std::get<NoteEvent::pitch> (h.events.back()) = 67;     // a unit mapped it onto 67
+        h.run (c.numSamples);
+
+        const int id = h.press (67, c.onAt);
+        h.release (67, c.offAt, id);
+        EXPECT_EQ (h.run (c.numSamples), c.expected);
+        EXPECT_EQ (std::get<NoteEvent::offset> (h.ran.back()), c.expected.back().pos);
+        // Only the other key still sounds, unless the collision ended it.
+        EXPECT_EQ (h.handler.soundingNotes.size(), c.otherKeyOnPitch ? 0u : 1u);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "tests/model/CatalogueDefaults.h"
 
 #include <functional>
+#include <ostream>
 #include <typeinfo>
 
 namespace
@@ -29,7 +30,12 @@ struct Chain : MidiFxChainRig
     }
 };
 
-struct Msg { bool on; int note; int pos; };
+struct Msg
+{
+    bool on; int note; int pos;
+    bool operator== (const Msg&) const = default;
+    friend std::ostream& operator<< (std::ostream& s, const Msg& m) { return s << (m.on ? "on " : "off ") << m.note << " @" << m.pos; }
+};
 
 std::vector<Msg> notesIn (const juce::MidiBuffer& buffer)
 {
@@ -209,6 +215,29 @@ TEST (ZuMidiFX_MainEngine, IncomingNoteCollidingWithHarmonyNote)
     EXPECT_EQ (msgs[0].pos, 0);
     EXPECT_EQ (std::get<NoteEvent::offset> (c.events[0]), 40);
     EXPECT_TRUE (c.engine.harmSoundingA.empty());
+}
+
+// Key 60 holds its harmony 67; key 67, harmonized to 74, is pressed and released at one
+// sample. Its note-on moves 10 samples behind the end of that harmony, and its note-off (and
+// with it the end of its own harmony) follows it there instead of coming first.
+TEST (ZuMidiFX_MainEngine, APlayedNoteMovedBehindAHarmonyEndsNoEarlierThanItStarts)
+{
+    Chain c;
+    c.handler.soundingNotes.emplace_back (60, 60, 0.5f, 0, 1, 1);
+    c.handler.soundingNotes.emplace_back (67, 67, 0.5f, 0, 1, 2);
+    c.engine.harmSoundingA = { { 67, 1 } };
+    c.engine.harmNotesA = { { 74, 0.5f, 10, 2 } };
+    c.events = { { 67, 67, 0.5f, false, 10, 2, true }, { 67, 67, 0.0f, false, 10, 2, false } };
+
+    c.engine.voiceGeneratedNotes (c.out, c.events, 1, 512);
+    c.handler.processNoteOnOff (c.out, c.events, c.engine.generatedNotes, 512);
+    c.noteOff();
+
+    EXPECT_EQ (notesIn (c.out), (std::vector<Msg> { { false, 67, 0 }, { true, 74, 10 }, { true, 67, 20 },
+                                                    { false, 67, 20 }, { false, 74, 20 } }));
+    EXPECT_TRUE (c.engine.harmSoundingA.empty());
+    ASSERT_EQ (c.handler.soundingNotes.size(), 1u);
+    EXPECT_EQ (c.handler.soundingNotes[0].key, 60);
 }
 
 TEST (ZuMidiFX_MainEngine, HarmonyNotesAreVoicedAndEndWithTheirSource)
