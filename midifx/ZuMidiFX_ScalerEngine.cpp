@@ -57,6 +57,27 @@ void ZuMidiFX_ScalerEngine::processMidiFx (juce::MidiBuffer&, NoteHandler& noteH
 
     // Records appended below are note-offs and are not visited again.
     const size_t incoming = noteEvents.size();
+
+    // Whether a listed note sounds when record i starts. The processor lists every note of
+    // the block before the chain runs: one whose note-on comes later (its key pressed again)
+    // has not started, and one whose key had a note-off since its note-on has ended. Ending
+    // either here would cut the key's newer note, which the key's note-off then never finds.
+    const auto soundsAt = [&noteEvents, incoming] (size_t i, const TrigNoteData& t)
+    {
+        size_t from = 0;
+        for (size_t j = 0; j < incoming; ++j)
+            if (std::get<noteOn> (noteEvents[j]) && std::get<noteId> (noteEvents[j]) == t.noteId)
+            {
+                if (j > i)
+                    return false;
+                from = j + 1;
+            }
+        for (size_t j = from; j < i; ++j)
+            if (! std::get<noteOn> (noteEvents[j]) && std::get<key> (noteEvents[j]) == t.key)
+                return false;
+        return true;
+    };
+
     for (size_t i = 0; i < incoming; ++i)
     {
         if (! std::get<noteOn> (noteEvents[i]) || std::get<pitch> (noteEvents[i]) < 0 || std::get<offset> (noteEvents[i]) < 0)
@@ -83,7 +104,7 @@ void ZuMidiFX_ScalerEngine::processMidiFx (juce::MidiBuffer&, NoteHandler& noteH
         bool endedOne = false;
         for (const auto& t : sounding)
         {
-            if (t.released || t.pitch != q || t.noteId == id)
+            if (t.released || t.pitch != q || t.noteId == id || ! soundsAt (i, t))
                 continue;
 
             // The list is never grown here; the note handler still ends the collision itself.

@@ -209,6 +209,22 @@ TEST (ZuMidiFX_ScalerEngine, LandingOnASoundingPitchEndsThatNoteFirst)
     }
 }
 
+// A key pressed twice in one block, as the processor lists it: the first note, its end just
+// before the second, the second note. The second note has not started when the first one
+// lands on its pitch, so nothing collides, and the key's later note-off ends the second.
+TEST (ZuMidiFX_ScalerEngine, ANoteStartingLaterInTheBlockIsNoCollision)
+{
+    ScaleRig r;
+    r.keyOn (60, 100);
+    r.events.emplace_back (60, 60, 0.0f, false, 199, r.nextId, false);
+    r.keyOn (60, 201);
+    EXPECT_EQ (r.block(), (std::vector<std::pair<bool, int>> { { true, 60 }, { false, 60 }, { true, 60 } }));
+
+    r.keyOff (60);
+    EXPECT_EQ (r.block(), (std::vector<std::pair<bool, int>> { { false, 60 } }));
+    EXPECT_TRUE (r.handler.soundingNotes.empty());
+}
+
 TEST (ZuMidiFX_ScalerEngine, MutedKeyDoesNotCutANoteOfItsPitch)
 {
     // Key 61 is muted; key 62 plays pitch 61.
