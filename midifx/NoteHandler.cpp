@@ -14,6 +14,11 @@ void NoteHandler::removeReleased()
                          soundingNotes.end());
 }
 
+bool NoteHandler::startsLater (int noteId) const noexcept
+{
+    return isNoteId (noteId) && notStartedYet.test ((size_t) noteId);
+}
+
 void NoteHandler::processNoteOnOff (juce::MidiBuffer& midiOut, std::vector<NoteEventRecord>& noteEvents,
                                     const std::vector<std::pair<int, int>>&, int numSamples)
 {
@@ -30,20 +35,21 @@ void NoteHandler::processNoteOnOff (juce::MidiBuffer& midiOut, std::vector<NoteE
     // The processor lists the entries of every note-on of the block before this runs: a
     // note-off or a pitch collision ends only notes whose note-on came before it, never one
     // that a later record of the block starts (a stray note-off of a key that is up, just ahead
-    // of its note-on).
-    const auto startsLater = [&noteEvents] (size_t after, int id)
-    {
-        for (size_t j = after + 1; j < noteEvents.size(); ++j)
-            if (std::get<noteOn> (noteEvents[j]) && std::get<noteId> (noteEvents[j]) == id)
-                return true;
-        return false;
-    };
+    // of its note-on). A set of ids keeps that check at one look-up however many notes one key
+    // starts in the block.
+    noteOnInBlock.reset();
+    for (const auto& record : noteEvents)
+        if (const int id = std::get<noteId> (record); std::get<noteOn> (record) && isNoteId (id))
+            noteOnInBlock.set ((size_t) id);
+    notStartedYet = noteOnInBlock;
 
     // Where a note's note-on went in this block, or -1: a unit's pitch collision, or this
     // handler's own, may have moved it later than the note-off that the same sample carried
     // (a zero-length note), and a note-off placed ahead of its note-on would leave it stuck.
-    const auto startedAt = [&noteEvents] (size_t before, int id)
+    const auto startedAt = [this, &noteEvents] (size_t before, int id)
     {
+        if (! isNoteId (id) || ! noteOnInBlock.test ((size_t) id))
+            return -1;
         for (size_t j = before; j-- > 0;)
             if (std::get<noteOn> (noteEvents[j]) && std::get<noteId> (noteEvents[j]) == id)
                 return std::get<offset> (noteEvents[j]);
@@ -64,7 +70,7 @@ void NoteHandler::processNoteOnOff (juce::MidiBuffer& midiOut, std::vector<NoteE
             {
                 if (t.key != recordKey || t.pitch < 0 || t.pitch > 127
                     || std::find (releasedPitches.begin(), releasedPitches.end(), t.pitch) != releasedPitches.end()
-                    || startsLater (i, t.noteId))
+                    || startsLater (t.noteId))
                     continue;
 
                 if (releasedPitches.size() < releasedPitches.capacity())
@@ -80,6 +86,8 @@ void NoteHandler::processNoteOnOff (juce::MidiBuffer& midiOut, std::vector<NoteE
             continue;
         }
 
+        if (isNoteId (id))
+            notStartedYet.reset ((size_t) id);
         removeReleased();
 
         if (recordPitch < 0 || recordPitch > 127)
@@ -106,7 +114,7 @@ void NoteHandler::processNoteOnOff (juce::MidiBuffer& midiOut, std::vector<NoteE
         // pressed again further on): ending it here would leave its key's note-off nothing.
         for (auto& t : soundingNotes)
         {
-            if (t.pitch == recordPitch && t.noteId != id && ! startsLater (i, t.noteId))
+            if (t.pitch == recordPitch && t.noteId != id && ! startsLater (t.noteId))
             {
                 midiOut.addEvent (juce::MidiMessage::noteOff (channel, recordPitch), juce::jlimit (0, last, pos - 10));
                 pos += 10;

@@ -2,6 +2,7 @@
 
 #include "midifx/TrigNoteData.h"
 #include <juce_audio_basics/juce_audio_basics.h>
+#include <bitset>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -36,12 +37,19 @@ public:
     void processNoteOnOff (juce::MidiBuffer& midiOut, std::vector<NoteEventRecord>& noteEvents,
                            const std::vector<std::pair<int, int>>& generatedNotes, int numSamples);
 
+    /** Note ids run 0..16,382: the processor's counter starts again at 0 after that. */
+    static constexpr int numNoteIds = 16383;
+    static constexpr bool isNoteId (int id) noexcept { return id >= 0 && id < numNoteIds; }
+
     int midiChannel = 1;                     // 1..16; anything else sends on channel 1
     int noteIdCounter = 0;                   // id of the latest note-on, 0..16,382
     std::vector<TrigNoteData> soundingNotes; // 64 entries reserved up front
 
 private:
     void removeReleased();
+    bool startsLater (int noteId) const noexcept;
 
     std::vector<int> releasedPitches;        // pitches already ended in one call
+    std::bitset<numNoteIds> noteOnInBlock;   // note ids with a note-on record in one call's list
+    std::bitset<numNoteIds> notStartedYet;   // those whose note-on record the call has yet to reach
 };

@@ -58,33 +58,40 @@ void ZuMidiFX_ScalerEngine::processMidiFx (juce::MidiBuffer&, NoteHandler& noteH
     // Records appended below are note-offs and are not visited again.
     const size_t incoming = noteEvents.size();
 
-    // Whether a listed note sounds when record i starts. The processor lists every note of
-    // the block before the chain runs: one whose note-on comes later (its key pressed again)
-    // has not started, and one whose key had a note-off since its note-on has ended. Ending
-    // either here would cut the key's newer note, which the key's note-off then never finds.
-    const auto soundsAt = [&noteEvents, incoming] (size_t i, const TrigNoteData& t)
+    // Whether a listed note sounds at the record the walk below has reached. The processor
+    // lists every note of the block before the chain runs: one whose note-on comes later (its
+    // key pressed again) has not started, and one whose key had a note-off since its note-on
+    // has ended. Ending either here would cut the key's newer note, which the key's note-off
+    // then never finds.
+    notStartedYet.reset();
+    endedInBlock.reset();
+    for (size_t i = 0; i < incoming; ++i)
+        if (const int id = std::get<noteId> (noteEvents[i]); std::get<noteOn> (noteEvents[i]) && NoteHandler::isNoteId (id))
+            notStartedYet.set ((size_t) id);
+    const auto sounds = [this] (const TrigNoteData& t)
     {
-        size_t from = 0;
-        for (size_t j = 0; j < incoming; ++j)
-            if (std::get<noteOn> (noteEvents[j]) && std::get<noteId> (noteEvents[j]) == t.noteId)
-            {
-                if (j > i)
-                    return false;
-                from = j + 1;
-            }
-        for (size_t j = from; j < i; ++j)
-            if (! std::get<noteOn> (noteEvents[j]) && std::get<key> (noteEvents[j]) == t.key)
-                return false;
-        return true;
+        return ! NoteHandler::isNoteId (t.noteId)
+            || ! (notStartedYet.test ((size_t) t.noteId) || endedInBlock.test ((size_t) t.noteId));
     };
 
     for (size_t i = 0; i < incoming; ++i)
     {
-        if (! std::get<noteOn> (noteEvents[i]) || std::get<pitch> (noteEvents[i]) < 0 || std::get<offset> (noteEvents[i]) < 0)
+        const int id = std::get<noteId> (noteEvents[i]);
+
+        if (! std::get<noteOn> (noteEvents[i]))
+        {
+            for (const auto& t : sounding)
+                if (t.key == std::get<key> (noteEvents[i]) && NoteHandler::isNoteId (t.noteId) && sounds (t))
+                    endedInBlock.set ((size_t) t.noteId);
+            continue;
+        }
+
+        if (NoteHandler::isNoteId (id))
+            notStartedYet.reset ((size_t) id);
+        if (std::get<pitch> (noteEvents[i]) < 0 || std::get<offset> (noteEvents[i]) < 0)
             continue;
 
         const int q = mapPitch (std::get<pitch> (noteEvents[i]), rootShift);
-        const int id = std::get<noteId> (noteEvents[i]);
         const int pos = std::get<offset> (noteEvents[i]);
         std::get<pitch> (noteEvents[i]) = q;
 
@@ -104,7 +111,7 @@ void ZuMidiFX_ScalerEngine::processMidiFx (juce::MidiBuffer&, NoteHandler& noteH
         bool endedOne = false;
         for (const auto& t : sounding)
         {
-            if (t.released || t.pitch != q || t.noteId == id || ! soundsAt (i, t))
+            if (t.released || t.pitch != q || t.noteId == id || ! sounds (t))
                 continue;
 
             // The list is never grown here; the note handler still ends the collision itself.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "midifx/ZuMidiFxProcBase.h"
+#include <bitset>
 
 class MidiFxScaleData;
 
@@ -28,6 +29,10 @@ private:
     int curRoot = 0;            // root pitch class in force, 0..11
     int stagedMap[12] { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 };   // the engine's side of the hand-over
     int liveMap[12] { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 };     // the map in force
+
+    // By note id, while one block's records are walked: notes whose note-on record is still
+    // ahead, and notes a note-off record of their key already ended.
+    std::bitset<NoteHandler::numNoteIds> notStartedYet, endedInBlock;
 
     JUCE_DECLARE_NON_COPYABLE (ZuMidiFX_ScalerEngine)
 };
