@@ -1,5 +1,4 @@
 #include "gui/browser/ZuDeletePresetWndw.h"
-#include "model/ZuFilePath.h"
 
 #include "gui/browser/ZuDesktopTrash.h"
 
@@ -17,11 +16,11 @@ constexpr float fontFactor = 0.91f, minTextScale = 0.1f;
 constexpr const char* buttonTexts[] = { "No", "Yes" };
 } // namespace
 
-ZuDeletePresetWndw::ZuDeletePresetWndw (ZuPresetManager2& browser, const juce::File& presetFile, juce::String question,
+ZuDeletePresetWndw::ZuDeletePresetWndw (ZuPresetManager2& browser, ZuFilePath presetFile, juce::String question,
                                         juce::Colour c1, juce::Colour c2, juce::Colour c3, juce::Colour c4,
                                         juce::Colour c5, juce::Colour c6)
     : message (std::move (question)), background (c1), text (c2), button (c3), buttonOn (c4), buttonText (c5),
-      buttonTextOn (c6), file (presetFile), owner (&browser)
+      buttonTextOn (c6), file (std::move (presetFile)), owner (&browser)
 {
     for (int id = 0; id < (int) buttons.size(); ++id)
     {
@@ -83,7 +82,7 @@ void ZuDeletePresetWndw::resized()
 
 void ZuDeletePresetWndw::exitWndw (juce::Button* clicked)
 {
-    if (clicked != nullptr && clicked->getCommandID() == yesButton && file.existsAsFile())
+    if (clicked != nullptr && clicked->getCommandID() == yesButton && file.toFile().existsAsFile())
     {
         // The desktop's trash, made where a new account has none yet, so a file manager can
         // put the preset back.
@@ -96,7 +95,7 @@ void ZuDeletePresetWndw::exitWndw (juce::Button* clicked)
         else if (auto* editor = findParentComponentOfClass<ZuEditorHost>())
         {
             // The file stays where it was; the user must know it was not removed, and why.
-            editor->openMessageWndw ("Could not move " + ZuFilePath::of (file).stemText() + " to the trash.",
+            editor->openMessageWndw ("Could not move " + file.stemText() + " to the trash.",
                                      "The preset file was kept. " + moved.getErrorMessage());
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/foundation/ZuCLAF_Base.h"
+#include "model/ZuFilePath.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -10,13 +11,13 @@ class ZuPresetManager2;
 
 /** The question before the current preset file goes to the desktop's trash: one line of text
     above "No" and "Yes". "Yes" trashes the file fixed when the question opened (ZuDesktopTrash)
-    and rescans the browser; a failed move keeps the file and says why. "No", Escape or a click outside the
-    call-out box keep it. */
+    and rescans the browser; a failed move keeps the file and says why. "No", Escape or a click
+    outside the call-out box keep it. */
 class ZuDeletePresetWndw : public juce::Component
 {
 public:
     /** Colours: background, text, button, button on, button text, button text on. */
-    ZuDeletePresetWndw (ZuPresetManager2& owner, const juce::File& file, juce::String message, juce::Colour,
+    ZuDeletePresetWndw (ZuPresetManager2& owner, ZuFilePath file, juce::String message, juce::Colour,
                         juce::Colour, juce::Colour, juce::Colour, juce::Colour, juce::Colour);
     ~ZuDeletePresetWndw() override;
 
@@ -44,7 +45,7 @@ private:
     juce::String message;
     juce::Colour background, text, button, buttonOn, buttonText, buttonTextOn;
     std::array<juce::TextButton, 2> buttons;
-    juce::File file;
+    ZuFilePath file;   // by its bytes: the name need not be text
     juce::Component::SafePointer<ZuPresetManager2> owner;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZuDeletePresetWndw)

@@ -478,10 +478,10 @@ void ZuPresetManager2::deleteSelectedPreset()
 
     // No current file at all (after a full initialisation): nothing to ask about.
     const auto file = editor->currentPresetFile();
-    if (file == juce::File())
+    const auto path = ZuFilePath::of (file);
+    if (path.isEmpty())
         return;
 
-    const auto path = ZuFilePath::of (file);
     if (! path.parent().toFile().hasWriteAccess())
     {
         editor->openPresetFolderPermDeniedWndw();
@@ -493,7 +493,7 @@ void ZuPresetManager2::deleteSelectedPreset()
 
     const auto message = "Are you sure to move " + path.stemText() + " to the Recycle Bin";
     const juce::Colour dark (windowDark), light (windowLight);
-    auto window = std::make_unique<ZuDeletePresetWndw> (*this, file, message, dark, light, dark, light, light, dark);
+    auto window = std::make_unique<ZuDeletePresetWndw> (*this, path, message, dark, light, dark, light, light, dark);
     auto& parent = editor->popupParent();
     window->setSize (trunc (deleteWidthOfEditor * (float) parent.getWidth()),
                      trunc (deleteHeightOfEditor * (float) parent.getWidth()));

@@ -47,7 +47,17 @@ struct TrashFolders
     const juce::File root = withoutLinks (createTemporaryHome ("vantor-trash"));
     const juce::File homeTrash = root.getChildFile ("data/share/Trash");    // its folders missing
     const juce::File volume = root.getChildFile ("volume");                   // mounted elsewhere
-    ZuDesktopTrash trash { homeTrash, { "/", volume.getFullPathName() } };
+    ZuDesktopTrash trash { ZuFilePath::of (homeTrash), { "/", volume.getFullPathName().toStdString() } };
+
+    /** Moves `file` into its trash; `trashedAs` receives its place there. */
+    juce::Result move (const juce::File& file, juce::File* trashedAs = nullptr) const
+    {
+        ZuFilePath trashed;
+        const auto moved = trash.moveToTrash (ZuFilePath::of (file), &trashed);
+        if (trashedAs != nullptr)
+            *trashedAs = trashed.toFile();
+        return moved;
+    }
 };
 } // namespace
 
@@ -68,14 +78,14 @@ TEST (DesktopTrash, TheHomeTrashFollowsTheDataFolderSetting)
             setenv ("XDG_DATA_HOME", c.value->toRawUTF8(), 1);
         else
             unsetenv ("XDG_DATA_HOME");
-        EXPECT_EQ (ZuDesktopTrash::homeTrashFolder(), c.expected) << c.value.value_or ("unset");
+        EXPECT_EQ (ZuDesktopTrash::homeTrashFolder(), ZuFilePath::of (c.expected)) << c.value.value_or ("unset");
     }
 }
 
 TEST (DesktopTrash, InfoRecordsEscapeThePathAsAUrlAndDateTheDeletion)
 {
     const juce::Time when (2031, 2, 7, 9, 5, 3, 0, true);   // 7 March 2031, local time
-    EXPECT_EQ (ZuDesktopTrash::infoRecord (juce::String::fromUTF8 ("/home/m\xc3\xa4x/My Pad #2 (50%).vantor"), when),
+    EXPECT_EQ (ZuDesktopTrash::infoRecord ("/home/m\xc3\xa4x/My Pad #2 (50%).vantor", when),
                "[Trash Info]\nPath=/home/m%C3%A4x/My%20Pad%20%232%20%2850%25%29.vantor\n"
                "DeletionDate=2031-03-07T09:05:03\n");
     EXPECT_EQ (ZuDesktopTrash::infoRecord ("rel/a-b_c.~d", when), "[Trash Info]\nPath=rel/a-b_c.~d\nDeletionDate=2031-03-07T09:05:03\n");
@@ -86,7 +96,7 @@ TEST (DesktopTrash, AMissingHomeTrashIsMadePrivateAndSameNamesNeverReplaceEachOt
     TrashFolders t;
     const auto first = t.preset ("presets/Pads/Warm Pad.vantor", "first");
     juce::File trashed;
-    ASSERT_TRUE (t.trash.moveToTrash (first, &trashed).wasOk());
+    ASSERT_TRUE (t.move (first, &trashed).wasOk());
 
     EXPECT_FALSE (first.exists());
     EXPECT_EQ (trashed, t.homeTrash.getChildFile ("files/Warm Pad.vantor"));
@@ -103,7 +113,7 @@ TEST (DesktopTrash, AMissingHomeTrashIsMadePrivateAndSameNamesNeverReplaceEachOt
     // name of its own, and every trashed file keeps its content.
     ASSERT_TRUE (t.homeTrash.getChildFile ("info/Warm Pad (2).vantor.trashinfo").replaceWithText ("left over"));
     const auto second = t.preset ("presets/Pads/Warm Pad.vantor", "second");
-    ASSERT_TRUE (t.trash.moveToTrash (second, &trashed).wasOk());
+    ASSERT_TRUE (t.move (second, &trashed).wasOk());
     EXPECT_EQ (trashed.getFileName(), "Warm Pad (3).vantor");
     EXPECT_EQ (trashed.loadFileAsString(), "second");
     EXPECT_EQ (t.homeTrash.getChildFile ("files/Warm Pad.vantor").loadFileAsString(), "first");
@@ -114,7 +124,7 @@ TEST (DesktopTrash, AMissingHomeTrashIsMadePrivateAndSameNamesNeverReplaceEachOt
     const auto target = t.preset ("elsewhere/Target.vantor", "target");
     const auto link = t.root.getChildFile ("presets/Link.vantor");
     ASSERT_TRUE (target.createSymbolicLink (link, true));
-    ASSERT_TRUE (t.trash.moveToTrash (link, &trashed).wasOk());
+    ASSERT_TRUE (t.move (link, &trashed).wasOk());
     EXPECT_TRUE (trashed.isSymbolicLink());
     EXPECT_EQ (target.loadFileAsString(), "target");
 }
@@ -142,7 +152,7 @@ TEST (DesktopTrash, NamesUpToTheLongestAFileCanHaveAreTrashedUnderEntriesWhoseRe
     {
         const auto file = t.preset ("presets/" + c.name, c.what);
         juce::File trashed;
-        const auto moved = t.trash.moveToTrash (file, &trashed);
+        const auto moved = t.move (file, &trashed);
         ASSERT_TRUE (moved.wasOk()) << c.what << ": " << moved.getErrorMessage();
         EXPECT_FALSE (file.exists()) << c.what;
         EXPECT_EQ (trashed, t.homeTrash.getChildFile ("files/" + c.entry)) << c.what;
@@ -161,7 +171,7 @@ TEST (DesktopTrash, NamesUpToTheLongestAFileCanHaveAreTrashedUnderEntriesWhoseRe
     for (const auto* copy : { "second", "third" })
     {
         juce::File trashed;
-        ASSERT_TRUE (t.trash.moveToTrash (t.preset ("presets/" + name, copy), &trashed).wasOk()) << copy;
+        ASSERT_TRUE (t.move (t.preset ("presets/" + name, copy), &trashed).wasOk()) << copy;
         EXPECT_EQ (trashed.loadFileAsString(), copy);
         EXPECT_LE (trashed.getFileName().getNumBytesAsUTF8() + 10, 255u) << copy;
         EXPECT_TRUE (t.homeTrash.getChildFile ("info/" + trashed.getFileName() + ".trashinfo").existsAsFile()) << copy;
@@ -180,7 +190,7 @@ TEST (DesktopTrash, AFileOnAnotherFileSystemGoesToThatSystemsTrash)
     // No shared trash: the user's own ".Trash-<uid>" at the mount point, the path relative to it.
     const auto file = t.preset ("volume/presets/Bass 1.vantor", "bass");
     juce::File trashed;
-    ASSERT_TRUE (t.trash.moveToTrash (file, &trashed).wasOk());
+    ASSERT_TRUE (t.move (file, &trashed).wasOk());
     const auto own = t.volume.getChildFile (".Trash-" + uid);
     EXPECT_EQ (trashed, own.getChildFile ("files/Bass 1.vantor"));
     EXPECT_EQ (modeOf (own), 0700);
@@ -193,11 +203,11 @@ TEST (DesktopTrash, AFileOnAnotherFileSystemGoesToThatSystemsTrash)
     const auto shared = t.volume.getChildFile (".Trash");
     ASSERT_TRUE (shared.createDirectory());
     ASSERT_EQ (::chmod (shared.getFullPathName().toRawUTF8(), 0777), 0);
-    ASSERT_TRUE (t.trash.moveToTrash (t.preset ("volume/presets/Lead.vantor"), &trashed).wasOk());
+    ASSERT_TRUE (t.move (t.preset ("volume/presets/Lead.vantor"), &trashed).wasOk());
     EXPECT_EQ (trashed, own.getChildFile ("files/Lead.vantor")) << "no sticky bit: not used";
 
     ASSERT_EQ (::chmod (shared.getFullPathName().toRawUTF8(), 01777), 0);
-    ASSERT_TRUE (t.trash.moveToTrash (t.preset ("volume/presets/Keys.vantor"), &trashed).wasOk());
+    ASSERT_TRUE (t.move (t.preset ("volume/presets/Keys.vantor"), &trashed).wasOk());
     EXPECT_EQ (trashed, shared.getChildFile (uid + "/files/Keys.vantor"));
     EXPECT_TRUE (shared.getChildFile (uid + "/info/Keys.vantor.trashinfo").existsAsFile());
 }
@@ -240,7 +250,7 @@ TEST (DesktopTrash, ATrashThatCannotBeUsedKeepsTheFileAndSaysWhy)
         TrashFolders t;
         const auto file = t.preset (c.preset, "kept");
         c.spoil (t);
-        const auto result = t.trash.moveToTrash (file);
+        const auto result = t.move (file);
         EXPECT_TRUE (result.failed()) << c.what;
         EXPECT_TRUE (result.getErrorMessage().contains (c.said)) << c.what << ": " << result.getErrorMessage();
         EXPECT_EQ (file.loadFileAsString(), "kept") << c.what;
@@ -248,12 +258,13 @@ TEST (DesktopTrash, ATrashThatCannotBeUsedKeepsTheFileAndSaysWhy)
     }
 
     TrashFolders t;
-    EXPECT_TRUE (t.trash.moveToTrash (t.root.getChildFile ("presets/Gone.vantor")).failed());
+    EXPECT_TRUE (t.move (t.root.getChildFile ("presets/Gone.vantor")).failed());
 }
 
 TEST (DesktopTrash, MountPointsComeFromTheSystemsTable)
 {
     const auto points = ZuDesktopTrash::currentMountPoints();
-    EXPECT_TRUE (points.contains ("/"));
-    EXPECT_TRUE (points.contains ("/proc")) << points.joinIntoString (" ");
+    const auto holds = [&points] (const char* point) { return std::find (points.begin(), points.end(), point) != points.end(); };
+    EXPECT_TRUE (holds ("/"));
+    EXPECT_TRUE (holds ("/proc"));
 }

@@ -176,13 +176,14 @@ TEST (PresetNameBytes, LoadSaveAndTrashReachTheFileByItsBytesAndNoOther)
 
         // Trash: the file leaves under its own bytes, or stays with a reason.
         before = snapshot (lib.tree.root.getFullPathName().toStdString());
-        juce::File trashed;
-        const auto moved = ZuDesktopTrash (trash, { "/" }).moveToTrash (file, &trashed);
+        ZuFilePath trashed;
+        const auto moved = ZuDesktopTrash (ZuFilePath::of (trash), { "/" }).moveToTrash (path, &trashed);
         after = snapshot (lib.tree.root.getFullPathName().toStdString());
         if (moved.wasOk())
         {
-            EXPECT_EQ (ZuFilePath::of (trashed).name(), n.bytes + ".vantor");
-            EXPECT_TRUE (trashed.existsAsFile());
+            // An entry leaves its record's ".trashinfo" room within 255 bytes: 238 for the stem.
+            EXPECT_EQ (trashed.name(), n.bytes.substr (0, 238) + ".vantor");
+            EXPECT_TRUE (trashed.toFile().existsAsFile());
             before.erase (key);
         }
         else
@@ -223,4 +224,115 @@ TEST (PresetNameBytes, PathPartsAndTextComeFromTheBytes)
     EXPECT_FALSE (ZuFilePath ("/lib/Banks/a").isInside (ZuFilePath ("/lib/Bank")));
     EXPECT_FALSE (ZuFilePath ("/lib/Bank").isInside (ZuFilePath ("/lib/Bank")));
     EXPECT_TRUE (ZuFilePath ("/lib/a").isInside (ZuFilePath ("/")));
+}
+
+namespace
+{
+/** The bytes a trash record's "Path=" line names: each %XX is the byte it stands for. */
+std::string recordedPath (const std::string& record)
+{
+    const auto start = record.find ("\nPath=");
+    if (start == std::string::npos)
+        return {};
+    const auto escaped = record.substr (start + 6, record.find ('\n', start + 6) - start - 6);
+    std::string bytes;
+    for (size_t i = 0; i < escaped.size(); ++i)
+    {
+        if (escaped[i] == '%' && i + 2 < escaped.size())
+        {
+            bytes += (char) std::stoi (escaped.substr (i + 1, 2), nullptr, 16);
+            i += 2;
+        }
+        else
+        {
+            bytes += escaped[i];
+        }
+    }
+    return bytes;
+}
+
+std::string contentOf (const ZuFilePath& file)
+{
+    std::ifstream in (file.getBytes(), std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+} // namespace
+
+TEST (PresetNameBytes, TheTrashTakesEveryNameByItsBytesAndItsRecordGivesThemBack)
+{
+    // A record is named after its entry with ".trashinfo" (10 bytes) added, so an entry has at
+    // most 245 bytes; a longer name is cut between characters, or between bytes where it is no
+    // text, never inside a sequence, and keeps its extension.
+    const std::string a236 (236, 'a'), c236 (236, 'c');
+    struct Case { const char* what; std::string name, entry; };
+    const Case cases[] {
+        { "Latin-1 bytes", "latin1-\xe9\xff.vantor", "latin1-\xe9\xff.vantor" },
+        { "a sequence cut short before the extension", "cut \xf0\x9f\x8e.vantor", "cut \xf0\x9f\x8e.vantor" },
+        { "a sequence cut short at the end", "end \xe2\x82", "end \xe2\x82" },
+        { "a line break", "line\nbreak.vantor", "line\nbreak.vantor" },
+        { "a leading dash", "-rf.vantor", "-rf.vantor" },
+        { "only spaces", "   ", "   " },
+        { "250 bytes", std::string (243, 'n') + ".vantor", std::string (238, 'n') + ".vantor" },
+        { "255 bytes of Latin-1", std::string (248, '\xe9') + ".vantor", std::string (238, '\xe9') + ".vantor" },
+        { "a character across the cut", a236 + "\xf0\x9f\x8e\xb9" + std::string (8, 'b') + ".vantor", a236 + ".vantor" },
+        { "a sequence cut short across the cut", c236 + "\xf0\x9f\x8e" + std::string (9, 'b') + ".vantor", c236 + ".vantor" },
+    };
+
+    PresetTree tree;
+    // A bank from an old archive: its own name ends in a sequence cut short.
+    const auto bank = ZuFilePath::of (tree.root).child ("Bank \xf0\x9f");
+    ASSERT_EQ (::mkdir (bank.c_str(), 0700), 0);
+    std::ofstream (bank.child ("Neighbour.vantor").getBytes()) << "neighbour";
+    const auto home = ZuFilePath::of (tree.root).child ("Trash");
+    const ZuDesktopTrash trash (home, { "/" });
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto file = bank.child (c.name);
+        std::ofstream (file.getBytes(), std::ios::binary) << c.what;
+        auto expected = snapshot (bank.getBytes());
+        expected.erase (c.name);
+
+        ZuFilePath trashed;
+        const auto moved = trash.moveToTrash (file, &trashed);
+        ASSERT_TRUE (moved.wasOk()) << moved.getErrorMessage();
+        EXPECT_EQ (trashed, home.child ("files").child (c.entry));
+        EXPECT_EQ (contentOf (trashed), c.what);
+        EXPECT_EQ (snapshot (bank.getBytes()), expected) << "nothing else in its folder changes";
+
+        // A file manager puts it back where it was, under its own bytes.
+        const auto record = contentOf (home.child ("info").child (c.entry + ".trashinfo"));
+        EXPECT_EQ (recordedPath (record), file.getBytes()) << record;
+        EXPECT_TRUE (std::all_of (record.begin(), record.end(), [] (char ch) { return (unsigned char) ch < 0x80; })) << record;
+    }
+}
+
+TEST (PresetNameBytes, APathTheTrashCannotTakeIsRefusedWithAReasonAndTouchesNothing)
+{
+    PresetTree tree;
+    const auto bank = ZuFilePath::of (tree.folder ("Bank"));
+    std::ofstream (bank.child ("a").getBytes()) << "a";
+    const auto home = ZuFilePath::of (tree.root).child ("Trash");
+    const auto before = snapshot (tree.root.getFullPathName().toStdString());
+
+    struct Case { const char* what; std::string path; };
+    const Case cases[] {
+        { "a zero byte, which would end the name early", bank.child (std::string ("a\0b.vantor", 10)).getBytes() },
+        { "no name", bank.getBytes() + "/" },
+        { "the folder itself", bank.child (".").getBytes() },
+        { "the folder above", bank.child ("..").getBytes() },
+        { "a relative path", "Bank/a" },
+        { "an empty path", "" },
+    };
+    for (const auto& c : cases)
+    {
+        const auto moved = ZuDesktopTrash (home, { "/" }).moveToTrash (ZuFilePath (c.path));
+        EXPECT_TRUE (moved.failed()) << c.what;
+        EXPECT_TRUE (moved.getErrorMessage().isNotEmpty()) << c.what;
+        EXPECT_TRUE (vantor::isValidUtf8 (moved.getErrorMessage())) << c.what;
+        EXPECT_EQ (snapshot (tree.root.getFullPathName().toStdString()), before) << c.what;
+    }
 }
