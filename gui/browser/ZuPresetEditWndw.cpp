@@ -25,6 +25,7 @@ ZuPresetEditWndw::ZuPresetEditWndw (ZuPresetManager2& browser, juce::ValueTree p
     PresetFormWidgets::setUpField (*this, nameField, colours);
     const auto name = state.getProperty ("preset_name").toString();
     nameField.setText (PresetFormWidgets::isPlaceholderName (name) ? juce::String() : name, false);
+    openedName = nameField.getText();
     nameField.onTextChange = [this] { buttons[updateButton].setEnabled (nameField.getTotalNumChars() > 0); };
     nameField.onTextChange();
 
@@ -92,6 +93,11 @@ void ZuPresetEditWndw::exitWndw (juce::Button* button)
 {
     PresetFormWidgets::dismissCallOut (*this);
 
+    // Only what the user did to the field renames the file: the field need not hold the file's
+    // name as it is (longer than the field takes, bytes that are no text), and the cleaning of
+    // a typed name would change a name holding one of the removed characters.
     if (button != nullptr && owner != nullptr)
-        owner->callOutFromEditWndw (button->getCommandID());
+        owner->callOutFromEditWndw (button->getCommandID(), nameField.getText() != openedName
+                                                                ? ZuPresetManager2::EditedName::typed
+                                                                : ZuPresetManager2::EditedName::kept);
 }

@@ -14,8 +14,9 @@ class ZuPresetManager2;
 
 /** The form behind the browser's Edit button: name, author, category and rating of the
     current preset file, with "Update" and "Cancel". "Update" writes the values into the preset
-    info tree ("preset_name_new" for the name) and hands over to the browser, which renames and
-    rewrites the file; "Cancel", Escape or a click outside the call-out box change nothing. */
+    info tree ("preset_name_new" for the name) and hands over to the browser, which rewrites the
+    file, renaming it only when the user changed the name; "Cancel", Escape or a click outside
+    the call-out box change nothing. */
 class ZuPresetEditWndw : public juce::Component
 {
 public:
@@ -30,7 +31,7 @@ public:
     void mouseDown (const juce::MouseEvent&) override {}
 
     /** Closes the box; with a button, then hands its command id (0 "Update", 1 "Cancel") to the
-        browser. */
+        browser, and whether the user changed the name. */
     void exitWndw (juce::Button* button);
 
     juce::TextButton& getUpdateButton() noexcept      { return buttons[updateButton]; }
@@ -57,6 +58,7 @@ private:
     std::array<juce::TextButton, 2> buttons;
     std::array<juce::Label, 4> labels;
     juce::TextEditor nameField, authorField;
+    juce::String openedName;   // the name field's text as the window opened: the user changed the name when it differs
     juce::ComboBox categoryMenu, ratingMenu;
     juce::ValueTree state;
     juce::Component::SafePointer<ZuPresetManager2> owner;

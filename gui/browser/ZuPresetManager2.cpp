@@ -387,7 +387,7 @@ void ZuPresetManager2::openPresetEditWndw()
     colourCallOut (juce::CallOutBox::launchAsynchronously (std::move (window), editButton.getBounds(), this));
 }
 
-void ZuPresetManager2::callOutFromEditWndw (int code)
+void ZuPresetManager2::callOutFromEditWndw (int code, EditedName name)
 {
     if (code != 0)
         return;
@@ -414,28 +414,35 @@ void ZuPresetManager2::callOutFromEditWndw (int code)
         return;
     }
 
-    rewritePresetFile (*editor, file, *document);
+    rewritePresetFile (*editor, file, *document, name);
 }
 
-void ZuPresetManager2::rewritePresetFile (ZuEditorHost& editor, const juce::File& file, juce::XmlElement& document)
+void ZuPresetManager2::rewritePresetFile (ZuEditorHost& editor, const juce::File& file, juce::XmlElement& document,
+                                          EditedName name)
 {
-    const auto newName = presetInfo.getProperty ("preset_name_new").toString();
     const auto refuse = [&editor] (const juce::String& why) { editor.openMessageWndw ("The preset was not changed.", why); };
 
-    // A name that is empty, or would make the file hidden, would lose the preset from the list.
-    if (newName.trim().isEmpty())
-        return refuse ("A preset needs a name.");
-    if (newName.startsWithChar ('.'))
-        return refuse ("A preset name cannot begin with \".\": the file would be hidden.");
-    if (newName.containsChar ('/'))
-        return refuse ("A preset name cannot hold the character \"/\".");
-
-    // The current file by its bytes: its name may be no UTF-8, and the name field then shows
-    // it with U+FFFD. Left as shown, the name stays as the file system holds it.
+    // A name the user left alone keeps the file's own bytes, whatever the field made of them
+    // (a name longer than it takes, characters it removes from typed names, bytes that are no
+    // text); the document and the state take it as text, as a load does.
     const auto current = ZuFilePath::of (file);
-    const auto target = newName == current.stemText()
-                            ? file
-                            : current.parent().child ((newName + presetExtension).toStdString()).toFile();
+    auto newName = current.stemText();
+    auto target = file;
+
+    if (name == EditedName::typed)
+    {
+        newName = presetInfo.getProperty ("preset_name_new").toString();
+
+        // A name that is empty, or would make the file hidden, would lose the preset from the list.
+        if (newName.trim().isEmpty())
+            return refuse ("A preset needs a name.");
+        if (newName.startsWithChar ('.'))
+            return refuse ("A preset name cannot begin with \".\": the file would be hidden.");
+        if (newName.containsChar ('/'))
+            return refuse ("A preset name cannot hold the character \"/\".");
+
+        target = current.parent().child ((newName + presetExtension).toStdString()).toFile();
+    }
     const bool rename = ZuFilePath::of (target) != current;
 
     // Another preset under the new name is never written over.

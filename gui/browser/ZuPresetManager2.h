@@ -62,8 +62,16 @@ public:
 
     /** The Edit button: the edit window for the current preset file in a call-out box. */
     void openPresetEditWndw();
-    /** The edit window's answer; 0 renames, rates and rewrites the current preset file. */
-    void callOutFromEditWndw (int code);
+    /** Whether the user changed the name in the edit window. */
+    enum class EditedName
+    {
+        kept,   // the file keeps its name, byte for byte
+        typed   // "preset_name_new" names the file from now on
+    };
+
+    /** The edit window's answer; 0 rates and rewrites the current preset file, renaming it
+        only to a name the user typed. */
+    void callOutFromEditWndw (int code, EditedName name);
     /** The Trash button: asks before the current preset file goes to the trash. */
     void deleteSelectedPreset();
     /** A click on the notice: the editor's message window names the first files left out and
@@ -98,7 +106,7 @@ private:
     void setUpButton (juce::TextButton&, const juce::String& text, const juce::String& icon,
                       const juce::String& tooltip);
     /** The apply step of an edit, once the file and its folder have passed their tests. */
-    void rewritePresetFile (ZuEditorHost&, const juce::File& file, juce::XmlElement& document);
+    void rewritePresetFile (ZuEditorHost&, const juce::File& file, juce::XmlElement& document, EditedName name);
 
     juce::SharedResourcePointer<Vantor_ColorTheme> theme;
     juce::SharedResourcePointer<ZuCLAF_SvgButton2> buttonLook;

@@ -18,7 +18,9 @@
 #include <cmath>
 #include <condition_variable>
 #include <fstream>
+#include <filesystem>
 #include <mutex>
+#include <set>
 #include <thread>
 
 namespace
@@ -355,7 +357,7 @@ TEST_F (BrowserTest, ARenameIsWhatTheHostSavesAndWhatSaveWrites)
     ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return f->processor->presetNamePathTree["preset_n"].toString() == "Wob"; }));
 
     info().setProperty ("preset_name_new", "Renamed1", nullptr);
-    browser().callOutFromEditWndw (0);
+    browser().callOutFromEditWndw (0, ZuPresetManager2::EditedName::typed);
     const auto renamed = file.getSiblingFile ("Renamed1.vantor");
     ASSERT_TRUE (renamed.existsAsFile());
 
@@ -401,7 +403,7 @@ TEST_F (BrowserTest, AnEditNeverDestroysAPreset)
     {
         info().setProperty ("preset_name_new", c.typed != nullptr ? juce::String (c.typed) : longName, nullptr);
         info().setProperty ("preset_author", "Changed", nullptr);
-        browser().callOutFromEditWndw (0);
+        browser().callOutFromEditWndw (0, ZuPresetManager2::EditedName::typed);
 
         // The refusal is told, with its reason.
         auto* message = f->editor->getMessageWindow();
@@ -418,12 +420,12 @@ TEST_F (BrowserTest, AnEditNeverDestroysAPreset)
 
     // Any answer but 0 is a cancel.
     info().setProperty ("preset_name_new", "Fine", nullptr);
-    browser().callOutFromEditWndw (1);
+    browser().callOutFromEditWndw (1, ZuPresetManager2::EditedName::typed);
     EXPECT_TRUE (file.existsAsFile());
 
     // The name unchanged: the file is rewritten in place.
     info().setProperty ("preset_name_new", "Mine", nullptr);
-    browser().callOutFromEditWndw (0);
+    browser().callOutFromEditWndw (0, ZuPresetManager2::EditedName::kept);
     EXPECT_EQ (juce::XmlDocument::parse (file)->getStringAttribute ("preset_author"), "Changed");
 
     // Odd names that are still names are taken as typed, and no other file is touched.
@@ -431,7 +433,7 @@ TEST_F (BrowserTest, AnEditNeverDestroysAPreset)
     for (const auto* name : { "-rf", "two\nlines" })
     {
         info().setProperty ("preset_name_new", juce::String (name), nullptr);
-        browser().callOutFromEditWndw (0);
+        browser().callOutFromEditWndw (0, ZuPresetManager2::EditedName::typed);
         const auto renamed = current.getSiblingFile (juce::String (name) + ".vantor");
         EXPECT_TRUE (renamed.existsAsFile()) << name;
         EXPECT_FALSE (current.exists()) << name;
@@ -442,13 +444,56 @@ TEST_F (BrowserTest, AnEditNeverDestroysAPreset)
     EXPECT_EQ (file.getParentDirectory().getNumberOfChildFiles (juce::File::findFiles), 2);
 }
 
+TEST_F (BrowserTest, AnEditThatLeavesTheNameAloneKeepsTheFilesNameByteForByte)
+{
+    // Names the name field does not give back as they are: longer than it takes, holding
+    // characters it removes from typed names, bytes that are no text.
+    const std::string names[] = { std::string (60, 'L'), "Pad: Warm \"A\"?", "latin1-\xe9\xff" };
+    const auto bank = ZuFilePath::of (tree.folder ("Bank"));
+    for (const auto& name : names)
+        std::ofstream (bank.child (name + ".vantor").getBytes(), std::ios::binary) << "<VANTOR presetName=\"x\" preset_author=\"Ann\"/>";
+    const auto namesInBank = [&bank]
+    {
+        std::set<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator (bank.getBytes()))
+            found.insert (entry.path().filename().string());
+        return found;
+    };
+    const auto before = namesInBank();
+    open();
+
+    for (const auto& name : names)
+    {
+        SCOPED_TRACE (name);
+        const auto path = bank.child (name + ".vantor");
+        clickPresetOf (path.toFile());
+
+        browser().getEditButton().triggerClick();
+        ZuPresetEditWndw* window = nullptr;
+        ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return (window = openCallOut<ZuPresetEditWndw> (browser())) != nullptr; }));
+        window->getAuthorField().setText ("Eve", true);
+        window->getCategoryMenu().setSelectedItemIndex (3, juce::sendNotificationSync);
+        window->getUpdateButton().triggerClick();
+        ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return openCallOut<ZuPresetEditWndw> (browser()) == nullptr; }));
+        ASSERT_TRUE (EditorFixture::pumpPosted());
+
+        EXPECT_EQ (namesInBank(), before);
+        EXPECT_EQ (ZuFilePath::of (f->editor->currentPresetFile()).getBytes(), path.getBytes());
+        const auto written = juce::parseXML (path.toFile());
+        ASSERT_NE (written, nullptr);
+        EXPECT_EQ (written->getStringAttribute ("preset_author"), "Eve");
+        EXPECT_EQ (written->getIntAttribute ("preset_cate"), 100003);
+        EXPECT_EQ (written->getStringAttribute ("presetName"), path.stemText()) << "the name a load gives it";
+    }
+}
+
 TEST_F (BrowserTest, TheRescanAfterAnEditIsSkippedWhenTheBrowserIsGone)
 {
     const auto file = tree.preset ("Leads/Mine.vantor");
     open();
     clickPresetOf (file);
     info().setProperty ("preset_name_new", "Renamed", nullptr);
-    browser().callOutFromEditWndw (0);
+    browser().callOutFromEditWndw (0, ZuPresetManager2::EditedName::typed);
     f->closeEditor();
     // The rescan the edit asked for falls due before a timer of twice its delay started now.
     EXPECT_TRUE (EditorFixture::pumpPastTimers (2 * ZuPresetManager2::refreshAfterEditDelay));
@@ -549,7 +594,7 @@ TEST_F (BrowserTest, NamesThatAreNoTextAreLoadedSavedRenamedAndTrashedByTheirByt
         EXPECT_EQ (juce::parseXML (path.toFile())->getStringAttribute ("presetName"), shown);
         info().setProperty ("preset_name_new", shown, nullptr);
         info().setProperty ("preset_author", "Edited", nullptr);
-        browser().callOutFromEditWndw (0);
+        browser().callOutFromEditWndw (0, ZuPresetManager2::EditedName::kept);
         EXPECT_EQ (f->editor->getMessageWindow(), nullptr);
         EXPECT_EQ (juce::parseXML (path.toFile())->getStringAttribute ("preset_author"), "Edited");
         EXPECT_EQ (ZuFilePath::of (f->editor->currentPresetFile()), path);
