@@ -601,10 +601,16 @@ void VantorAudioProcessorEditor::valueDisplaySettingChanged (bool topBar, int de
 
 juce::File VantorAudioProcessorEditor::currentPresetFile()
 {
+    const auto path = currentPresetPathBytes();
+    return path.isEmpty() ? juce::File() : path.toFile();
+}
+
+ZuFilePath VantorAudioProcessorEditor::currentPresetPathBytes()
+{
     // The path's bytes as the file was loaded or saved under them: the framework's parsing of
     // a path as text could turn a name that is no UTF-8 into another.
-    const auto path = processor.currentPresetPath();
-    return juce::File::isAbsolutePath (path) ? ZuFilePath (path.toStdString()).toFile() : juce::File();
+    const auto path = processor.currentPresetPath().toStdString();
+    return ! path.empty() && path.front() == '/' ? ZuFilePath (path) : ZuFilePath();
 }
 
 void VantorAudioProcessorEditor::pushWheelPosition (bool pitch, float position)
@@ -1015,7 +1021,7 @@ bool VantorAudioProcessorEditor::loadPresetFromBrowser (juce::File file)
 
 void VantorAudioProcessorEditor::loadMyPreset (int id)
 {
-    auto path = processor.currentPresetPath();
+    auto path = currentPresetPathBytes();
     const auto file = getFileForLoadingPreset (id, path, processor.presetFolderValue.toString());
 
     if (file.existsAsFile())
@@ -1024,7 +1030,7 @@ void VantorAudioProcessorEditor::loadMyPreset (int id)
 
 void VantorAudioProcessorEditor::presetArrow (int next)
 {
-    const auto id = presetSelectArrow (next != 0, processor.currentPresetPath(), processor.presetFolderValue.toString());
+    const auto id = presetSelectArrow (next != 0, currentPresetPathBytes(), processor.presetFolderValue.toString());
 
     if (id > 0 && id <= (int) getPresetPaths().size())
         menuItemSelected (id);
@@ -1050,7 +1056,7 @@ void VantorAudioProcessorEditor::openPresetMenu (juce::Button* button)
     const auto root = processor.presetFolderValue.toString();
 
     if (root.isNotEmpty() && canShowMenus())
-        openMyPresetMenu (getLocalBounds(), button, root, processor.currentPresetPath(), this);
+        openMyPresetMenu (getLocalBounds(), button, root, currentPresetPathBytes(), this);
 
     if (button != nullptr)
         button->setState (juce::Button::buttonNormal);

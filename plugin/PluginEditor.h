@@ -235,6 +235,9 @@ public:
     PluginSettingState& userSettings() override;
     void valueDisplaySettingChanged (bool topBar, int delayMs) override;
     juce::File currentPresetFile() override;
+    /** The current preset's path as the processor keeps it, by its bytes; empty when there is
+        none or it is not absolute. */
+    ZuFilePath currentPresetPathBytes();
     void pushWheelPosition (bool pitch, float position) override;
     void startMidiLearn (const juce::String& paramId) override;
     void midiUnLearn (const juce::String& paramId) override;

@@ -1,11 +1,18 @@
 #include "gui/shell/ZuMainMenuHandler.h"
 
+#include "model/ZuTextGuard.h"
+
+#include <algorithm>
 #include <filesystem>
+#include <string_view>
+
+#include <dirent.h>
+#include <sys/stat.h>
 
 namespace
 {
 // Nothing below a preset root is nested this deep; the limit only ends pathological trees.
-constexpr int maxFolderDepth = 32;
+constexpr size_t maxFolderDepth = 32;
 
 // The handler starts with this many empty entries, which stand for no file until the first
 // build of the preset menu.
@@ -16,21 +23,54 @@ constexpr int pluginMenuMaxColumns = 16;
 constexpr float presetMenuWidthFactor = 0.03f, presetMenuItemHeightFactor = 0.025f;
 constexpr int presetMenuMaxColumns = 8, presetMenuMinColumns = 1;
 
-juce::Array<juce::File> sortedChildren (const juce::File& folder, int whatToFind, const juce::String& wildcard)
+// Preset files end in it, in any letter case.
+constexpr std::string_view presetExtension = ".vantor";
+
+bool hasPresetExtension (std::string_view name)
 {
-    auto found = folder.findChildFiles (whatToFind | juce::File::ignoreHiddenFiles, false, wildcard,
-                                        juce::File::FollowSymlinks::yes);
-    found.sort();
+    if (name.size() <= presetExtension.size())
+        return false;
+    const auto end = name.substr (name.size() - presetExtension.size());
+    return std::equal (end.begin(), end.end(), presetExtension.begin(),
+                       [] (char a, char b) { return (a >= 'A' && a <= 'Z' ? (char) (a - 'A' + 'a') : a) == b; });
+}
+
+/** The sub-folders (`folders`) or the preset files of `folder`, hidden ones left out, sorted by
+    the bytes of their paths; links are followed. Read by bytes: the framework's listing makes
+    each name a string by walking it as UTF-8. */
+std::vector<ZuFilePath> sortedChildren (const ZuFilePath& folder, bool folders)
+{
+    std::vector<ZuFilePath> found;
+    DIR* dir = ::opendir (folder.c_str());
+    if (dir == nullptr)
+        return found;
+
+    while (const auto* entry = ::readdir (dir))
+    {
+        const std::string_view name (entry->d_name);
+        if (name.empty() || name.front() == '.')   // hidden, and "." and ".."
+            continue;
+
+        auto path = folder.child (name);
+        struct stat info {};
+        if (::stat (path.c_str(), &info) != 0)
+            continue;
+        if (folders ? S_ISDIR (info.st_mode) : (S_ISREG (info.st_mode) && hasPresetExtension (name)))
+            found.push_back (std::move (path));
+    }
+    ::closedir (dir);
+
+    std::sort (found.begin(), found.end());
     return found;
 }
 
 /** The folder's path with every symbolic link resolved, so that two names of one folder compare
     equal. */
-juce::String realPathOf (const juce::File& folder)
+std::string realPathOf (const ZuFilePath& folder)
 {
     std::error_code error;
-    const auto real = std::filesystem::canonical (folder.getFullPathName().toStdString(), error);
-    return error ? folder.getFullPathName() : juce::String (real.string());
+    const auto real = std::filesystem::canonical (folder.getBytes(), error);
+    return error ? folder.getBytes() : real.string();
 }
 } // namespace
 
@@ -118,7 +158,7 @@ void ZuMainMenuHandler::openMyPluginMenu (juce::Rectangle<int> area, juce::Compo
 }
 
 void ZuMainMenuHandler::openMyPresetMenu (juce::Rectangle<int> area, juce::Component* button, const juce::String& root,
-                                          const juce::String& current, juce::Component* parent)
+                                          const ZuFilePath& current, juce::Component* parent)
 {
     if (parent == nullptr || root.isEmpty())
         return;
@@ -137,40 +177,39 @@ void ZuMainMenuHandler::showMenu (juce::PopupMenu menu, const juce::PopupMenu::O
 }
 
 //==============================================================================
-void ZuMainMenuHandler::addFolderToMenu (juce::PopupMenu& menu, const juce::File& folder, const juce::String& current,
-                                         bool withOwnFiles, juce::StringArray& ancestors)
+void ZuMainMenuHandler::addFolderToMenu (juce::PopupMenu& menu, const ZuFilePath& folder, const ZuFilePath& current,
+                                         bool withOwnFiles, std::vector<std::string>& ancestors)
 {
     // Presets are read through symbolic links, but a link back up the tree would list the same
     // folders forever.
-    const auto realPath = realPathOf (folder);
-    if (ancestors.contains (realPath) || ancestors.size() >= maxFolderDepth)
+    auto realPath = realPathOf (folder);
+    if (std::find (ancestors.begin(), ancestors.end(), realPath) != ancestors.end() || ancestors.size() >= maxFolderDepth)
         return;
 
-    ancestors.add (realPath);
+    ancestors.push_back (std::move (realPath));
 
-    for (const auto& sub : sortedChildren (folder, juce::File::findDirectories, "*"))
+    for (const auto& sub : sortedChildren (folder, true))
     {
         juce::PopupMenu subMenu;
         addFolderToMenu (subMenu, sub, current, true, ancestors);
-        menu.addSubMenu (sub.getFileName(), subMenu, true);
+        menu.addSubMenu (sub.nameText(), subMenu, true);
     }
 
     if (withOwnFiles)
     {
-        for (const auto& file : sortedChildren (folder, juce::File::findFiles, presetWildcard))
+        for (auto& file : sortedChildren (folder, false))
         {
-            const auto path = file.getFullPathName();
-            const bool tick = ! tickPlaced && path == current;
+            const bool tick = ! tickPlaced && file == current;
             tickPlaced = tickPlaced || tick;
-            menu.addItem ((int) presetPaths.size() + 1, file.getFileNameWithoutExtension(), true, tick);
-            presetPaths.push_back (path);
+            menu.addItem ((int) presetPaths.size() + 1, file.stemText(), true, tick);
+            presetPaths.push_back (std::move (file));
         }
     }
 
-    ancestors.remove (ancestors.size() - 1);
+    ancestors.pop_back();
 }
 
-void ZuMainMenuHandler::rebuildPresetList (juce::PopupMenu& menu, const juce::String& root, const juce::String& current,
+void ZuMainMenuHandler::rebuildPresetList (juce::PopupMenu& menu, const juce::String& root, const ZuFilePath& current,
                                            bool withRootFiles)
 {
     presetPaths.clear();
@@ -179,15 +218,17 @@ void ZuMainMenuHandler::rebuildPresetList (juce::PopupMenu& menu, const juce::St
     if (! juce::File::isAbsolutePath (root))
         return;
 
-    const juce::File rootFolder (root);
-    if (! rootFolder.isDirectory())
+    // The setting's text names the folder: a path the user chose or typed.
+    const ZuFilePath rootFolder (root.toStdString());
+    struct stat info {};
+    if (::stat (rootFolder.c_str(), &info) != 0 || ! S_ISDIR (info.st_mode))
         return;
 
-    juce::StringArray ancestors;
+    std::vector<std::string> ancestors;
     addFolderToMenu (menu, rootFolder, current, withRootFiles, ancestors);
 }
 
-juce::PopupMenu ZuMainMenuHandler::getMyPresetPopupMenu (const juce::String& root, const juce::String& current)
+juce::PopupMenu ZuMainMenuHandler::getMyPresetPopupMenu (const juce::String& root, const ZuFilePath& current)
 {
     // Files lying directly in the root are not offered: the root holds the library's folders.
     juce::PopupMenu menu;
@@ -195,7 +236,7 @@ juce::PopupMenu ZuMainMenuHandler::getMyPresetPopupMenu (const juce::String& roo
     return menu;
 }
 
-int ZuMainMenuHandler::presetSelectArrow (bool next, const juce::String& current, const juce::String& root)
+int ZuMainMenuHandler::presetSelectArrow (bool next, const ZuFilePath& current, const juce::String& root)
 {
     getMyPresetPopupMenu (root, current);
     const int n = (int) presetPaths.size();
@@ -213,7 +254,7 @@ int ZuMainMenuHandler::presetSelectArrow (bool next, const juce::String& current
     return i > 0 ? i : n;
 }
 
-juce::File ZuMainMenuHandler::getFileForLoadingPreset (int id, juce::String& path, const juce::String& root)
+juce::File ZuMainMenuHandler::getFileForLoadingPreset (int id, ZuFilePath& path, const juce::String& root)
 {
     if (presetPaths.empty())
     {
@@ -227,13 +268,10 @@ juce::File ZuMainMenuHandler::getFileForLoadingPreset (int id, juce::String& pat
         return {};
 
     const auto& listed = presetPaths[(size_t) id - 1];
-    if (! juce::File::isAbsolutePath (listed))
-        return {};
-
-    const juce::File file (listed);
-    if (! file.existsAsFile())
+    struct stat info {};
+    if (listed.isEmpty() || listed.getBytes().front() != '/' || ::stat (listed.c_str(), &info) != 0 || ! S_ISREG (info.st_mode))
         return {};
 
     path = listed;
-    return file;
+    return listed.toFile();
 }

@@ -1,14 +1,21 @@
 #pragma once
 
+#include "model/ZuFilePath.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
+#include <string>
 #include <vector>
 
 /** Builds and shows the editor's plug-in menu and preset menu, and keeps the list of preset
     files behind the preset menu. A preset file is named by its menu id: 1 for the first listed
     file, valid until the list is built again. Every choice of either menu arrives at
-    menuItemSelected, which the editor overrides. Message thread only. */
+    menuItemSelected, which the editor overrides. Message thread only.
+
+    Preset files are listed, compared and handed out by the bytes of their paths (ZuFilePath),
+    as the preset browser keeps them: a name from an old archive or another locale need not be
+    UTF-8, and only the menu's texts are made from it (U+FFFD where its bytes are no text). */
 class ZuMainMenuHandler
 {
 public:
@@ -54,23 +61,24 @@ public:
     void openMyPluginMenu (juce::Rectangle<int> area, juce::Component* button, int scheme, juce::Component* parent);
 
     /** Rebuilds the preset list from the folder tree under `root` and returns the preset menu;
-        the item whose full path equals `current` is ticked. */
-    juce::PopupMenu getMyPresetPopupMenu (const juce::String& root, const juce::String& current);
+        the item whose full path is `current` is ticked. */
+    juce::PopupMenu getMyPresetPopupMenu (const juce::String& root, const ZuFilePath& current);
 
     /** Shows the preset menu asynchronously; does nothing without a parent or a root folder. */
     void openMyPresetMenu (juce::Rectangle<int> area, juce::Component* button, const juce::String& root,
-                           const juce::String& current, juce::Component* parent);
+                           const ZuFilePath& current, juce::Component* parent);
 
     /** Rebuilds the list and returns the menu id of the preset after (`next`) or before
         `current`, wrapping at both ends, or 0 when there is none. */
-    int presetSelectArrow (bool next, const juce::String& current, const juce::String& root);
+    int presetSelectArrow (bool next, const ZuFilePath& current, const juce::String& root);
 
-    /** The existing preset file with menu id `id`, its full path stored in `path`; an empty
-        file (and `path` untouched) when the id is stale or the file has gone. */
-    juce::File getFileForLoadingPreset (int id, juce::String& path, const juce::String& root);
+    /** The existing preset file with menu id `id` (made from its path's bytes), its full path
+        stored in `path`; an empty file (and `path` untouched) when the id is stale or the file
+        has gone. */
+    juce::File getFileForLoadingPreset (int id, ZuFilePath& path, const juce::String& root);
 
     /** Full paths of the listed preset files; menu id n is at position n - 1. */
-    const std::vector<juce::String>& getPresetPaths() const noexcept { return presetPaths; }
+    const std::vector<ZuFilePath>& getPresetPaths() const noexcept { return presetPaths; }
 
     /** Targets of the three link items; never shown. */
     std::array<juce::HyperlinkButton, 3> linkButtons;
@@ -79,16 +87,15 @@ private:
     /** Fills `menu` with a sub-menu per sub-folder of `folder` (recursively) and then, when
         `withOwnFiles`, the folder's own preset files. `ancestors` holds the real paths of the
         folders above, so a symbolic link back up the tree is not followed again. */
-    void addFolderToMenu (juce::PopupMenu& menu, const juce::File& folder, const juce::String& current,
-                          bool withOwnFiles, juce::StringArray& ancestors);
+    void addFolderToMenu (juce::PopupMenu& menu, const ZuFilePath& folder, const ZuFilePath& current,
+                          bool withOwnFiles, std::vector<std::string>& ancestors);
 
-    void rebuildPresetList (juce::PopupMenu& menu, const juce::String& root, const juce::String& current,
+    void rebuildPresetList (juce::PopupMenu& menu, const juce::String& root, const ZuFilePath& current,
                             bool withRootFiles);
 
     void showMenu (juce::PopupMenu menu, const juce::PopupMenu::Options& options);
 
-    std::vector<juce::String> presetPaths;
-    const juce::String presetWildcard { "*.vantor" };
+    std::vector<ZuFilePath> presetPaths;
     bool tickPlaced = false;
 
     // A menu may answer after the editor has gone; its callback holds a weak reference.

@@ -8,6 +8,7 @@
 #include "gui/browser/ZuListBoxModel.h"
 #include "gui/browser/ZuPresetBrowserModel.h"
 #include "gui/browser/ZuPresetScan.h"
+#include "gui/shell/ZuMainMenuHandler.h"
 #include "model/ZuFilePath.h"
 #include "model/ZuTextGuard.h"
 #include "plugin/PresetFileIO.h"
@@ -194,6 +195,41 @@ TEST (PresetNameBytes, LoadSaveAndTrashReachTheFileByItsBytesAndNoOther)
         EXPECT_EQ (after, before);
     }
     trash.deleteRecursively (false);
+}
+
+TEST (PresetNameBytes, ThePresetMenuListsShowsAndStepsThroughEachNameByItsBytes)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    OddLibrary lib;
+    std::vector<ZuFilePath> expected;
+    for (const auto& n : oddNames())
+        expected.push_back (lib.bank.child (n.bytes + ".vantor"));
+    expected.push_back (lib.oddBank.child ("Pad.vantor"));
+    std::sort (expected.begin(), expected.end());   // the menu's order: folders, then names, by bytes
+
+    ZuMainMenuHandler handler;
+    const auto& current = expected[2];
+    const auto menu = handler.getMyPresetPopupMenu (lib.tree.root.getFullPathName(), current);
+    EXPECT_TRUE (handler.getPresetPaths() == expected);
+
+    std::vector<std::pair<std::string, bool>> items;
+    for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
+        if (it.getItem().subMenu == nullptr)
+            items.emplace_back (it.getItem().text.toStdString(), it.getItem().isTicked);
+    ASSERT_EQ (items.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+    {
+        EXPECT_EQ (items[i].first, expected[i].stemText().toStdString());
+        EXPECT_EQ (items[i].second, i == 2);
+    }
+
+    // The arrows and the ids reach each listed file by its bytes.
+    EXPECT_EQ (handler.presetSelectArrow (true, current, lib.tree.root.getFullPathName()), 4);
+    EXPECT_EQ (handler.presetSelectArrow (false, current, lib.tree.root.getFullPathName()), 2);
+    ZuFilePath chosen;
+    EXPECT_EQ (ZuFilePath::of (handler.getFileForLoadingPreset (4, chosen, lib.tree.root.getFullPathName())).getBytes(),
+               expected[3].getBytes());
+    EXPECT_EQ (chosen.getBytes(), expected[3].getBytes());
 }
 
 TEST (PresetNameBytes, PathPartsAndTextComeFromTheBytes)

@@ -8,6 +8,7 @@
 #include "gui/browser/ZuSaveAsWndw.h"
 #include "plugin/PresetFileIO.h"
 #include "model/ZuFileGuard.h"
+#include "model/ZuFilePath.h"
 #include "OutsideFileFixtures.h"
 
 #include <sys/stat.h>
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <thread>
 #include "tools/common/RunWithTemporaryHome.h"
@@ -487,9 +489,9 @@ TEST (PresetLoad, ARefusedLoadLeavesTheShownNameAndThePresetIdentityAsTheyWere)
     const Refusal refusals[] {
         { "from the preset menu", [&]
           {
-              f.editor->getMyPresetPopupMenu (p.presetFolderValue.toString(), p.curPresetPath);
+              f.editor->getMyPresetPopupMenu (p.presetFolderValue.toString(), f.editor->currentPresetPathBytes());
               const auto& paths = f.editor->getPresetPaths();
-              const auto at = std::find (paths.begin(), paths.end(), broken.getFullPathName());
+              const auto at = std::find (paths.begin(), paths.end(), ZuFilePath::of (broken));
               ASSERT_NE (at, paths.end());
               f.editor->menuItemSelected ((int) (at - paths.begin()) + 1);
           } },
@@ -560,7 +562,7 @@ TEST (PresetLoad, MenuIdsAndArrowsStepThroughTheFoldersWithoutFollowingALinkCycl
     f.editor->presetArrow (0);
     EXPECT_EQ (p.curPresetPath, path ("B/b1.vantor")) << "and at the start";
 
-    f.editor->getMyPresetPopupMenu (p.presetFolderValue.toString(), p.curPresetPath);
+    f.editor->getMyPresetPopupMenu (p.presetFolderValue.toString(), f.editor->currentPresetPathBytes());
     f.editor->menuItemSelected (2);
     EXPECT_EQ (p.curPresetPath, path ("A/a2.vantor"));
 
@@ -571,6 +573,57 @@ TEST (PresetLoad, MenuIdsAndArrowsStepThroughTheFoldersWithoutFollowingALinkCycl
     EXPECT_TRUE (f.editor->isTimerRunning (Editor::presetChangedTimer));
     EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return ! f.editor->isTimerRunning (Editor::presetChangedTimer); }))
         << "the refresh never ran";
+}
+
+TEST (PresetLoad, ArrowsAndThePresetMenuReachNamesThatAreNoTextByTheirBytes)
+{
+    TempFolder temp;
+    EditorFixture f;
+    auto& p = *f.processor;
+
+    // Names from old archives and other locales, in the order the menu lists them (by bytes).
+    const auto root = ZuFilePath::of (temp.folder);
+    const std::string names[] { "Bank/cut \xf0\x9f\x8e.vantor", "Bank/latin1-\xe9\xff.vantor", "Bank/line\nbreak.vantor",
+                                "Bank/plain.vantor", "Caf\xe9/Pad.vantor" };
+    const auto document = p.getXmlStateForSaveingPreset().toString().toStdString();
+    for (const auto& name : names)
+    {
+        const auto file = root.child (name);
+        ::mkdir (file.parent().c_str(), 0700);
+        std::ofstream (file.getBytes(), std::ios::binary) << document;
+    }
+    p.presetFolderValue = temp.folder.getFullPathName();
+    const auto numNames = std::size (names);
+    const auto current = [&p] { return p.curPresetPath.toStdString(); };
+
+    // Next steps through every preset and wraps; each loads and shows its name as text.
+    for (size_t step = 0; step <= numNames; ++step)
+    {
+        const auto expected = root.child (names[step % numNames]);
+        SCOPED_TRACE (expected.getBytes());
+        f.editor->presetArrow (1);
+        EXPECT_EQ (current(), expected.getBytes());
+        EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return p.presetNameValue.toString() == expected.stemText(); }))
+            << p.presetNameValue.toString();
+    }
+    f.editor->presetArrow (0);
+    EXPECT_EQ (current(), root.child (names[numNames - 1]).getBytes()) << "previous wraps at the start";
+
+    // The preset menu shows each name as text, ticks the current one, and an id loads its own file.
+    std::vector<std::pair<juce::String, bool>> items;
+    const auto menu = f.editor->getMyPresetPopupMenu (p.presetFolderValue.toString(), f.editor->currentPresetPathBytes());
+    for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
+        if (it.getItem().subMenu == nullptr)
+            items.emplace_back (it.getItem().text, it.getItem().isTicked);
+    ASSERT_EQ (items.size(), numNames);
+    for (size_t i = 0; i < numNames; ++i)
+    {
+        EXPECT_EQ (items[i].first, root.child (names[i]).stemText());
+        EXPECT_EQ (items[i].second, i == numNames - 1);
+    }
+    f.editor->menuItemSelected (2);
+    EXPECT_EQ (current(), root.child (names[1]).getBytes());
+    EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return presetLoadSettled (p, *f.editor); })) << "the last load never finished";
 }
 
 TEST (PresetLoad, AMissingOrUnreadableRootGivesNoPresetAndNoCrash)
@@ -633,7 +686,7 @@ TEST (PresetLoad, StepsThroughPresetsWhileNotesPlay)
     {
         if (i % 3 == 2)
         {
-            f.editor->getMyPresetPopupMenu (p.presetFolderValue.toString(), p.curPresetPath);
+            f.editor->getMyPresetPopupMenu (p.presetFolderValue.toString(), f.editor->currentPresetPathBytes());
             f.editor->menuItemSelected (1 + i % 6);
         }
         else

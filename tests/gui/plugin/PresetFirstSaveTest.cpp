@@ -123,7 +123,7 @@ TEST (PresetFirstSave, TheFirstPresetOfAFreshHomeIsWrittenCurrentAndListedEveryw
         // Shown at once, without "Reload": the browser selects it, the menu ticks it.
         auto& browser = *e.getMainPanel()->getPresetBrowser();
         EXPECT_EQ (browserNames (browser), juce::StringArray ("Night Pad*"));
-        EXPECT_EQ (menuNames (e.getMyPresetPopupMenu (library.getFullPathName(), p.currentPresetPath())),
+        EXPECT_EQ (menuNames (e.getMyPresetPopupMenu (library.getFullPathName(), e.currentPresetPathBytes())),
                    juce::StringArray ("User/Night Pad*"));
 
         // A second one: the arrows step between the two.

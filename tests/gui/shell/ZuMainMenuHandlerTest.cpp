@@ -159,7 +159,7 @@ struct PresetMenuTree : ::testing::Test
 
     void TearDown() override { root.deleteRecursively(); }
 
-    juce::String path (const char* name) const { return root.getChildFile (name).getFullPathName(); }
+    ZuFilePath path (const char* name) const { return ZuFilePath::of (root.getChildFile (name)); }
     juce::String rootPath() const { return root.getFullPathName(); }
 };
 
@@ -174,9 +174,9 @@ TEST_F (PresetMenuTree, MenuListsSubFoldersDepthFirstAndHidesRootAndHiddenFiles)
     using Item = std::tuple<juce::String, int, bool>;
     EXPECT_EQ (itemsOf (menu), (std::vector<Item> { { "d1", 1, false }, { "a1", 2, false }, { "a2", 3, false },
                                                     { "b1", 4, true }, { "b2", 5, false } }));
-    EXPECT_EQ (handler.getPresetPaths(), (std::vector<juce::String> { path ("A/Deep/d1.vantor"), path ("A/a1.vantor"),
-                                                                     path ("A/a2.vantor"), path ("B/b1.vantor"),
-                                                                     path ("B/b2.vantor") }));
+    EXPECT_TRUE (handler.getPresetPaths() == (std::vector<ZuFilePath> { path ("A/Deep/d1.vantor"), path ("A/a1.vantor"),
+                                                                       path ("A/a2.vantor"), path ("B/b1.vantor"),
+                                                                       path ("B/b2.vantor") }));
 }
 
 TEST_F (PresetMenuTree, AtMostOneItemIsTickedAndAnUnlistedCurrentTicksNone)
@@ -214,7 +214,7 @@ TEST_F (PresetMenuTree, ArrowsWalkTheMenuOrderAndWrap)
         { "Root.vantor", true, 1 },       { "Root.vantor", false, 5 },   // not listed
     };
     for (const auto& c : cases)
-        EXPECT_EQ (handler.presetSelectArrow (c.next, *c.current ? path (c.current) : juce::String(), rootPath()), c.id)
+        EXPECT_EQ (handler.presetSelectArrow (c.next, *c.current ? path (c.current) : ZuFilePath(), rootPath()), c.id)
             << c.current << (c.next ? " next" : " previous");
 }
 
@@ -224,37 +224,37 @@ TEST_F (PresetMenuTree, ArrowsInAnEmptyOrMissingLibrary)
     EXPECT_EQ (handler.presetSelectArrow (true, path ("A/a1.vantor"), missing), 0);
     EXPECT_EQ (handler.presetSelectArrow (false, path ("A/a1.vantor"), missing), 0);
     EXPECT_EQ (handler.presetSelectArrow (true, {}, missing), 1);     // the editor finds no file for it
-    juce::String kept ("kept");
+    ZuFilePath kept ("kept");
     EXPECT_EQ (handler.getFileForLoadingPreset (1, kept, missing), juce::File());
-    EXPECT_EQ (kept, "kept");
+    EXPECT_EQ (kept.getBytes(), "kept");
 }
 
 TEST_F (PresetMenuTree, IdsGiveTheirFileAndStaleIdsGiveNone)
 {
     handler.getMyPresetPopupMenu (rootPath(), {});
 
-    juce::String chosen;
-    EXPECT_EQ (handler.getFileForLoadingPreset (4, chosen, rootPath()), juce::File (path ("B/b1.vantor")));
-    EXPECT_EQ (chosen, path ("B/b1.vantor"));
+    ZuFilePath chosen;
+    EXPECT_EQ (handler.getFileForLoadingPreset (4, chosen, rootPath()), root.getChildFile ("B/b1.vantor"));
+    EXPECT_EQ (chosen.getBytes(), path ("B/b1.vantor").getBytes());
 
     for (int stale : { 0, -1, 6, 1000 })
     {
-        juce::String untouched ("x");
+        ZuFilePath untouched ("x");
         EXPECT_EQ (handler.getFileForLoadingPreset (stale, untouched, rootPath()), juce::File()) << stale;
-        EXPECT_EQ (untouched, "x");
+        EXPECT_EQ (untouched.getBytes(), "x");
     }
 
     // A listed file deleted after the menu was built.
     ASSERT_TRUE (root.getChildFile ("A/a1.vantor").deleteFile());
-    juce::String untouched ("x");
+    ZuFilePath untouched ("x");
     EXPECT_EQ (handler.getFileForLoadingPreset (2, untouched, rootPath()), juce::File());
-    EXPECT_EQ (untouched, "x");
+    EXPECT_EQ (untouched.getBytes(), "x");
 }
 
 TEST (ZuMainMenuHandler, BeforeAnyMenuIsBuiltNoIdGivesAFile)
 {
     ZuMainMenuHandler handler;
-    juce::String path;
+    ZuFilePath path;
     EXPECT_EQ (handler.getFileForLoadingPreset (1, path, "/"), juce::File());
     EXPECT_EQ (handler.getFileForLoadingPreset (1000, path, "/"), juce::File());
     EXPECT_TRUE (path.isEmpty());
@@ -276,7 +276,7 @@ TEST_F (PresetMenuTree, AnIdKeptFromBeforeIsLookedUpWithTheRootFilesLast)
     handler.presetSelectArrow (true, {}, root.getChildFile ("nothing").getFullPathName());
     ASSERT_TRUE (handler.getPresetPaths().empty());
 
-    juce::String chosen;
-    EXPECT_EQ (handler.getFileForLoadingPreset (6, chosen, rootPath()), juce::File (path ("Root.vantor")));
-    EXPECT_EQ (handler.getFileForLoadingPreset (1, chosen, rootPath()), juce::File (path ("A/Deep/d1.vantor")));
+    ZuFilePath chosen;
+    EXPECT_EQ (handler.getFileForLoadingPreset (6, chosen, rootPath()), root.getChildFile ("Root.vantor"));
+    EXPECT_EQ (handler.getFileForLoadingPreset (1, chosen, rootPath()), root.getChildFile ("A/Deep/d1.vantor"));
 }
