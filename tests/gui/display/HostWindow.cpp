@@ -20,7 +20,7 @@ HostWindow::HostWindow (int width, int height)
     window = XCreateSimpleWindow (d, RootWindow (d, screen), 0, 0, (unsigned) juce::jmax (1, width), (unsigned) juce::jmax (1, height),
                                   0, BlackPixel (d, screen), BlackPixel (d, screen));
     XStoreName (d, window, "Vantor Test Host");
-    XSelectInput (d, window, StructureNotifyMask | ExposureMask);
+    XSelectInput (d, window, StructureNotifyMask | ExposureMask | KeyPressMask);
     XMapWindow (d, window);
     XSync (d, False);
 }
@@ -41,13 +41,9 @@ bool HostWindow::hasFocus() const
     if (window == 0)
         return false;
 
-    auto* d = asDisplay (display);
-    while (XPending (d) > 0)
-    {
-        XEvent event;
-        XNextEvent (d, &event);
-    }
+    readEvents();
 
+    auto* d = asDisplay (display);
     ::Window focus = 0;
     int revert = 0;
     XGetInputFocus (d, &focus, &revert);
@@ -71,6 +67,29 @@ bool HostWindow::hasFocus() const
     return false;
 }
 
+void HostWindow::readEvents() const
+{
+    auto* d = asDisplay (display);
+    while (XPending (d) > 0)
+    {
+        XEvent event;
+        XNextEvent (d, &event);
+        if (event.type != KeyPress)
+            continue;
+
+        const auto* name = XKeysymToString (XLookupKeysym (&event.xkey, 0));
+        keys.add (juce::String ((event.xkey.state & ControlMask) != 0 ? "ctrl+" : "")
+                  + juce::String (name != nullptr ? name : "?").toLowerCase());
+    }
+}
+
+juce::StringArray HostWindow::receivedKeys() const
+{
+    if (window != 0)
+        readEvents();
+    return keys;
+}
+
 juce::Rectangle<int> HostWindow::screenArea() const
 {
     if (window == 0)
@@ -91,6 +110,8 @@ juce::Rectangle<int> HostWindow::screenArea() const
 HostWindow::HostWindow (int, int) {}
 HostWindow::~HostWindow() = default;
 bool HostWindow::hasFocus() const { return false; }
+juce::StringArray HostWindow::receivedKeys() const { return {}; }
+void HostWindow::readEvents() const {}
 juce::Rectangle<int> HostWindow::screenArea() const { return {}; }
 
 #endif

@@ -3,7 +3,7 @@
 // own connection to the server, creates a simple window on the root, maps it and hands it to
 // the plug-in, whose editor is then added to the desktop as a child of that window. The window
 // manager frames and focuses the host's window; the editor's own window inside it is not
-// managed and must take the input focus itself.
+// managed. Like a host's, the window takes keys (its shortcuts) and notes each one it gets.
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class HostWindow
@@ -26,9 +26,17 @@ public:
     /** Where the window lies on the X screen (empty while it is not shown). */
     juce::Rectangle<int> screenArea() const;
 
+    /** Every key pressed that reached the window so far, oldest first, named as "space",
+        "ctrl+s" or "n". Reads the host's own pending events first. */
+    juce::StringArray receivedKeys() const;
+
 private:
+    /** Takes the host's pending events as its event loop would, noting the keys. */
+    void readEvents() const;
+
     void* display = nullptr;   // the host's own connection to the server
     unsigned long window = 0;
+    mutable juce::StringArray keys;
 
     JUCE_DECLARE_NON_COPYABLE (HostWindow)
 };

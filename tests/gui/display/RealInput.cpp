@@ -194,6 +194,16 @@ void RealInput::type (const juce::String& text)
         tapKeySym (c == ' ' ? (unsigned long) XK_space : (unsigned long) c);   // Latin-1 symbols are their own codes
 }
 
+void RealInput::pressWithControl (char letter)
+{
+    auto* d = asDisplay (display);
+    const auto control = XKeysymToKeycode (d, XK_Control_L);
+    XTestFakeKeyEvent (d, control, True, CurrentTime);
+    tapKeySym ((unsigned long) letter);
+    XTestFakeKeyEvent (d, control, False, CurrentTime);
+    XFlush (d);
+}
+
 void RealInput::press (Key key)
 {
     switch (key)
@@ -217,6 +227,7 @@ void RealInput::pressButton() {}
 void RealInput::releaseButton() {}
 void RealInput::type (const juce::String&) {}
 void RealInput::press (Key) {}
+void RealInput::pressWithControl (char) {}
 void RealInput::tapKeySym (unsigned long) {}
 void RealInput::quickClickAt (juce::Point<int>) {}
 bool RealInput::waitForButtonUp() { return false; }

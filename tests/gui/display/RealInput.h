@@ -65,6 +65,9 @@ public:
     /** Types lower-case letters, digits and spaces into the window with the focus. */
     void type (const juce::String& text);
 
+    /** Presses a lower-case letter with Ctrl held, as for a host's shortcut (Ctrl+S). */
+    void pressWithControl (char letter);
+
     enum class Key
     {
         returnKey,
