@@ -338,6 +338,7 @@ void VantorAudioProcessorEditor::globalFocusChanged (juce::Component* focused)
     if (inside && ! focusWasInside)
         repaint();
     focusWasInside = inside;
+    hostKeyboardFocus.update();
 
     // Stateless, so one serves every control of every editor, and outlives them all.
     static ControlKeysGuard keysGuard;
@@ -447,6 +448,17 @@ bool VantorAudioProcessorEditor::keyPressed (const juce::KeyPress&)
 void VantorAudioProcessorEditor::focusOfChildComponentChanged (FocusChangeType)
 {
     clickFocusKeeper.focusOfChildChanged();
+    hostKeyboardFocus.update();
+}
+
+void VantorAudioProcessorEditor::childrenChanged()
+{
+    hostKeyboardFocus.update();
+}
+
+void VantorAudioProcessorEditor::parentHierarchyChanged()
+{
+    hostKeyboardFocus.update();
 }
 
 void VantorAudioProcessorEditor::setScaleFactor (float)

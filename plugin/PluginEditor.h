@@ -10,6 +10,7 @@
 #include "gui/foundation/ZuEditorHost.h"
 #include "gui/shell/ZuMainMenuHandler.h"
 #include "plugin/ClickFocusKeeper.h"
+#include "plugin/HostKeyboardFocus.h"
 #include "fx/ZuRackFxModels.h"
 #include "midifx/ZuMidiFxModels.h"
 
@@ -90,10 +91,15 @@ public:
 
     //== juce::Component
     void resized() override;
-    /** No key is consumed by the editor itself, so keys no child takes reach the host. */
+    /** No key is consumed by the editor itself. In a host's window the keys go to the host
+        unless a text field, menu or form of the editor takes them (HostKeyboardFocus). */
     bool keyPressed (const juce::KeyPress&) override;
     void handleCommandMessage (int commandId) override;
     void focusOfChildComponentChanged (FocusChangeType) override;
+    /** A menu opened or closed on the editor: it takes keys while it is open. */
+    void childrenChanged() override;
+    /** The editor went into a window (the host's, or one of its own). */
+    void parentHierarchyChanged() override;
 
     /** The window's size follows the stored scale factor alone: a display scale passed by the
         host is not multiplied into it (the host already sizes its windows for the display). */
@@ -249,7 +255,8 @@ private:
     /** The focus came back from a window outside the editor (a file chooser, a dialog of the
         system): the whole editor is painted again, so no picture of that window stays on it.
         A button or choice box of the panels that gets the focus stops taking the keys that
-        would work it. */
+        would work it. In a host's window the keyboard goes to whichever takes keys now, the
+        editor or the host. */
     void globalFocusChanged (juce::Component* focused) override;
 
     /** Applies the pending wheel moves of the MIDI input to the on-screen wheels. */
@@ -288,6 +295,9 @@ private:
     // While the editor is open, a click or key the X connection holds back is handled at once,
     // not when the mouse next moves.
     juce::SharedResourcePointer<StrandedXEventWaker> strandedXEvents;
+    // Declared before the children, so it outlives them: the editor tells it of every child
+    // that goes, up to the last.
+    HostKeyboardFocus hostKeyboardFocus { *this };
     std::unique_ptr<Vantor_MainPanel> mainPanel;
     ZuBgComp background;
     const int baseWidth = designWidth, baseHeight = designHeight;
