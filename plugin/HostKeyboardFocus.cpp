@@ -124,6 +124,17 @@ bool isManaged (::Display* d, ::Window w)
     return type != None;
 }
 
+/** Whether `w` is a window of the framework in this process, or inside one: this editor's,
+    another editor's, a menu's or a dialog's. */
+bool isFrameworkWindow (::Display* d, ::Window w)
+{
+    for (int i = juce::ComponentPeer::getNumPeers(); --i >= 0;)
+        if (auto* peer = juce::ComponentPeer::getPeer (i))
+            if (isInside (d, w, (::Window) (juce::pointer_sized_uint) peer->getNativeHandle()))
+                return true;
+    return false;
+}
+
 bool isViewable (::Display* d, ::Window w)
 {
     XWindowAttributes attributes {};
@@ -338,10 +349,11 @@ void HostKeyboardFocus::giveFocusBack()
     const auto top = topOf (display, window);
 
     // The window noted last, while it is still one of the host's around the editor; else the
-    // host's top-level window, which the window manager marks.
+    // host's top-level window, which the window manager marks. Never a window of the plug-in:
+    // two editors in one host's window would hand the focus to and fro.
     const auto usable = [&] (::Window w)
     {
-        return isWindow (w) && ! isInside (display, w, window) && topOf (display, w) == top && isViewable (display, w);
+        return isWindow (w) && topOf (display, w) == top && ! isFrameworkWindow (display, w) && isViewable (display, w);
     };
 
     auto target = hostFocus;
