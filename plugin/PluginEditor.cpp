@@ -194,8 +194,7 @@ VantorAudioProcessorEditor::VantorAudioProcessorEditor (
     mainPanel->skinMode = juce::jlimit (0, PluginSettingState::maxSkinMode, p.skinMode);
     mainPanel->colorMapping();
 
-    const auto scale = openingScale (p.scaleFactor, screenWorkArea());
-    setSize ((int) ((float) baseWidth * scale), (int) ((float) baseHeight * scale));
+    sizeToFit (p.scaleFactor);
 
     startTimer (windowLimitsTimer, windowLimitsDelay);
     startTimer (popupValDispTimer, valueDisplayDelay);
@@ -397,6 +396,13 @@ float VantorAudioProcessorEditor::openingScale (float scale, juce::Rectangle<int
         s = juce::jmax (minScale, juce::jmin (s, fits));
     }
 
+    return s;
+}
+
+float VantorAudioProcessorEditor::sizeToFit (float scale)
+{
+    const auto s = openingScale (scale, screenWorkArea());
+    setSize ((int) ((float) baseWidth * s), (int) ((float) baseHeight * s));
     return s;
 }
 
@@ -613,8 +619,7 @@ void VantorAudioProcessorEditor::valueDisplaySettingChanged (bool topBar, int de
 
 juce::File VantorAudioProcessorEditor::currentPresetFile()
 {
-    const auto path = currentPresetPathBytes();
-    return path.isEmpty() ? juce::File() : path.toFile();
+    return currentPresetPathBytes().toFile();
 }
 
 ZuFilePath VantorAudioProcessorEditor::currentPresetPathBytes()
@@ -666,11 +671,8 @@ void VantorAudioProcessorEditor::menuItemSelected (int id)
     {
         // Held to the screen at once, as on reopening: a window larger than the screen would
         // put the menu bar's right end and the corner resizer out of reach.
-        const auto step = resizeStepScale (id);
-        const auto s = openingScale (step, screenWorkArea());
-        setSize ((int) ((float) baseWidth * s), (int) ((float) baseHeight * s));
         // resized() stored the scale of the new width; the step's own value is what is kept.
-        processor.setScaleFactor (s);
+        processor.setScaleFactor (sizeToFit (resizeStepScale (id)));
         return;
     }
 
@@ -712,12 +714,9 @@ void VantorAudioProcessorEditor::menuItemSelected (int id)
             return;
 
         case resetWindowSizeId:
-        {
             // The base size, unless the screen has no room for it: the same rule as the steps.
-            const auto s = openingScale (1.0f, screenWorkArea());
-            setSize ((int) ((float) baseWidth * s), (int) ((float) baseHeight * s));
+            sizeToFit (1.0f);
             return;
-        }
 
         default:
             break;

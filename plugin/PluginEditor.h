@@ -290,6 +290,9 @@ private:
     /** The desktop's work area on the display that shows the editor (the primary display while
         it is not shown yet), or an empty rectangle without a display. */
     juce::Rectangle<int> screenWorkArea() const;
+    /** Sizes the window at `scale` reduced by openingScale to fit the screen; returns the scale
+        it got. */
+    float sizeToFit (float scale);
 
     juce::SharedResourcePointer<VantorSharedLook> look;
     // While the editor is open, a click or key the X connection holds back is handled at once,

@@ -13,10 +13,13 @@ extern "C" AEffect* vantorFrameworkVstEntry (audioMasterCallback host);
         events without data are dropped, a missing list or a negative count is an empty list.
     Before the host's editor close, editor open and unload reach the framework, every window the
     instance's editor opened is closed (so the framework deletes the editor at once, while the
-    host's window still exists). Every other request, and every well-formed event list, goes
-    through untouched. Opening
-    (the entry point), closing and idle calls go to the framework one at a time across all
-    threads and instances, as its client on this platform needs (see lifecycleMutex).
+    host's window still exists). The calls that need the framework's message thread (opening
+    and closing instances, opening, closing, sizing and idling editors, the host's display
+    scale) go to the framework one at a time across all threads and instances, each with its
+    caller as the message thread, so none waits for another host thread (see lifecycleMutex);
+    such a call to an instance already closed goes nowhere, and a close asked for from inside
+    one of them waits until it has returned. Every other request, and every well-formed event
+    list, goes through untouched.
 
     The framework's dispatcher is one function for every instance it creates, so the guard
     keeps that one pointer process-wide; the AEffect's own fields stay as the framework and the
