@@ -4,6 +4,7 @@
 #include "midifx/ZuMidiFX_VeloEngine.h"
 #include "model/ZuTextGuard.h"
 #include "model/ZuXmlGuard.h"
+#include "plugin/HostReportMute.h"
 #include "plugin/PluginEditor.h"
 #include "plugin/StateAttributeList.h"
 #include "synth/VantorSound.h"
@@ -210,6 +211,11 @@ void VantorAudioProcessor::parameterChanged (const juce::String& id, float value
     if (! std::isfinite (value))
         value = route.paramIndex >= 0 ? profile.getDefVal (route.paramIndex) : 0.0f;
 
+    // A value the host sets back to what the parameter held, but for its own rounding (hosts
+    // re-apply their saved controls after a state), is applied, but is no edit: no tweak mark,
+    // no undo step. Read before the models run, which may set other parameters.
+    const bool isEdit = ! (route.paramIndex >= 0 && lastChangeWasNegligible (route.paramIndex));
+
     // The first model that owns the ID takes the value; no later model sees it.
     route.apply (value);
 
@@ -242,12 +248,12 @@ void VantorAudioProcessor::parameterChanged (const juce::String& id, float value
             break;
     }
 
-    requestChangeFollowUps (bumpCounter);
+    requestChangeFollowUps (bumpCounter, isEdit);
 }
 
-void VantorAudioProcessor::requestChangeFollowUps (bool bumpCounter)
+void VantorAudioProcessor::requestChangeFollowUps (bool bumpCounter, bool isEdit)
 {
-    const bool wantTimers = ! stateLoading && paramsReady;
+    const bool wantTimers = isEdit && ! stateLoading && paramsReady;
 
     if (juce::MessageManager::existsAndIsCurrentThread())
     {
@@ -1348,6 +1354,10 @@ void VantorAudioProcessor::setStateFromText (const juce::String& text)
 
 void VantorAudioProcessor::loadStateFromXML (const juce::XmlElement* element)
 {
+    // The values of a state (the host's own, a preset, a bank) are no edits: the host hears of
+    // them once, after everything is restored and no lock is held.
+    const HostReportMute mute;
+
     if (element == nullptr || ! element->hasTagName (stateType))
     {
         finishRestore();

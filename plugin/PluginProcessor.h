@@ -328,9 +328,9 @@ private:
         listener offers them an ID. */
     void registerRoutingModels();
 
-    /** Starts the tweak and undo timers, or hands the request to the message thread when a
-        change arrives on another thread (timers and values must not be touched there). */
-    void requestChangeFollowUps (bool bumpChangeCounter);
+    /** Starts the tweak and undo timers for an edit, or hands the request to the message
+        thread when it arrives on another thread (timers and values must not be touched there). */
+    void requestChangeFollowUps (bool bumpChangeCounter, bool isEdit);
 
     void bumpChangeCounter();
 

@@ -48,13 +48,10 @@ void VantorParameter::setValue (float newValue)
 {
     // The listener that feeds the engine takes the default for a non-finite value; the
     // parameter keeps the same, so what the host reads back is what plays.
-    if (! std::isfinite (newValue))
-    {
-        value.store (defaultPlain, std::memory_order_relaxed);
-        return;
-    }
-
-    value.store (convertFrom0to1 (juce::jlimit (0.0f, 1.0f, newValue)), std::memory_order_relaxed);
+    const float before = getValue();
+    const float plain = std::isfinite (newValue) ? convertFrom0to1 (juce::jlimit (0.0f, 1.0f, newValue)) : defaultPlain;
+    value.store (plain, std::memory_order_relaxed);
+    negligible.store (std::abs (convertTo0to1 (plain) - before) < negligibleChange, std::memory_order_relaxed);
 }
 
 float VantorParameter::getDefaultValue() const

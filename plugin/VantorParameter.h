@@ -48,6 +48,15 @@ public:
     /** The stored plain value, in the row's units. Safe on any thread. */
     float get() const noexcept                                              { return value.load (std::memory_order_relaxed); }
 
+    /** Below this much of the normalised range two values count as one: hosts store their
+        controls with fewer digits (six significant ones turn 1.0 into 0.99999917) and set
+        them again after a state. */
+    static constexpr float negligibleChange = 1.0e-6f;
+
+    /** Whether the last setValue moved the value by less than negligibleChange. Safe on any
+        thread; read by the parameter's listeners, which the change calls on its own thread. */
+    bool lastChangeWasNegligible() const noexcept                          { return negligible.load (std::memory_order_relaxed); }
+
 private:
     static int decimalPlacesFor (const juce::NormalisableRange<float>& range);
 
@@ -57,6 +66,7 @@ private:
     const int decimalPlaces;           // of the value text
     const bool discrete;
     std::atomic<float> value;          // plain units
+    std::atomic<bool> negligible { false };   // the last setValue changed less than negligibleChange
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VantorParameter)
 };

@@ -1,4 +1,5 @@
 #include "plugin/Vst2DispatchGuard.h"
+#include "plugin/HostReportMute.h"
 
 #include <algorithm>
 #include <atomic>
@@ -292,17 +293,30 @@ bool Vst2DispatchGuard::isWellFormed (const VstEvent* event) noexcept
 
 // The host's callback, as the first entry call brought it. The framework calls the host
 // through guardedHost, which tells the editor when the host refuses a new window size (it then
-// keeps its window as it was, and the editor must go back to that size).
+// keeps its window as it was, and the editor must go back to that size), and keeps a restore's
+// parameter values from reaching the host as edits (see HostReportMute).
 static std::atomic<audioMasterCallback> hostCallback { nullptr };
 
 static VstIntPtr VSTCALLBACK guardedHost (AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt)
 {
+    // Only automation reports are looked at: the audio thread's calls (the time info) pass
+    // without touching the mute's per-thread state.
+    if (opcode == audioMasterAutomate && HostReportMute::dropsReportFrom (effect))
+        return 0;
+
     const auto result = hostCallback.load (std::memory_order_acquire) (effect, opcode, index, value, ptr, opt);
 
     if (opcode == audioMasterSizeWindow && result == 0 && effect != nullptr)
         vantorEditorSizeRefused (effect->object, index, (int) value);
 
     return result;
+}
+
+// Asked once after a restore the host was not told of value by value: it reads every value again.
+static void requestHostDisplayUpdate (void* effect)
+{
+    if (auto host = hostCallback.load (std::memory_order_acquire); host != nullptr && effect != nullptr)
+        host (static_cast<AEffect*> (effect), audioMasterUpdateDisplay, 0, 0, nullptr, 0.0f);
 }
 
 // The names hosts look up. The framework's client exports the same two names under its own
@@ -318,6 +332,8 @@ extern "C" __attribute__ ((visibility ("default"))) AEffect* VSTPluginMain (audi
     const bool guarded = host != nullptr
                          && (hostCallback.compare_exchange_strong (expected, host, std::memory_order_acq_rel) || expected == host);
     const auto make = [&] { return Vst2DispatchGuard::install (vantorFrameworkVstEntry (guarded ? &guardedHost : host)); };
+    if (guarded)
+        HostReportMute::setDisplayRequest (&requestHostDisplayUpdate);
 
     // With other instances open the framework lives on, and an editor of theirs may have handed
     // the message thread to a host thread: the new instance is built as the message thread. The

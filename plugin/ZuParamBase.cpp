@@ -1,4 +1,5 @@
 #include "plugin/ZuParamBase.h"
+#include "plugin/HostReportMute.h"
 #include "plugin/VantorParameter.h"
 
 #include <algorithm>
@@ -82,7 +83,7 @@ void ZuParamBase::preparePlugin()
     {
         const auto id = profile.getParamID (i);
         paramIdentifiers.emplace_back (id.isNotEmpty() ? juce::Identifier (id) : juce::Identifier());
-        parameterAt.push_back (parameters.getParameter (id));
+        parameterAt.push_back (dynamic_cast<VantorParameter*> (parameters.getParameter (id)));
         rawValueAt.push_back (parameters.getRawParameterValue (id));
     }
 
@@ -249,6 +250,8 @@ void ZuParamBase::applyStateChildWrites()
 
 void ZuParamBase::initializeAllParamValues()
 {
+    // Loading the initial sound is a preset load: the host reads the values once afterwards.
+    const HostReportMute mute;
     const juce::ScopedLock sl (stateLock);
 
     for (int k = 1; k <= 4; ++k)
@@ -306,7 +309,7 @@ float normalisedFor (const juce::RangedAudioParameter& param, float value)
 /** normalisedFor of every parameter's default. Every instance builds its parameters from the
     same fixed catalogue, so the first one to ask works them out for all. */
 const std::vector<float>& normalisedDefaults (const Vantor_ParamProfile& profile,
-                                              const std::vector<juce::RangedAudioParameter*>& parameters)
+                                              const std::vector<VantorParameter*>& parameters)
 {
     static const std::vector<float> defaults = [&]
     {
@@ -343,6 +346,12 @@ void ZuParamBase::setValueToValueTree (int index, float value)
         param->setValueNotifyingHost (normalised);
 }
 
+bool ZuParamBase::lastChangeWasNegligible (int index) const noexcept
+{
+    return juce::isPositiveAndBelow (index, (int) parameterAt.size()) && parameterAt[(size_t) index] != nullptr
+           && parameterAt[(size_t) index]->lastChangeWasNegligible();
+}
+
 double ZuParamBase::getVersionFromString (const juce::String& text)
 {
     juce::StringArray tokens;
@@ -376,10 +385,14 @@ void ZuParamBase::setNewTransaction()
 
 bool ZuParamBase::undo()
 {
+    // A step back brings earlier values, as a restore does: the host reads them once afterwards
+    // rather than recording each as a new edit of its own.
+    const HostReportMute mute;
     return undoManager.canUndo() && undoManager.undo();
 }
 
 bool ZuParamBase::redo()
 {
+    const HostReportMute mute;
     return undoManager.canRedo() && undoManager.redo();
 }

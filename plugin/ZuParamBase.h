@@ -1,6 +1,7 @@
 #pragma once
 
 #include "plugin/Vantor_ParamProfile.h"
+#include "plugin/VantorParameter.h"
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
@@ -37,6 +38,11 @@ public:
     /** Sets the parameter at a table index from a plain value, notifying the host. Values
         beyond the range are clamped; a non-finite value counts as the row's default. */
     void setValueToValueTree (int index, float value);
+
+    /** Whether the last value set on the parameter at a table index differed from the one
+        before by less than VantorParameter::negligibleChange: applied, but no edit. Safe on
+        any thread; allocates nothing. */
+    bool lastChangeWasNegligible (int index) const noexcept;
 
     /** Dotted version text to a number: "1.4.0" gives 1.4. */
     static double getVersionFromString (const juce::String& text);
@@ -113,7 +119,7 @@ public:
 private:
     // Each table index's parameter and value, looked up once: the tree's own lookup compares
     // ID texts, and a save or restore reads or writes every parameter.
-    std::vector<juce::RangedAudioParameter*> parameterAt;
+    std::vector<VantorParameter*> parameterAt;
     std::vector<std::atomic<float>*> rawValueAt;
 
     void setRackTreeDefaults();

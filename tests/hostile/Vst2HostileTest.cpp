@@ -475,6 +475,64 @@ TEST_F (HostileVst2, ChunksRoundTripAcrossInstancesAndDamagedOnesAreSurvived)
     a.stop();
 }
 
+// Restoring a state is no edit of the user's: hosts record every automation report as one (for
+// their undo, and to mark the project modified). The plug-in reports none of the restored values
+// and asks the host once to read them all again; a chunk that does not load tells it nothing and
+// leaves the values. The instance plays meanwhile.
+TEST_F (HostileVst2, ARestoredChunkIsReportedAsOneDisplayUpdateAndNoEdits)
+{
+    std::vector<char> saved, preset;
+    std::vector<float> values;
+    {
+        Instance a;
+        ASSERT_NE (a.effect, nullptr);
+        for (int i = 0; i < a.effect->numParams; i += 97)   // set as a host sets them: no report back
+            a.effect->setParameter (a.effect, i, (float) ((i * 7919) % 1000) / 1000.0f);
+        saved = a.chunk();
+        preset = a.chunk (1);
+        for (int i = 0; i < a.effect->numParams; ++i)
+            values.push_back (a.effect->getParameter (a.effect, i));
+    }
+    ASSERT_GT (saved.size(), 100u);
+
+    struct Case { const char* what; std::vector<char> bytes; int isPreset; int displayUpdates; };
+    const Case cases[] = {
+        { "the host's state", saved, 0, 1 },
+        { "the preset form", preset, 1, 1 },
+        { "a truncated chunk", std::vector<char> (saved.begin(), saved.begin() + (long) saved.size() / 2), 0, 0 },
+        { "garbage", std::vector<char> (5000, (char) 0xff), 0, 0 },
+    };
+    auto& counts = HostCallCounts::get();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        Instance b;
+        ASSERT_NE (b.effect, nullptr);
+        b.start (48000.0f, 256);
+        b.send ({ { 0x90, 60, 100, 0 } });
+        EXPECT_TRUE (b.process (256));
+        std::vector<float> before;
+        for (int i = 0; i < b.effect->numParams; ++i)
+            before.push_back (b.effect->getParameter (b.effect, i));
+
+        counts.start();
+        b.restore (c.bytes, c.isPreset);
+        counts.counting = false;
+
+        EXPECT_EQ (counts[audioMasterAutomate], 0);
+        EXPECT_EQ (counts[audioMasterBeginEdit], 0);
+        EXPECT_EQ (counts[audioMasterEndEdit], 0);
+        EXPECT_EQ (counts[audioMasterUpdateDisplay], c.displayUpdates);
+
+        std::vector<float> after;
+        for (int i = 0; i < b.effect->numParams; ++i)
+            after.push_back (b.effect->getParameter (b.effect, i));
+        EXPECT_TRUE (after == (c.displayUpdates > 0 ? values : before)) << "the restored values, or the previous ones";
+        EXPECT_TRUE (b.process (256));
+        b.stop();
+    }
+}
+
 TEST_F (HostileVst2, EditorOpenAndCloseWithoutADisplay)
 {
     // A server-side render host has no display; the plug-in must refuse or cope, not crash.

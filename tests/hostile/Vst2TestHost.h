@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -42,9 +43,36 @@ inline bool longRun()
     return v != nullptr && *v != 0 && *v != '0';
 }
 
+/** The plug-in's calls of the host by opcode, counted while `counting` is set. Counted in the
+    one callback every instance shares: the plug-in looks after the first host callback of a
+    process only. */
+struct HostCallCounts
+{
+    std::atomic<bool> counting { false };
+    std::array<std::atomic<int>, 64> calls {};
+
+    void start()
+    {
+        for (auto& c : calls)
+            c = 0;
+        counting = true;
+    }
+
+    int operator[] (int opcode) const { return calls[(size_t) opcode].load(); }
+
+    static HostCallCounts& get()
+    {
+        static HostCallCounts counts;
+        return counts;
+    }
+};
+
 // A host with nothing to tell: every question gets the plainest answer.
 inline VstIntPtr VSTCALLBACK_hostCallback (AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void* ptr, float)
 {
+    if (auto& counts = HostCallCounts::get(); counts.counting.load() && opcode >= 0 && opcode < (VstInt32) counts.calls.size())
+        ++counts.calls[(size_t) opcode];
+
     switch (opcode)
     {
         case audioMasterVersion:                return 2400;

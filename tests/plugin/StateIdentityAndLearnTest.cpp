@@ -62,6 +62,41 @@ TEST_F (StateIdentityAndLearnTest, NamesAndTheTweakMark)
     EXPECT_EQ ((int) p.presetInfo.getProperty ("preset_rating"), 400003);
 }
 
+// Hosts set their saved controls again after restoring a state, rounded as they store them
+// (six significant digits turn 1.0 into 0.99999917). Such a value is applied, but it is no edit:
+// no tweak mark and no undo step, on the message thread or off it. A real change is one.
+TEST_F (StateIdentityAndLearnTest, AHostValueOffOnlyByItsRoundingIsAppliedButIsNoEdit)
+{
+    const int cf = indexOf (p, "synth_filter1_cf");   // plain range 0..1: plain is normalised
+    auto* param = p.parameters.getParameter ("synth_filter1_cf");
+    ASSERT_NE (param, nullptr);
+
+    struct Case { float from, to; bool edit; };
+    const Case cases[] = { { 1.0f, 0.99999917f, false }, { 0.5f, 0.5000009f, false },
+                           { 0.5f, 0.50001f, true }, { 1.0f, 0.9999f, true } };
+    for (const bool otherThread : { false, true })
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (juce::String (c.from, 7) + " -> " + juce::String (c.to, 8) + (otherThread ? " from a host thread" : ""));
+            p.setValueToValueTree (cf, c.from);
+            p.timerCallback (23);
+            p.stopTimer (2);
+            p.stopTimer (4);
+
+            // The way the host wrapper sets a host's value.
+            const auto set = [&] { param->setValueNotifyingHost (c.to); };
+            if (otherThread)
+                std::thread (set).join();
+            else
+                set();
+            p.timerCallback (23);   // the poll that picks up requests made off the message thread
+
+            EXPECT_EQ (valueAt (p, cf), c.to) << "the value is applied";
+            EXPECT_EQ (p.isTimerRunning (2), c.edit) << "tweak mark";
+            EXPECT_EQ (p.isTimerRunning (4), c.edit) << "undo step";
+        }
+}
+
 TEST_F (StateIdentityAndLearnTest, OneShotTimersAndTheDisplayToggle)
 {
     p.timerCallback (15);
