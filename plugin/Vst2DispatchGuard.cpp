@@ -3,10 +3,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <mutex>
+#include <thread>
+#include <utility>
 #include <vector>
 
 // Defined beside the framework's client (plugin/vst2/Vst2ClientUnit.cpp).
@@ -15,11 +19,17 @@ std::intptr_t vantorRunAsMessageThread (void* effectObject, bool closeEditorWind
 void vantorEditorSizeRefused (void* effectObject, int width, int height);
 void vantorInstallEditorXErrorHandler();
 void vantorRemoveEditorXErrorHandler();
+bool vantorDispatchWhileMessageThreadParked (int maxMessages);
 
 namespace
 {
-// The framework's dispatcher, as found on the first effect the guard was installed on.
+// The framework's functions, as found on the first effect the guard was installed on (the
+// framework's client has one of each for all its instances).
 std::atomic<AEffectDispatcherProc> frameworkDispatcher { nullptr };
+std::atomic<AEffectSetParameterProc> frameworkSetParameter { nullptr };
+std::atomic<AEffectGetParameterProc> frameworkGetParameter { nullptr };
+std::atomic<AEffectProcessProc> frameworkProcess { nullptr };
+std::atomic<AEffectProcessDoubleProc> frameworkProcessDouble { nullptr };
 
 // Hosts open and close instances on whatever threads they like, several at once, and many send
 // the editors' idle calls from an event-loop thread of their own. The framework's client is not
@@ -52,59 +62,267 @@ int openInstances = 0;
 // closed the instance, a second close) goes nowhere.
 std::vector<AEffect*> liveInstances;
 
-// Closes a host asked for from inside another call of the guard (from a callback the plug-in made
-// to it): done once the outermost call on that thread ends, never under the feet of the code
-// that called the host (under lifecycleMutex).
-std::vector<AEffect*> deferredCloses;
+// Every other call (state chunks, parameters, programs, audio, events) reaches the framework on
+// whatever thread the host makes it, without this lock: the audio thread must never wait for
+// it, and none of these calls needs the message thread. Each is counted on its instance while
+// it runs, and the close of an instance waits until its count is zero before the framework
+// deletes it; a call that comes once the close has begun goes nowhere. One record per instance,
+// in a list that only grows (records of closed instances are used again), so a call finds its
+// record without a lock and without allocating: it raises the count, then checks that the
+// record still names its instance. The close clears the name first, then waits for the count:
+// either the call sees the cleared name and leaves, or the close sees the call and waits.
+struct InstanceCalls
+{
+    std::atomic<AEffect*> effect { nullptr };   // null: closing or closed, no call enters
+    std::atomic<int> inFlight { 0 };
+    bool inUse = false;                         // (under lifecycleMutex) until the close is done
+    InstanceCalls* next = nullptr;              // set before the record is published, never changed
+};
 
-// Calls of the guard in progress on this thread.
+std::atomic<InstanceCalls*> instanceCallRecords { nullptr };
+
+// The records go with the library.
+struct InstanceCallRecordsOwner
+{
+    ~InstanceCallRecordsOwner()
+    {
+        for (auto* record = instanceCallRecords.exchange (nullptr); record != nullptr;)
+            delete std::exchange (record, record->next);
+    }
+} instanceCallRecordsOwner;
+
+/** A record for a new instance (under lifecycleMutex). */
+InstanceCalls* claimRecord (AEffect* effect)
+{
+    auto* record = instanceCallRecords.load (std::memory_order_acquire);
+    while (record != nullptr && record->inUse)
+        record = record->next;
+
+    if (record == nullptr)
+    {
+        record = new InstanceCalls();
+        record->next = instanceCallRecords.load (std::memory_order_relaxed);
+        instanceCallRecords.store (record, std::memory_order_release);
+    }
+    record->inUse = true;
+    record->effect.store (effect);
+    return record;
+}
+
+InstanceCalls* recordOf (const AEffect* effect) noexcept
+{
+    if (effect == nullptr)
+        return nullptr;   // (the records of closed instances name none)
+    for (auto* record = instanceCallRecords.load (std::memory_order_acquire); record != nullptr; record = record->next)
+        if (record->effect.load() == effect)
+            return record;
+    return nullptr;
+}
+
+// Calls of the guard in progress on this thread: those under lifecycleMutex, and the counted ones.
 thread_local int guardedCallDepth = 0;
+thread_local int instanceCallDepth = 0;
+
+// Closes a host asked for from inside a call of the guard on this thread (from a callback the
+// plug-in made to it): done once the outermost call on the thread has returned, never under the
+// feet of the code that called the host, and never waiting for a count that the thread itself holds.
+// (Kept process-wide under lifecycleMutex, with a plain count per thread: a thread-local object
+// with a destructor would keep the library from unloading while the host's threads live.)
+struct DeferredClose
+{
+    std::thread::id thread;
+    AEffect* effect;
+    InstanceCalls* record;
+};
+std::vector<DeferredClose> deferredCloses;
+thread_local int deferredClosesOfThisThread = 0;
 
 bool isLive (const AEffect* effect)
 {
     return std::find (liveInstances.begin(), liveInstances.end(), effect) != liveInstances.end();
 }
 
-VstIntPtr closeNow (AEffect* effect, VstInt32 index, VstIntPtr value, void* ptr, float opt);
+VstIntPtr closeWhenCallsEnded (AEffect* effect, InstanceCalls* record, VstInt32 index, VstIntPtr value, void* ptr, float opt);
 
-/** One call of the guard on this thread (taken under lifecycleMutex); when the outermost ends,
-    the closes asked for meanwhile are done. */
+void runDeferredClosesOnceOutermost()
+{
+    if (guardedCallDepth > 0 || instanceCallDepth > 0)
+        return;
+    while (deferredClosesOfThisThread > 0)
+    {
+        DeferredClose next {};
+        {
+            const std::lock_guard<std::recursive_mutex> lock (lifecycleMutex);
+            const auto mine = std::find_if (deferredCloses.begin(), deferredCloses.end(), [] (const DeferredClose& d)
+                                            { return d.thread == std::this_thread::get_id(); });
+            if (mine == deferredCloses.end())
+            {
+                deferredClosesOfThisThread = 0;
+                return;
+            }
+            next = *mine;
+            deferredCloses.erase (mine);
+            --deferredClosesOfThisThread;
+        }
+        closeWhenCallsEnded (next.effect, next.record, 0, 0, nullptr, 0.0f);
+    }
+}
+
+/** One call of the guard on this thread. Made before lifecycleMutex is taken, so that when the
+    outermost ends the closes asked for meanwhile run after the lock has been let go. */
 struct GuardedCall
 {
     GuardedCall() { ++guardedCallDepth; }
 
     ~GuardedCall()
     {
-        if (--guardedCallDepth > 0)
-            return;
-        while (! deferredCloses.empty())
-        {
-            auto* effect = deferredCloses.back();
-            deferredCloses.pop_back();
-            closeNow (effect, 0, 0, nullptr, 0.0f);
-        }
+        --guardedCallDepth;
+        runDeferredClosesOnceOutermost();
     }
 
     GuardedCall (const GuardedCall&) = delete;
     GuardedCall& operator= (const GuardedCall&) = delete;
 };
 
+/** One counted call on `effect`: entered() is false for an instance closing or closed (or never
+    made here), and then the call must not reach the framework. Lock-free, allocates nothing. */
+class InstanceCall
+{
+public:
+    explicit InstanceCall (const AEffect* effect) noexcept
+    {
+        if (auto* found = recordOf (effect))
+        {
+            found->inFlight.fetch_add (1);
+            if (found->effect.load() == effect)
+            {
+                record = found;
+                ++instanceCallDepth;
+                return;
+            }
+            found->inFlight.fetch_sub (1);
+        }
+    }
+
+    ~InstanceCall()
+    {
+        if (record == nullptr)
+            return;
+        record->inFlight.fetch_sub (1, std::memory_order_release);
+        --instanceCallDepth;
+        if (deferredClosesOfThisThread > 0)
+            runDeferredClosesOnceOutermost();
+    }
+
+    bool entered() const noexcept { return record != nullptr; }
+
+    InstanceCall (const InstanceCall&) = delete;
+    InstanceCall& operator= (const InstanceCall&) = delete;
+
+private:
+    InstanceCalls* record = nullptr;
+};
+
+//==============================================================================
+// While an editor exists, the framework's message thread is parked and messages (paints,
+// timers, the editor's polling) are dispatched only inside the host's editor and idle calls. A
+// host that never sends idle calls would get an editor that never paints. So from the first
+// editor call on, a thread of the guard's own stands in for the missing idle calls: when no idle
+// call has come for `idleCallsMissingAfter`, it dispatches what waits, as the message thread,
+// under lifecycleMutex like every other dispatch, and only while the framework's own message
+// thread is parked. It only tries the lock, never waits for it, so it never holds up a host
+// thread beyond one pass, and stopping it under the lock (at the last close) cannot deadlock.
+// Once idle calls come again it stands aside: the host's calls dispatch as before.
+constexpr auto idleCallsMissingAfter = std::chrono::milliseconds (200);
+constexpr auto standInPeriod = std::chrono::milliseconds (10);
+constexpr int maxMessagesPerStandInPass = 256;
+
+std::atomic<std::int64_t> lastIdleCallTicks { 0 };
+
+std::int64_t nowTicks() noexcept
+{
+    return std::chrono::steady_clock::now().time_since_epoch().count();
+}
+
+std::atomic<bool> idleStandInStop { false };
+
+// (under lifecycleMutex) A host that quits without closing its instances leaves it running:
+// it is stopped as the library goes, not left for std::thread to end the process.
+struct IdleStandInThread
+{
+    std::thread thread;
+
+    ~IdleStandInThread()
+    {
+        idleStandInStop.store (true);
+        if (thread.joinable())
+            thread.join();
+    }
+} idleStandInThread;
+
+void runIdleStandIn()
+{
+    const auto missingAfter = std::chrono::duration_cast<std::chrono::steady_clock::duration> (idleCallsMissingAfter).count();
+
+    while (! idleStandInStop.load())
+    {
+        std::this_thread::sleep_for (standInPeriod);
+        if (nowTicks() - lastIdleCallTicks.load() < missingAfter)
+            continue;
+
+        const GuardedCall call;
+        const std::unique_lock<std::recursive_mutex> lock (lifecycleMutex, std::try_to_lock);
+        if (lock.owns_lock() && openInstances > 0 && ! idleStandInStop.load())
+            vantorDispatchWhileMessageThreadParked (maxMessagesPerStandInPass);
+    }
+}
+
+/** Starts the stand-in unless it runs (under lifecycleMutex). */
+void startIdleStandIn()
+{
+    if (idleStandInThread.thread.joinable())
+        return;
+    lastIdleCallTicks.store (nowTicks());
+    idleStandInStop.store (false);
+    idleStandInThread.thread = std::thread (&runIdleStandIn);
+}
+
+/** Stops the stand-in (under lifecycleMutex), before the framework ends. */
+void stopIdleStandIn()
+{
+    if (! idleStandInThread.thread.joinable())
+        return;
+    idleStandInStop.store (true);
+    if (idleStandInThread.thread.get_id() == std::this_thread::get_id())
+        idleStandInThread.thread.detach();   // a host closed the last instance from a callback of one of its passes
+    else
+        idleStandInThread.thread.join();
+}
+
+//==============================================================================
 /** Runs `request` for a live `effect` with the calling thread as the message thread. */
 template <typename Request>
 VstIntPtr onMessageThread (AEffect* effect, bool closeEditorWindowsFirst, Request&& request)
 {
+    const GuardedCall call;
     const std::lock_guard<std::recursive_mutex> lock (lifecycleMutex);
     if (! isLive (effect))
         return 0;
 
-    const GuardedCall call;
     return vantorRunAsMessageThread (effect->object, closeEditorWindowsFirst, request);
 }
 
-VstIntPtr closeNow (AEffect* effect, VstInt32 index, VstIntPtr value, void* ptr, float opt)
+/** The framework's close, once no counted call is left on the instance. */
+VstIntPtr closeWhenCallsEnded (AEffect* effect, InstanceCalls* record, VstInt32 index, VstIntPtr value, void* ptr, float opt)
 {
+    // Waited for without the lock: a call in flight may call the host, and the host may make a
+    // call that takes the lock from inside it.
+    while (record != nullptr && record->inFlight.load (std::memory_order_acquire) > 0)
+        std::this_thread::sleep_for (std::chrono::microseconds (200));
+
     const auto forward = frameworkDispatcher.load (std::memory_order_acquire);
     const GuardedCall call;
+    const std::lock_guard<std::recursive_mutex> lock (lifecycleMutex);
     VstIntPtr result = 0;
 
     if (openInstances > 1)
@@ -119,8 +337,11 @@ VstIntPtr closeNow (AEffect* effect, VstInt32 index, VstIntPtr value, void* ptr,
         // message thread; then the framework's own message thread, running again, serves the rest.
         vantorRunAsMessageThread (effect->object, true, [&]
                                   { return forward (effect, effEditClose, 0, 0, nullptr, 0.0f); });
+        stopIdleStandIn();
         result = forward (effect, effClose, index, value, ptr, opt);
     }
+    if (record != nullptr)
+        record->inUse = false;
 
     if (--openInstances <= 0)
     {
@@ -132,20 +353,29 @@ VstIntPtr closeNow (AEffect* effect, VstInt32 index, VstIntPtr value, void* ptr,
 
 VstIntPtr close (AEffect* effect, VstInt32 index, VstIntPtr value, void* ptr, float opt)
 {
-    const std::lock_guard<std::recursive_mutex> lock (lifecycleMutex);
-    const auto found = std::find (liveInstances.begin(), liveInstances.end(), effect);
-    if (found == liveInstances.end())
-        return 0;   // closed already
-    liveInstances.erase (found);
-
-    // From inside another call on this thread: the code that called the host still runs on
-    // this instance (or on the framework's message loop); the close waits until it has returned.
-    if (guardedCallDepth > 0)
+    InstanceCalls* record = nullptr;
     {
-        deferredCloses.push_back (effect);
-        return 1;
+        const std::lock_guard<std::recursive_mutex> lock (lifecycleMutex);
+        const auto found = std::find (liveInstances.begin(), liveInstances.end(), effect);
+        if (found == liveInstances.end())
+            return 0;   // closed already
+        liveInstances.erase (found);
+
+        // From here on no new call enters the instance.
+        record = recordOf (effect);
+        if (record != nullptr)
+            record->effect.store (nullptr);
+
+        // From inside another call on this thread: the code that called the host still runs on
+        // this instance (or on the framework's message loop); the close waits until it has returned.
+        if (guardedCallDepth > 0 || instanceCallDepth > 0)
+        {
+            deferredCloses.push_back ({ std::this_thread::get_id(), effect, record });
+            ++deferredClosesOfThisThread;
+            return 1;
+        }
     }
-    return closeNow (effect, index, value, ptr, opt);
+    return closeWhenCallsEnded (effect, record, index, value, ptr, opt);
 }
 
 bool isContentScaleRequest (VstInt32 index, VstIntPtr value) noexcept
@@ -180,7 +410,47 @@ AEffect* Vst2DispatchGuard::install (AEffect* effect) noexcept
         return effect;   // not the dispatcher the guard forwards to: better unguarded than misrouted
 
     effect->dispatcher = &Vst2DispatchGuard::dispatch;
+
+    // The other functions of the framework's client are one for all instances too.
+    const auto wrap = [] (auto& field, auto& framework, auto guarded)
+    {
+        if (field == nullptr || field == guarded)
+            return;
+        framework.store (field, std::memory_order_release);
+        field = guarded;
+    };
+    wrap (effect->setParameter, frameworkSetParameter, &Vst2DispatchGuard::setParameter);
+    wrap (effect->getParameter, frameworkGetParameter, &Vst2DispatchGuard::getParameter);
+    wrap (effect->processReplacing, frameworkProcess, &Vst2DispatchGuard::processReplacing);
+    wrap (effect->processDoubleReplacing, frameworkProcessDouble, &Vst2DispatchGuard::processDoubleReplacing);
     return effect;
+}
+
+void Vst2DispatchGuard::setParameter (AEffect* effect, VstInt32 index, float value)
+{
+    const InstanceCall call (effect);
+    if (call.entered())
+        frameworkSetParameter.load (std::memory_order_acquire) (effect, index, value);
+}
+
+float Vst2DispatchGuard::getParameter (AEffect* effect, VstInt32 index)
+{
+    const InstanceCall call (effect);
+    return call.entered() ? frameworkGetParameter.load (std::memory_order_acquire) (effect, index) : 0.0f;
+}
+
+void Vst2DispatchGuard::processReplacing (AEffect* effect, float** inputs, float** outputs, VstInt32 sampleFrames)
+{
+    const InstanceCall call (effect);
+    if (call.entered())
+        frameworkProcess.load (std::memory_order_acquire) (effect, inputs, outputs, sampleFrames);
+}
+
+void Vst2DispatchGuard::processDoubleReplacing (AEffect* effect, double** inputs, double** outputs, VstInt32 sampleFrames)
+{
+    const InstanceCall call (effect);
+    if (call.entered())
+        frameworkProcessDouble.load (std::memory_order_acquire) (effect, inputs, outputs, sampleFrames);
 }
 
 VstIntPtr Vst2DispatchGuard::dispatch (AEffect* effect, VstInt32 opcode, VstInt32 index,
@@ -198,15 +468,19 @@ VstIntPtr Vst2DispatchGuard::dispatch (AEffect* effect, VstInt32 opcode, VstInt3
             break;
 
         case effProcessEvents:
-            if (ptr == nullptr)
+        {
+            const InstanceCall call (effect);
+            if (ptr == nullptr || ! call.entered())
                 return 0;
             return forwardEvents (effect, index, value, static_cast<VstEvents*> (ptr), opt);
+        }
 
         case effEditOpen:
             // The editor's windows close before the framework looks for modal components.
             return onMessageThread (effect, true, [&]
                                     {
                                         vantorInstallEditorXErrorHandler();
+                                        startIdleStandIn();
                                         return forwardRequest();
                                     });
 
@@ -214,7 +488,15 @@ VstIntPtr Vst2DispatchGuard::dispatch (AEffect* effect, VstInt32 opcode, VstInt3
             return onMessageThread (effect, true, forwardRequest);
 
         case effEditGetRect:
+            // The framework makes the editor here already, and parks its message thread.
+            return onMessageThread (effect, false, [&]
+                                    {
+                                        startIdleStandIn();
+                                        return forwardRequest();
+                                    });
+
         case effEditIdle:
+            lastIdleCallTicks.store (nowTicks());
             return onMessageThread (effect, false, forwardRequest);
 
         case effVendorSpecific:
@@ -230,7 +512,8 @@ VstIntPtr Vst2DispatchGuard::dispatch (AEffect* effect, VstInt32 opcode, VstInt3
             break;
     }
 
-    return forwardRequest();
+    const InstanceCall call (effect);
+    return call.entered() ? forwardRequest() : 0;
 }
 
 VstIntPtr Vst2DispatchGuard::forwardEvents (AEffect* effect, VstInt32 index, VstIntPtr value,
@@ -324,8 +607,8 @@ static void requestHostDisplayUpdate (void* effect)
 extern "C" __attribute__ ((visibility ("default"))) AEffect* VSTPluginMain (audioMasterCallback host);
 extern "C" __attribute__ ((visibility ("default"))) AEffect* VSTPluginMain (audioMasterCallback host)
 {
-    const std::lock_guard<std::recursive_mutex> lock (lifecycleMutex);
     const GuardedCall call;
+    const std::lock_guard<std::recursive_mutex> lock (lifecycleMutex);
 
     // A second host callback in the same process (rare) goes to the framework unguarded.
     auto expected = static_cast<audioMasterCallback> (nullptr);
@@ -352,6 +635,7 @@ extern "C" __attribute__ ((visibility ("default"))) AEffect* VSTPluginMain (audi
     {
         ++openInstances;
         liveInstances.push_back (effect);
+        claimRecord (effect);
     }
     return effect;
 }

@@ -18,23 +18,44 @@ extern "C" AEffect* vantorFrameworkVstEntry (audioMasterCallback host);
     scale) go to the framework one at a time across all threads and instances, each with its
     caller as the message thread, so none waits for another host thread (see lifecycleMutex);
     such a call to an instance already closed goes nowhere, and a close asked for from inside
-    one of them waits until it has returned. Every other request, and every well-formed event
-    list, goes through untouched.
+    one of them waits until it has returned.
 
-    The framework's dispatcher is one function for every instance it creates, so the guard
-    keeps that one pointer process-wide; the AEffect's own fields stay as the framework and the
-    host set them. Filtering an event list copies pointers into a fixed array on the stack:
-    nothing is allocated on the thread that delivers events. */
+    Every other call (state chunks, parameters through the dispatcher or the AEffect's own
+    functions, programs, audio, events) goes to the framework on the host's thread at once, with
+    no lock, and is counted on its instance while it runs. A close waits until no such call is
+    left on its instance; one that comes once the close has begun, or after it, returns 0 and
+    reaches nothing. Hosts may therefore overlap any calls on different instances, and on one
+    instance any calls but the close: those the guard serialises wait their turn, the rest run
+    side by side as the framework allows (the processor guards its state against that).
+
+    While an editor exists the framework's own message thread is parked and messages run only
+    inside the host's editor and idle calls. For hosts that never send idle calls, a thread of
+    the guard's own dispatches them, under the same lock and as the message thread, whenever no
+    idle call has come for a while; once idle calls come it stands aside. It only ever tries the
+    lock, so no host thread waits for it longer than one pass over the waiting messages.
+
+    The framework's functions are one for every instance it creates, so the guard keeps those
+    pointers process-wide and puts its own in the AEffect in their place; the other fields stay
+    as the framework and the host set them. Filtering an event list copies pointers into a fixed
+    array on the stack, and counting a call takes two atomic steps on a record found without a
+    lock: nothing is allocated or waited for on the threads that deliver audio and events. */
 class Vst2DispatchGuard
 {
 public:
-    /** Routes `effect`'s dispatcher through the guard. Returns `effect` (null stays null).
-        An effect whose dispatcher is not the one seen first is left as it is. */
+    /** Routes `effect`'s dispatcher and its parameter and audio functions through the guard.
+        Returns `effect` (null stays null). An effect whose dispatcher is not the one seen first
+        is left as it is. */
     static AEffect* install (AEffect* effect) noexcept;
 
     /** The dispatcher hosts call once the guard is installed. */
     static VstIntPtr dispatch (AEffect* effect, VstInt32 opcode, VstInt32 index,
                                VstIntPtr value, void* ptr, float opt);
+
+    /** The AEffect's parameter and audio functions once the guard is installed. */
+    static void setParameter (AEffect* effect, VstInt32 index, float value);
+    static float getParameter (AEffect* effect, VstInt32 index);
+    static void processReplacing (AEffect* effect, float** inputs, float** outputs, VstInt32 sampleFrames);
+    static void processDoubleReplacing (AEffect* effect, double** inputs, double** outputs, VstInt32 sampleFrames);
 
     /** Events forwarded per call when a list has to be filtered; longer lists are handed on in
         several calls, which the framework appends to the same block. */

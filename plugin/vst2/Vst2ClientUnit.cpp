@@ -48,6 +48,24 @@ std::intptr_t vantorRunAsMessageThread (void* effectObject, bool closeEditorWind
     return request();
 }
 
+// Dispatches up to `maxMessages` waiting messages with the calling thread as the message thread,
+// as the host's idle call does, if the framework's own message thread is parked (while any of its
+// editors holds the host-driven event loop); otherwise does nothing, as that thread dispatches
+// them itself. Only under the guard's lock, with an instance open: the instances hold the
+// framework's message thread object, so looking at it here never starts one.
+bool vantorDispatchWhileMessageThreadParked (int maxMessages)
+{
+    juce::SharedResourcePointer<juce::MessageThread> messageThread;
+    if (messageThread->isRunning())
+        return false;
+
+    juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
+    for (int i = 0; i < maxMessages; ++i)
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            break;
+    return true;
+}
+
 #include <dlfcn.h>
 
 // Hosts differ in how they take an X error: some install a handler that counts it, others keep

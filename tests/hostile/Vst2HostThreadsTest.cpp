@@ -367,3 +367,106 @@ TEST_F (HostThreads, OpeningWhileAnotherThreadClosesTheLastInstance)
     EXPECT_EQ (failures.load(), 0);
 }
 } // namespace
+
+// A host saves or restores an instance's state, or reads and writes its parameters, on a thread
+// of its own while its main thread closes that instance. The close waits for the call in flight;
+// a call that comes once the close has begun goes nowhere and leaves the host's memory as it was.
+namespace callsRacingTheClose
+{
+enum class Call { getChunk, setChunk, parameters };
+
+const char* nameOf (Call c)
+{
+    switch (c)
+    {
+        case Call::getChunk:   return "getChunk";
+        case Call::setChunk:   return "setChunk";
+        case Call::parameters: return "get/setParameter";
+    }
+    return "?";
+}
+} // namespace callsRacingTheClose
+
+TEST_F (HostThreads, ChunkAndParameterCallsRacingTheCloseNeverTouchTheClosingInstance)
+{
+    using namespace callsRacingTheClose;
+    const int rounds = longRun() ? 40 : 8;
+    Watchdog watchdog (60s);
+
+    for (const auto call : { Call::getChunk, Call::setChunk, Call::parameters })
+        for (const int instanceCount : { 1, 3 })   // the close is the framework's last, or not
+            for (int r = 0; r < rounds; ++r)
+            {
+                const auto what = std::string (nameOf (call)) + " racing the close, " + std::to_string (instanceCount)
+                                  + " instance(s), round " + std::to_string (r);
+                SCOPED_TRACE (what);
+                watchdog.step (what);
+
+                std::vector<std::unique_ptr<Instance>> others;
+                for (int i = 1; i < instanceCount; ++i)
+                    others.push_back (std::make_unique<Instance>());
+                auto closing = std::make_unique<Instance>();
+                ASSERT_NE (closing->effect, nullptr);
+                closing->start (48000.0f, 256);
+                auto ownChunk = closing->chunk();
+                ASSERT_FALSE (ownChunk.empty());
+
+                // What a host keeps of the instance: its pointer and the functions it read once.
+                auto* effect = closing->effect;
+                const auto dispatcher = effect->dispatcher;
+                const auto getParameter = effect->getParameter;
+                const auto setParameter = effect->setParameter;
+
+                std::atomic<bool> stop { false }, closed { false };
+                std::atomic<int> calls { 0 }, answeredAfterClose { 0 };
+                std::thread hostThread ([&]
+                {
+                    for (int n = 0; ! stop; ++n)
+                    {
+                        const bool afterClose = closed.load();
+                        VstIntPtr answer = 0;
+                        switch (call)
+                        {
+                            case Call::getChunk:
+                            {
+                                void* data = nullptr;
+                                answer = dispatcher (effect, effGetChunk, 0, 0, &data, 0.0f);
+                                if (afterClose && data != nullptr)
+                                    ++answer;
+                                break;
+                            }
+                            case Call::setChunk:
+                                dispatcher (effect, effSetChunk, 0, (VstIntPtr) ownChunk.size(), ownChunk.data(), 0.0f);
+                                break;
+                            case Call::parameters:
+                                setParameter (effect, n % 64, (float) (n % 7) / 7.0f);
+                                answer = getParameter (effect, n % 64) != 0.0f ? 1 : 0;
+                                break;
+                        }
+                        if (afterClose && answer != 0)
+                            ++answeredAfterClose;
+                        ++calls;
+                    }
+                });
+
+                ASSERT_TRUE (vantor::test::pollUntil ([&] { return calls.load() > 2; }, 30s))
+                    << "the host's thread made " << calls.load() << " calls in 30 s";
+                std::this_thread::sleep_for (std::chrono::microseconds (700 * (r % 4)));
+                closing->stop();
+                closing->close();
+                closed = true;
+                const int atClose = calls.load();
+                const bool callsGoOn = vantor::test::pollUntil ([&] { return calls.load() > atClose + 3; }, 30s);
+                stop = true;
+                hostThread.join();
+                EXPECT_TRUE (callsGoOn) << "calls after the close: " << calls.load() - atClose << " in 30 s";
+                EXPECT_EQ (answeredAfterClose.load(), 0) << "calls that began after the close answered from the closed instance";
+
+                // The rest play on.
+                for (auto& other : others)
+                {
+                    other->start (48000.0f, 256);
+                    EXPECT_TRUE (other->process (256));
+                }
+            }
+}

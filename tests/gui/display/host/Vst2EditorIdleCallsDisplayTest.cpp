@@ -1,0 +1,225 @@
+// The editor in a host's window, driven through the built plug-in binary only, by a host that
+// never sends idle calls and by one that sends them from a window thread of its own. While an
+// editor exists the framework's own message thread is parked, so paints, timers and the
+// editor's polling run only when something dispatches them: in both hosts the editor must paint,
+// and must show a parameter the host changed, within a bounded wait.
+#include "gui/display/DisplayRequirement.h"
+#include "tests/hostile/Vst2TestHost.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+using namespace vst2host;
+using namespace std::chrono_literals;
+
+enum class IdleCalls { never, fromWindowThread };
+
+std::string nameOf (IdleCalls c) { return c == IdleCalls::never ? "HostSendsNoIdleCalls" : "HostSendsIdleCallsFromItsWindowThread"; }
+
+/** What a window shows: its pixels (0xRRGGBB), read from the server. */
+struct Picture
+{
+    std::vector<std::uint32_t> pixels;
+
+    double nonBlackShare() const
+    {
+        if (pixels.empty())
+            return 0.0;
+        std::size_t lit = 0;
+        for (auto p : pixels)
+            lit += (p & 0xffffffu) != 0 ? 1 : 0;
+        return (double) lit / (double) pixels.size();
+    }
+
+    std::size_t differencesFrom (const Picture& other) const
+    {
+        if (pixels.size() != other.pixels.size())
+            return pixels.size() + other.pixels.size();
+        std::size_t n = 0;
+        for (std::size_t i = 0; i < pixels.size(); ++i)
+            n += ((pixels[i] ^ other.pixels[i]) & 0xffffffu) != 0 ? 1 : 0;
+        return n;
+    }
+};
+
+/** The host's side of the screen: a top-level window of its own that holds the editor. */
+class HostWindow
+{
+public:
+    HostWindow()
+    {
+        display = XOpenDisplay (nullptr);
+        if (display == nullptr)
+            return;
+        window = XCreateSimpleWindow (display, DefaultRootWindow (display), 0, 0, 400, 300, 0, 0, 0);
+        XStoreName (display, window, "idle-calls test host");
+        XMapWindow (display, window);
+        XSync (display, False);
+    }
+
+    ~HostWindow()
+    {
+        if (display == nullptr)
+            return;
+        XDestroyWindow (display, window);
+        XCloseDisplay (display);
+    }
+
+    bool viewable()
+    {
+        XWindowAttributes attributes {};
+        return XGetWindowAttributes (display, window, &attributes) != 0 && attributes.map_state == IsViewable;
+    }
+
+    void resize (int width, int height)
+    {
+        XResizeWindow (display, window, (unsigned) width, (unsigned) height);
+        XSync (display, False);
+    }
+
+    /** The window the editor put into the host's window, if any. */
+    ::Window editorWindow()
+    {
+        ::Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        ::Window found = 0;
+        if (XQueryTree (display, window, &root, &parent, &children, &count) != 0 && count > 0)
+            found = children[count - 1];
+        if (children != nullptr)
+            XFree (children);
+        return found;
+    }
+
+    /** The editor's window as the screen shows it (empty while there is none to read). */
+    Picture editorPicture()
+    {
+        Picture picture;
+        const auto editor = editorWindow();
+        XWindowAttributes attributes {};
+        if (editor == 0 || XGetWindowAttributes (display, editor, &attributes) == 0 || attributes.map_state != IsViewable)
+            return picture;
+
+        auto* image = XGetImage (display, editor, 0, 0, (unsigned) attributes.width, (unsigned) attributes.height, AllPlanes, ZPixmap);
+        if (image == nullptr)
+            return picture;
+        picture.pixels.reserve ((std::size_t) attributes.width * (std::size_t) attributes.height);
+        for (int y = 0; y < attributes.height; ++y)
+            for (int x = 0; x < attributes.width; ++x)
+                picture.pixels.push_back ((std::uint32_t) XGetPixel (image, x, y));
+        XDestroyImage (image);
+        return picture;
+    }
+
+    ::Display* display = nullptr;
+    ::Window window = 0;
+};
+
+/** The host's window thread: idle calls to one editor every 30 ms until it ends. */
+class IdleThread
+{
+public:
+    explicit IdleThread (AEffect* effect)
+        : thread ([this, effect]
+                  {
+                      while (running)
+                      {
+                          effect->dispatcher (effect, effEditIdle, 0, 0, nullptr, 0.0f);
+                          ++calls;
+                          std::this_thread::sleep_for (30ms);
+                      }
+                  })
+    {
+    }
+
+    ~IdleThread()
+    {
+        running = false;
+        thread.join();
+    }
+
+    std::atomic<bool> running { true };
+    std::atomic<int> calls { 0 };
+    std::thread thread;
+};
+
+/** The index of the parameter named `name`, or -1. */
+int parameterNamed (Instance& in, const std::string& name)
+{
+    for (int i = 0; i < in.effect->numParams; ++i)
+        if (in.text (effGetParamName, i) == name)
+            return i;
+    return -1;
+}
+
+class EditorIdleCalls : public ::testing::TestWithParam<IdleCalls>
+{
+};
+
+INSTANTIATE_TEST_SUITE_P (Hosts, EditorIdleCalls, ::testing::Values (IdleCalls::never, IdleCalls::fromWindowThread),
+                          [] (const auto& test) { return nameOf (test.param); });
+} // namespace
+
+TEST_P (EditorIdleCalls, TheEditorPaintsAndFollowsTheHostsParameterChanges)
+{
+    VANTOR_REQUIRE_X_DISPLAY();
+    ASSERT_NE (Library::get().handle, nullptr) << VANTOR_PLUGIN_PATH << ": " << ::dlerror();
+
+    HostWindow host;
+    ASSERT_NE (host.display, nullptr) << "no connection to the X server";
+    ASSERT_TRUE (vantor::test::pollUntil ([&] { return host.viewable(); }, 20s)) << "the host's window never showed";
+
+    Instance in;
+    ASSERT_NE (in.effect, nullptr);
+    in.start (48000.0f, 256);
+    const int resonance = parameterNamed (in, "Synth Filt1 Reso");
+    ASSERT_GE (resonance, 0) << "no parameter named \"Synth Filt1 Reso\"";
+    in.effect->setParameter (in.effect, resonance, 0.05f);
+
+    ERect* rect = nullptr;
+    in.dispatch (effEditGetRect, 0, 0, &rect);
+    ASSERT_NE (rect, nullptr);
+    host.resize (rect->right - rect->left, rect->bottom - rect->top);
+    ASSERT_EQ (in.dispatch (effEditOpen, 0, 0, reinterpret_cast<void*> (host.window)), 1);
+
+    std::unique_ptr<IdleThread> idle;
+    if (GetParam() == IdleCalls::fromWindowThread)
+        idle = std::make_unique<IdleThread> (in.effect);
+
+    // Painted: most of the editor is drawn (an editor never painted reads back black).
+    Picture before;
+    const bool painted = vantor::test::pollUntil ([&]
+    {
+        before = host.editorPicture();
+        return before.nonBlackShare() > 0.5;
+    }, 20s, 50ms);
+    EXPECT_TRUE (painted) << "waited 20 s for the editor to paint more than half of its window; "
+                          << (before.pixels.empty() ? std::string ("its window never showed")
+                                                    : std::to_string ((int) (before.nonBlackShare() * 100)) + " % of it is not black");
+
+    // Follows the host: the resonance knob moves, which takes the editor's polling and a repaint.
+    std::this_thread::sleep_for (500ms);
+    before = host.editorPicture();
+    in.effect->setParameter (in.effect, resonance, 0.95f);
+    std::size_t changed = 0;
+    const bool followed = vantor::test::pollUntil ([&]
+    {
+        changed = host.editorPicture().differencesFrom (before);
+        return changed > 50;
+    }, 20s, 50ms);
+    EXPECT_TRUE (followed) << "waited 20 s for the editor to show the new resonance; " << changed << " pixels changed";
+
+    idle.reset();
+    in.dispatch (effEditClose);
+    in.stop();
+    in.close();
+}
