@@ -137,4 +137,12 @@ juce::Result checkFileFromOutside (const juce::File& file, juce::int64 maxBytes)
     OpenedFile opened;
     return openFileFromOutside (file.getFullPathName().toRawUTF8(), maxBytes, opened);
 }
+
+juce::Result lookAtFileFromOutside (const char* path, juce::int64 maxBytes)
+{
+    int error = 0;
+    if (path == nullptr || *path == 0)
+        return systemError (ENOENT);
+    return checkPath (path, maxBytes, error);
+}
 } // namespace vantor

@@ -56,6 +56,11 @@ private:
     empty regular file is read as no bytes. `bytes` is empty after a refusal. Any thread. */
 juce::Result readFileFromOutside (const juce::File& file, juce::int64 maxBytes, juce::MemoryBlock& bytes);
 
+/** The checks openFileFromOutside makes before it opens, without opening: whether what `path`
+    (bytes) names is, after links, a regular file of at most `maxBytes`, refused with the same
+    reasons. For a listing that says which files a load would refuse. Any thread. */
+juce::Result lookAtFileFromOutside (const char* path, juce::int64 maxBytes);
+
 /** The same checks without reading, for a path handed on to a reader of the framework (the
     audio format readers): whether the file is, at this moment, a regular file (after links)
     of at most `maxBytes` that can be opened for reading. Any thread. */

@@ -1,5 +1,6 @@
 #include "gui/browser/ZuPresetScan.h"
 #include "model/ZuFileGuard.h"
+#include "model/ZuFolderWalk.h"
 #include "model/ZuTextGuard.h"
 #include "model/ZuXmlGuard.h"
 
@@ -21,9 +22,7 @@ constexpr size_t rowsPerPiece = 256;
 // be loaded.
 constexpr juce::int64 maxPresetFileBytes = vantor::maxDocumentFileBytes;
 
-bool isHiddenName (const char* name) { return name[0] == '.'; }
-
-bool endsWithExtension (const std::string& name)
+bool endsWithExtension (std::string_view name)
 {
     const std::string ext (ZuPresetScan::presetExtension);
     return name.size() > ext.size() && name.compare (name.size() - ext.size(), ext.size(), ext) == 0;
@@ -462,105 +461,18 @@ void ZuPresetScan::run()
 
 void ZuPresetScan::walkFolders (std::vector<Folder>& folders)
 {
-    const auto rootPath = bytesOf (root);
-    struct stat st {};
-    if (! juce::File::isAbsolutePath (root.getFullPathName()) || ::stat (rootPath.c_str(), &st) != 0 || ! S_ISDIR (st.st_mode))
+    if (! juce::File::isAbsolutePath (root.getFullPathName()))
         return;
 
-    visitedFolders.insert (identityOf (st));
-
-    // Breadth first, so a limit leaves out the deepest folders; `folders` is the queue. Links
-    // to folders wait until every folder reachable without them is known: a real folder keeps
-    // its own path even where a link to it sorts first.
-    std::vector<std::string> links;
-    size_t nextFolder = 0, nextLink = 0;
-    listFolder (rootPath, -1, folders, links);
-
-    while (! shouldStop() && ! entryLimitReached)
-    {
-        if (nextFolder < folders.size())
-        {
-            const auto path = folders[nextFolder].path;
-            listFolder (path, (int) nextFolder++, folders, links);
-        }
-        else if (nextLink < links.size() && ! folderLimitReached)
-        {
-            const auto& path = links[nextLink++];
-            if (::stat (path.c_str(), &st) == 0 && S_ISDIR (st.st_mode))
-                addFolder (path, identityOf (st), folders);
-        }
-        else
-            break;
-    }
-}
-
-void ZuPresetScan::addFolder (const std::string& path, const ZuFileIdentity& identity, std::vector<Folder>& folders)
-{
-    if (visitedFolders.count (identity) != 0)
-        return;
-
-    if ((int) folders.size() >= limits.maxFolders)
-    {
-        folderLimitReached = true;
+    ZuFolderWalk walk ({ limits.maxFolders, limits.maxEntries }, [] (std::string_view name) { return endsWithExtension (name); },
+                       &stopping);
+    auto walked = walk.walk (bytesOf (root));
+    if (walk.wasCutShort())
         cutShort.store (true);
-        return;
-    }
 
-    visitedFolders.insert (identity);
-    folders.push_back ({ path, identity, {} });
-}
-
-void ZuPresetScan::listFolder (const std::string& path, int index, std::vector<Folder>& folders, std::vector<std::string>& links)
-{
-    DIR* dir = ::opendir (path.c_str());
-    if (dir == nullptr)
-        return;
-
-    // Names in code point order, so which of two links to one folder wins does not depend on
-    // the order the file system keeps.
-    std::vector<std::pair<std::string, unsigned char>> entries;
-    while (const auto* entry = ::readdir (dir))
-    {
-        if (shouldStop())
-            break;
-        if (++entriesSeen > limits.maxEntries)
-        {
-            entryLimitReached = true;
-            cutShort.store (true);
-            break;
-        }
-        if (! isHiddenName (entry->d_name))
-            entries.emplace_back (entry->d_name, entry->d_type);
-    }
-    ::closedir (dir);
-    std::sort (entries.begin(), entries.end());
-
-    std::vector<std::string> names;
-    for (auto& [name, entryType] : entries)
-    {
-        const auto child = path + "/" + name;
-        auto type = entryType;
-
-        struct stat st {};
-        if (type == DT_UNKNOWN || type == DT_DIR)
-        {
-            if (::lstat (child.c_str(), &st) != 0)
-                continue;
-            type = S_ISDIR (st.st_mode) ? DT_DIR : S_ISLNK (st.st_mode) ? DT_LNK : DT_REG;
-        }
-
-        if (type == DT_DIR)
-            addFolder (child, identityOf (st), folders);
-        else if (type == DT_LNK && ! folderLimitReached)
-            links.push_back (child);
-
-        // Files in the root belong to no folder.
-        if (type != DT_DIR && index >= 0 && endsWithExtension (name))
-            names.push_back (std::move (name));
-    }
-
-    if (index >= 0)
-        folders[(size_t) index].presetNames = std::move (names);
+    // Files in the root belong to no folder.
+    for (size_t i = 1; i < walked.size(); ++i)
+        folders.push_back ({ std::move (walked[i].path), walked[i].identity, std::move (walked[i].names) });
 }
 
 void ZuPresetScan::readPresets (const Folder& folder)

@@ -93,11 +93,8 @@ private:
         std::vector<std::string> presetNames;
     };
 
+    /** The folders below the root with their ".vantor" names (ZuFolderWalk). */
     void walkFolders (std::vector<Folder>& folders);
-    /** Lists one folder: its sub-folders join `folders`, links wait in `links`, and its
-        ".vantor" names go to folders[index] (none for the root, index -1). */
-    void listFolder (const std::string& path, int index, std::vector<Folder>& folders, std::vector<std::string>& links);
-    void addFolder (const std::string& path, const ZuFileIdentity& identity, std::vector<Folder>& folders);
     void readPresets (const Folder& folder);
     void hand (Found& piece);
     bool shouldStop() const noexcept { return stopping.load (std::memory_order_relaxed); }
@@ -107,10 +104,7 @@ private:
     const Limits limits;
 
     std::atomic<bool> stopping { false }, ended { false }, cutShort { false };
-    int entriesSeen = 0, presetFilesSeen = 0;
-    bool folderLimitReached = false;  // no more folders join; those found are still listed and read
-    bool entryLimitReached = false;   // the walk ended; the folders found are still read
-    std::unordered_set<ZuFileIdentity, ZuFileIdentity::Hash> visitedFolders;
+    int presetFilesSeen = 0;
 
     std::mutex foundLock;
     Found found;

@@ -3,6 +3,7 @@
 #include "gui/browser/ZuOverWritePresetWndw.h"
 #include "gui/foundation/ZuGuiBase.h"
 #include "gui/foundation/ZuEditorHost.h"
+#include "model/ZuFilePath.h"
 
 namespace
 {
@@ -76,7 +77,7 @@ void PresetSaveFlow::writeChosen (const juce::File& file)
 
 bool PresetSaveFlow::write (const juce::File& file)
 {
-    const auto document = hooks.document != nullptr ? hooks.document (file.getFileNameWithoutExtension()) : nullptr;
+    const auto document = hooks.document != nullptr ? hooks.document (ZuFilePath::of (file).stemText()) : nullptr;
     const auto outcome = document != nullptr ? PresetFileIO::replaceFile (*document, file)
                                              : SaveOutcome::refused (SaveOutcome::Kind::failed, "There is nothing to save.");
     tell (outcome);
@@ -108,7 +109,7 @@ void PresetSaveFlow::askOverwrite (const juce::File& file, const juce::File& fol
     };
 
     const juce::Colour dark (questionDark), light (questionLight);
-    auto question = std::make_unique<ZuOverWritePresetWndw> (answered, overwriteQuestion (file.getFileName()),
+    auto question = std::make_unique<ZuOverWritePresetWndw> (answered, overwriteQuestion (ZuFilePath::of (file).nameText()),
                                                              dark, light, dark, light, light, dark);
     const auto size = ZuGuiBase::overwriteWindowSize (editor->getLocalBounds());
     question->setSize (size.getWidth(), size.getHeight());

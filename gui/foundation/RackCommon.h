@@ -3,8 +3,9 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
-/** What the audio-effect and the MIDI-effect rack share: reading their chain strings and listing
-    their rack preset files (saving goes through PresetSaveFlow). Message thread only. */
+/** What the audio-effect and the MIDI-effect rack share: reading their chain strings, their
+    menu and their frame (presets are listed by PresetFolderMenu and saved through
+    PresetSaveFlow). Message thread only. */
 namespace RackCommon
 {
 /** The tokens of a chain string after its prefix of `prefixLength` characters (not compared).
@@ -14,13 +15,6 @@ juce::StringArray chainTokens (const juce::String& text, int prefixLength);
 /** A token's leading number with its optional sign (0 when it has none), kept within +-1e6 so a
     runaway token cannot overflow what is computed from it. */
 int tokenValue (const juce::String& token);
-
-/** Lists the presets of `folder` into `menu`: a submenu per subfolder at any depth (hidden ones
-    left out, sorted by path) with that folder's own presets, then the folder's own presets.
-    Each item's id is `firstId` + its index in `paths`, to which its full path is appended; the
-    item of `currentPath` is ticked. A missing folder lists nothing. */
-void addPresetFilesToMenu (juce::PopupMenu& menu, const juce::File& folder, const juce::String& extension,
-                           const juce::String& currentPath, int firstId, juce::StringArray& paths);
 
 /** A folder chooser's answer: empty (cancelled) or not a usable path keeps the old folder. */
 bool isChosenFolder (const juce::File& folder);

@@ -214,7 +214,7 @@ juce::PopupMenu ZuRackFx_MainPanel::getMyMidiFxMenu()
 
 void ZuRackFx_MainPanel::addFilesToMenu (juce::PopupMenu& menu, juce::String folder)
 {
-    RackCommon::addPresetFilesToMenu (menu, juce::File (folder), presetExtension, currentPresetPath, firstPresetId, presetPaths);
+    PresetFolderMenu::scan (menu, folder, presetExtension, currentPresetPath, presetPaths, firstPresetId);
 }
 
 void ZuRackFx_MainPanel::midiFxMenuHandler (int result)
@@ -222,7 +222,7 @@ void ZuRackFx_MainPanel::midiFxMenuHandler (int result)
     switch (result)
     {
         case saveId:
-            if (presetPaths.contains (currentPresetPath) && currentPresetPath.isNotEmpty())
+            if (PresetFolderMenu::lists (presetPaths, currentPresetPath) && currentPresetPath.isNotEmpty())
                 openOverWritePresetWndw();
             else
                 savePreset (saveAsId);
@@ -261,7 +261,7 @@ void ZuRackFx_MainPanel::midiFxMenuHandler (int result)
                 contentPanel->maximizeAllFxPanels();
             break;
         default:
-            if (result >= firstPresetId && result - firstPresetId < presetPaths.size())
+            if (result >= firstPresetId && result - firstPresetId < (int) presetPaths.size())
                 presetLoadHandler (result - firstPresetId);
             break;
     }
@@ -298,7 +298,7 @@ juce::XmlElement ZuRackFx_MainPanel::getXmlStateForSaveingPreset (const juce::St
 
 juce::Result ZuRackFx_MainPanel::writePresetFile (const juce::File& file)
 {
-    return PresetFileIO::writeAtomically (getXmlStateForSaveingPreset (file.getFileNameWithoutExtension()), file);
+    return PresetFileIO::writeAtomically (getXmlStateForSaveingPreset (ZuFilePath::of (file).stemText()), file);
 }
 
 PresetSaveFlow::Hooks ZuRackFx_MainPanel::saveHooks()
@@ -315,17 +315,15 @@ PresetSaveFlow::Hooks ZuRackFx_MainPanel::saveHooks()
 void ZuRackFx_MainPanel::savePreset (int mode)
 {
     if (mode == saveId && currentPresetPath.isNotEmpty())
-        saveFlow.saveOver (juce::File (currentPresetPath));
+        saveFlow.saveOver (PresetFolderMenu::fileOf (currentPresetPath));
     else
         saveFlow.saveAs (presetFolder);
 }
 
 void ZuRackFx_MainPanel::presetLoadHandler (int index)
 {
-    if (! juce::isPositiveAndBelow (index, presetPaths.size()))
-        return;
-    const juce::File file (presetPaths[index]);
-    if (! file.existsAsFile())
+    const auto file = PresetFolderMenu::listedFile (presetPaths, index);
+    if (file == juce::File())
         return;
 
     // A file that makes no tree changes nothing, quietly, not even which preset counts as loaded:
@@ -336,7 +334,7 @@ void ZuRackFx_MainPanel::presetLoadHandler (int index)
     {
         if (auto* editor = findParentComponentOfClass<ZuEditorHost>())
             editor->openMessageWndw ("The preset was not loaded.",
-                                     "\"" + file.getFullPathName() + "\" is not a preset file that can be read (" + refusal + ").");
+                                     PresetFolderMenu::notLoadedReason (file, refusal));
         return;
     }
 

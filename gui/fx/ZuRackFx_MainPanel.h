@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/foundation/PresetFolderMenu.h"
 #include "gui/foundation/RackCommon.h"
 #include "gui/foundation/PresetSaveFlow.h"
 #include "gui/foundation/ZuGuiBase.h"
@@ -89,7 +90,7 @@ public:
     juce::TextButton menuButton { "Menu" }, lockButton { "Lock" }, bypassButton { "Bypass" };
     juce::ValueTree rackTree;
     const juce::Identifier viewPosId { "viewposfactorx" }, lockId { "audiofx_lock" };
-    juce::StringArray presetPaths;
+    std::vector<ZuFilePath> presetPaths;
     juce::String presetFolder;
     const juce::String presetExtension { ".vantorafx" };
     juce::String currentPresetPath;

@@ -255,7 +255,7 @@ juce::PopupMenu ZuMidiFX_MainPanel::getMyMidiFxMenu()
 
 void ZuMidiFX_MainPanel::addFilesToMenu (juce::PopupMenu& menu, juce::String folder)
 {
-    RackCommon::addPresetFilesToMenu (menu, juce::File (folder), presetExtension, currentPresetPath, firstPresetId, presetPaths);
+    PresetFolderMenu::scan (menu, folder, presetExtension, currentPresetPath, presetPaths, firstPresetId);
 }
 
 void ZuMidiFX_MainPanel::midiFxMenuHandler (int result)
@@ -263,7 +263,7 @@ void ZuMidiFX_MainPanel::midiFxMenuHandler (int result)
     switch (result)
     {
         case saveId:
-            if (currentPresetPath.isNotEmpty() && presetPaths.contains (currentPresetPath) && contentPanel != nullptr)
+            if (currentPresetPath.isNotEmpty() && PresetFolderMenu::lists (presetPaths, currentPresetPath) && contentPanel != nullptr)
                 contentPanel->openOverWritePresetWndw (menuButton);
             else
                 savePreset (saveAsId);
@@ -303,7 +303,7 @@ void ZuMidiFX_MainPanel::midiFxMenuHandler (int result)
                 contentPanel->maximizeAllFxPanels();
             break;
         default:
-            if (result >= firstPresetId && result - firstPresetId < presetPaths.size())
+            if (result >= firstPresetId && result - firstPresetId < (int) presetPaths.size())
                 presetLoadHandler (result - firstPresetId);
             break;
     }
@@ -340,7 +340,7 @@ juce::XmlElement ZuMidiFX_MainPanel::getXmlStateForSaveingPreset (const juce::St
 
 juce::Result ZuMidiFX_MainPanel::writePresetFile (const juce::File& file)
 {
-    return PresetFileIO::writeAtomically (getXmlStateForSaveingPreset (file.getFileNameWithoutExtension()), file);
+    return PresetFileIO::writeAtomically (getXmlStateForSaveingPreset (ZuFilePath::of (file).stemText()), file);
 }
 
 PresetSaveFlow::Hooks ZuMidiFX_MainPanel::saveHooks()
@@ -362,7 +362,7 @@ void ZuMidiFX_MainPanel::savePreset (int mode)
 {
     if (mode == saveId && currentPresetPath.isNotEmpty())
     {
-        saveFlow.saveOver (juce::File (currentPresetPath));
+        saveFlow.saveOver (PresetFolderMenu::fileOf (currentPresetPath));
         return;
     }
     presetFolder = lastSaveFolder.isNotEmpty() ? lastSaveFolder : settingFolder();
@@ -371,10 +371,8 @@ void ZuMidiFX_MainPanel::savePreset (int mode)
 
 void ZuMidiFX_MainPanel::presetLoadHandler (int index)
 {
-    if (! juce::isPositiveAndBelow (index, presetPaths.size()))
-        return;
-    const juce::File file (presetPaths[index]);
-    if (! file.existsAsFile())
+    const auto file = PresetFolderMenu::listedFile (presetPaths, index);
+    if (file == juce::File())
         return;
 
     // A file that makes no tree changes nothing, quietly, not even which preset counts as loaded:
@@ -385,7 +383,7 @@ void ZuMidiFX_MainPanel::presetLoadHandler (int index)
     {
         if (auto* editor = findParentComponentOfClass<ZuEditorHost>())
             editor->openMessageWndw ("The preset was not loaded.",
-                                     "\"" + file.getFullPathName() + "\" is not a preset file that can be read (" + refusal + ").");
+                                     PresetFolderMenu::notLoadedReason (file, refusal));
         return;
     }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/foundation/PresetFolderMenu.h"
 #include "gui/foundation/RackCommon.h"
 #include "gui/foundation/ShownInPanelWatcher.h"
 #include "gui/foundation/PresetSaveFlow.h"
@@ -91,7 +92,7 @@ public:
     juce::TextButton menuButton { "Menu" }, lockButton { "Lock" }, bypassButton { "Bypass" };
     juce::ValueTree rackTree;
     const juce::Identifier viewPosId { "viewposfactorx" }, lockId { "midifx_lock" };
-    juce::StringArray presetPaths;
+    std::vector<ZuFilePath> presetPaths;
     juce::String presetFolder;
     const juce::String presetExtension { ".vantormfx" };
     juce::String currentPresetPath, lastSaveFolder;

@@ -1,7 +1,6 @@
 #include "gui/midifx/ZuMidiFxPanelBase.h"
 #include "model/ZuXmlGuard.h"
 
-#include "gui/foundation/UnitPresetFiles.h"
 #include "gui/foundation/ZuMeessageWndw.h"
 #include "gui/foundation/ZuRackHost.h"
 #include "gui/foundation/ZuEditorHost.h"
@@ -526,7 +525,7 @@ void ZuMidiFxPanelBase::menuHandler (int itemId, juce::Component*)
     switch (itemId)
     {
         case saveId:
-            if (presetFiles.contains (currentPresetPath) && currentPresetPath.isNotEmpty())
+            if (PresetFolderMenu::lists (presetFiles, currentPresetPath) && currentPresetPath.isNotEmpty())
                 openOverWritePresetWndw (menuButton);
             else
                 savePreset (saveAsId);
@@ -569,7 +568,7 @@ void ZuMidiFxPanelBase::menuHandler (int itemId, juce::Component*)
             return;
 
         default:
-            if (itemId >= firstPresetId && itemId - firstPresetId < presetFiles.size())
+            if (itemId >= firstPresetId && itemId - firstPresetId < (int) presetFiles.size())
                 presetLoadHandler (itemId - firstPresetId);
             return;
     }
@@ -602,17 +601,13 @@ void ZuMidiFxPanelBase::addFilesToMenu (juce::PopupMenu& menu, juce::String fold
         return;
     }
 
-    UnitPresetFiles::scan (menu, juce::File (folder), presetExtension, currentPresetPath, presetFiles, firstPresetId);
+    PresetFolderMenu::scan (menu, folder, presetExtension, currentPresetPath, presetFiles, firstPresetId);
 }
 
 void ZuMidiFxPanelBase::presetLoadHandler (int index)
 {
-    index = juce::jmax (index, 0);
-    if (index >= presetFiles.size())
-        return;
-
-    const juce::File file (presetFiles[index]);
-    if (! file.existsAsFile())
+    const auto file = PresetFolderMenu::listedFile (presetFiles, juce::jmax (index, 0));
+    if (file == juce::File())
         return;
 
     // A file that does not parse changes nothing, not even which preset counts as loaded.
@@ -622,14 +617,14 @@ void ZuMidiFxPanelBase::presetLoadHandler (int index)
     {
         if (auto* editor = findEditor())
             editor->openMessageWndw ("The preset was not loaded.",
-                                     "\"" + file.getFullPathName() + "\" is not a preset file that can be read (" + refusal + ").");
+                                     PresetFolderMenu::notLoadedReason (file, refusal));
         return;
     }
 
     currentPresetPath = file.getFullPathName();
     updateFxStateFromVt (juce::ValueTree::fromXml (*xml));
 
-    const auto name = file.getFileNameWithoutExtension();
+    const auto name = ZuFilePath::of (file).stemText();
     titleLabel.setText (name, juce::dontSendNotification);
 
     if (auto* rack = findParentComponentOfClass<ZuRackHost>())
@@ -646,7 +641,7 @@ void ZuMidiFxPanelBase::presetSelectArrow (bool next, juce::String& currentPath,
         addFilesToMenu (scratch, presetFolder);
     }
 
-    const auto index = UnitPresetFiles::arrowIndex (next, currentPath, presetFiles);
+    const auto index = PresetFolderMenu::arrowIndex (next, currentPath, presetFiles);
     if (index >= 0)
         presetLoadHandler (index);
 }
@@ -679,7 +674,7 @@ void ZuMidiFxPanelBase::savePreset (int mode)
 {
     saveFlow.setExtension (presetExtension);
     if (mode == saveId && currentPresetPath.isNotEmpty())
-        saveFlow.saveOver (juce::File (currentPresetPath));
+        saveFlow.saveOver (PresetFolderMenu::fileOf (currentPresetPath));
     else
         saveFlow.saveAs (presetFolder);
 }

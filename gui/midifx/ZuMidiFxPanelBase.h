@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/foundation/MappableButton.h"
+#include "gui/foundation/PresetFolderMenu.h"
 #include "gui/foundation/PresetSaveFlow.h"
 #include "gui/foundation/ZuGuiBase.h"
 #include "gui/lookandfeel/ZuCLAF_FxUnitLabel.h"
@@ -125,7 +126,7 @@ public:
     bool dragOver = false;
     bool isAudioUnit = true;
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> powerAttachment;
-    juce::StringArray presetFiles;
+    std::vector<ZuFilePath> presetFiles;
     juce::String presetFolder;
     juce::String presetExtension;
     juce::String currentPresetPath;

@@ -1,7 +1,7 @@
 // The unit menu and the single-unit presets of the Scaler and the Arpeggiator, on temporary
 // folders, with the file dialogs answered by the test.
 #include "gui/EditorFixture.h"
-#include "gui/foundation/UnitPresetFiles.h"
+#include "gui/foundation/PresetFolderMenu.h"
 #include "gui/foundation/ZuMeessageWndw.h"
 #include "gui/foundation/ZuMessageWindow.h"
 #include "gui/browser/ZuOverWritePresetWndw.h"
@@ -178,7 +178,7 @@ TEST_F (UnitPresets, LinkedFoldersNeverListAPresetTwiceNorLoop)
 
     juce::String current, path = unit->presetFolder;
     unit->presetSelectArrow (true, current, path);
-    EXPECT_EQ (unit->presetFiles.size(), 2);
+    EXPECT_EQ (unit->presetFiles.size(), 2u);
 }
 
 TEST_F (UnitPresets, ArrowsWrapBothWaysAndStartFromTheEndsWithoutACurrentPreset)
@@ -198,9 +198,9 @@ TEST_F (UnitPresets, ArrowsWrapBothWaysAndStartFromTheEndsWithoutACurrentPreset)
         EXPECT_EQ (unit->titleLabel.getText(), juce::String::charToString ((juce::juce_wchar) ('a' + k.expected - 1)));
     }
 
-    EXPECT_EQ (UnitPresetFiles::arrowIndex (false, {}, juce::StringArray ("only")), 0);
-    EXPECT_EQ (UnitPresetFiles::arrowIndex (true, "x", {}), -1);
-    EXPECT_EQ (UnitPresetFiles::arrowIndex (false, {}, {}), -1);
+    EXPECT_EQ (PresetFolderMenu::arrowIndex (false, {}, { ZuFilePath ("/only") }), 0);
+    EXPECT_EQ (PresetFolderMenu::arrowIndex (true, "x", {}), -1);
+    EXPECT_EQ (PresetFolderMenu::arrowIndex (false, {}, {}), -1);
 }
 
 TEST_F (UnitPresets, APresetThatDoesNotParseChangesNothing)

@@ -284,7 +284,7 @@ TEST (AudioFxRack, RackPresetRoundTripAndBadFiles)
     h.presetFolder = folder.getFullPathName();
     juce::PopupMenu menu;
     h.addFilesToMenu (menu, h.presetFolder);
-    ASSERT_EQ (h.presetPaths.size(), 2);
+    ASSERT_EQ (h.presetPaths.size(), 2u);
     h.presetLoadHandler (1);     // B: not XML, the empty rack stays
     EXPECT_TRUE (f.placedTypes().empty());
     h.presetLoadHandler (0);
@@ -335,7 +335,7 @@ TEST (AudioFxRack, APresetFileThatDoesNotParseNeitherLoadsNorBecomesTheCurrentOn
         ASSERT_TRUE (bad.replaceWithText (text));
         h.midiFxMenuHandler (ZuRackFx_MainPanel::deleteAllId);
         EXPECT_EQ (ticked(), "");
-        ASSERT_EQ (h.presetPaths, juce::StringArray (bad.getFullPathName(), good.getFullPathName()));
+        ASSERT_TRUE (h.presetPaths == (std::vector<ZuFilePath> { ZuFilePath::of (bad), ZuFilePath::of (good) }));
 
         h.presetLoadHandler (0);
         EXPECT_TRUE (f.placedTypes().empty());

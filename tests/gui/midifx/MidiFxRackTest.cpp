@@ -448,7 +448,7 @@ TEST (MidiFxRack, RackPresetsSaveLoadAndFailSafely)
     folder.getChildFile ("Bad.vantormfx").replaceWithText ("not xml");
     juce::PopupMenu presets;
     h.addFilesToMenu (presets, folder.getFullPathName());
-    ASSERT_EQ (h.presetPaths.size(), 2);
+    ASSERT_EQ (h.presetPaths.size(), 2u);
     h.midiFxMenuHandler (ZuMidiFX_MainPanel::firstPresetId + 0);   // Bad: nothing changes
     EXPECT_TRUE (f.placed().empty());
     h.midiFxMenuHandler (ZuMidiFX_MainPanel::firstPresetId + 1);
@@ -501,7 +501,7 @@ TEST (MidiFxRack, APresetFileThatDoesNotParseNeitherLoadsNorBecomesTheCurrentOne
         ASSERT_TRUE (bad.replaceWithText (text));
         h.midiFxMenuHandler (ZuMidiFX_MainPanel::deleteAllId);
         EXPECT_EQ (ticked(), "");
-        ASSERT_EQ (h.presetPaths, juce::StringArray (bad.getFullPathName(), good.getFullPathName()));
+        ASSERT_TRUE (h.presetPaths == (std::vector<ZuFilePath> { ZuFilePath::of (bad), ZuFilePath::of (good) }));
 
         // Nothing current yet: the broken file stays that way, and "Save" asks for a file.
         h.midiFxMenuHandler (ZuMidiFX_MainPanel::firstPresetId + 0);
