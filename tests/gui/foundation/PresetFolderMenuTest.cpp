@@ -5,6 +5,7 @@
 // with a reason, loads and saves a listed preset by its bytes, and returns in bounded time.
 #include "OutsideFileFixtures.h"
 #include "gui/EditorFixture.h"
+#include "gui/RackPresetMenu.h"
 #include "gui/foundation/WidgetTestKit.h"
 #include "model/ZuTextGuard.h"
 
@@ -71,21 +72,6 @@ struct MenuUnderTest
     std::function<void()> saveOver;
     std::function<std::string()> current;
 };
-
-/** The menu as one line: items "text", greyed "text(off)", sub-menus "name{...}". */
-juce::String describe (const juce::PopupMenu& menu)
-{
-    juce::StringArray parts;
-    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
-    {
-        const auto& item = it.getItem();
-        if (item.subMenu != nullptr)
-            parts.add (item.text + "{" + describe (*item.subMenu) + "}");
-        else if (! item.isSeparator)
-            parts.add (item.text + (item.isEnabled ? "" : "(off)"));
-    }
-    return parts.joinIntoString (" ");
-}
 
 int idOf (const juce::PopupMenu& menu, const juce::String& text)
 {
@@ -180,7 +166,7 @@ TEST (PresetFolderMenus, OddNamesAndLinksAreListedOrLeftOutWithAReasonAndLoadAnd
         const auto expected = "A{a} B{b} many{m} up{} " + shown (oddFolder) + "{in} "
                             + shown (invalid) + " hard " + shown (overlong) + " plain " + shown (longestName (ext).substr (0, 255 - ext.size()))
                             + " 3 files left out, the first: \"fifo" + ext + "\" (not a regular file)(off)";
-        EXPECT_EQ (describe (listed), expected);
+        EXPECT_EQ (presetMenuLine (listed), expected);
 
         // The overlong name loads by its bytes, and "Save" writes those very bytes.
         const auto id = idOf (listed, shown (overlong));
@@ -207,7 +193,7 @@ TEST (PresetFolderMenus, APresetFolderThatIsALinkToTheTopOrALoopOpensInBoundedTi
         ASSERT_TRUE (vantor::test::returnsWithin ([&] { top = menu.list (juce::String (dir.path ("top"))); }))
             << "the menu of a folder that is a link to / did not open within 30 s";
         ASSERT_TRUE (vantor::test::returnsWithin ([&] { loop = menu.list (juce::String (dir.path ("loop-a"))); }));
-        EXPECT_EQ (describe (loop), "Preset folder could not be read (Too many levels of symbolic links)(off)");
+        EXPECT_EQ (presetMenuLine (loop), "Preset folder could not be read (Too many levels of symbolic links)(off)");
     }
 }
 } // namespace widgettest

@@ -569,25 +569,12 @@ TEST (RackPresetMenus, SubFoldersAreSubMenusAndTheCurrentPresetIsTicked)
           [] (EditorFixture& f, const juce::String& path) { f.editor->getMainPanel()->getMidiFxRack()->currentPresetPath = path; } },
     };
 
-    // The "Preset" entry as one line: items "text*" when ticked, sub-menus "name{...}".
-    std::function<juce::String (const juce::PopupMenu&)> describe = [&] (const juce::PopupMenu& menu)
-    {
-        juce::StringArray parts;
-        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
-        {
-            const auto& item = it.getItem();
-            if (item.subMenu != nullptr)
-                parts.add (item.text + "{" + describe (*item.subMenu) + "}");
-            else if (! item.isSeparator)
-                parts.add (item.text + (item.isTicked ? "*" : ""));
-        }
-        return parts.joinIntoString (" ");
-    };
+    // The "Preset" entry as one line.
     auto presetEntry = [&] (const juce::PopupMenu& menu)
     {
         for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
             if (it.getItem().text == "Preset" && it.getItem().subMenu != nullptr)
-                return describe (*it.getItem().subMenu);
+                return presetMenuLine (*it.getItem().subMenu);
         return juce::String ("(no Preset entry)");
     };
 
