@@ -209,6 +209,14 @@ TEST_F (BlockPathTest, TheEngineResetStopsVoicesAndDropsThatBlocksNotes)
     EXPECT_TRUE (p.noteIdKeys.empty());
     EXPECT_TRUE (p.noteHandler.soundingNotes.empty());
     EXPECT_EQ (p.noteHandler.noteIdCounter, 0);
+    // The note before lets go at once and fades out quickly, not with its release tail; the
+    // dropped note never starts.
+    for (int i = 0; i < p.synth.getNumVoices(); ++i)
+        EXPECT_FALSE (p.synth.getVoice (i)->isKeyDown()) << "voice " << i << " still holds note " << p.synth.getVoice (i)->getCurrentlyPlayingNote();
+    for (int i = 0; i < 20; ++i)
+        render (buffer);
+    for (int i = 0; i < p.synth.getNumVoices(); ++i)
+        EXPECT_FALSE (p.synth.getVoice (i)->isVoiceActive()) << "voice " << i << " still plays note " << p.synth.getVoice (i)->getCurrentlyPlayingNote();
 
     // The next note-on starts the ids again.
     render (buffer, { { juce::MidiMessage::noteOn (1, 64, 0.8f), 0 } });

@@ -314,8 +314,15 @@ TEST (StepSeqUnitPanel, PlayedNotesLightTheirColumnsThroughTheEngine)
 
 TEST (FloatModSrcWndw, TabBarDepthFollowsTheHeight)
 {
+    // The window as the strip opens it: its tab bar takes the depth for the height it is given.
+    EditorFixture f;
+    auto& floating = f.editor->getMainPanel()->getModSrcPanel().floatContent;
     for (auto [height, depth] : { std::pair { 100, 10 }, std::pair { 300, 24 }, std::pair { 600, 40 } })
-        EXPECT_EQ (Vantor_FloatModSrcWndw::tabBarDepthFor (height), depth) << height;
+    {
+        floating.setSize (500, height);
+        EXPECT_EQ (floating.getTabs().getTabBarDepth(), depth) << height;
+        EXPECT_EQ (floating.getTabs().getTabbedButtonBar().getHeight(), depth) << height;
+    }
 }
 
 TEST (FloatModSrcWndw, EnvelopeEditorsFollowAStateLoadAndInitialiseAll)

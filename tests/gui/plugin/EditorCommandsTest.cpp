@@ -652,11 +652,16 @@ TEST (PresetLoad, StepsThroughPresetsWhileNotesPlay)
     p.setPlayConfigDetails (0, 2, 48000.0, 256);
     p.prepareToPlay (48000.0, 256);
 
+    const auto presetFile = [&temp] (int i) { return temp / ("Set" + juce::String (i / 3) + "/P" + juce::String (i) + ".vantor"); };
+    float portamento[6] {};
     for (int i = 0; i < 6; ++i)
     {
         f.setAsHost ("synth_port", (float) i / 6.0f);
-        writePreset (p, temp / ("Set" + juce::String (i / 3) + "/P" + juce::String (i) + ".vantor"));
+        portamento[i] = f.hostValue ("synth_port");
+        writePreset (p, presetFile (i));
     }
+    ASSERT_NE (portamento[4], portamento[5]) << "the presets cannot be told apart by their portamento";
+    f.setAsHost ("synth_port", 0.95f);   // none of the presets' values
     p.presetFolderValue = temp.folder.getFullPathName();
 
     std::atomic<bool> stop { false }, finite { true };
@@ -702,7 +707,10 @@ TEST (PresetLoad, StepsThroughPresetsWhileNotesPlay)
     audio.join();
     EXPECT_GT (blocks.load(), 0);
     EXPECT_TRUE (finite.load());
-    EXPECT_TRUE (p.curPresetPath.startsWith (temp.folder.getFullPathName()));
+    // The last step picked the menu's sixth preset, P5: it is the current one and its values
+    // reached the processor.
+    EXPECT_EQ (p.curPresetPath, presetFile (5).getFullPathName());
+    EXPECT_NEAR (f.hostValue ("synth_port"), portamento[5], 1.0e-4f);
 }
 
 // A settings file that cannot be written is told in the message window once, naming the file:
