@@ -12,8 +12,13 @@ constexpr juce::uint32 questionDark = 0xff303030, questionLight = 0xffdddddd;
 } // namespace
 
 PresetSaveFlow::PresetSaveFlow (juce::String extensionWithDot, Hooks h)
-    : extension (std::move (extensionWithDot)), hooks (std::move (h)), presetDialogs (UnitPresetDialogs::createForEditor())
+    : extension (std::move (extensionWithDot)), hooks (std::move (h))
 {
+    // The choosers open inside the panel's editor, so they stay with its window.
+    presetDialogs = UnitPresetDialogs::createForEditor ([this]() -> juce::Component* {
+        auto* editor = hooks.editor != nullptr ? hooks.editor() : nullptr;
+        return editor != nullptr ? &editor->popupParent() : nullptr;
+    });
 }
 
 void PresetSaveFlow::setDialogs (std::unique_ptr<UnitPresetDialogs> dialogs)

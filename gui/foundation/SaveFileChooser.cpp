@@ -30,7 +30,16 @@ SaveFileChooser::SaveFileChooser (const juce::String& title, const juce::File& s
     dialog.setWantsKeyboardFocus (false);
     browser.setExplicitFocusOrder (1);
     if (auto* name = nameField())
+    {
         name->setExplicitFocusOrder (1);
+        // The field takes Escape for itself, before the Cancel button's shortcut could: Escape
+        // cancels the chooser as Cancel does from the field too.
+        name->onEscapeKey = [this]
+        {
+            if (dialog.isCurrentlyModal (false))
+                dialog.exitModalState (0);
+        };
+    }
 }
 
 juce::TextEditor* SaveFileChooser::nameField()

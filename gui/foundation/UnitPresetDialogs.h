@@ -27,6 +27,9 @@ public:
     virtual void showFolder (const juce::File& folder) = 0;
 
     /** The editor's own file choosers (drawn in its look, whatever the desktop offers), run
-        asynchronously; a new one replaces a running one. */
-    static std::unique_ptr<UnitPresetDialogs> createForEditor();
+        asynchronously; a new one replaces a running one. A chooser opens inside the component
+        `parent` answers when it opens (the editor), as the synth preset's chooser does: it then
+        stays with the editor's window, which has the focus again once it closes. Without one
+        it is a window of its own. */
+    static std::unique_ptr<UnitPresetDialogs> createForEditor (std::function<juce::Component*()> parent = {});
 };

@@ -3,6 +3,7 @@
 // host's window, and finding the menus and call-outs it opens.
 #include "gui/EditorFixture.h"
 #include "gui/display/HostWindow.h"
+#include "gui/fx/ZuRackFx_MainPanel.h"
 
 #include <memory>
 #include <vector>
@@ -49,9 +50,10 @@ inline void showActive (EditorFixture& f)
 
 /** Attaches the editor to a host's window, as the plug-in wrapper attaches it to the window the
     host hands it; true once it shows there and the window manager has focused that window. */
-inline bool showInHostWindow (EditorFixture& f, std::unique_ptr<HostWindow>& host)
+inline bool showInHostWindow (EditorFixture& f, std::unique_ptr<HostWindow>& host,
+                              std::optional<juce::Point<int>> position = std::nullopt)
 {
-    host = std::make_unique<HostWindow> (f.editor->getWidth(), f.editor->getHeight());
+    host = std::make_unique<HostWindow> (f.editor->getWidth(), f.editor->getHeight(), position);
     if (! host->isOpen())
         return false;
     f.editor->setVisible (false);
@@ -59,6 +61,18 @@ inline bool showInHostWindow (EditorFixture& f, std::unique_ptr<HostWindow>& hos
     f.editor->addToDesktop (0, host->handle());
     f.editor->setVisible (true);
     return EditorFixture::pumpUntil ([&f, &host] { return f.editor->isShowing() && host->hasFocus(); });
+}
+
+/** Runs an item of the audio rack's menu as the musician does: the rack's page shown, its menu
+    opened (which reads the rack's preset folder from the settings) and the item chosen. */
+inline void chooseAudioRackMenuItem (EditorFixture& f, int id)
+{
+    constexpr float audioRackPage = 2.0f;
+    f.setAsHost ("bottomwndw_sel", f.parameter ("bottomwndw_sel").convertTo0to1 (audioRackPage));
+    auto* rack = f.editor->getMainPanel()->getAudioFxRack();
+    rack->openMidiFxMenu (nullptr);
+    juce::PopupMenu::dismissAllActiveMenus();
+    rack->midiFxMenuHandler (id);
 }
 
 /** Every open menu window, the editor's own and the desktop's, oldest first. */

@@ -10,16 +10,26 @@ namespace
 Display* asDisplay (void* d) { return static_cast<Display*> (d); }
 }
 
-HostWindow::HostWindow (int width, int height)
+HostWindow::HostWindow (int width, int height, std::optional<juce::Point<int>> position)
 {
     if (std::getenv ("DISPLAY") == nullptr || (display = XOpenDisplay (nullptr)) == nullptr)
         return;
 
     auto* d = asDisplay (display);
     const auto screen = DefaultScreen (d);
-    window = XCreateSimpleWindow (d, RootWindow (d, screen), 0, 0, (unsigned) juce::jmax (1, width), (unsigned) juce::jmax (1, height),
+    const auto at = position.value_or (juce::Point<int>());
+    window = XCreateSimpleWindow (d, RootWindow (d, screen), at.x, at.y, (unsigned) juce::jmax (1, width), (unsigned) juce::jmax (1, height),
                                   0, BlackPixel (d, screen), BlackPixel (d, screen));
     XStoreName (d, window, "Vantor Test Host");
+    if (position.has_value())
+    {
+        // A place the user chose: the window manager keeps it.
+        XSizeHints hints {};
+        hints.flags = USPosition | PPosition;
+        hints.x = at.x;
+        hints.y = at.y;
+        XSetWMNormalHints (d, window, &hints);
+    }
     XSelectInput (d, window, StructureNotifyMask | ExposureMask | KeyPressMask);
     XMapWindow (d, window);
     XSync (d, False);
@@ -116,7 +126,7 @@ juce::Rectangle<int> HostWindow::screenArea() const
 
 #else
 
-HostWindow::HostWindow (int, int) {}
+HostWindow::HostWindow (int, int, std::optional<juce::Point<int>>) {}
 HostWindow::~HostWindow() = default;
 bool HostWindow::hasFocus() const { return false; }
 void HostWindow::takeFocus() {}

@@ -6,11 +6,15 @@
 // managed. Like a host's, the window takes keys (its shortcuts) and notes each one it gets.
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <optional>
+
 class HostWindow
 {
 public:
-    /** Opens the connection, creates the window at this size and maps it. */
-    HostWindow (int width, int height);
+    /** Opens the connection, creates the window at this size and maps it; at `position` on
+        the screen when one is given (as the user placed it), else where the window manager puts
+        it. */
+    HostWindow (int width, int height, std::optional<juce::Point<int>> position = std::nullopt);
     ~HostWindow();
 
     /** False without a display (or when the tests were built without the X libraries). */
