@@ -9,6 +9,7 @@
 #include "gui/fx/ZuRackFx_MainPanel.h"
 #include "gui/browser/ZuSaveAsWndw.h"
 #include "gui/foundation/DesktopWorkArea.h"
+#include "plugin/WindowUnderPointer.h"
 #include "plugin/PresetFileIO.h"
 #include "model/ZuFilePath.h"
 #include "model/ZuTextGuard.h"
@@ -242,7 +243,6 @@ VantorAudioProcessorEditor::~VantorAudioProcessorEditor()
 //==============================================================================
 void VantorAudioProcessorEditor::closeOpenWindows()
 {
-    juce::PopupMenu::dismissAllActiveMenus();
     closeMessageWndw();
     closeModFloatWndw();
 
@@ -250,6 +250,30 @@ void VantorAudioProcessorEditor::closeOpenWindows()
     // left running, it would outlive the editor and, at the last instance's shut-down, tear
     // down after the X connection it draws on.
     juce::Desktop::getInstance().getAnimator().cancelAllAnimations (false);
+
+    closeModalWindows();
+}
+
+bool VantorAudioProcessorEditor::hasModalWindowOpen() const
+{
+    for (int i = juce::Component::getNumCurrentlyModalComponents(); --i >= 0;)
+        if (auto* c = juce::Component::getCurrentlyModalComponent (i); c != nullptr && isParentOf (c))
+            return true;
+    return false;
+}
+
+void VantorAudioProcessorEditor::closeOtherEditorsModalWindows()
+{
+    // A copy: closing may end with an editor going (never one of these, but cheaply safe).
+    const auto editors = liveEditors();
+    for (auto* editor : editors)
+        if (editor != this && liveEditors().contains (editor) && editor->hasModalWindowOpen())
+            editor->closeModalWindows();
+}
+
+void VantorAudioProcessorEditor::closeModalWindows()
+{
+    juce::PopupMenu::dismissAllActiveMenus();
 
     // Modal windows of this editor: anywhere inside it (call-outs parented to a panel too), or,
     // when no other editor is open to claim them, a top-level dialog such as a file chooser
@@ -399,6 +423,14 @@ float VantorAudioProcessorEditor::openingScale (float scale, juce::Rectangle<int
     return s;
 }
 
+juce::Rectangle<int> VantorAudioProcessorEditor::largestSize (juce::Rectangle<int> workArea)
+{
+    if (workArea.isEmpty())
+        return {};
+    const auto s = openingScale (maxScale, workArea);
+    return { (int) ((float) designWidth * s), (int) ((float) designHeight * s) };
+}
+
 float VantorAudioProcessorEditor::sizeToFit (float scale)
 {
     const auto s = openingScale (scale, screenWorkArea());
@@ -446,6 +478,48 @@ void VantorAudioProcessorEditor::resized()
         messageWindow->setBounds (getLocalBounds());
 }
 
+bool VantorAudioProcessorEditor::hitTest (int x, int y)
+{
+    if (! juce::Component::hitTest (x, y))
+        return false;
+
+    // Alone in the process, nothing can take the editor's place.
+    auto* peer = getPeer();
+    if (liveEditors().size() < 2 || peer == nullptr)
+        return true;
+    if (WindowUnderPointer::isOver (peer->getNativeHandle()) != WindowUnderPointer::Answer::outside)
+        return true;
+
+    bringForwardEditorUnderPointer();
+    return false;
+}
+
+void VantorAudioProcessorEditor::bringForwardEditorUnderPointer()
+{
+    static bool pending = false;
+    if (pending || juce::Component::getNumCurrentlyModalComponents() > 0)
+        return;
+
+    for (auto* editor : liveEditors())
+    {
+        auto* peer = editor->getPeer();
+        if (peer == nullptr || WindowUnderPointer::isOver (peer->getNativeHandle()) != WindowUnderPointer::Answer::inside)
+            continue;
+
+        // Not at once: this runs while the framework looks for the component under the pointer.
+        pending = true;
+        juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<VantorAudioProcessorEditor> (editor)]
+        {
+            pending = false;
+            if (safe == nullptr || juce::Component::getNumCurrentlyModalComponents() > 0)
+                return;
+            if (auto* p = safe->getPeer(); p != nullptr && liveEditors().contains (safe.getComponent()))
+                p->handleBroughtToFront();
+        });
+        return;
+    }
+}
+
 bool VantorAudioProcessorEditor::keyPressed (const juce::KeyPress&)
 {
     return false;
@@ -465,6 +539,7 @@ void VantorAudioProcessorEditor::childrenChanged()
 void VantorAudioProcessorEditor::parentHierarchyChanged()
 {
     hostKeyboardFocus.update();
+    ownInput.update();
 }
 
 void VantorAudioProcessorEditor::setScaleFactor (float)
@@ -517,11 +592,13 @@ void VantorAudioProcessorEditor::timerCallback (int timerID)
 
     if (timerID == windowLimitsTimer)
     {
-        // The limits first: setting them makes the framework allow host resizing again.
-        setResizeLimits ((int) ((float) baseWidth * minScale), (int) ((float) baseHeight * minScale),
-                         (int) ((float) baseWidth * maxScale), (int) ((float) baseHeight * maxScale));
+        // The limits first: with them the framework allows host resizing again. A corner drag
+        // is held to the screen as a "Resize" step is: beyond it, the corner is out of reach.
+        sizeConstrainer.setSizeLimits ((int) ((float) baseWidth * minScale), (int) ((float) baseHeight * minScale),
+                                       (int) ((float) baseWidth * maxScale), (int) ((float) baseHeight * maxScale));
+        sizeConstrainer.setFixedAspectRatio ((double) baseWidth / (double) baseHeight);
+        setConstrainer (&sizeConstrainer);
         setResizable (! juce::PluginHostType().isFruityLoops(), true);
-        getConstrainer()->setFixedAspectRatio ((double) baseWidth / (double) baseHeight);
         return;
     }
 

@@ -11,6 +11,8 @@
 #include "gui/shell/ZuMainMenuHandler.h"
 #include "plugin/ClickFocusKeeper.h"
 #include "plugin/HostKeyboardFocus.h"
+#include "plugin/OwnInputGuard.h"
+#include "plugin/ScreenFitConstrainer.h"
 #include "fx/ZuRackFxModels.h"
 #include "midifx/ZuMidiFxModels.h"
 
@@ -91,6 +93,10 @@ public:
 
     //== juce::Component
     void resized() override;
+    /** With other editors open in the process, the editor is hit only where the pointer is
+        really over its window: the framework may take a pointer over another editor's window
+        to be over this one, at the same spot of its own window (see WindowUnderPointer). */
+    bool hitTest (int x, int y) override;
     /** No key is consumed by the editor itself. In a host's window the keys go to the host
         unless a text field, menu or form of the editor takes them (HostKeyboardFocus). */
     bool keyPressed (const juce::KeyPress&) override;
@@ -141,6 +147,13 @@ public:
         plug-in's entry point before a host's close request reaches the framework. Message thread;
         safe to call any number of times. */
     void closeOpenWindows();
+
+    /** Closes the modal things of the editor (menus, call-outs, forms, questions, the file
+        choosers) and leaves its windows: the message and the floating window stay. Message
+        thread. */
+    void closeModalWindows();
+    /** Whether a menu, call-out, form, question or chooser of the editor is open (modal). */
+    bool hasModalWindowOpen() const;
 
     /** closeOpenWindows() for the editor of the processor that plays through `playHead` (the
         framework's VST2 instance), if it has one open. Message thread. */
@@ -233,6 +246,11 @@ public:
         below 0.4. */
     static float openingScale (float scale, juce::Rectangle<int> workArea);
 
+    /** The largest window a corner drag or a host may make on `workArea`: the largest scale
+        openingScale leaves there. Empty for an empty work area (no display), which leaves the
+        size to the resize limits. */
+    static juce::Rectangle<int> largestSize (juce::Rectangle<int> workArea);
+
     Vantor_MainPanel* getMainPanel() noexcept { return mainPanel.get(); }
     VantorAudioProcessor& getProcessor() noexcept { return processor; }
 
@@ -258,6 +276,13 @@ private:
         would work it. In a host's window the keyboard goes to whichever takes keys now, the
         editor or the host. */
     void globalFocusChanged (juce::Component* focused) override;
+
+    /** Puts the framework's window of the editor the pointer is really over in front of the
+        others, a moment later, so the events that follow go to that editor. Only while nothing
+        modal is open: a modal thing stays in front until it closes. */
+    static void bringForwardEditorUnderPointer();
+    /** Closes the modal things every other editor of the process has open. */
+    void closeOtherEditorsModalWindows();
 
     /** Applies the pending wheel moves of the MIDI input to the on-screen wheels. */
     void showWheelMoves();
@@ -328,6 +353,10 @@ private:
     juce::Value presetFolder;
 
     ClickFocusKeeper clickFocusKeeper { *this };
+    // The resize limits and aspect ratio, and the screen the window is on now.
+    ScreenFitConstrainer sizeConstrainer { [this] { return largestSize (screenWorkArea()); } };
+    // A press into this editor's window closes what other editors of the process have open.
+    OwnInputGuard ownInput { *this, [this] { closeOtherEditorsModalWindows(); } };
     juce::Rectangle<int> hostSize;        // the window size the host keeps after a refusal
     bool returningToHostSize = false;
     bool focusWasInside = false;

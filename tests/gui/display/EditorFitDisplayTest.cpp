@@ -106,5 +106,14 @@ TEST (EditorFit, TheEditorStaysOnTheWorkAreaWithRoomForTheHostsToolbarAndTitleBa
 
     f.editor->menuItemSelected (Editor::resetWindowSizeId);
     EXPECT_EQ (sizeOf (*f.editor), juce::Rectangle<int> (1204, 750).toString()) << "the base size fits this screen";
+
+    // The corner resizer drags far beyond the screen: the editor stops where it still fits.
+    ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return f.editor->resizableCorner != nullptr; })) << "no corner resizer";
+    auto* constrainer = f.editor->getConstrainer();
+    ASSERT_NE (constrainer, nullptr);
+    const auto r = f.editor->getBounds();
+    constrainer->setBoundsForComponent (f.editor.get(), r.withSize (r.getWidth() + 600, r.getHeight() + 400), false, false, true, true);
+    EXPECT_TRUE (fits (*f.editor)) << "a corner drag made " << sizeOf (*f.editor);
+    EXPECT_GT (f.editor->getWidth(), 1204) << "the drag did not enlarge the editor as far as the screen allows";
 #endif
 }

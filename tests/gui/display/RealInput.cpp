@@ -114,6 +114,19 @@ void RealInput::releaseButton()
     XFlush (asDisplay (display));
 }
 
+void RealInput::scroll (int notches)
+{
+    // The server reports the wheel as presses of buttons 4 (up) and 5 (down).
+    auto* d = asDisplay (display);
+    const unsigned int button = notches > 0 ? 4 : 5;
+    for (int i = 0; i < std::abs (notches); ++i)
+    {
+        XTestFakeButtonEvent (d, button, True, CurrentTime);
+        XTestFakeButtonEvent (d, button, False, CurrentTime);
+    }
+    XFlush (d);
+}
+
 void RealInput::waitForServer()
 {
     XSync (asDisplay (display), False);
@@ -225,6 +238,7 @@ juce::Image RealInput::grabScreen (juce::Rectangle<int>) const { return {}; }
 void RealInput::moveTo (juce::Point<int>) {}
 void RealInput::pressButton() {}
 void RealInput::releaseButton() {}
+void RealInput::scroll (int) {}
 void RealInput::type (const juce::String&) {}
 void RealInput::press (Key) {}
 void RealInput::pressWithControl (char) {}

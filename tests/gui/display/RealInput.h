@@ -62,6 +62,9 @@ public:
     /** Returns once the server has taken everything sent before. */
     void waitForServer();
 
+    /** Turns the wheel where the pointer is by `notches`: up for more than 0, down for less. */
+    void scroll (int notches);
+
     /** Types lower-case letters, digits and spaces into the window with the focus. */
     void type (const juce::String& text);
 
