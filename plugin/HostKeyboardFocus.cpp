@@ -183,9 +183,13 @@ bool HostKeyboardFocus::editorTakesKeys() const
         if (ofEditor (juce::Component::getCurrentlyModalComponent (i)))
             return true;
 
-    // A menu's window shows on the editor just before it becomes modal, and hides just after
-    // it stopped being modal.
-    return editorMenuOpen();
+    // A menu's window (the framework names it "menu") shows on the editor just before it
+    // becomes modal, and hides just after it stopped being modal.
+    for (auto* child : editor.getChildren())
+        if (child->getName() == "menu" && child->isVisible())
+            return true;
+
+    return false;
 }
 
 void HostKeyboardFocus::update()
@@ -220,17 +224,11 @@ void HostKeyboardFocus::updateOnce()
 
     const auto handle = (unsigned long) (juce::pointer_sized_uint) peer->getNativeHandle();
     if (handle == window && ! embedded)
-    {
-        // A window of the plug-in's own keeps the framework's ways, but for its menus.
-        holdFocusWhileMenuOpen (*peer);
-        keepMenuThroughFocusBlip (*peer);
-        return;
-    }
+        return;   // a window of the plug-in's own keeps the framework's ways
 
     const ScopedErrorTrap trap (display);
     if (handle != window)
         attachTo (handle);
-    keepMenuThroughFocusBlip (*peer);
     if (! embedded)
         return;
 
@@ -252,84 +250,6 @@ void HostKeyboardFocus::updateOnce()
         releaseFocusForKeys();
 
     tookKeys = takesKeys;
-}
-
-bool HostKeyboardFocus::editorMenuOpen() const
-{
-    // The framework names a menu's window "menu".
-    for (auto* child : editor.getChildren())
-        if (child->getName() == "menu" && child->isVisible())
-            return true;
-    return false;
-}
-
-void HostKeyboardFocus::keepMenuThroughFocusBlip (juce::ComponentPeer& peer)
-{
-    // Only the loss itself counts: while the window keeps the input focus there is nothing to
-    // mend, and with no menu open the focus may go wherever it is sent.
-    if (! editorMenuOpen() || peer.isFocused())
-        return;
-
-    auto* display = editorDisplay();
-    const ScopedErrorTrap trap (display);   // the windows under the pointer are anyone's
-    const auto focus = inputFocus (display);
-    if (! isWindow (focus))
-        return;
-
-    // The deepest window under the pointer, and the buttons held.
-    const auto root = x().xDefaultRootWindow (display);
-    ::Window under = root, child = 0, unusedRoot = 0;
-    int rootX = 0, rootY = 0, winX = 0, winY = 0;
-    unsigned int buttons = 0;
-    for (int depth = 0; depth < maxDepth; ++depth)
-    {
-        if (x().xQueryPointer (display, under, &unusedRoot, &child, &rootX, &rootY, &winX, &winY, &buttons) == 0 || child == 0)
-            break;
-        under = child;
-    }
-    const bool pointerOverEditor = isInside (display, under, window);
-    const bool pressed = (buttons & (Button1Mask | Button2Mask | Button3Mask)) != 0;
-
-    // A window manager that focuses on click hands the input focus to the managed window
-    // around the editor (the host's, or the frame of the plug-in's own) as the button goes down
-    // over the menu; the framework's menu closes, unchosen, as soon as one of its timer ticks
-    // finds no window of the plug-in focused, and on a busy machine a tick comes before the
-    // click. So while the pointer is over the editor and the focus went to its own top-level
-    // window, or a button is held there, the focus comes back at once, here, as the loss is
-    // handled: the event that reports its return is then already queued, and is handled before
-    // any timer tick. A click elsewhere (the pointer is not over the editor), or a key that
-    // brings another application forward (no button, another top-level window), still closes
-    // the menu.
-    const bool sameTopLevel = embedded && topOf (display, focus) == topOf (display, window);
-    if (! pointerOverEditor || ! (pressed || sameTopLevel))
-        return;
-
-    x().xSetInputFocus (display, window, RevertToParent, CurrentTime);
-    x().xSync (display, False);
-}
-
-void HostKeyboardFocus::holdFocusWhileMenuOpen (juce::ComponentPeer& peer)
-{
-    if (! editorMenuOpen())
-    {
-        releaseFocusForKeys();
-        return;
-    }
-
-    // The window hears of losing the input focus at once only through the component that has
-    // the keyboard focus: with none of the editor's, a menu opened from a control that takes
-    // no focus would close before the editor could take the input focus back.
-    auto* top = editor.getTopLevelComponent();
-    auto* focused = juce::Component::getCurrentlyFocusedComponent();
-    if ((focused != nullptr && (focused == top || top->isParentOf (focused))) || ! peer.isFocused())
-        return;
-    if (! holdsFocusForKeys)
-    {
-        editorWantedFocus = editor.getWantsKeyboardFocus();
-        editor.setWantsKeyboardFocus (true);
-        holdsFocusForKeys = true;
-    }
-    editor.grabKeyboardFocus();
 }
 
 void HostKeyboardFocus::attachTo (unsigned long handle)

@@ -18,10 +18,6 @@
     the editor pass through its window to the host's. A window of the plug-in's own (the render
     host's, a test's) keeps the framework's behaviour: no other window waits for its keys.
 
-    In either window a menu of the editor outlives a moment without the input focus: a window
-    manager that focuses on click takes it for the window around the editor as the button goes
-    down on a menu item, and the editor takes it straight back while the pointer is over it.
-
     Message thread only; without an X display it does nothing. */
 class HostKeyboardFocus : private juce::ComponentListener,
                           private juce::MouseListener
@@ -53,15 +49,6 @@ private:
     void mouseDown (const juce::MouseEvent&) override;
 
     void updateOnce();
-    /** Whether one of the editor's menus shows on it. */
-    bool editorMenuOpen() const;
-    /** Takes the input focus straight back for the editor's window when the window lost it
-        with a menu of the editor open and the pointer over the editor: a window manager's
-        response to a click into the menu, not the user going elsewhere. */
-    void keepMenuThroughFocusBlip (juce::ComponentPeer&);
-    /** In a window of the plug-in's own: the editor takes the keyboard focus while one of its
-        menus is open and nothing of it has the focus, and lets it go when the menu closes. */
-    void holdFocusWhileMenuOpen (juce::ComponentPeer&);
     /** Starts with a new window of the editor: looks whether a host's window holds it. */
     void attachTo (unsigned long windowHandle);
     void watchTopLevel();
