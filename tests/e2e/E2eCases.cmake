@@ -511,8 +511,8 @@ elseif(CASE MATCHES "^editor_closes_with_([a-z_]+)(\\.host_window_first)?$")
     elseif(window STREQUAL "audio_fx_rack_menu")
         set(clicks --click 45,615 ${rack_menu} --await-change 1100,400)
     elseif(window STREQUAL "rack_save_chooser")
-        # The rack menu's "Save as..." opens a file chooser in a window of its own.
-        set(clicks --click 45,584 ${rack_menu} --menu-click 1054,372 --await-window)
+        # The rack menu's "Save as..." opens its file chooser inside the editor, over its middle.
+        set(clicks --click 45,584 ${rack_menu} --menu-click 1054,372 --await-change 602,375)
     elseif(window STREQUAL "preset_browser")
         set(clicks --click 931,14 --await-change 60,300)
     elseif(window STREQUAL "edit_window")
