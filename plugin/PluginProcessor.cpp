@@ -355,6 +355,20 @@ juce::String VantorAudioProcessor::getPresetName() const
     return presetNameValue.toString();
 }
 
+void VantorAudioProcessor::currentPresetRewritten (const juce::XmlElement& document)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    // The load's document was read before the rewrite; restored as it is, it would show the old
+    // name and details beside a current path that is already the new file's. The sound itself
+    // is the file's, unchanged by the rewrite.
+    if (pendingPreset == nullptr || ! isTimerRunning (presetRestoreTimer))
+        return;
+    for (const auto* id : { "presetName", "preset_author", "preset_cate", "preset_rating" })
+        if (document.hasAttribute (id))
+            pendingPreset->setAttribute (id, document.getStringAttribute (id));
+}
+
 void VantorAudioProcessor::setCurPresetPath (juce::String path)
 {
     presetFileDetached.store (false);

@@ -86,6 +86,9 @@ public:
     void setPresetName (juce::String name) override;
     juce::String getPresetName() const override;
     void setCurPresetPath (juce::String path) override;
+    /** A load of the current preset that has not been restored yet takes the file's new
+        details, so it does not bring back those the file had when it was chosen. Message thread. */
+    void currentPresetRewritten (const juce::XmlElement& document) override;
     /** The path of the file "Save" writes over; empty once the host has restored a state of
         its own, which belongs to the host's project and not to any preset file. Message thread. */
     juce::String currentPresetPath();

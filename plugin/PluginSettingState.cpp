@@ -127,6 +127,8 @@ void PluginSettingState::setCurPresetPath (juce::String) {}
 
 void PluginSettingState::setPresetName (juce::String) {}
 
+void PluginSettingState::currentPresetRewritten (const juce::XmlElement&) {}
+
 juce::String PluginSettingState::getPresetName() const
 {
     return {};

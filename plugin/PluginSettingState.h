@@ -31,6 +31,9 @@ public:
     virtual void setCurPresetPath (juce::String path);
     virtual void setPresetName (juce::String name);
     virtual juce::String getPresetName() const;
+    /** The current preset's file was rewritten with new details (name, author, category,
+        rating), as `document` now holds them. */
+    virtual void currentPresetRewritten (const juce::XmlElement& document);
 
     /** Opens the settings file and reads every key; a missing or unreadable file leaves the
         defaults. Called once, at the end of the processor's construction. */

@@ -464,8 +464,10 @@ void ZuPresetManager2::rewritePresetFile (ZuEditorHost& editor, const juce::File
     presetInfo.setProperty ("preset_name", newName, nullptr);
 
     // The name the host's saved state keeps follows the file, as a save's does: a reopened
-    // project shows the renamed preset, not a name no file has any more.
+    // project shows the renamed preset, not a name no file has any more. A load of this preset
+    // still on its way (a fade-out runs first) takes the new details too.
     auto& processor = editor.userSettings();
+    processor.currentPresetRewritten (document);
     processor.setPresetName (newName);
     processor.presetFileModified();
     processor.setCurPresetPath (target.getFullPathName());

@@ -49,6 +49,9 @@ T* openCallOut (juce::Component& parent)
 /** An editor whose preset folder is a temporary tree the test fills before it opens. */
 struct BrowserTest : ::testing::Test
 {
+    /** Long enough for a preset load started before to have been restored and faded back in. */
+    static constexpr int loadLandedMs = 300;
+
     /** cache: what the scans read through (the process's own when null); waitForScan: whether
         to run the message loop until the editor's first scan has ended. */
     void open (std::shared_ptr<ZuPresetHeadCache> cache = nullptr, bool waitForScan = true)
@@ -333,8 +336,13 @@ TEST_F (BrowserTest, TheEditWindowRenamesAndRewritesTheCurrentFileThenTheBrowser
 
     const auto renamed = file.getSiblingFile ("Lead 1.2.vantor");
     // The new file lands before the old one goes and the shown name follows: wait for all of it.
+    // The row's load is restored by a timer, before or after the rename as the machine's speed
+    // has it: what the editor shows once it has been restored is checked too.
     ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return renamed.existsAsFile() && ! file.exists()
-                                                        && f->processor->presetNameValue.toString() == "Lead 1.2"; }));
+                                                        && f->processor->presetNameValue.toString() == "Lead 1.2"; }))
+        << "renamed file there: " << renamed.existsAsFile() << ", old file there: " << file.exists()
+        << ", shown name: " << f->processor->presetNameValue.toString();
+    ASSERT_TRUE (EditorFixture::pumpPastTimers (loadLandedMs));
     EXPECT_FALSE (file.exists());
     const auto xml = juce::XmlDocument::parse (renamed);
     ASSERT_NE (xml, nullptr);
@@ -347,6 +355,36 @@ TEST_F (BrowserTest, TheEditWindowRenamesAndRewritesTheCurrentFileThenTheBrowser
     EXPECT_EQ (f->processor->curPresetPath, renamed.getFullPathName());
     EXPECT_EQ (f->processor->presetNameValue.toString(), "Lead 1.2");
     EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return shownPresets().contains ("Lead 1.2"); })) << "the browser rescans";
+}
+
+TEST_F (BrowserTest, ARenameBeforeTheChosenPresetIsRestoredIsWhatTheLoadShows)
+{
+    // The load of a chosen row is restored only after the sound has faded out; a rename of the
+    // file meanwhile must not be undone by it.
+    const auto file = tree.preset ("Leads/Old.vantor", { { "presetName", "Old" }, { "preset_author", "Ann" },
+                                                          { "preset_cate", "100002" }, { "extra", "kept" } });
+    open();
+    clickPresetOf (file);
+    info().setProperty ("preset_name_new", "New", nullptr);
+    info().setProperty ("preset_author", "Eve", nullptr);
+    info().setProperty ("preset_cate", 100016, nullptr);
+    browser().callOutFromEditWndw (0, ZuPresetManager2::EditedName::typed);
+    const auto renamed = file.getSiblingFile ("New.vantor");
+    ASSERT_TRUE (renamed.existsAsFile());
+
+    ASSERT_TRUE (EditorFixture::pumpPastTimers (loadLandedMs));
+    EXPECT_EQ (f->processor->presetNameValue.toString(), "New");
+    EXPECT_EQ (f->processor->presetNamePathTree["preset_n"].toString(), "New");
+    EXPECT_EQ (info()["preset_name"].toString(), "New");
+    EXPECT_EQ (info()["preset_author"].toString(), "Eve");
+    EXPECT_EQ ((int) info()["preset_cate"], 100016);
+    EXPECT_EQ (f->processor->curPresetPath, renamed.getFullPathName());
+
+    juce::MemoryBlock chunk;
+    f->processor->getStateInformation (chunk);
+    const auto saved = juce::AudioProcessor::getXmlFromBinary (chunk.getData(), (int) chunk.getSize());
+    ASSERT_NE (saved, nullptr);
+    EXPECT_EQ (saved->getStringAttribute ("presetName"), "New");
 }
 
 TEST_F (BrowserTest, ARenameIsWhatTheHostSavesAndWhatSaveWrites)
