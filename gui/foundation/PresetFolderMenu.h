@@ -6,12 +6,12 @@
 
 #include <vector>
 
-/** The file side of the racks' and the units' presets: listing a preset folder into a menu and
-    choosing the preset an arrow steps to (saving goes through PresetSaveFlow). The folder is
-    read as the preset browser reads the library (ZuFolderWalk): by the bytes of its names, each
-    real folder once whatever links lead to it, within limits. Files are kept by the bytes of
-    their paths, so a name that is no UTF-8 is shown with U+FFFD and still loads. Message
-    thread. */
+/** The file side of the racks', the units' and the envelope shapes' presets: listing a preset
+    folder into a menu and choosing the preset an arrow steps to (saving goes through
+    PresetSaveFlow). The folder is read as the preset browser reads the library (ZuFolderWalk):
+    by the bytes of its names, each real folder once whatever links lead to it, within limits.
+    Files are kept by the bytes of their paths, so a name that is no UTF-8 is shown with U+FFFD
+    and still loads. Message thread. */
 class PresetFolderMenu
 {
 public:

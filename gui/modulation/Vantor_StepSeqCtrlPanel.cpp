@@ -418,39 +418,14 @@ juce::PopupMenu Vantor_StepSeqCtrlPanel::getMyMenu (bool)
 void Vantor_StepSeqCtrlPanel::addFilesToMenu (juce::PopupMenu& menu, juce::String folderText)
 {
     listedFiles.clear();
-    const juce::File folder (folderText);
-    if (folderText.isEmpty() || ! folder.isDirectory())
-        return;
-
-    const auto pattern = "*" + fileExtension;
-    auto addFiles = [this, &pattern] (juce::PopupMenu& into, const juce::File& dir, bool includeHidden)
-    {
-        auto files = dir.findChildFiles (juce::File::findFiles | (includeHidden ? 0 : juce::File::ignoreHiddenFiles), false, pattern);
-        files.sort();
-        for (const auto& f : files)
-        {
-            into.addItem (firstFileId + listedFiles.size(), f.getFileNameWithoutExtension(), true,
-                          f.getFullPathName() == currentPresetFile);
-            listedFiles.add (f.getFullPathName());
-        }
-    };
-
-    auto folders = folder.findChildFiles (juce::File::findDirectories | juce::File::ignoreHiddenFiles, true, "*",
-                                          juce::File::FollowSymlinks::noCycles);
-    folders.sort();
-    for (const auto& sub : folders)
-    {
-        juce::PopupMenu subMenu;
-        addFiles (subMenu, sub, true);
-        menu.addSubMenu (sub.getFileName(), subMenu, true);
-    }
-    addFiles (menu, folder, false);
+    if (folderText.isNotEmpty())
+        PresetFolderMenu::scan (menu, folderText, fileExtension, currentPresetFile, listedFiles, firstFileId);
 }
 
 void Vantor_StepSeqCtrlPanel::menuHandler (int result, juce::Component*)
 {
     if (result == saveId)
-        savePreset (listedFiles.contains (currentPresetFile) && currentPresetFile.isNotEmpty() ? saveId : saveAsId);
+        savePreset (PresetFolderMenu::lists (listedFiles, currentPresetFile) ? saveId : saveAsId);
     else if (result == saveAsId)
         savePreset (saveAsId);
     else if (result == openFolderId)
@@ -478,7 +453,7 @@ void Vantor_StepSeqCtrlPanel::menuHandler (int result, juce::Component*)
             }
         });
     }
-    else if (result >= firstFileId && result - firstFileId < listedFiles.size())
+    else if (result >= firstFileId && result - firstFileId < (int) listedFiles.size())
         presetLoadHandler (result - firstFileId);
 }
 
@@ -503,7 +478,7 @@ void Vantor_StepSeqCtrlPanel::setPresetDialogs (std::unique_ptr<UnitPresetDialog
 void Vantor_StepSeqCtrlPanel::savePreset (int command)
 {
     if (command == saveId && currentPresetFile.isNotEmpty())
-        saveFlow.saveOver (juce::File (currentPresetFile));
+        saveFlow.saveOver (PresetFolderMenu::fileOf (currentPresetFile));
     else
         saveFlow.saveAs (presetFolder);
 }
@@ -526,11 +501,8 @@ std::unique_ptr<juce::XmlElement> Vantor_StepSeqCtrlPanel::getXmlStateForSaveing
 
 void Vantor_StepSeqCtrlPanel::presetLoadHandler (int index)
 {
-    if (index < 0 || index >= listedFiles.size())
-        return;
-
-    const juce::File f (listedFiles[index]);
-    if (! f.existsAsFile())
+    const auto f = PresetFolderMenu::listedFile (listedFiles, index);
+    if (f == juce::File())
         return;
 
     juce::String refusal = "not a readable document";
@@ -539,8 +511,7 @@ void Vantor_StepSeqCtrlPanel::presetLoadHandler (int index)
     {
         // A damaged file changes nothing and does not become the current one.
         if (auto* ed = editor())
-            ed->openMessageWndw ("The preset was not loaded.",
-                                 "\"" + f.getFullPathName() + "\" is not a preset file that can be read (" + refusal + ").");
+            ed->openMessageWndw ("The preset was not loaded.", PresetFolderMenu::notLoadedReason (f, refusal));
         return;
     }
 

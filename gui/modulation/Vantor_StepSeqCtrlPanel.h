@@ -2,6 +2,7 @@
 
 #include "gui/foundation/FxKnob.h"
 #include "gui/foundation/MappableButton.h"
+#include "gui/foundation/PresetFolderMenu.h"
 #include "gui/foundation/PresetSaveFlow.h"
 #include "gui/modulation/RndButton.h"
 #include "gui/modulation/SeqDirButton.h"
@@ -64,8 +65,8 @@ public:
         default); a null one keeps the present ones. */
     void setPresetDialogs (std::unique_ptr<UnitPresetDialogs> dialogs);
 
-    juce::String presetFolder, currentPresetFile;
-    juce::StringArray listedFiles;
+    juce::String presetFolder, currentPresetFile;   // the current file's path holds its bytes
+    std::vector<ZuFilePath> listedFiles;
     const juce::String fileExtension { ".mpeshape" };
 
     enum KnobIndex { speedKnob, shuffleKnob, delayKnob, fadeKnob, smoothKnob, numKnobs };

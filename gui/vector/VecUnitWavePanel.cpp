@@ -4,7 +4,10 @@
 #include "gui/vector/WaveLoader.h"
 #include "gui/foundation/ZuEditorHost.h"
 #include "plugin/PluginSettingState.h"
+#include "model/ZuFolderWalk.h"
 #include "plugin/PresetFileIO.h"
+
+#include <sys/stat.h>
 
 namespace
 {
@@ -20,14 +23,48 @@ void strokeInto (juce::DrawablePath& target, const juce::Path& path, float width
     target.setFill (colour);
 }
 
-/** A settings path that is usable as a folder: absolute (a damaged settings file can hold
-    anything) and naming an existing folder. */
-juce::File folderFromSetting (const juce::var& value)
+/** The entries of one folder the arrows look at, at most: a folder is read while the user waits. */
+constexpr int maxStepEntries = 200000;
+
+/** The bytes of the folder a settings path names, without trailing "/"; empty unless it is
+    absolute (a damaged settings file can hold anything). */
+std::string folderBytesFromSetting (const juce::var& value)
 {
-    const auto text = value.toString();
-    if (text.isEmpty() || ! juce::File::isAbsolutePath (text))
+    auto bytes = value.toString().toStdString();
+    if (bytes.empty() || bytes.front() != '/')
         return {};
-    return juce::File (text);
+    while (bytes.size() > 1 && bytes.back() == '/')
+        bytes.pop_back();
+    return bytes;
+}
+
+/** Whether an audio format reads files with this name's extension, in any letter case. Found
+    by bytes: the formats' extensions are ASCII, and the name need not be UTF-8. */
+bool hasAudioExtension (std::string_view name, const juce::AudioFormatManager& formats)
+{
+    const auto dot = name.rfind ('.');
+    if (dot == std::string_view::npos || name.size() - dot < 2)
+        return false;
+    const auto extension = name.substr (dot);
+    if (std::any_of (extension.begin(), extension.end(), [] (char c) { return (unsigned char) c >= 0x80; }))
+        return false;
+    return formats.findFormatForFileExtension (juce::String (std::string (extension))) != nullptr;
+}
+
+/** Whether the framework can take this path apart as text without writing past it: its string
+    copies size the buffer by the characters the bytes decode to, then copy every byte, so a
+    sequence that decodes to a shorter one (an overlong form) overruns the copy. */
+bool copiesWhole (const std::string& path)
+{
+    juce::CharPointer_UTF8 text (path.c_str());
+    while (! text.isEmpty())
+    {
+        const auto* start = text.getAddress();
+        const auto c = text.getAndAdvance();
+        if (juce::CharPointer_UTF8::getBytesRequiredFor (c) < (size_t) (text.getAddress() - start))
+            return false;
+    }
+    return true;
 }
 } // namespace
 
@@ -101,13 +138,19 @@ void VecUnitWavePanel::loadSample (const juce::File& file)
             editor->openMessageWndw ("The wave was not loaded.", why);
     };
 
-    if (! SingleCycleImport::extensionAccepted (file, formatManager))
-        return refuse ("\"" + file.getFileName() + "\" is not a WAV or AIFF file.");
+    // The path is kept and taken apart by its bytes, which need not be UTF-8.
+    const auto path = ZuFilePath::of (file);
+    if (! hasAudioExtension (path.name(), formatManager))
+        return refuse ("\"" + path.nameText() + "\" is not a WAV or AIFF file.");
 
-    const auto folder = file.getParentDirectory();
+    const auto folder = path.parent().toFile();
     if (folder.isDirectory() && settingsTree.isValid())
         settingsTree.setProperty ("lastdir", folder.getFullPathName(), nullptr);
     currentFile = file;
+
+    // The import names the file by the framework's text, which such a path would overrun.
+    if (! copiesWhole (path.getBytes()))
+        return refuse ("\"" + path.nameText() + "\" could not be read: its path holds overlong UTF-8 forms.");
 
     SingleCycleImport::Result result;
     juce::String failure;
@@ -138,30 +181,42 @@ juce::File VecUnitWavePanel::factoryWaveFolder() const
     return juce::File (base + "/VANTOR/Factory Waveforms");
 }
 
-void VecUnitWavePanel::arrowButtonClicked (bool next)
+void VecUnitWavePanel::listStepFiles()
 {
-    auto folder = settingsTree.isValid() ? folderFromSetting (settingsTree["lastdir"]) : juce::File();
-    if (! folder.isDirectory())
+    stepList.clear();
+
+    const auto list = [this] (const std::string& root)
     {
-        const auto factory = factoryWaveFolder();
-        if (factory != juce::File())
-            folder = factory;
-    }
-    if (! folder.isDirectory())
+        // Only the folder itself: no folder below it is walked.
+        ZuFolderWalk walk ({ 0, maxStepEntries }, [this] (std::string_view name) { return hasAudioExtension (name, formatManager); });
+        return walk.walk (root);
+    };
+    auto folders = list (settingsTree.isValid() ? folderBytesFromSetting (settingsTree["lastdir"]) : std::string());
+    if (folders.empty())
+        if (const auto factory = factoryWaveFolder(); factory != juce::File())
+            folders = list (ZuFilePath::of (factory).getBytes());
+    if (folders.empty())
         return;
 
-    stepList.clear();
-    // Every letter case of an audio extension counts: the file system's wildcard match does not.
-    for (const auto& f : folder.findChildFiles (juce::File::findFiles | juce::File::ignoreHiddenFiles, false, "*",
-                                                juce::File::FollowSymlinks::yes))
-        if (SingleCycleImport::extensionAccepted (f, formatManager))
-            stepList.push_back (f.getFullPathName());
-    std::sort (stepList.begin(), stepList.end());   // by full path, as the file system spells it
+    // Names in byte order; a link to a folder is no file to step to.
+    const ZuFilePath folder (folders.front().path);
+    for (const auto& name : folders.front().names)
+    {
+        auto file = folder.child (name);
+        struct stat st {};
+        if (::stat (file.c_str(), &st) != 0 || ! S_ISDIR (st.st_mode))
+            stepList.push_back (std::move (file));
+    }
+}
+
+void VecUnitWavePanel::arrowButtonClicked (bool next)
+{
+    listStepFiles();
     if (stepList.empty())
         return;
 
     const int count = (int) stepList.size();
-    const auto found = std::find (stepList.begin(), stepList.end(), currentFile.getFullPathName());
+    const auto found = std::find (stepList.begin(), stepList.end(), ZuFilePath::of (currentFile));
     int index;
     if (found == stepList.end())
         index = next ? 0 : count - 1;
@@ -170,7 +225,7 @@ void VecUnitWavePanel::arrowButtonClicked (bool next)
         const int e = (int) std::distance (stepList.begin(), found);
         index = next ? (e + 1) % count : (e == 0 ? count - 1 : e - 1);
     }
-    loadSample (juce::File (stepList[(size_t) index]));
+    loadSample (stepList[(size_t) index].toFile());
 }
 
 void VecUnitWavePanel::openWaveLoader()

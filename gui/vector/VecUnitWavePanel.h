@@ -4,6 +4,7 @@
 #include "gui/foundation/ZuGuiBase.h"
 #include "gui/lookandfeel/ZuCLAF_VecArwButton.h"
 #include "gui/lookandfeel/ZuCLAF_VecLoadButton.h"
+#include "model/ZuFilePath.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -32,6 +33,11 @@ public:
     void loadSample (const juce::File& file);
     /** The previous (false) or next (true) audio file of the last folder, wrapping. */
     void arrowButtonClicked (bool next);
+    /** Lists into stepList what the arrows step through: what is no folder in "lastdir" (or,
+        when that is no folder, in the factory wave folder) whose extension an audio format
+        reads, in any letter case, by the bytes of their paths in byte order. The folder is read
+        by its names' bytes, within a bound; hidden names are left out. */
+    void listStepFiles();
     void openWaveLoader();
     /** Redraws the display from a stored table (any values: see SingleCycleImport::tablePath). */
     void updateWaveDisp (const SingleCycleImport::Table& table);
@@ -53,7 +59,7 @@ private:
 public:
     int unitIndex = 0;
     juce::File currentFile;
-    std::vector<juce::String> stepList;
+    std::vector<ZuFilePath> stepList;
     juce::AudioFormatManager formatManager;
     juce::AudioBuffer<float> sampleBuffer;
     juce::TextButton loadButton, prevButton, nextButton;

@@ -1,12 +1,19 @@
-// The racks' and the units' preset menus on folders a user filled with odd things: names that
-// are no UTF-8 (overlong forms, stray bytes, at the length limit), hard links, a FIFO, links to
-// "." and "..", link loops between files and between folders, a folder of 10,000 links to
-// itself, a preset folder that is a link to "/". Every menu lists each name or leaves it out
-// with a reason, loads and saves a listed preset by its bytes, and returns in bounded time.
+// The racks', the units' and the envelope shapes' preset menus, and the wave display's arrows,
+// on folders a user filled with odd things: names that are no UTF-8 (overlong forms, stray
+// bytes, at the length limit), hard links, a FIFO, links to "." and "..", link loops between
+// files and between folders, a folder of 10,000 links to itself, a folder that is a link to "/".
+// Every menu lists each name or leaves it out with a reason, loads and saves a listed preset by
+// its bytes, and returns in bounded time; the arrows step through the same names by their bytes.
 #include "OutsideFileFixtures.h"
 #include "gui/EditorFixture.h"
 #include "gui/RackPresetMenu.h"
 #include "gui/foundation/WidgetTestKit.h"
+#include "gui/foundation/ZuMessageWindow.h"
+#include "gui/shell/Vantor_BtmModPanel.h"
+#include "gui/shell/Vantor_UpperPanel.h"
+#include "gui/vector/Vantor_VecOscPanel.h"
+#include "gui/vector/VecWaveFiles.h"
+#include "model/OscData.h"
 #include "model/ZuTextGuard.h"
 
 #include <cstdio>
@@ -98,10 +105,40 @@ std::string longestName (const std::string& extension)
     return repeated ("\xc1\x81", room / 2) + (room % 2 != 0 ? "x" : "") + extension;
 }
 
-/** The four menus, on one editor; the units are loose ones, as their menus need no rack. */
-struct FourMenus
+/** The names `fillWithOddThings` gives to the odd things it makes. */
+struct OddThings
 {
-    FourMenus()
+    std::string overlong = "overlong-" + repeated ("\xc1\x81", 20), invalid = "bad-\xff\xfe", oddFolder = repeated ("\xc1\x81", 127);
+};
+
+/** Fills `dir` with the odd things, files named with `ext` and holding `content`: a plain file
+    and a hard link to it, names that are no UTF-8 (one of 255 bytes), a FIFO, links to "." and
+    "..", two links to each other, two folders that link to each other, a folder of 10,000
+    links to itself and a folder whose name is no UTF-8. False when one could not be made. */
+bool fillWithOddThings (const ByteFolder& dir, const std::string& ext, const std::string& content, const OddThings& odd = {})
+{
+    for (const auto& name : { "plain" + ext, odd.overlong + ext, odd.invalid + ext, longestName (ext) })
+        if (! dir.write (name, content))
+            return false;
+    if (::link (dir.path ("plain" + ext).c_str(), dir.path ("hard" + ext).c_str()) != 0 || ::mkfifo (dir.path ("fifo" + ext).c_str(), 0600) != 0)
+        return false;
+    if (! (dir.link (".", "dot") && dir.link ("..", "up") && dir.link ("loop2" + ext, "loop1" + ext) && dir.link ("loop1" + ext, "loop2" + ext)))
+        return false;
+    if (! (dir.folder ("A") && dir.folder ("B") && dir.write ("A/a" + ext, content) && dir.write ("B/b" + ext, content)
+           && dir.link ("../B", "A/toB") && dir.link ("../A", "B/toA")))
+        return false;
+    if (! (dir.folder ("many") && dir.write ("many/m" + ext, content)))
+        return false;
+    for (int i = 0; i < 10000; ++i)
+        if (! dir.link (".", "many/self" + std::to_string (i)))
+            return false;
+    return dir.folder (odd.oddFolder) && dir.write (odd.oddFolder + "/in" + ext, content);
+}
+
+/** The menus, on one editor; the units are loose ones, as their menus need no rack. */
+struct PresetMenus
+{
+    PresetMenus()
     {
         f.setAsHost ("bottomwndw_sel", 1.0f / 3.0f);   // the MIDI page, where the MIDI rack lives
         auto* audio = f.editor->getMainPanel()->getAudioFxRack();
@@ -122,6 +159,22 @@ struct FourMenus
                                [unit] (int id) { unit->menuHandler (id); },
                                [unit] { unit->value = 9; unit->savePreset (ZuMidiFxPanelBase::saveId); },
                                [unit] { return unit->currentPresetPath.toStdString(); } });
+
+        // The first envelope unit's strip, its page shown: only the shown page lies inside the editor.
+        auto& bottom = f.editor->getMainPanel()->getBtmModPanel();
+        if (bottom.getParentComponent() == nullptr)
+            f.editor->getMainPanel()->addAndMakeVisible (bottom);
+        for (int i = 0; i < bottom.pageTabs.getNumTabs(); ++i)
+            if (bottom.pageTabs.getTabContentComponent (i) == &bottom.getStepSeqPanel (0))
+                bottom.pageTabs.setCurrentTabIndex (i, false);
+        auto* shape = &bottom.getStepSeqPanel (0).getCtrlPanel();
+        menus.push_back ({ "envelope shape", shape->fileExtension.toStdString(),
+                           "<mpenv_unit1><poinst0 xfactor=\"0\" yfactor=\"1\" breakflag=\"1\" ptype=\"0\"/>"
+                           "<poinst1 xfactor=\"1\" yfactor=\"0\" breakflag=\"1\" ptype=\"0\"/></mpenv_unit1>",
+                           [shape] (const juce::String& folder) { juce::PopupMenu m; shape->addFilesToMenu (m, folder); return m; },
+                           [shape] (int id) { shape->menuHandler (id, nullptr); },
+                           [shape] { shape->savePreset (Vantor_StepSeqCtrlPanel::saveId); },
+                           [shape] { return shape->currentPresetFile.toStdString(); } });
     }
 
     EditorFixture f;
@@ -132,29 +185,17 @@ struct FourMenus
 
 TEST (PresetFolderMenus, OddNamesAndLinksAreListedOrLeftOutWithAReasonAndLoadAndSaveByTheirBytes)
 {
-    FourMenus four;
-    ASSERT_NE (four.f.editor->getMainPanel()->getMidiFxRack(), nullptr);
+    PresetMenus all;
+    ASSERT_NE (all.f.editor->getMainPanel()->getMidiFxRack(), nullptr);
 
-    for (const auto& menu : four.menus)
+    for (const auto& menu : all.menus)
     {
         SCOPED_TRACE (menu.name);
         ByteFolder dir;
         const auto& ext = menu.extension;
-        const std::string overlong = "overlong-" + repeated ("\xc1\x81", 20), invalid = "bad-\xff\xfe", oddFolder = repeated ("\xc1\x81", 127);
-
-        for (const auto& name : { "plain" + ext, overlong + ext, invalid + ext, longestName (ext) })
-            ASSERT_TRUE (dir.write (name, menu.preset)) << shown (name);
-        ASSERT_EQ (::link (dir.path ("plain" + ext).c_str(), dir.path ("hard" + ext).c_str()), 0);
-        ASSERT_EQ (::mkfifo (dir.path ("fifo" + ext).c_str(), 0600), 0);
-        ASSERT_TRUE (dir.link (".", "dot") && dir.link ("..", "up"));
-        ASSERT_TRUE (dir.link ("loop2" + ext, "loop1" + ext) && dir.link ("loop1" + ext, "loop2" + ext));
-        // Two folders that link to each other, and one of 10,000 links to itself.
-        ASSERT_TRUE (dir.folder ("A") && dir.folder ("B") && dir.write ("A/a" + ext, menu.preset) && dir.write ("B/b" + ext, menu.preset));
-        ASSERT_TRUE (dir.link ("../B", "A/toB") && dir.link ("../A", "B/toA"));
-        ASSERT_TRUE (dir.folder ("many") && dir.write ("many/m" + ext, menu.preset));
-        for (int i = 0; i < 10000; ++i)
-            ASSERT_TRUE (dir.link (".", "many/self" + std::to_string (i)));
-        ASSERT_TRUE (dir.folder (oddFolder) && dir.write (oddFolder + "/in" + ext, menu.preset));
+        const OddThings odd;
+        const auto& [overlong, invalid, oddFolder] = odd;
+        ASSERT_TRUE (fillWithOddThings (dir, ext, menu.preset, odd));
 
         juce::PopupMenu listed;
         ASSERT_TRUE (vantor::test::returnsWithin ([&] { listed = menu.list (juce::String (dir.root)); }))
@@ -182,8 +223,8 @@ TEST (PresetFolderMenus, OddNamesAndLinksAreListedOrLeftOutWithAReasonAndLoadAnd
 
 TEST (PresetFolderMenus, APresetFolderThatIsALinkToTheTopOrALoopOpensInBoundedTimeOrSaysWhy)
 {
-    FourMenus four;
-    for (const auto& menu : four.menus)
+    PresetMenus all;
+    for (const auto& menu : all.menus)
     {
         SCOPED_TRACE (menu.name);
         ByteFolder dir;
@@ -194,6 +235,96 @@ TEST (PresetFolderMenus, APresetFolderThatIsALinkToTheTopOrALoopOpensInBoundedTi
             << "the menu of a folder that is a link to / did not open within 30 s";
         ASSERT_TRUE (vantor::test::returnsWithin ([&] { loop = menu.list (juce::String (dir.path ("loop-a"))); }));
         EXPECT_EQ (presetMenuLine (loop), "Preset folder could not be read (Too many levels of symbolic links)(off)");
+    }
+}
+
+namespace
+{
+/** The first vector unit's wave display, its page shown, and a single cycle's file as bytes. */
+struct WaveArrows
+{
+    WaveArrows()
+    {
+        f.setAsHost ("oscmode", f.parameter ("oscmode").convertTo0to1 (4.0f));
+        const auto wave = files.write ("w.wav", 2048, 44100.0, [] (int i, int) { return (float) i / 4096.0f; });
+        juce::MemoryBlock bytes;
+        wave.loadFileAsData (bytes);
+        waveBytes.assign ((const char*) bytes.getData(), bytes.getSize());
+    }
+
+    VecUnitWavePanel& display() { return f.editor->getMainPanel()->getUpperPanel().getOscillatorPanel().vecOscPage.waveDisplays[0]; }
+    void stepFrom (const std::string& folder) { f.processor->vecBookmarks.setProperty ("lastdir", juce::String (folder), nullptr); }
+    Vantor_VecOscPanel::Table table() const
+    {
+        Vantor_VecOscPanel::Table t;
+        f.processor->oscData.getWavetableData (t, 0);
+        return t;
+    }
+
+    EditorFixture f;
+    VecWaveFiles files;
+    std::string waveBytes;
+};
+} // namespace
+
+TEST (PresetFolderMenus, TheWaveArrowsStepThroughTheFilesOfAFolderOfOddThingsByTheirBytes)
+{
+    WaveArrows arrows;
+    auto& d = arrows.display();
+    ByteFolder dir;
+    const OddThings odd;
+    ASSERT_FALSE (arrows.waveBytes.empty());
+    ASSERT_TRUE (fillWithOddThings (dir, ".wav", arrows.waveBytes, odd));
+    arrows.stepFrom (dir.root);
+
+    ASSERT_TRUE (vantor::test::returnsWithin ([&] { d.listStepFiles(); })) << "the folder was not listed within 30 s";
+
+    // The folder's own files, not those of folders below it or behind its links, by the bytes of
+    // their names; whatever is not a folder is stepped to, as a load says best why it refuses one.
+    juce::StringArray listed;
+    for (const auto& file : d.stepList)
+        listed.add (file.nameText());
+    const juce::StringArray expected { shown (odd.invalid + ".wav"), "fifo.wav", "hard.wav", "loop1.wav", "loop2.wav",
+                                       shown (odd.overlong + ".wav"), "plain.wav", shown (longestName (".wav")) };
+    EXPECT_EQ (listed, expected);
+
+    // Each step loads the next file by its bytes or says why it did not, and keeps the wave.
+    juce::StringArray steps;
+    for (int i = 0; i < expected.size() + 1; ++i)
+    {
+        const auto before = arrows.table();
+        d.arrowButtonClicked (true);
+        auto step = ZuFilePath::of (d.currentFile).nameText();
+        if (auto* message = arrows.f.editor->getMessageWindow())
+        {
+            EXPECT_TRUE (message->getMessage().contains (step)) << message->getMessage();
+            EXPECT_EQ (arrows.table(), before) << "a refused file changed the wave";
+            step += message->getMessage().contains ("not a regular file") ? " (not a regular file)"
+                  : message->getMessage().contains ("symbolic links") ? " (loop)"
+                  : message->getMessage().contains ("overlong") ? " (overlong)" : " (refused)";
+            arrows.f.editor->closeMessageWndw();
+        }
+        steps.add (step);
+    }
+    EXPECT_EQ (steps.joinIntoString (" | "),
+               shown (odd.invalid + ".wav") + " | fifo.wav (not a regular file) | hard.wav | loop1.wav (loop) | loop2.wav (loop) | "
+               + shown (odd.overlong + ".wav") + " (overlong) | plain.wav | " + shown (longestName (".wav")) + " (overlong) | "
+               + shown (odd.invalid + ".wav"));
+    EXPECT_EQ (ZuFilePath::of (d.currentFile).getBytes(), dir.path (odd.invalid + ".wav"));
+    EXPECT_EQ (arrows.f.processor->vecBookmarks["lastdir"].toString().toStdString(), dir.root);
+}
+
+TEST (PresetFolderMenus, TheWaveArrowsOfAFolderThatIsALinkToTheTopOrALoopStepInBoundedTime)
+{
+    WaveArrows arrows;
+    auto& d = arrows.display();
+    ByteFolder dir;
+    ASSERT_TRUE (dir.link ("/", "top") && dir.link ("loop-b", "loop-a") && dir.link ("loop-a", "loop-b"));
+
+    for (const auto* name : { "top", "loop-a" })
+    {
+        arrows.stepFrom (dir.path (name));
+        ASSERT_TRUE (vantor::test::returnsWithin ([&] { d.listStepFiles(); })) << "the arrows of " << name << " did not list within 30 s";
     }
 }
 } // namespace widgettest

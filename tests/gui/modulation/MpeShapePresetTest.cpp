@@ -82,7 +82,7 @@ TEST_F (ShapePresets, SavedShapeLoadsIntoAnotherUnitUnchanged)
     EXPECT_EQ (xml->getStringAttribute ("presetname"), "Soft Attack");
 
     ctrl (2).getMyMenu (true);
-    ASSERT_EQ (ctrl (2).listedFiles.size(), 1);
+    ASSERT_EQ (ctrl (2).listedFiles.size(), 1u);
     ctrl (2).menuHandler (Vantor_StepSeqCtrlPanel::firstFileId, nullptr);
     unit (2).getEnvDrawPanel().updateValueTreeState();
     EXPECT_EQ (points (2), points (1));
@@ -113,9 +113,11 @@ TEST_F (ShapePresets, MenuListsTheFolderTreeAndTicksTheLoadedPreset)
     for (juce::PopupMenu::MenuItemIterator it (*presets); it.next();)
         top.add (it.getItem().text);
     EXPECT_EQ (top, juce::StringArray ({ "a", "b", "x" }));
-    EXPECT_EQ (ctrl (0).listedFiles.size(), 2);
+    ASSERT_EQ (ctrl (0).listedFiles.size(), 2u);
 
-    ctrl (0).presetLoadHandler (ctrl (0).listedFiles.indexOf (folder.getChildFile ("x.mpeshape").getFullPathName()));
+    // The folder's own presets come after those of the folders below it.
+    EXPECT_EQ (ctrl (0).listedFiles[1], ZuFilePath::of (folder.getChildFile ("x.mpeshape")));
+    ctrl (0).presetLoadHandler (1);
     menu = ctrl (0).getMyMenu (true);
     bool ticked = false;
     for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
