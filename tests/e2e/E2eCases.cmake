@@ -549,6 +549,20 @@ elseif(CASE MATCHES "^editor_closes_with_([a-z_]+)(\\.host_window_first)?$")
         message(FATAL_ERROR "closing the editor with '${window}' open changed the preset library")
     endif()
 
+elseif(CASE STREQUAL "editor_wait_that_runs_out_says_what_it_saw")
+    # The About item of the main menu shows its message inside the editor, so a wait for a new
+    # window after it runs out: the failure names the menu's result, where the input focus was
+    # and the windows shown, not only what did not come.
+    set(HOST_LAUNCHER ${DISPLAY_LAUNCHER})
+    run_host(r FAILS ${PLUGIN} --editor-sessions 1 --scale 1 --x-default-errors --hold 0.05
+             --click 281,14 --menu-click 315,283 --await-window)
+    expect_match("${r_err}" "no new window showed within 30 s of the click before; what the host saw: ")
+    # Closed on the click, as a rule; a busy machine may close it unchosen (the fault the account
+    # is there to show), which is an account too.
+    expect_match("${r_err}" "the last menu's item at 315,283 \\(lit when pressed\\) went [0-9.]+ s after the press, (after|before) the release \\(at [0-9.]+ s\\): the menu closed (on the click, its item there chosen|unchosen \\(result 0\\), not by the click); ")
+    expect_match("${r_err}" "; the input focus is on [^;]+\\(0x[0-9a-f]+\\); where it went, against the last press: [^;]+; ")
+    expect_match("${r_err}" "; windows shown, top first: .*0x[0-9a-f]+ the host's window in its frame [0-9]+x[0-9]+ at ")
+
 elseif(CASE STREQUAL "editor_sizes_the_host_gives")
     # The plug-in menu's "Resize" items: 60 % at (585,173), 200 % at (588,537). The clicks into
     # the menu and its submenu wait until each has opened, and the size is read once the editor

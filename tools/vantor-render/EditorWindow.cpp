@@ -1,5 +1,7 @@
 #include "tools/vantor-render/EditorWindow.h"
 
+#include "tools/vantor-render/ClickWitness.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -312,8 +314,9 @@ EditorRect visitEditor (Vst2Plugin& plugin, const EditorVisit& visit)
         throw std::runtime_error (std::string ("cannot open X display '") + displayName + "'");
 
     using Kind = EditorClick::Kind;
+    // Windows are looked for, and named when a wait runs out, through a connection of their own.
     std::optional<WindowQueryConnection> windowQueries;
-    if (std::any_of (visit.clicks.begin(), visit.clicks.end(), [] (const auto& c) { return c.kind == Kind::awaitWindow; }))
+    if (! visit.clicks.empty())
         windowQueries.emplace();
 
     const auto before = askRect (plugin);
@@ -338,6 +341,12 @@ EditorRect visitEditor (Vst2Plugin& plugin, const EditorVisit& visit)
     XSelectInput (dpy, window, StructureNotifyMask | ExposureMask);
     XMapWindow (dpy, window);
     XSync (dpy, False);
+
+    // What a wait that runs out saw, besides what it waited for.
+    std::optional<ClickWitness> witness;
+    if (! visit.clicks.empty())
+        witness.emplace (window);
+    const auto whatWasSeen = [&] { return witness ? witness->describe (windowQueries->display) : std::string(); };
 
     if (plugin.dispatch (vst2::effEditOpen, 0, 0, reinterpret_cast<void*> (window)) == 0)
     {
@@ -419,7 +428,7 @@ EditorRect visitEditor (Vst2Plugin& plugin, const EditorVisit& visit)
                 return;
         }
         throw std::runtime_error (std::string (awaited) + " at " + std::to_string (x) + "," + std::to_string (y)
-                                  + " within " + std::to_string (awaitLimitSeconds) + " s");
+                                  + " within " + std::to_string (awaitLimitSeconds) + " s" + whatWasSeen());
     };
 
     // Waits until a top-level window that is not among `before` shows and has painted: it shows
@@ -454,7 +463,7 @@ EditorRect visitEditor (Vst2Plugin& plugin, const EditorVisit& visit)
             lastLooks = std::move (looks);
         }
         throw std::runtime_error ("no new window showed within " + std::to_string (awaitLimitSeconds)
-                                  + " s of the click before");
+                                  + " s of the click before" + whatWasSeen());
     };
 
     if (! visit.clicks.empty())
@@ -525,11 +534,14 @@ EditorRect visitEditor (Vst2Plugin& plugin, const EditorVisit& visit)
             }
 
             const unsigned button = click.kind == Kind::rightClick ? 3 : 1;
+            witness->aboutToPress (click.x, click.y, rootX, rootY, click.kind == Kind::menuClick);
             XTestFakeButtonEvent (dpy, button, True, CurrentTime);
             XFlush (dpy);
+            witness->pressed();
             pumpFor (0.02);
             XTestFakeButtonEvent (dpy, button, False, CurrentTime);
             XFlush (dpy);
+            witness->released();
             pumpFor (visit.clickSettleSeconds);
         }
     }

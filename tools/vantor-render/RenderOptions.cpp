@@ -273,7 +273,10 @@ Robustness
                        click before and have settled, e.g. a preset's name after its load
     --await-window     wait (up to 30 s) until a top-level window that the click before opened
                        (e.g. a file chooser) shows and has painted
-                       (a wait that runs out fails the run: what the clicks should open did not open)
+                       (a wait that runs out fails the run: what the clicks should open did not open;
+                       the error also tells what the host saw: whether the last menu item clicked
+                       closed its menu on the click or went before the release, unchosen, where
+                       the X input focus went around the last press, and the windows shown)
     --hold S           seconds the editor stays open after the clicks (default 0.2)
     --click-settle S   seconds the host's event loop runs after each click (default 0)
     --editor-png FILE  with --editor-sessions: the last visit saves the window as a PNG
