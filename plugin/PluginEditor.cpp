@@ -771,7 +771,7 @@ void VantorAudioProcessorEditor::menuItemSelected (int id)
         case saveCommandId:    savePreset (0); return;
         case saveAsCommandId:  savePreset (1); return;
         case initialiseAllId:  initialiseAllParameters(); return;
-        case setPresetFolderId: processor.selectPresetFolderLocation(); return;
+        case setPresetFolderId: processor.selectPresetFolderLocation (&popupParent()); return;
 
         case openPresetFolderId:
             if (mainPanel != nullptr)

@@ -145,13 +145,14 @@ void PluginSettingState::setLoadedPresetModifiedFlag (bool modified)
     loadedPresetModified = modified;
 }
 
-void PluginSettingState::selectPresetFolderLocation()
+void PluginSettingState::selectPresetFolderLocation (juce::Component* parent)
 {
     const auto current = presetFolderValue.toString();
     const auto start = juce::File::isAbsolutePath (current) ? juce::File (current).getParentDirectory() : configFolder;
 
     // The editor's own dialog, not the desktop's: it keeps the editor's look and closes with it.
-    folderChooser = std::make_unique<juce::FileChooser> ("Select Preset Folder of VANTOR", start, juce::String(), false);
+    folderChooser = std::make_unique<juce::FileChooser> ("Select Preset Folder of VANTOR", start, juce::String(), false, false,
+                                                         parent);
     folderChooser->launchAsync (juce::FileBrowserComponent::canSelectDirectories,
                                 [this] (const juce::FileChooser& chooser) { presetFolderChosen (chooser.getResult()); });
 }

@@ -72,8 +72,10 @@ public:
     void presetFileModified();
     void setLoadedPresetModifiedFlag (bool modified);
 
-    /** Opens the folder chooser for the preset root folder; returns at once. */
-    void selectPresetFolderLocation();
+    /** Opens the folder chooser for the preset root folder; returns at once. It opens inside
+        `parent` (the editor that asked), so it stays with the editor's window, which has the
+        focus again once it closes; without one it is a window of its own. */
+    void selectPresetFolderLocation (juce::Component* parent = nullptr);
     /** The chooser's completion: a chosen folder becomes the root folder and is saved; an
         empty result (the user cancelled) keeps the old folder. */
     void presetFolderChosen (const juce::File& result);

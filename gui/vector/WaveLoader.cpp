@@ -115,7 +115,10 @@ WaveLoader::WaveLoader (int, int mode, juce::ValueTree settings, VecUnitWavePane
     chooseFolder = [this] (const juce::File& start, std::function<void (const juce::File&)> done)
     {
         // The editor's own chooser, never the desktop's: it draws in the editor's look and type.
-        folderChooser = std::make_unique<juce::FileChooser> ("Select Wave File Folder", start, "", false);
+        // It opens inside the editor, over the loader, so the focus stays with the editor's
+        // window and the loader is still there when it closes.
+        folderChooser = std::make_unique<juce::FileChooser> ("Select Wave File Folder", start, "", false, false,
+                                                             findEditorComponent());
         folderChooser->launchAsync (juce::FileBrowserComponent::canSelectDirectories,
                                     [done] (const juce::FileChooser& chooser) { done (chooser.getResult()); });
     };

@@ -492,7 +492,8 @@ elseif(CASE MATCHES "^editor_closes_with_([a-z_]+)(\\.host_window_first)?$")
         # The message darkens the whole editor.
         set(clicks ${menu} --menu-click 315,283 --await-change 100,300)
     elseif(window STREQUAL "folder_chooser")
-        set(clicks ${menu} --menu-click 383,65 --await-window)
+        # "Set Preset Folder Location" opens its chooser inside the editor, over its middle.
+        set(clicks ${menu} --menu-click 383,65 --await-change 602,375)
     elseif(window STREQUAL "midi_learn_window")
         # The macro button's window, with its Momentary/Toggle choice.
         set(clicks --right-click 1064,448 --await-change 960,440)

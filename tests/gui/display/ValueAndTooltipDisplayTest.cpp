@@ -178,16 +178,16 @@ TEST_F (LiveDisplays, CancellingThePresetFolderChoiceKeepsTheOldFolder)
 
     f->editor->menuItemSelected (VantorAudioProcessorEditor::setPresetFolderId);
 
+    // The chooser opens inside the editor.
     juce::FileChooserDialogBox* dialog = nullptr;
     EditorFixture::pumpUntil ([&]
     {
-        for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
-            if (auto* d = dynamic_cast<juce::FileChooserDialogBox*> (juce::Desktop::getInstance().getComponent (i)))
+        for (auto* child : f->editor->getChildren())
+            if (auto* d = dynamic_cast<juce::FileChooserDialogBox*> (child))
                 dialog = d;
         return dialog != nullptr;
     });
-    if (dialog == nullptr)
-        VANTOR_DISPLAY_UNAVAILABLE ("the folder chooser is the system's own here");
+    ASSERT_NE (dialog, nullptr) << "no folder chooser opened inside the editor";
 
     dialog->exitModalState (0);       // "Cancel"
     ASSERT_TRUE (EditorFixture::pumpPosted());   // the chooser has answered
