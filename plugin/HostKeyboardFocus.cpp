@@ -183,13 +183,25 @@ bool HostKeyboardFocus::editorTakesKeys() const
         if (ofEditor (juce::Component::getCurrentlyModalComponent (i)))
             return true;
 
-    // A menu's window (the framework names it "menu") shows on the editor just before it
-    // becomes modal, and hides just after it stopped being modal.
+    // A menu's window shows on the editor just before it becomes modal, and hides just after
+    // it stopped being modal.
+    return editorMenuOpen();
+}
+
+bool HostKeyboardFocus::editorMenuOpen() const
+{
+    // The framework names a menu's window "menu".
     for (auto* child : editor.getChildren())
         if (child->getName() == "menu" && child->isVisible())
             return true;
-
     return false;
+}
+
+bool HostKeyboardFocus::editorHasKeyboardFocus() const
+{
+    auto* top = editor.getTopLevelComponent();
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    return focused != nullptr && (focused == top || top->isParentOf (focused));
 }
 
 void HostKeyboardFocus::update()
@@ -224,13 +236,20 @@ void HostKeyboardFocus::updateOnce()
 
     const auto handle = (unsigned long) (juce::pointer_sized_uint) peer->getNativeHandle();
     if (handle == window && ! embedded)
-        return;   // a window of the plug-in's own keeps the framework's ways
+    {
+        // A window of the plug-in's own keeps the framework's ways, but for its menus.
+        keepMenuOpenInOwnWindow (*peer);
+        return;
+    }
 
     const ScopedErrorTrap trap (display);
     if (handle != window)
         attachTo (handle);
     if (! embedded)
+    {
+        keepMenuOpenInOwnWindow (*peer);
         return;
+    }
 
     const bool takesKeys = editorTakesKeys();
     selectKeyEvents (takesKeys);
@@ -239,17 +258,78 @@ void HostKeyboardFocus::updateOnce()
     const bool focusHere = isWindow (focus) && isInside (display, focus, window);
     if (! focusHere)
         noteHostFocus (focus);
+    const bool fromHostWindow = isWindow (focus) && topOf (display, focus) == topOf (display, window);
 
     // A text field takes the input focus itself; a menu or a question that just opened does
     // not, and takes it only from the host's window it sits in, never from another program.
-    if (takesKeys && ! tookKeys && ! focusHere && isWindow (focus) && topOf (display, focus) == topOf (display, window))
+    // An open menu takes it back when the host's window took it while the pointer is over the
+    // editor: the window manager's answer to a click into the menu (see holdKeyboardFocus).
+    if (takesKeys && ! focusHere && fromHostWindow && ! tookKeys)
         takeFocus (*peer);
+    else if (takesKeys && ! focusHere && fromHostWindow && editorMenuOpen() && pointerOverEditor (false))
+        takeFocusNow (*peer);
+    else if (takesKeys && focusHere && editorMenuOpen() && ! editorHasKeyboardFocus())
+        holdKeyboardFocus();
     else if (! takesKeys && focusHere)
         giveFocusBack();
     if (! takesKeys)
         releaseFocusForKeys();
 
     tookKeys = takesKeys;
+}
+
+bool HostKeyboardFocus::pointerOverEditor (bool needsButtonHeld) const
+{
+    auto* display = editorDisplay();
+    const auto root = x().xDefaultRootWindow (display);
+
+    // The deepest window under the pointer, and the buttons held.
+    ::Window under = root, child = 0, unusedRoot = 0;
+    int rootX = 0, rootY = 0, winX = 0, winY = 0;
+    unsigned int buttons = 0;
+    for (int depth = 0; depth < maxDepth; ++depth)
+    {
+        if (x().xQueryPointer (display, under, &unusedRoot, &child, &rootX, &rootY, &winX, &winY, &buttons) == 0 || child == 0)
+            break;
+        under = child;
+    }
+    const bool held = (buttons & (Button1Mask | Button2Mask | Button3Mask)) != 0;
+    return isInside (display, under, window) && (held || ! needsButtonHeld);
+}
+
+void HostKeyboardFocus::keepMenuOpenInOwnWindow (juce::ComponentPeer& peer)
+{
+    if (! editorMenuOpen())
+    {
+        releaseFocusForKeys();
+        return;
+    }
+
+    if (peer.isFocused())
+    {
+        if (! editorHasKeyboardFocus())
+            holdKeyboardFocus();
+        return;
+    }
+
+    // A window of its own is the one a window manager focuses for a click into it; the focus
+    // goes elsewhere during a click into the menu only for a moment, while the button is held.
+    if (editorHasKeyboardFocus())
+        return;
+    const ScopedErrorTrap trap (editorDisplay());   // the windows under the pointer are anyone's
+    if (pointerOverEditor (true))
+        takeFocusNow (peer);
+}
+
+void HostKeyboardFocus::takeFocusNow (juce::ComponentPeer& peer)
+{
+    // Through the framework: besides the input focus it notes the process as the active one
+    // again at once, which its menus ask before anything else; they would close at their next
+    // tick otherwise, before the window heard of the focus coming back. The request carries
+    // the window's user time, which the framework never sets, so the current time: the window
+    // manager's own focus change cannot outdate it.
+    peer.grabFocus();
+    x().xSync (editorDisplay(), False);
 }
 
 void HostKeyboardFocus::attachTo (unsigned long handle)
@@ -269,18 +349,20 @@ void HostKeyboardFocus::attachTo (unsigned long handle)
 
 void HostKeyboardFocus::takeFocus (juce::ComponentPeer& peer)
 {
-    auto* top = editor.getTopLevelComponent();
-    if (auto* focused = juce::Component::getCurrentlyFocusedComponent(); focused != nullptr && (focused == top || top->isParentOf (focused)))
-    {
-        peer.grabFocus();
-        return;
-    }
+    takeFocusNow (peer);
+    if (! editorHasKeyboardFocus())
+        holdKeyboardFocus();
+}
 
-    // Through the editor itself, which passes every key on to what is modal. A menu stays
-    // open only while a component of the plug-in has the keyboard focus; when the window
-    // manager hands the input focus to the host's window for a click into the menu, the
-    // window takes it back with the click and gives the keyboard focus to the component that
-    // had it, as long as that one takes the focus: so the editor does until the menu closes.
+void HostKeyboardFocus::holdKeyboardFocus()
+{
+    // Through the editor itself, which passes every key on to what is modal. The framework's
+    // menu closes, unchosen, at the first of its timer ticks that finds neither a component of
+    // the plug-in with the keyboard focus nor a window of it with the input focus. A window
+    // manager that focuses on click hands the input focus to the window around the editor as
+    // the button goes down on a menu item; only while a component of the editor has the
+    // keyboard focus does the editor hear of that loss at once, before any tick, and takes the
+    // input focus straight back. So the editor holds the keyboard focus until the menu closes.
     if (! holdsFocusForKeys)
     {
         editorWantedFocus = editor.getWantsKeyboardFocus();

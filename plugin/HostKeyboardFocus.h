@@ -18,6 +18,11 @@
     the editor pass through its window to the host's. A window of the plug-in's own (the render
     host's, a test's) keeps the framework's behaviour: no other window waits for its keys.
 
+    In either window a menu of the editor outlives a moment without the input focus: a window
+    manager that focuses on click takes it for the window around the editor as the button goes
+    down on a menu item, and the editor takes it straight back while the pointer is over it. A
+    click away from the editor, or another program brought forward, still closes the menu.
+
     Message thread only; without an X display it does nothing. */
 class HostKeyboardFocus : private juce::ComponentListener,
                           private juce::MouseListener
@@ -49,6 +54,22 @@ private:
     void mouseDown (const juce::MouseEvent&) override;
 
     void updateOnce();
+    /** Whether one of the editor's menus shows on it. */
+    bool editorMenuOpen() const;
+    /** Whether a component of the editor (or the editor) has the keyboard focus. */
+    bool editorHasKeyboardFocus() const;
+    /** Whether the X server has the pointer over the editor's window (with a button held, where
+        asked): a window manager's answer to a click into the editor, not the user going
+        elsewhere. */
+    bool pointerOverEditor (bool needsButtonHeld) const;
+    /** In a window of the plug-in's own: the editor holds the keyboard focus while one of its
+        menus is open, and takes the input focus straight back when a click into the menu lost
+        it for a moment. */
+    void keepMenuOpenInOwnWindow (juce::ComponentPeer&);
+    /** The input focus for the editor's window, now. */
+    void takeFocusNow (juce::ComponentPeer&);
+    /** The editor takes the keyboard focus until nothing of it takes keys any more. */
+    void holdKeyboardFocus();
     /** Starts with a new window of the editor: looks whether a host's window holds it. */
     void attachTo (unsigned long windowHandle);
     void watchTopLevel();

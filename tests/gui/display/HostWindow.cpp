@@ -77,6 +77,15 @@ bool HostWindow::hasFocus() const
     return false;
 }
 
+void HostWindow::takeFocus()
+{
+    if (window == 0)
+        return;
+    auto* d = asDisplay (display);
+    XSetInputFocus (d, window, RevertToParent, CurrentTime);
+    XSync (d, False);
+}
+
 void HostWindow::readEvents() const
 {
     auto* d = asDisplay (display);
@@ -120,6 +129,7 @@ juce::Rectangle<int> HostWindow::screenArea() const
 HostWindow::HostWindow (int, int, std::optional<juce::Point<int>>) {}
 HostWindow::~HostWindow() = default;
 bool HostWindow::hasFocus() const { return false; }
+void HostWindow::takeFocus() {}
 juce::StringArray HostWindow::receivedKeys() const { return {}; }
 void HostWindow::readEvents() const {}
 juce::Rectangle<int> HostWindow::screenArea() const { return {}; }

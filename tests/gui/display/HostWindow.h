@@ -27,6 +27,9 @@ public:
         the host's own pending events first, as the host's event loop would. */
     bool hasFocus() const;
 
+    /** Sets the input focus to the window, as a window manager does when it focuses it. */
+    void takeFocus();
+
     /** Where the window lies on the X screen (empty while it is not shown). */
     juce::Rectangle<int> screenArea() const;
 
