@@ -23,6 +23,11 @@ void TooltipComponent::timerCallback()
 
 void TooltipComponent::showTipFor (juce::Component* underMouse)
 {
+    // The mouse is the whole process's: it may be over another editor's window, whose controls'
+    // tips are none of this strip's.
+    if (underMouse != nullptr && getParentComponent() != nullptr && underMouse->getPeer() != getPeer())
+        underMouse = nullptr;
+
     setText (getTipFor (underMouse), juce::dontSendNotification);
 }
 

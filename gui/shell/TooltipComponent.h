@@ -21,7 +21,8 @@ public:
         component; an empty text otherwise. */
     virtual juce::String getTipFor (juce::Component* component);
 
-    /** One poll: shows the tip of the component under the mouse (null: none). */
+    /** One poll: shows the tip of the component under the mouse (null: none); a component in
+        another window than this strip's, such as another editor's, counts as none. */
     void showTipFor (juce::Component* underMouse);
 
     bool isPollWanted() const noexcept { return poll.isWanted(); }

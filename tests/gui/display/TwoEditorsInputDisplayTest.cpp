@@ -17,6 +17,7 @@
 #include "gui/modulation/Vantor_MacroPanel.h"
 #include "gui/shell/Vantor_MainPanel.h"
 #include "gui/shell/Vantor_ModSrcPanel.h"
+#include "gui/shell/Vantor_TooltipPanel.h"
 #include "gui/shell/Vantor_UpperPanel.h"
 #include "gui/voice/Vantor_FilterPanel.h"
 
@@ -101,6 +102,7 @@ struct Instance
     Vantor_MainPanel& main() { return *editor().getMainPanel(); }
     juce::Slider& resonanceKnob() { return main().getUpperPanel().getFilterPanel().strip1.resoKnob.slider; }
     juce::Label& macroName() { return main().getModSrcPanel().getMacroPanel()->getNameLabel (0); }
+    juce::String tipShown() { return main().getTooltipPanel().getTooltipText().getText(); }
 
     InstanceState state()
     {
@@ -351,4 +353,29 @@ TEST_F (TwoEditors, AFormLeftOpenInBByAClosedEditorAOrADragInProgressHarmsNothin
     const auto beforeA = a.fixture->hostValue (resonanceId);
     ASSERT_NO_FATAL_FAILURE (dragInA());
     EXPECT_GT (a.fixture->hostValue (resonanceId), beforeA) << "A's reopened editor took no drag";
+}
+
+TEST_F (TwoEditors, TheTipOfTheControlUnderThePointerShowsInItsOwnEditorOnly)
+{
+    // Each editor's tooltip strip polls the one mouse of the process, and the control under it
+    // may be the other editor's.
+    for (auto [over, other] : { std::pair { &a, &b }, std::pair { &b, &a } })
+    {
+        // A click on the editor's margin first, as a hand settles on a window before it hovers.
+        const auto clicked = input.quickClick (over->main(), { 3, 3 });
+        ASSERT_TRUE (clicked.wasOk()) << clicked.getErrorMessage();
+        auto& knob = over->resonanceKnob();
+        const auto tip = knob.getTooltip();
+        ASSERT_TRUE (tip.isNotEmpty());
+        const auto at = input.screenPointOf (knob, knob.getLocalBounds().getCentre());
+        ASSERT_TRUE (at.has_value());
+        input.moveTo (*at);
+        input.waitForServer();
+
+        EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return over->tipShown() == tip; }, 5000))
+            << "waited 5 s for the strip of the editor under the pointer to show \"" << tip << "\"; it shows \"" << over->tipShown() << "\"";
+        // Two polls of the other strip come before this.
+        ASSERT_TRUE (EditorFixture::pumpPastTimers (2 * TooltipComponent::pollIntervalMs + 20));
+        EXPECT_EQ (other->tipShown(), "") << "the other editor shows the tip of a control it does not have";
+    }
 }
