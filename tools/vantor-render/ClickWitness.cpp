@@ -1,4 +1,5 @@
 #include "tools/vantor-render/ClickWitness.h"
+#include "tools/vantor-render/ScreenPixels.h"
 
 #include <X11/Xutil.h>
 
@@ -16,29 +17,6 @@ constexpr auto lookInterval = std::chrono::milliseconds (2);
 constexpr std::size_t maxMoves = 32;
 // Focus moves this long before the last press are left out of the account.
 constexpr double movesBeforePressSeconds = 0.5;
-
-/** The pixels of a small square of the screen around a point, clipped to the screen: reading
-    the root window within its bounds raises no X error. */
-std::vector<unsigned long> patchAt (Display* dpy, int rootX, int rootY)
-{
-    constexpr int half = 4;
-    const auto screen = DefaultScreen (dpy);
-    const int left = std::max (rootX - half, 0), top = std::max (rootY - half, 0);
-    const int right = std::min (rootX + half + 1, DisplayWidth (dpy, screen));
-    const int bottom = std::min (rootY + half + 1, DisplayHeight (dpy, screen));
-    std::vector<unsigned long> pixels;
-    if (right <= left || bottom <= top)
-        return pixels;
-    XImage* image = XGetImage (dpy, DefaultRootWindow (dpy), left, top, static_cast<unsigned> (right - left),
-                               static_cast<unsigned> (bottom - top), AllPlanes, ZPixmap);
-    if (image == nullptr)
-        return pixels;
-    for (int y = 0; y < bottom - top; ++y)
-        for (int x = 0; x < right - left; ++x)
-            pixels.push_back (XGetPixel (image, x, y));
-    XDestroyImage (image);
-    return pixels;
-}
 
 std::string hex (Window w)
 {
@@ -150,7 +128,7 @@ void ClickWitness::run()
 
         if (! lit.empty())
         {
-            const auto patch = patchAt (display, x, y);
+            const auto patch = screenPatch (display, x, y);
             const auto seen = Clock::now();
             const std::lock_guard<std::mutex> guard (lock);
             // Still the same item: a new press may have come meanwhile.
@@ -168,7 +146,7 @@ void ClickWitness::run()
 void ClickWitness::aboutToPress (int x, int y, int rootX, int rootY, bool menuItem)
 {
     // Read on the caller's thread, before the press: the item as lit under the pointer.
-    auto lit = menuItem ? patchAt (display, rootX, rootY) : std::vector<unsigned long>();
+    auto lit = menuItem ? screenPatch (display, rootX, rootY) : std::vector<unsigned long>();
 
     const std::lock_guard<std::mutex> guard (lock);
     hasPressed = false;

@@ -1,6 +1,7 @@
 #include "tools/vantor-render/EditorWindow.h"
 
 #include "tools/vantor-render/ClickWitness.h"
+#include "tools/vantor-render/ScreenPixels.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -162,38 +163,6 @@ EditorRect showEditorBriefly (Vst2Plugin& plugin, double seconds, const std::str
 
 namespace
 {
-/** The pixels of a rectangle of the screen (given in root coordinates), as the user sees them
-    (menus and windows over the editor included), clipped to the screen: reading beyond its edge
-    is an X error, and Xlib's default handler would end the host. Empty where nothing can be read. */
-std::vector<unsigned long> screenPixels (Display* dpy, int left, int top, int width, int height)
-{
-    const auto screen = DefaultScreen (dpy);
-    const int right = std::min (left + width, DisplayWidth (dpy, screen));
-    const int bottom = std::min (top + height, DisplayHeight (dpy, screen));
-    left = std::max (left, 0);
-    top = std::max (top, 0);
-    std::vector<unsigned long> pixels;
-    if (right <= left || bottom <= top)
-        return pixels;
-    XImage* image = XGetImage (dpy, DefaultRootWindow (dpy), left, top, static_cast<unsigned> (right - left),
-                               static_cast<unsigned> (bottom - top), AllPlanes, ZPixmap);
-    if (image == nullptr)
-        return pixels;
-    pixels.reserve (static_cast<std::size_t> (right - left) * static_cast<std::size_t> (bottom - top));
-    for (int y = 0; y < bottom - top; ++y)
-        for (int x = 0; x < right - left; ++x)
-            pixels.push_back (XGetPixel (image, x, y));
-    XDestroyImage (image);
-    return pixels;
-}
-
-/** A small square of the screen around a point. */
-std::vector<unsigned long> screenPatch (Display* dpy, int rootX, int rootY)
-{
-    constexpr int half = 4;
-    return screenPixels (dpy, rootX - half, rootY - half, 2 * half + 1, 2 * half + 1);
-}
-
 // Questions about top-level windows the host does not own go through a connection of their
 // own: such a window may be gone between two requests, and the error that raises there is
 // expected. Every other error still goes to the handler the run chose (Xlib's default one ends
