@@ -96,26 +96,8 @@ juce::FileChooserDialogBox* openChooser (juce::Component& editor)
     return found;
 }
 
-class ChooserFocus : public ::testing::TestWithParam<ChooserCase>
+class ChooserFocus : public displaytest::EditorInHostWindowTest<::testing::TestWithParam<ChooserCase>>
 {
-protected:
-    void SetUp() override
-    {
-        VANTOR_REQUIRE_X_DISPLAY();
-        VANTOR_REQUIRE_XTEST (input);
-        f = std::make_unique<EditorFixture>();
-        ASSERT_TRUE (displaytest::showInHostWindow (*f, host)) << "the host's window never opened or never had the focus";
-    }
-
-    void TearDown() override
-    {
-        f.reset();
-        host.reset();
-    }
-
-    RealInput input;
-    std::unique_ptr<HostWindow> host;
-    std::unique_ptr<EditorFixture> f;
 };
 
 INSTANTIATE_TEST_SUITE_P (EditorChoosers, ChooserFocus, ::testing::ValuesIn (chooserCases),

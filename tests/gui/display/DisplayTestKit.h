@@ -2,7 +2,9 @@
 // What the display tests of the editor share: showing the editor as the active window or in a
 // host's window, and finding the menus and call-outs it opens.
 #include "gui/EditorFixture.h"
+#include "gui/display/DisplayRequirement.h"
 #include "gui/display/HostWindow.h"
+#include "gui/display/RealInput.h"
 #include "gui/fx/ZuRackFx_MainPanel.h"
 
 #include <memory>
@@ -100,4 +102,28 @@ juce::CallOutBox* callOutWith (juce::Component& editor)
                     return box;
     return nullptr;
 }
+/** A test of the editor in a host's window, driven by real input: the window opens and holds the
+    focus before each test, and the editor leaves it before the window goes, as a host closes it. */
+template <typename Base = ::testing::Test>
+class EditorInHostWindowTest : public Base
+{
+protected:
+    void SetUp() override
+    {
+        VANTOR_REQUIRE_X_DISPLAY();
+        VANTOR_REQUIRE_XTEST (input);
+        f = std::make_unique<EditorFixture>();
+        ASSERT_TRUE (showInHostWindow (*f, host)) << "the host's window never opened or never had the focus";
+    }
+
+    void TearDown() override
+    {
+        f.reset();
+        host.reset();
+    }
+
+    RealInput input;
+    std::unique_ptr<HostWindow> host;
+    std::unique_ptr<EditorFixture> f;
+};
 } // namespace displaytest

@@ -45,24 +45,9 @@ const char* nameOf (Clicked c)
 }
 void PrintTo (Clicked c, std::ostream* out) { *out << nameOf (c); }
 
-class HostKeys : public ::testing::Test
+class HostKeys : public displaytest::EditorInHostWindowTest<>
 {
 protected:
-    void SetUp() override
-    {
-        VANTOR_REQUIRE_X_DISPLAY();
-        VANTOR_REQUIRE_XTEST (input);
-        f = std::make_unique<EditorFixture>();
-        ASSERT_TRUE (displaytest::showInHostWindow (*f, host)) << "the host's window never opened or never had the focus";
-    }
-
-    // The editor leaves the host's window before the window goes, as a host closes it.
-    void TearDown() override
-    {
-        f.reset();
-        host.reset();
-    }
-
     Vantor_MainPanel& main() { return *f->editor->getMainPanel(); }
     Vantor_OscillatorMainPanel& oscillators() { return main().getUpperPanel().getOscillatorPanel(); }
 
@@ -121,10 +106,6 @@ protected:
         });
         return form;
     }
-
-    RealInput input;
-    std::unique_ptr<HostWindow> host;
-    std::unique_ptr<EditorFixture> f;
 };
 
 class HostKeysAfter : public HostKeys,
