@@ -312,7 +312,10 @@ TEST_F (TwoEditors, AWheelTurnOverAAfterAClickInBTurnsAsKnob)
 
 TEST_F (TwoEditors, AFormLeftOpenInBByAClosedEditorAOrADragInProgressHarmsNothing)
 {
-    // A form opened in B while a drag goes on in A: the drag stays A's.
+    // A form opened in B while a drag goes on in A (as a notice may open at any time): the drag
+    // stays A's and B takes nothing of it. The form opens only once A's knob holds the press
+    // and has moved: on a busy machine it could open before the first move arrived, and the
+    // framework holds back the moves that come after it.
     auto& knob = a.resonanceKnob();
     const auto start = input.screenPointOf (knob, knob.getLocalBounds().getCentre());
     ASSERT_TRUE (start.has_value());
@@ -322,7 +325,12 @@ TEST_F (TwoEditors, AFormLeftOpenInBByAClosedEditorAOrADragInProgressHarmsNothin
     EditorFixture::pump (100);
     input.pressButton();
     input.moveTo (*start + juce::Point<int> (0, -10));
-    EditorFixture::pump (60);
+    input.waitForServer();
+    ASSERT_TRUE (EditorFixture::pumpUntil ([&] {
+        return knob.isMouseButtonDown (true) && a.fixture->hostValue (resonanceId) > beforeResonance;
+    })) << "the drag never got under way in A: its knob " << (knob.isMouseButtonDown (true) ? "holds" : "does not hold")
+        << " the press, its value is " << a.fixture->hostValue (resonanceId);
+    const auto movedBeforeTheForm = a.fixture->hostValue (resonanceId);
     ASSERT_NO_FATAL_FAILURE (open (OpenInB::saveAsForm));
     input.moveTo (*start + juce::Point<int> (0, -50));
     EditorFixture::pump (60);
@@ -330,7 +338,9 @@ TEST_F (TwoEditors, AFormLeftOpenInBByAClosedEditorAOrADragInProgressHarmsNothin
     input.waitForServer();
     ASSERT_TRUE (EditorFixture::pumpPosted());
     EXPECT_EQ (b.state(), beforeB) << "B changed: " << b.state().differencesFrom (beforeB, *b.fixture->processor);
-    EXPECT_GT (a.fixture->hostValue (resonanceId), beforeResonance) << "the drag in A went nowhere";
+    // Once the form shows, the framework holds back the rest of the drag, as it does for a form
+    // of the editor's own; what the drag did before stays.
+    EXPECT_GE (a.fixture->hostValue (resonanceId), movedBeforeTheForm) << "A lost what the drag had done";
 
     // A's editor closes while B shows its learn call-out: B's call-out still works, and its
     // window and the others' stay whole.
