@@ -30,7 +30,10 @@ function(run_host prefix outcome)
     endif()
     message(STATUS "vantor-render ${ARGN}\n  exit: ${rc}\n  stdout:\n${shown}\n  stderr:\n${err}")
 
-    if(NOT "${rc}" STREQUAL "${want}")
+    if(rc MATCHES "timeout")
+        message(FATAL_ERROR "the host was still running after 1200 s: it hung, or the machine is far too busy; "
+                            "the last \"editor visit\" line above says how far it got")
+    elseif(NOT "${rc}" STREQUAL "${want}")
         message(FATAL_ERROR "expected exit status ${want}, got '${rc}'")
     endif()
 

@@ -353,6 +353,7 @@ int runEditorSessions (const RenderOptions& o)
     EditorRect lastRect;
     double rssAfterWarmUp = 0.0;
     std::int64_t blocks = 0;
+    const auto started = std::chrono::steady_clock::now();
 
     for (int session = 1; session <= o.editorSessions; ++session)
     {
@@ -385,6 +386,10 @@ int runEditorSessions (const RenderOptions& o)
                 lastRect = visitEditor (plugin, visit);
                 xErrors = lastRect.xErrors;
                 ++visits;
+                // Unbuffered, one line a visit: a run stopped from outside (a test's time limit)
+                // still shows how far it got and whether the visits were slowing down.
+                std::fprintf (stderr, "editor visit %d of %d done at %.1f s\n", visits, totalVisits,
+                              std::chrono::duration<double> (std::chrono::steady_clock::now() - started).count());
                 if (visits == warmUp)
                     rssAfterWarmUp = residentMiB();
             }
