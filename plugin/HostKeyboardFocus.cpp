@@ -4,6 +4,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "plugin/HostKeyboardFocus.h"
+#include "plugin/WindowUnderPointer.h"
 
 namespace
 {
@@ -280,21 +281,8 @@ void HostKeyboardFocus::updateOnce()
 
 bool HostKeyboardFocus::pointerOverEditor (bool needsButtonHeld) const
 {
-    auto* display = editorDisplay();
-    const auto root = x().xDefaultRootWindow (display);
-
-    // The deepest window under the pointer, and the buttons held.
-    ::Window under = root, child = 0, unusedRoot = 0;
-    int rootX = 0, rootY = 0, winX = 0, winY = 0;
-    unsigned int buttons = 0;
-    for (int depth = 0; depth < maxDepth; ++depth)
-    {
-        if (x().xQueryPointer (display, under, &unusedRoot, &child, &rootX, &rootY, &winX, &winY, &buttons) == 0 || child == 0)
-            break;
-        under = child;
-    }
-    const bool held = (buttons & (Button1Mask | Button2Mask | Button3Mask)) != 0;
-    return isInside (display, under, window) && (held || ! needsButtonHeld);
+    return WindowUnderPointer::isOver ((void*) (juce::pointer_sized_uint) window) == WindowUnderPointer::Answer::inside
+           && (! needsButtonHeld || WindowUnderPointer::isButtonHeld());
 }
 
 void HostKeyboardFocus::keepMenuOpenInOwnWindow (juce::ComponentPeer& peer)

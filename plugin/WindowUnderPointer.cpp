@@ -42,3 +42,18 @@ WindowUnderPointer::Answer WindowUnderPointer::isOver (void* nativeHandle)
     }
     return Answer::unknown;
 }
+
+bool WindowUnderPointer::isButtonHeld()
+{
+    auto* windowing = juce::XWindowSystem::getInstanceWithoutCreating();
+    auto* display = windowing != nullptr ? windowing->getDisplay() : nullptr;
+    if (display == nullptr)
+        return false;
+
+    juce::XWindowSystemUtilities::ScopedXLock lock;
+    ::Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, winX = 0, winY = 0;
+    unsigned int mask = 0;
+    return x().xQueryPointer (display, x().xDefaultRootWindow (display), &root, &child, &rootX, &rootY, &winX, &winY, &mask)
+           && (mask & (Button1Mask | Button2Mask | Button3Mask)) != 0;
+}

@@ -16,4 +16,7 @@ public:
     /** Whether the pointer is over the window `nativeHandle` (a peer's native handle) or over a
         window inside it, and not over another window that covers it. */
     static Answer isOver (void* nativeHandle);
+
+    /** Whether a mouse button is held down, as the X server sees it; false without a display. */
+    static bool isButtonHeld();
 };
