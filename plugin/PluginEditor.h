@@ -270,8 +270,8 @@ public:
 private:
     class DeferredSettingsSave;
 
-    /** The focus came back from a window outside the editor (a file chooser, a dialog of the
-        system): the whole editor is painted again, so no picture of that window stays on it.
+    /** The focus came back from a window outside the editor (the floating window, a dialog of
+        the system): the whole editor is painted again, so no picture of that window stays on it.
         A button or choice box of the panels that gets the focus stops taking the keys that
         would work it. In a host's window the keyboard goes to whichever takes keys now, the
         editor or the host. */
