@@ -9,14 +9,20 @@ namespace
 {
 juce::X11Symbols& x() { return *juce::X11Symbols::getInstance(); }
 
+// The framework's connection, if it has one yet; these questions never open one.
+::Display* frameworkDisplay()
+{
+    auto* windowing = juce::XWindowSystem::getInstanceWithoutCreating();
+    return windowing != nullptr ? windowing->getDisplay() : nullptr;
+}
+
 // Deeper than any host nests its windows: a walk further down is lost.
 constexpr int maxDepth = 64;
 } // namespace
 
 WindowUnderPointer::Answer WindowUnderPointer::isOver (void* nativeHandle)
 {
-    auto* windowing = juce::XWindowSystem::getInstanceWithoutCreating();
-    auto* display = windowing != nullptr ? windowing->getDisplay() : nullptr;
+    auto* display = frameworkDisplay();
     const auto target = (::Window) (juce::pointer_sized_uint) nativeHandle;
     if (display == nullptr || target == 0)
         return Answer::unknown;
@@ -45,8 +51,7 @@ WindowUnderPointer::Answer WindowUnderPointer::isOver (void* nativeHandle)
 
 bool WindowUnderPointer::isButtonHeld()
 {
-    auto* windowing = juce::XWindowSystem::getInstanceWithoutCreating();
-    auto* display = windowing != nullptr ? windowing->getDisplay() : nullptr;
+    auto* display = frameworkDisplay();
     if (display == nullptr)
         return false;
 
