@@ -1,4 +1,5 @@
 #include "plugin/PluginSettingState.h"
+#include "plugin/SettingsText.h"
 #include "model/ZuTextGuard.h"
 #include "model/ZuFileGuard.h"
 #include "model/ZuXmlGuard.h"
@@ -251,7 +252,9 @@ PluginSettingState::Settings PluginSettingState::collectSettings() const
     auto scale = std::isfinite (scaleFactor) ? scaleFactor : 1.0f;
     scale = juce::jlimit (minScaleFactor, maxScaleFactor, scale);
 
-    s.push_back ({ "presetLocation", presetFolderValue.toString() });
+    // Folders and the author go through SettingsText: a folder's bytes need not be UTF-8, and
+    // the file must stay XML that gives them back.
+    s.push_back ({ "presetLocation", SettingsText::stored (presetFolderValue.toString()) });
     s.push_back ({ "openglonoff", boolText (openGlOn) });
     s.push_back ({ "window_width", intText (sizeStored ? lastWidth : defaultWidth) });
     s.push_back ({ "window_height", intText (sizeStored ? lastHeight : defaultHeight) });
@@ -260,14 +263,14 @@ PluginSettingState::Settings PluginSettingState::collectSettings() const
     s.push_back ({ "midimap_tp", intText (midiMapState.getProperty ("midimap_tp", 60)) });
     s.push_back ({ "midimap_snap", intText (midiMapState.getProperty ("midimap_snap", 36)) });
     s.push_back ({ "midimap_trig", intText (midiMapState.getProperty ("midimap_trig", 48)) });
-    s.push_back ({ "presetLocation_kestrel", kestrelPresetFolder });
-    s.push_back ({ "presetLocation_mpe", mpePresetFolder });
-    s.push_back ({ "presetLocation_midifx", midiFxPresetFolder });
-    s.push_back ({ "presetLocation_audiofx", audioFxPresetFolder });
-    s.push_back ({ "presetLocation_scale", scalePresetFolder });
-    s.push_back ({ "presetLocation_arp", arpPresetFolder });
+    s.push_back ({ "presetLocation_kestrel", SettingsText::stored (kestrelPresetFolder) });
+    s.push_back ({ "presetLocation_mpe", SettingsText::stored (mpePresetFolder) });
+    s.push_back ({ "presetLocation_midifx", SettingsText::stored (midiFxPresetFolder) });
+    s.push_back ({ "presetLocation_audiofx", SettingsText::stored (audioFxPresetFolder) });
+    s.push_back ({ "presetLocation_scale", SettingsText::stored (scalePresetFolder) });
+    s.push_back ({ "presetLocation_arp", SettingsText::stored (arpPresetFolder) });
     s.push_back ({ "skinmode", intText (skinMode) });
-    s.push_back ({ "defpresetauthor", defaultAuthorValue.toString() });
+    s.push_back ({ "defpresetauthor", SettingsText::stored (defaultAuthorValue.toString()) });
 
     const auto map = copyMidiMap();
     for (int c = 0; c < numMidiMapSlots; ++c)
@@ -281,7 +284,7 @@ PluginSettingState::Settings PluginSettingState::collectSettings() const
     // reaches the file; the reader skips a text that is not a bookmark tree.
     juce::String bookmarks;
     if (vecBookmarks.getNumProperties() > 0)
-        if (auto xml = vecBookmarks.createXml())
+        if (auto xml = SettingsText::storedTree (vecBookmarks).createXml())
             bookmarks = xml->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
     s.push_back ({ "vecbookmarks", bookmarks });
 
@@ -290,7 +293,7 @@ PluginSettingState::Settings PluginSettingState::collectSettings() const
 
 void PluginSettingState::readFromProperties (juce::PropertiesFile& file)
 {
-    presetFolderValue = file.getValue ("presetLocation", configFolder.getFullPathName() + "/VANTOR/VANTOR Synth");
+    presetFolderValue = SettingsText::read (file.getValue ("presetLocation", configFolder.getFullPathName() + "/VANTOR/VANTOR Synth"));
     openGlOn = file.getBoolValue ("openglonoff", false);
 
     const int width = file.getIntValue ("window_width", defaultWidth);
@@ -318,24 +321,27 @@ void PluginSettingState::readFromProperties (juce::PropertiesFile& file)
         std::swap (midiMap, map);
     }
 
-    kestrelPresetFolder = file.getValue ("presetLocation_kestrel", kestrelPresetFolder);
-    mpePresetFolder     = file.getValue ("presetLocation_mpe", mpePresetFolder);
-    midiFxPresetFolder  = file.getValue ("presetLocation_midifx", midiFxPresetFolder);
-    scalePresetFolder   = file.getValue ("presetLocation_scale", scalePresetFolder);
-    arpPresetFolder     = file.getValue ("presetLocation_arp", arpPresetFolder);
-    audioFxPresetFolder = file.getValue ("presetLocation_audiofx", audioFxPresetFolder);
+    kestrelPresetFolder = SettingsText::read (file.getValue ("presetLocation_kestrel", kestrelPresetFolder));
+    mpePresetFolder     = SettingsText::read (file.getValue ("presetLocation_mpe", mpePresetFolder));
+    midiFxPresetFolder  = SettingsText::read (file.getValue ("presetLocation_midifx", midiFxPresetFolder));
+    scalePresetFolder   = SettingsText::read (file.getValue ("presetLocation_scale", scalePresetFolder));
+    arpPresetFolder     = SettingsText::read (file.getValue ("presetLocation_arp", arpPresetFolder));
+    audioFxPresetFolder = SettingsText::read (file.getValue ("presetLocation_audiofx", audioFxPresetFolder));
 
     skinMode = juce::jlimit (0, maxSkinMode, file.getIntValue ("skinmode", 0));
     popupValueDisplay = file.getIntValue ("popupvaldisp", 0) == 1;
     topBarValueDisplay = file.getIntValue ("topbarvaldisp", 0) == 1;
     modPanelPosition = file.getIntValue ("modpanelpos", 0);
-    defaultAuthorValue = file.getValue ("defpresetauthor");
+    defaultAuthorValue = SettingsText::read (file.getValue ("defpresetauthor"));
 
     // Text that is not XML, or XML that makes no tree, leaves the bookmarks as they are.
     if (file.containsKey ("vecbookmarks"))
         if (auto xml = vantor::parseXmlFromOutside (file.getValue ("vecbookmarks")))
             if (auto stored = juce::ValueTree::fromXml (*xml); stored.isValid())
+            {
+                SettingsText::readTree (stored);
                 vecBookmarks.copyPropertiesFrom (stored, nullptr);
+            }
 }
 
 namespace

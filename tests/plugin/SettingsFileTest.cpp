@@ -291,6 +291,107 @@ TEST_F (SettingsFileTest, InstancesSharingTheFileKeepEachOthersChanges)
     EXPECT_EQ (c->defaultAuthorValue.toString(), "Ann");
 }
 
+namespace
+{
+/** A string holding exactly these bytes, which need not be UTF-8 (a path as the disk holds it). */
+juce::String bytesText (std::string_view bytes)
+{
+    return juce::String (juce::CharPointer_UTF8 (bytes.data()), juce::CharPointer_UTF8 (bytes.data() + bytes.size()));
+}
+
+/** Each standard XML parser the machine has (xmllint, python's) that refuses the file, with
+    what it said; empty when all that are there read it. */
+juce::String standardParsersRefusing (const juce::File& file)
+{
+    const juce::StringArray commands[] = {
+        { "xmllint", "--noout", file.getFullPathName() },
+        { "python3", "-c", "import sys, xml.dom.minidom; xml.dom.minidom.parse(sys.argv[1])", file.getFullPathName() },
+    };
+    juce::String refusals;
+    for (const auto& command : commands)
+    {
+        juce::ChildProcess parser;
+        if (! parser.start (command))
+            continue;
+        const auto said = parser.readAllProcessOutput();
+        if (parser.getExitCode() != 0)
+            refusals << command[0] << ": " << said << "\n";
+    }
+    return refusals;
+}
+} // namespace
+
+// Every folder the settings keep, named by bytes that are no UTF-8 (a folder from an old archive
+// or another locale), comes back byte for byte after a restart, and the file stays XML any
+// standard parser reads. A UTF-8 folder is stored as it is; other bytes are marked and escaped.
+TEST_F (SettingsFileTest, FoldersWhoseNamesAreNoUtf8ComeBackByteForByteInWellFormedXml)
+{
+    const std::string base = "/home/u/";
+    const struct { const char* key; std::string path; } folders[] = {
+        { "presetLocation",         base + "BadDir-\xe9\xff" },
+        { "presetLocation_midifx",  base + "overlong-\xc1\x81" },
+        { "presetLocation_audiofx", base + "controls-\x01\x1f\x7f-\xef\xbf\xbe" },   // no XML character, not even as a reference
+        { "presetLocation_scale",   base + "cut-\xe9" },
+        { "presetLocation_arp",     base + "percent-%41-\xff" },
+        { "presetLocation_mpe",     base + "surrogate-\xed\xa0\x80" },
+        { "presetLocation_kestrel", base + "\xc3\x9cnicode \xe9\x9f\xb3 %41" },     // UTF-8: stored as it is
+    };
+    const auto lastDir = base + "waves/BadDir-\xe9\xff", bookmark = base + "waves/\xc1\x81";
+
+    {
+        auto s = open();
+        s->setPresetFolderPath (bytesText (folders[0].path));
+        s->midiFxPresetFolder = bytesText (folders[1].path);
+        s->audioFxPresetFolder = bytesText (folders[2].path);
+        s->scalePresetFolder = bytesText (folders[3].path);
+        s->arpPresetFolder = bytesText (folders[4].path);
+        s->mpePresetFolder = bytesText (folders[5].path);
+        s->kestrelPresetFolder = bytesText (folders[6].path);
+        s->vecBookmarks.setProperty ("lastdir", bytesText (lastDir), nullptr);
+        s->vecBookmarks.setProperty ("bookmark1", bytesText (bookmark), nullptr);
+        s->defaultAuthorValue = "bytes:%41";   // reads like the marked form, yet is text of its own
+        s->updateAndSaveSettingFile();
+    }
+
+    EXPECT_EQ (standardParsersRefusing (settingsFile()), "");
+    const auto keys = keysOnDisk();
+    EXPECT_EQ (keys["presetLocation"], "bytes:/home/u/BadDir-%E9%FF");
+    EXPECT_EQ (keys["presetLocation_kestrel"], bytesText (folders[6].path)) << "a UTF-8 folder is stored as it is";
+
+    auto s = open();
+    const std::string back[] = { s->presetFolderValue.toString().toStdString(), s->midiFxPresetFolder.toStdString(),
+                                 s->audioFxPresetFolder.toStdString(), s->scalePresetFolder.toStdString(),
+                                 s->arpPresetFolder.toStdString(), s->mpePresetFolder.toStdString(),
+                                 s->kestrelPresetFolder.toStdString() };
+    for (size_t i = 0; i < std::size (folders); ++i)
+        EXPECT_EQ (back[i], folders[i].path) << folders[i].key;
+    EXPECT_EQ (s->vecBookmarks["lastdir"].toString().toStdString(), lastDir);
+    EXPECT_EQ (s->vecBookmarks["bookmark1"].toString().toStdString(), bookmark);
+    EXPECT_EQ (s->defaultAuthorValue.toString(), "bytes:%41");
+
+    // A save of something else writes them back unchanged.
+    s->skinMode = 4;
+    s->updateAndSaveSettingFile();
+    EXPECT_EQ (standardParsersRefusing (settingsFile()), "");
+    EXPECT_EQ (keysOnDisk()["presetLocation"], keys["presetLocation"]);
+    EXPECT_EQ (open()->vecBookmarks["lastdir"].toString().toStdString(), lastDir);
+}
+
+// Files written before folders were marked read as they did: a value that only looks marked is
+// taken as it stands, and the mangled folder an earlier version stored is read, not refused.
+TEST_F (SettingsFileTest, TextThatOnlyLooksMarkedAndEarlierFilesReadAsBefore)
+{
+    writeFile ({ { "presetLocation", "bytes:/p/x" }, { "defpresetauthor", "bytes:%zz" },
+                 { "presetLocation_scale", "/p/BadDir-\t\x0f" }, { "presetLocation_arp", "bytes:/p/%41" },
+                 { "skinmode", "3" } });
+    auto s = open();
+    EXPECT_EQ (s->presetFolderValue.toString(), "bytes:/p/x");
+    EXPECT_EQ (s->defaultAuthorValue.toString(), "bytes:%zz");
+    EXPECT_EQ (s->scalePresetFolder, "/p/BadDir-\t\x0f");
+    EXPECT_EQ (s->arpPresetFolder, "bytes:/p/%41") << "an escape no save would write is no escape";
+    EXPECT_EQ (s->skinMode, 3);
+}
+
 TEST_F (SettingsFileTest, AFailedSaveIsTriedAgainLater)
 {
     auto s = open();

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 #include "plugin/PluginSettingState.h"
 #include "tests/plugin/SettingsTestSupport.h"
+#include "model/ZuFilePath.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -21,14 +25,20 @@ struct SettingsPresetFolderTest : SettingsStateTest
 
 TEST_F (SettingsPresetFolderTest, AChosenFolderIsSavedAndACancelledChooserKeepsTheOldOne)
 {
-    const auto chosen = home.getChildFile ("My Presets");
-    s->presetFolderChosen (chosen);
-    EXPECT_EQ (s->presetFolderValue.toString(), chosen.getFullPathName());
-    EXPECT_EQ (storedFolder(), chosen.getFullPathName());
+    // A folder whose name is no UTF-8 is kept by its bytes, as the disk names it.
+    for (const std::string name : { "My Presets", "BadDir-\xe9\xff" })
+    {
+        const auto chosen = ZuFilePath::of (home).child (name);
+        ASSERT_EQ (::mkdir (chosen.c_str(), 0700), 0);
+        s->presetFolderChosen (chosen.toFile());
+        EXPECT_EQ (s->presetFolderValue.toString().toStdString(), chosen.getBytes());
+        EXPECT_EQ (storedFolder().toStdString(), chosen.getBytes());
 
-    s->presetFolderChosen (juce::File());
-    EXPECT_EQ (s->presetFolderValue.toString(), chosen.getFullPathName());
-    EXPECT_EQ (storedFolder(), chosen.getFullPathName());
+        s->presetFolderChosen (juce::File());
+        EXPECT_EQ (s->presetFolderValue.toString().toStdString(), chosen.getBytes());
+        EXPECT_EQ (storedFolder().toStdString(), chosen.getBytes());
+        ::rmdir (chosen.c_str());
+    }
 }
 
 TEST_F (SettingsPresetFolderTest, SetPresetFolderPathChangesMemoryOnlyUntilTheNextSave)

@@ -19,7 +19,7 @@ VANTOR_BUILD_PACKAGES=(
     libxcomposite-dev libfreetype-dev libfontconfig1-dev libflac-dev libvorbis-dev libogg-dev
     libpng-dev libgtest-dev googletest libbenchmark-dev
 )
-VANTOR_TEST_PACKAGES=( xvfb xauth openbox x11-utils libxtst-dev xsettingsd valgrind )
+VANTOR_TEST_PACKAGES=( xvfb xauth openbox x11-utils libxtst-dev xsettingsd valgrind libxml2-utils python3 )
 
 vantor_install_packages ()
 {
