@@ -290,6 +290,17 @@ TEST (WaveLoader, AFirstOpeningBookmarksAndListsTheFactoryFolder)
         EXPECT_EQ (loader.listedFolder(), elsewhere.folder);
         EXPECT_EQ (settings["bookmark1"].toString(), factory.getFullPathName());
     }
+
+    // A "lastdir" whose folder is gone at the start (a drive not mounted) lists nothing, leaving
+    // the bookmarks to choose from, and is kept for when the folder is back, by its bytes.
+    const std::string gone = elsewhere.folder.getFullPathName().toStdString() + "/gone-\xe9\xff";
+    settings.setProperty ("lastdir", juce::String (juce::CharPointer_UTF8 (gone.data()), juce::CharPointer_UTF8 (gone.data() + gone.size())), nullptr);
+    {
+        WaveLoader loader (0, 0, settings, display);
+        EXPECT_EQ (loader.listedFolder().getFullPathName(), "");
+        EXPECT_EQ (loader.bookmarks.size(), 1u);
+    }
+    EXPECT_EQ (settings["lastdir"].toString().toStdString(), gone);
     factory.deleteRecursively();
 }
 
