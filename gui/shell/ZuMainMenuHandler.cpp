@@ -1,19 +1,15 @@
 #include "gui/shell/ZuMainMenuHandler.h"
 
-#include "model/ZuTextGuard.h"
+#include "model/ZuFolderWalk.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <string_view>
+#include <unordered_map>
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 namespace
 {
-// Nothing below a preset root is nested this deep; the limit only ends pathological trees.
-constexpr size_t maxFolderDepth = 32;
-
 // The handler starts with this many empty entries, which stand for no file until the first
 // build of the preset menu.
 constexpr size_t initialEmptyEntries = 1000;
@@ -35,44 +31,41 @@ bool hasPresetExtension (std::string_view name)
                        [] (char a, char b) { return (a >= 'A' && a <= 'Z' ? (char) (a - 'A' + 'a') : a) == b; });
 }
 
-/** The sub-folders (`folders`) or the preset files of `folder`, hidden ones left out, sorted by
-    the bytes of their paths; links are followed. Read by bytes: the framework's listing makes
-    each name a string by walking it as UTF-8. */
-std::vector<ZuFilePath> sortedChildren (const ZuFilePath& folder, bool folders)
+/** The bytes of the folder a root setting names, without trailing "/" (bar the root's own). */
+std::string folderBytes (const juce::String& setting)
 {
-    std::vector<ZuFilePath> found;
-    DIR* dir = ::opendir (folder.c_str());
-    if (dir == nullptr)
-        return found;
-
-    while (const auto* entry = ::readdir (dir))
-    {
-        const std::string_view name (entry->d_name);
-        if (name.empty() || name.front() == '.')   // hidden, and "." and ".."
-            continue;
-
-        auto path = folder.child (name);
-        struct stat info {};
-        if (::stat (path.c_str(), &info) != 0)
-            continue;
-        if (folders ? S_ISDIR (info.st_mode) : (S_ISREG (info.st_mode) && hasPresetExtension (name)))
-            found.push_back (std::move (path));
-    }
-    ::closedir (dir);
-
-    std::sort (found.begin(), found.end());
-    return found;
+    auto bytes = setting.toStdString();
+    while (bytes.size() > 1 && bytes.back() == '/')
+        bytes.pop_back();
+    return bytes;
 }
 
-/** The folder's path with every symbolic link resolved, so that two names of one folder compare
-    equal. */
-std::string realPathOf (const ZuFilePath& folder)
+juce::String countOf (int n, const char* what)
 {
-    std::error_code error;
-    const auto real = std::filesystem::canonical (folder.getBytes(), error);
-    return error ? folder.getBytes() : real.string();
+    return juce::String (n) + " " + what + (n == 1 ? "" : "s");
 }
 } // namespace
+
+/** The folders the walk found, as the tree the menu mirrors: each folder's sub-folders, in the
+    order of their paths' bytes. The walk builds every folder's path from the folder it was found
+    in, so that folder is the one its path names without its last part. */
+struct ZuMainMenuHandler::FolderTree
+{
+    explicit FolderTree (std::vector<ZuFolderWalk::Folder> walked) : folders (std::move (walked)), subFolders (folders.size())
+    {
+        std::unordered_map<std::string_view, size_t> indexOfPath;
+        for (size_t i = 0; i < folders.size(); ++i)
+            indexOfPath.emplace (folders[i].path, i);
+        for (size_t i = 1; i < folders.size(); ++i)
+            if (const auto above = indexOfPath.find (ZuFilePath (folders[i].path).parent().getBytes()); above != indexOfPath.end())
+                subFolders[above->second].push_back (i);
+        for (auto& list : subFolders)
+            std::sort (list.begin(), list.end(), [this] (size_t a, size_t b) { return folders[a].path < folders[b].path; });
+    }
+
+    std::vector<ZuFolderWalk::Folder> folders;   // the root first
+    std::vector<std::vector<size_t>> subFolders;
+};
 
 const std::array<const char*, ZuMainMenuHandler::numColourSchemes> ZuMainMenuHandler::colourSchemeNames {
     "Default", "Dark & Blue", "Dark & GreenYellow", "Dark & Purple", "Retro", "Brown", "Grey",
@@ -177,36 +170,39 @@ void ZuMainMenuHandler::showMenu (juce::PopupMenu menu, const juce::PopupMenu::O
 }
 
 //==============================================================================
-void ZuMainMenuHandler::addFolderToMenu (juce::PopupMenu& menu, const ZuFilePath& folder, const ZuFilePath& current,
-                                         bool withOwnFiles, std::vector<std::string>& ancestors)
+void ZuMainMenuHandler::addFolderToMenu (juce::PopupMenu& menu, const FolderTree& tree, size_t index,
+                                         const ZuFilePath& current, bool withOwnFiles)
 {
-    // Presets are read through symbolic links, but a link back up the tree would list the same
-    // folders forever.
-    auto realPath = realPathOf (folder);
-    if (std::find (ancestors.begin(), ancestors.end(), realPath) != ancestors.end() || ancestors.size() >= maxFolderDepth)
-        return;
-
-    ancestors.push_back (std::move (realPath));
-
-    for (const auto& sub : sortedChildren (folder, true))
+    for (const auto sub : tree.subFolders[index])
     {
         juce::PopupMenu subMenu;
-        addFolderToMenu (subMenu, sub, current, true, ancestors);
-        menu.addSubMenu (sub.nameText(), subMenu, true);
+        addFolderToMenu (subMenu, tree, sub, current, true);
+        menu.addSubMenu (ZuFilePath (tree.folders[sub].path).nameText(), std::move (subMenu), true);
     }
 
-    if (withOwnFiles)
+    if (! withOwnFiles)
+        return;
+
+    // The walk keeps every name with the extension that is no folder: a link to nothing, a FIFO
+    // or a folder of that name is no preset file.
+    const ZuFilePath folder (tree.folders[index].path);
+    for (const auto& name : tree.folders[index].names)
     {
-        for (auto& file : sortedChildren (folder, false))
+        auto file = folder.child (name);
+        struct stat info {};
+        if (::stat (file.c_str(), &info) != 0 || ! S_ISREG (info.st_mode))
+            continue;
+        if ((int) presetPaths.size() >= maxPresets)
         {
-            const bool tick = ! tickPlaced && file == current;
-            tickPlaced = tickPlaced || tick;
-            menu.addItem ((int) presetPaths.size() + 1, file.stemText(), true, tick);
-            presetPaths.push_back (std::move (file));
+            presetLimitReached = true;
+            return;
         }
-    }
 
-    ancestors.pop_back();
+        const bool tick = ! tickPlaced && file == current;
+        tickPlaced = tickPlaced || tick;
+        menu.addItem ((int) presetPaths.size() + 1, file.stemText(), true, tick);
+        presetPaths.push_back (std::move (file));
+    }
 }
 
 void ZuMainMenuHandler::rebuildPresetList (juce::PopupMenu& menu, const juce::String& root, const ZuFilePath& current,
@@ -214,18 +210,35 @@ void ZuMainMenuHandler::rebuildPresetList (juce::PopupMenu& menu, const juce::St
 {
     presetPaths.clear();
     tickPlaced = false;
+    presetLimitReached = false;
 
     if (! juce::File::isAbsolutePath (root))
         return;
 
-    // The setting's text names the folder: a path the user chose or typed.
-    const ZuFilePath rootFolder (root.toStdString());
-    struct stat info {};
-    if (::stat (rootFolder.c_str(), &info) != 0 || ! S_ISDIR (info.st_mode))
+    // The setting's text names the folder by its bytes: a path the user chose or typed. The
+    // walk is the one every preset menu and the browser read folders with: names by their
+    // bytes, each real folder once whichever links lead to it, within limits.
+    ZuFolderWalk walk ({ maxFolders, maxEntries }, [] (std::string_view name) { return hasPresetExtension (name); });
+    auto walked = walk.walk (folderBytes (root));
+    if (walked.empty())
         return;
 
-    std::vector<std::string> ancestors;
-    addFolderToMenu (menu, rootFolder, current, withRootFiles, ancestors);
+    const FolderTree tree (std::move (walked));
+    addFolderToMenu (menu, tree, 0, current, withRootFiles);
+
+    juce::StringArray notes;
+    if (walk.reachedFolderLimit())
+        notes.add ("Only the first " + countOf (maxFolders, "folder") + " are listed");
+    else if (walk.wasCutShort())
+        notes.add ("The folder holds too many entries: not all are listed");
+    if (presetLimitReached)
+        notes.add ("Only the first " + countOf (maxPresets, "preset") + " are listed");
+
+    if (! notes.isEmpty())
+        menu.addSeparator();
+    // Greyed, so never chosen; their ids lie past every preset's.
+    for (int i = 0; i < notes.size(); ++i)
+        menu.addItem (maxPresets + 1 + i, notes[i], false, false);
 }
 
 juce::PopupMenu ZuMainMenuHandler::getMyPresetPopupMenu (const juce::String& root, const ZuFilePath& current)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/foundation/PresetFolderMenu.h"
 #include "model/ZuFilePath.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -15,7 +16,9 @@
 
     Preset files are listed, compared and handed out by the bytes of their paths (ZuFilePath),
     as the preset browser keeps them: a name from an old archive or another locale need not be
-    UTF-8, and only the menu's texts are made from it (U+FFFD where its bytes are no text). */
+    UTF-8, and only the menu's texts are made from it (U+FFFD where its bytes are no text).
+    Folders are read through ZuFolderWalk, as every other preset menu and the browser read
+    them: each real folder once, at its own place, whichever links lead to it. */
 class ZuMainMenuHandler
 {
 public:
@@ -80,15 +83,21 @@ public:
     /** Full paths of the listed preset files; menu id n is at position n - 1. */
     const std::vector<ZuFilePath>& getPresetPaths() const noexcept { return presetPaths; }
 
+    /** The preset menu's bounds, those of the racks' and units' menus: it is read while the
+        user waits. A greyed line at its end says when one was reached. */
+    static constexpr int maxFolders = PresetFolderMenu::maxFolders, maxEntries = PresetFolderMenu::maxEntries,
+                         maxPresets = PresetFolderMenu::maxPresets;
+
     /** Targets of the three link items; never shown. */
     std::array<juce::HyperlinkButton, 3> linkButtons;
 
 private:
-    /** Fills `menu` with a sub-menu per sub-folder of `folder` (recursively) and then, when
-        `withOwnFiles`, the folder's own preset files. `ancestors` holds the real paths of the
-        folders above, so a symbolic link back up the tree is not followed again. */
-    void addFolderToMenu (juce::PopupMenu& menu, const ZuFilePath& folder, const ZuFilePath& current,
-                          bool withOwnFiles, std::vector<std::string>& ancestors);
+    struct FolderTree;
+
+    /** Fills `menu` with a sub-menu per sub-folder of the tree's folder `index` (recursively)
+        and then, when `withOwnFiles`, the folder's own preset files. */
+    void addFolderToMenu (juce::PopupMenu& menu, const FolderTree& tree, size_t index, const ZuFilePath& current,
+                          bool withOwnFiles);
 
     void rebuildPresetList (juce::PopupMenu& menu, const juce::String& root, const ZuFilePath& current,
                             bool withRootFiles);
@@ -97,6 +106,7 @@ private:
 
     std::vector<ZuFilePath> presetPaths;
     bool tickPlaced = false;
+    bool presetLimitReached = false;   // the last build stopped at maxPresets
 
     // A menu may answer after the editor has gone; its callback holds a weak reference.
     JUCE_DECLARE_WEAK_REFERENCEABLE (ZuMainMenuHandler)

@@ -15,6 +15,12 @@ struct Line
     bool operator== (const Line&) const = default;
 };
 
+void PrintTo (const Line& line, std::ostream* out)
+{
+    *out << (line.separator ? "----" : line.text.toStdString()) << (line.subMenu ? " >" : "") << " #" << line.id
+         << (line.ticked ? " (ticked)" : "");
+}
+
 std::vector<Line> linesOf (const juce::PopupMenu& menu)
 {
     std::vector<Line> lines;
@@ -181,7 +187,7 @@ TEST_F (PresetMenuTree, MenuListsSubFoldersDepthFirstAndHidesRootAndHiddenFiles)
 
 TEST_F (PresetMenuTree, AtMostOneItemIsTickedAndAnUnlistedCurrentTicksNone)
 {
-    // The same folder reached twice through a link gives the same path twice.
+    // A file in a folder that a link also leads to is one item, whichever name is current.
     ASSERT_TRUE (root.getChildFile ("B").createSymbolicLink (root.getChildFile ("C"), false));
 
     auto ticks = [] (const juce::PopupMenu& m)
@@ -202,6 +208,26 @@ TEST_F (PresetMenuTree, AFolderLinkBackUpTheTreeIsNotFollowedForever)
     ASSERT_TRUE (root.getChildFile ("A").createSymbolicLink (root.getChildFile ("A/Deep/Loop"), false));
     handler.getMyPresetPopupMenu (rootPath(), {});
     EXPECT_EQ (handler.getPresetPaths().size(), 5u);
+}
+
+// Each real folder is listed once, at its own place, however many links lead to it; a folder
+// outside the library that links lead to is listed once, under the first link in byte order.
+TEST_F (PresetMenuTree, AFolderReachedThroughSeveralLinksIsListedOnce)
+{
+    juce::TemporaryFile outsideFolder;
+    const auto outside = outsideFolder.getFile();
+    ASSERT_TRUE (outside.getChildFile ("o1.vantor").create().wasOk());
+    for (const auto& [target, link] : { std::pair { root.getChildFile ("B"), "A/toB" }, { root.getChildFile ("B"), "C" },
+                                        { outside, "L1" }, { outside, "L2" } })
+        ASSERT_TRUE (target.createSymbolicLink (root.getChildFile (link), false)) << link;
+
+    const auto menu = handler.getMyPresetPopupMenu (rootPath(), {});
+    EXPECT_EQ (linesOf (menu), (std::vector<Line> { { "A", 0, false, true }, { "B", 0, false, true }, { "L1", 0, false, true } }));
+    EXPECT_EQ (linesOf (subMenuOf (menu, "A")), (std::vector<Line> { { "Deep", 0, false, true }, { "a1", 2 }, { "a2", 3 } }));
+    EXPECT_TRUE (handler.getPresetPaths() == (std::vector<ZuFilePath> { path ("A/Deep/d1.vantor"), path ("A/a1.vantor"),
+                                                                       path ("A/a2.vantor"), path ("B/b1.vantor"),
+                                                                       path ("B/b2.vantor"), path ("L1/o1.vantor") }));
+    outside.deleteRecursively();
 }
 
 TEST_F (PresetMenuTree, ArrowsWalkTheMenuOrderAndWrap)
