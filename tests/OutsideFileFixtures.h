@@ -3,11 +3,15 @@
 // FIFO no one writes to, a file larger than any bound (sparse, so it costs no disk). Each lives
 // in a folder of the test's own, removed with it. And a way to run a read that may never return
 // without hanging the suite: the read runs on a thread of its own, and a read that has not
-// returned in a generous time counts as hanging (the thread is left behind; a FIFO's is freed).
+// returned in a generous time counts as hanging (a FIFO's is freed; one that still runs ends
+// the test process, as it would go on using the test's objects).
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <functional>
 #include <future>
@@ -54,23 +58,37 @@ inline bool makeOutsideFile (const juce::File& file, OutsideFileKind kind, juce:
 }
 
 /** Runs `work` on a thread of its own and waits up to `limit` for it to return. Returns
-    whether it did; a thread that did not is left running (reads of a FIFO named in
-    `fifoToFree`, if any, are then let go by opening and closing its writing end). A test
-    must stop at once (ASSERT) when it did not: the thread may still use what `work` refers to,
-    and a read of an endless device ends the run when memory runs out. */
+    whether it did. When it did not, reads of a FIFO named in `fifoToFree`, if any, are let go
+    by opening and closing its writing end, and the work gets as long again (at most ten
+    seconds) to end; false then. Work that still runs after that would go on using what it refers to (the test's own
+    objects, gone once the test returns) and may read an endless device until memory runs
+    out, so it never outlives this call: the test process ends here, saying so. */
 inline bool returnsWithin (std::function<void()> work, const juce::File& fifoToFree = {},
                            std::chrono::seconds limit = std::chrono::seconds (30))
 {
-    auto done = std::make_shared<std::promise<void>>();
-    auto finished = done->get_future();
-    std::thread ([work = std::move (work), done] { work(); done->set_value(); }).detach();
+    std::promise<void> done;
+    auto finished = done.get_future();
+    std::thread worker ([&work, &done] { work(); done.set_value(); });
     if (finished.wait_for (limit) == std::future_status::ready)
+    {
+        worker.join();
         return true;
+    }
 
     if (fifoToFree != juce::File())
         if (const auto fd = ::open (fifoToFree.getFullPathName().toRawUTF8(), O_WRONLY | O_NONBLOCK); fd >= 0)
             ::close (fd);
-    return false;
+    if (finished.wait_for (std::min (limit, std::chrono::seconds (10))) == std::future_status::ready)
+    {
+        worker.join();
+        return false;
+    }
+
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::fprintf (stderr, "%s.%s: work did not return within %lld s and still runs on the test's objects; the test process ends here.\n",
+                  test != nullptr ? test->test_suite_name() : "?", test != nullptr ? test->name() : "?", (long long) limit.count());
+    std::fflush (stderr);
+    std::abort();
 }
 
 /** A folder of the test's own under the temp directory, removed when the test ends. */

@@ -108,3 +108,14 @@ TEST (FileGuard, DocumentsFromOutsideAreReadThroughTheGuardWithAReason)
     }
 }
 } // namespace
+
+// Work that has not returned within its limit must not run on after the test has returned and
+// its objects are gone: the helper ends the process, saying so, instead of leaving it running.
+TEST (ReturnsWithin, WorkThatNeverEndsStopsTheProcessInsteadOfOutlivingTheTest)
+{
+    GTEST_FLAG_SET (death_test_style, "threadsafe");
+    EXPECT_DEATH (vantor::test::returnsWithin ([] { for (;;) std::this_thread::sleep_for (std::chrono::milliseconds (100)); }, {},
+                                               std::chrono::seconds (1)),
+                  "still runs on the test's objects");
+    EXPECT_TRUE (vantor::test::returnsWithin ([] {}, {}, std::chrono::seconds (1)));
+}
