@@ -221,9 +221,42 @@ TEST (PresetFolderMenus, OddNamesAndLinksAreListedOrLeftOutWithAReasonAndLoadAnd
     }
 }
 
+namespace
+{
+/** The names of the folders directly in "/" that are no links and not hidden: the first ones a
+    walk from "/" finds. */
+juce::StringArray topFolders()
+{
+    juce::StringArray names;
+    for (const auto& entry : std::filesystem::directory_iterator ("/"))
+        if (const auto name = entry.path().filename().string(); name.front() != '.' && entry.is_directory() && ! entry.is_symlink())
+            names.add (juce::String (name));
+    return names;
+}
+
+/** The sub-menus of a menu and of its sub-menus, and its greyed lines. */
+struct MenuCounts
+{
+    juce::StringArray subMenus, greyed;
+
+    explicit MenuCounts (const juce::PopupMenu& menu)
+    {
+        for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
+            if (const auto& item = it.getItem(); item.subMenu != nullptr)
+                subMenus.add (item.text);
+            else if (! item.isSeparator && ! item.isEnabled)
+                greyed.add (item.text);
+    }
+};
+} // namespace
+
+// A folder that is a link to "/" lists the first folders of the whole tree and says where the
+// folder limit ended it; a link loop says why it cannot be read.
 TEST (PresetFolderMenus, APresetFolderThatIsALinkToTheTopOrALoopOpensInBoundedTimeOrSaysWhy)
 {
     PresetMenus all;
+    const auto firstFolders = topFolders();
+    ASSERT_FALSE (firstFolders.isEmpty());
     for (const auto& menu : all.menus)
     {
         SCOPED_TRACE (menu.name);
@@ -233,8 +266,58 @@ TEST (PresetFolderMenus, APresetFolderThatIsALinkToTheTopOrALoopOpensInBoundedTi
         juce::PopupMenu top, loop;
         ASSERT_TRUE (vantor::test::returnsWithin ([&] { top = menu.list (juce::String (dir.path ("top"))); }))
             << "the menu of a folder that is a link to / did not open within 30 s";
+        const MenuCounts shown (top);
+        EXPECT_EQ (shown.subMenus.size(), PresetFolderMenu::maxFolders);
+        for (const auto& name : firstFolders)
+            EXPECT_TRUE (shown.subMenus.contains (name)) << name;
+        EXPECT_TRUE (shown.greyed.contains ("Only the first 1000 folders are listed")) << shown.greyed.joinIntoString (" | ");
+
         ASSERT_TRUE (vantor::test::returnsWithin ([&] { loop = menu.list (juce::String (dir.path ("loop-a"))); }));
         EXPECT_EQ (presetMenuLine (loop), "Preset folder could not be read (Too many levels of symbolic links)(off)");
+    }
+}
+
+// Each limit ends the listing where it says: the first folders or presets in the order of their
+// paths are listed, and a greyed line at the end names the limit. The top bar's preset menu
+// keeps the same limits. (Not under memcheck with the other menu tests: thousands of files.)
+TEST (PresetMenuLimits, EachLimitEndsTheListingWhereTheGreyedLineSays)
+{
+    PresetMenus all;
+    auto menus = all.menus;
+    auto* editor = all.f.editor.get();
+    menus.push_back ({ "top bar", ".vantor", {}, [editor] (const juce::String& folder) { return editor->getMyPresetPopupMenu (folder, {}); },
+                       {}, {}, {} });
+
+    const auto numbered = [] (const char* prefix, int n) { return prefix + juce::String (n).paddedLeft ('0', 4); };
+    for (const auto& menu : menus)
+    {
+        SCOPED_TRACE (menu.name);
+        const auto& ext = menu.extension;
+
+        ByteFolder folders;
+        juce::StringArray expected;
+        for (int i = 0; i <= PresetFolderMenu::maxFolders; ++i)
+        {
+            const auto name = numbered ("F", i).toStdString();
+            ASSERT_TRUE (folders.folder (name) && folders.write (name + "/p" + ext, menu.preset));
+            if (i < PresetFolderMenu::maxFolders)
+                expected.add (juce::String (name) + "{p}");
+        }
+        expected.add ("Only the first 1000 folders are listed(off)");
+        EXPECT_EQ (presetMenuLine (menu.list (juce::String (folders.root))), expected.joinIntoString (" "));
+
+        ByteFolder presets;
+        ASSERT_TRUE (presets.folder ("A"));
+        expected.clear();
+        for (int i = 0; i <= PresetFolderMenu::maxPresets; ++i)
+        {
+            const auto name = numbered ("p", i);
+            ASSERT_TRUE (presets.write ("A/" + name.toStdString() + ext, menu.preset));
+            if (i < PresetFolderMenu::maxPresets)
+                expected.add (name);
+        }
+        EXPECT_EQ (presetMenuLine (menu.list (juce::String (presets.root))),
+                   "A{" + expected.joinIntoString (" ") + "} Only the first 5000 presets are listed(off)");
     }
 }
 
@@ -314,17 +397,41 @@ TEST (PresetFolderMenus, TheWaveArrowsStepThroughTheFilesOfAFolderOfOddThingsByT
     EXPECT_EQ (arrows.f.processor->vecBookmarks["lastdir"].toString().toStdString(), dir.root);
 }
 
+// The arrows of a folder that is a link to "/" step through the waves lying in "/" itself, none
+// of the tree below; a folder that is a link loop cannot be read, so they step through the
+// factory waves.
 TEST (PresetFolderMenus, TheWaveArrowsOfAFolderThatIsALinkToTheTopOrALoopStepInBoundedTime)
 {
     WaveArrows arrows;
     auto& d = arrows.display();
     ByteFolder dir;
     ASSERT_TRUE (dir.link ("/", "top") && dir.link ("loop-b", "loop-a") && dir.link ("loop-a", "loop-b"));
+    const auto factory = d.factoryWaveFolder();
+    ASSERT_TRUE (factory.createDirectory());
+    ASSERT_TRUE (arrows.files.folder.getChildFile ("w.wav").copyFileTo (factory.getChildFile ("f.wav")));
 
-    for (const auto* name : { "top", "loop-a" })
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    juce::StringArray inTop;
+    for (const auto& entry : std::filesystem::directory_iterator ("/"))
+        if (const auto name = entry.path().filename().string(); name.front() != '.' && ! entry.is_directory()
+                                                                && formats.findFormatForFileExtension (juce::String (entry.path().extension().string())) != nullptr)
+            inTop.add (juce::String (dir.path ("top/" + name)));
+
+    const struct { const char* name; juce::StringArray expected; } cases[] = {
+        { "top", inTop },
+        { "loop-a", { ZuFilePath::of (factory.getChildFile ("f.wav")).text() } },
+    };
+    for (const auto& c : cases)
     {
-        arrows.stepFrom (dir.path (name));
-        ASSERT_TRUE (vantor::test::returnsWithin ([&] { d.listStepFiles(); })) << "the arrows of " << name << " did not list within 30 s";
+        SCOPED_TRACE (c.name);
+        arrows.stepFrom (dir.path (c.name));
+        ASSERT_TRUE (vantor::test::returnsWithin ([&] { d.listStepFiles(); })) << "the arrows did not list within 30 s";
+        juce::StringArray listed;
+        for (const auto& file : d.stepList)
+            listed.add (file.text());
+        EXPECT_EQ (listed, c.expected);
     }
+    factory.deleteRecursively();
 }
 } // namespace widgettest
