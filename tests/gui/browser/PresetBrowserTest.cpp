@@ -777,6 +777,36 @@ TEST_F (BrowserTest, ReloadAndSavesReadOnlyTheFilesThatChanged)
     EXPECT_TRUE (browser().getModel().getListModel (ZuListBoxModel::authorList).itemTexts.back() == "Zed");
 }
 
+// A library beyond a limit of the scan shows the presets of the first folders (in the order of
+// their paths), or the first presets, and says that only part of it was read, naming the limits.
+TEST_F (BrowserTest, AScanThatALimitEndsListsTheFirstPresetsAndSaysSo)
+{
+    for (int i = 0; i < 6; ++i)
+        tree.preset ("F" + juce::String (i) + "/p" + juce::String (i) + ".vantor");
+
+    ZuPresetScanLimits threeFolders, twoPresets;
+    threeFolders.maxFolders = 3;
+    twoPresets.maxPresetFiles = 2;
+    const struct { const char* name; ZuPresetScanLimits limits; juce::StringArray shown; const char* why; } cases[] = {
+        { "folders", threeFolders, { "p0", "p1", "p2" }, "The preset folder holds more than 3 folders or 100000 presets: choose a smaller one" },
+        { "presets", twoPresets, { "p0", "p1" }, "The preset folder holds more than 20000 folders or 2 presets: choose a smaller one" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        f = std::make_unique<EditorFixture> ([this, &c] (VantorAudioProcessor& p)
+        {
+            p.setPresetFolderPath (tree.root.getFullPathName());
+            p.presetDataBase.scanLimits = c.limits;
+        });
+        showBrowser();
+        ASSERT_TRUE (EditorFixture::pumpUntil ([this] { return ! browser().getModel().isScanning(); }));
+        EXPECT_EQ (shownPresets(), c.shown);
+        EXPECT_EQ (browser().getNotice().getText(), "only part of the folder was read");
+        EXPECT_EQ (browser().getNotice().getTooltip(), c.why);
+    }
+}
+
 TEST_F (BrowserTest, SaysWhichFilesItLeftOutAndWhy)
 {
     tree.preset ("A/Good.vantor");
