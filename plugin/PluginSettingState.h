@@ -16,7 +16,9 @@
     changed, so settings and learned controllers saved meanwhile by another instance stay.
     A settings file that is no regular file, is over vantor::maxSettingsFileBytes, is not
     text, does not parse or is another program's document is kept as "VANTOR.ini.damaged"
-    and the defaults are used. */
+    and the defaults are used. Folders (and the default author) are stored through SettingsText,
+    so a folder whose name is no UTF-8 comes back byte for byte and the file stays XML that any
+    parser reads. */
 class PluginSettingState : public ZuMidiLearnHandler
 {
 public:
