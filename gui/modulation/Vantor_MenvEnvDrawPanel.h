@@ -11,12 +11,13 @@ class StepSeqData;
 
 /** The drawn envelope of one multi-point envelope unit (0..2). The user adds (right click on
     empty space), converts and deletes (right click on a point) and drags points; the curve
-    through them is sampled into a 1024-value table that goes to the engine while the editor
-    shows, and the points are kept in the unit's child of the "mpenv_master" tree.
+    through them is sampled into a 1024-value table that goes to the engine from the editor
+    that shows it, and the points are kept in the unit's child of the "mpenv_master" tree.
 
     The bottom panel and the floating window each hold an editor of every unit. An editor that
     finds its unit's tree changed by another one takes the new shape (unless it holds an edit of
-    its own not yet stored), so whichever shows next draws and hands over the latest shape.
+    its own not yet stored), so whichever shows next draws the latest shape; the engine keeps
+    the table the editor that made the shape handed over.
 
     Timer 0 renders the table (300 ms after a paint, 100 ms after a layout) and timer 1 writes the
     tree 200 ms after each render, so the stored shape always follows the table. A rendered table
