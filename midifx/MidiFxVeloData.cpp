@@ -103,6 +103,7 @@ void MidiFxVeloData::setTableStateFromString (const juce::String& text)
     if (allZero)
         fillIdentity (values);
 
+
     // Both slots keep their table-sized storage (the engine swaps in one of the same size),
     // so the copy under the lock the audio thread takes allocates nothing.
     const juce::ScopedLock sl (modelLock);
@@ -114,4 +115,5 @@ void MidiFxVeloData::setTableStateFromString (const juce::String& text)
             *slot = values;
     }
     curveChanged = true;
+    tablesLoaded.fetch_add (1);
 }

@@ -36,6 +36,9 @@ public:
     std::atomic<float> velRangeHi { 1.0f };  // upper edge of the velocity window, 0..1
     std::atomic<float> velRangeLo { 0.0f };  // lower edge of the velocity window, 0..1
     std::atomic<bool> curveChanged { false }; // `curveHandover` holds a curve not yet taken over
+    /** Counts the tables setTableStateFromString took: an editor's table drawn before a state
+        was loaded must not replace the table the state brought. */
+    std::atomic<int> tablesLoaded { 0 };
     juce::Array<float> curveHandover;        // hand-over slot to the engine, under modelLock
     juce::Array<float> curveStored;          // the current curve, the one that is saved; under modelLock
 };

@@ -1118,7 +1118,21 @@ void VantorAudioProcessorEditor::loadMyPreset (int id)
 
 void VantorAudioProcessorEditor::presetArrow (int next)
 {
-    const auto id = presetSelectArrow (next != 0, currentPresetPathBytes(), processor.presetFolderValue.toString());
+    // With no file of its own (a project reopened), the sound still came from a preset the
+    // state names: the arrows step on from that one.
+    const auto current = currentPresetPathBytes();
+    juce::String restoredName;
+    ZuFilePath restoredFile;
+    if (current.isEmpty())
+        if (const auto restored = processor.restoredPreset.get())
+        {
+            restoredName = restored->name;
+            const auto known = restored->knownFile.toStdString();
+            if (! known.empty() && known.front() == '/')
+                restoredFile = ZuFilePath (known);
+        }
+
+    const auto id = presetSelectArrow (next != 0, current, processor.presetFolderValue.toString(), restoredName, restoredFile);
 
     if (id > 0 && id <= (int) getPresetPaths().size())
         menuItemSelected (id);

@@ -372,13 +372,17 @@ void VantorAudioProcessor::currentPresetRewritten (const juce::XmlElement& docum
 void VantorAudioProcessor::setCurPresetPath (juce::String path)
 {
     presetFileDetached.store (false);
+    restoredPreset.clear();
     curPresetPath = path;
 }
 
 juce::String VantorAudioProcessor::currentPresetPath()
 {
     if (presetFileDetached.exchange (false))
+    {
+        restoredPreset.fileDetached (curPresetPath);
         curPresetPath.clear();
+    }
     return curPresetPath;
 }
 
@@ -1351,11 +1355,18 @@ void VantorAudioProcessor::setStateInformation (const void* data, int sizeInByte
         return;
 
     // The host's state is its project's sound: "Save" must not write it over the preset file
-    // loaded before. The path itself belongs to the message thread.
+    // loaded before. The path itself belongs to the message thread. The arrows still step on
+    // from the preset the state names, which the message thread looks up when they do.
+    restoredPreset.restored (xml->hasTagName (stateType) ? xml->getStringAttribute ("presetName") : juce::String());
     if (juce::MessageManager::existsAndIsCurrentThread())
+    {
+        restoredPreset.fileDetached (curPresetPath);
         curPresetPath.clear();
+    }
     else
+    {
         presetFileDetached.store (true);
+    }
 
     loadStateFromXML (xml.get());
 }

@@ -4,6 +4,7 @@
 #include "plugin/ParamRouter.h"
 #include "plugin/PluginSettingState.h"
 #include "plugin/VantorKeyboardState.h"
+#include "plugin/RestoredPresetAnchor.h"
 
 #include "model/SynthGlobalData.h"
 #include "model/OscData.h"
@@ -287,6 +288,7 @@ public:
     std::unique_ptr<juce::XmlElement> pendingPreset;
     // Set by a host's restore off the message thread; the message thread then drops the path.
     std::atomic<bool> presetFileDetached { false };
+    RestoredPresetAnchor restoredPreset;   // the preset the last host state named, for the arrows
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> presetFadeGains[2];   // audio thread only
     std::atomic<float> presetFadeRequest { -1.0f };   // new fade target 0..1 for the next block, -1 none
     juce::CriticalSection processLock;

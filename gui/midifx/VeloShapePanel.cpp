@@ -110,7 +110,7 @@ void VeloShapePanel::colorMapping()
 void VeloShapePanel::presetChanged()
 {
     if (tree.isValid())
-        curveEditor.updateControlPointsWithTree (tree);
+        curveEditor.showLoadedTree();
 }
 
 void VeloShapePanel::undoRedo (bool redo)

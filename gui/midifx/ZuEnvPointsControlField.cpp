@@ -78,6 +78,19 @@ void ZuEnvPointsControlField::createInitialPoints()
 
 void ZuEnvPointsControlField::updateControlPointsWithTree (const juce::ValueTree&)
 {
+    rebuildPoints();
+    computeTableNow();
+}
+
+void ZuEnvPointsControlField::showLoadedTree()
+{
+    rebuildPoints();
+    if (tree.isValid() && tree["tablestr"].toString().isEmpty())
+        computeTableNow();
+}
+
+void ZuEnvPointsControlField::rebuildPoints()
+{
     {
         const juce::ScopedLock sl (lock);
         const auto copy = tree.createCopy();
@@ -104,8 +117,10 @@ void ZuEnvPointsControlField::updateControlPointsWithTree (const juce::ValueTree
         }
         resized();
     }
+    // The points now show the tree: an edit of the points before it is gone with them.
+    tableOwed = false;
+    stopTimer (0);
     repaint();
-    computeTableNow();
 }
 
 void ZuEnvPointsControlField::undoRedo (bool)
@@ -184,7 +199,10 @@ void ZuEnvPointsControlField::mouseDown (const juce::MouseEvent& e)
 void ZuEnvPointsControlField::mouseDrag (const juce::MouseEvent& e)
 {
     if (dragged != nullptr && dragIndex >= 0)
+    {
+        tableOwed = true;
         dragger.dragComponent (dragged, e.getEventRelativeTo (dragged), &constrainer);
+    }
 }
 
 void ZuEnvPointsControlField::mouseUp (const juce::MouseEvent&)
@@ -242,6 +260,7 @@ void ZuEnvPointsControlField::addingControlCurvePoint (const juce::MouseEvent& e
         resize_guiBounds();
     }
 
+    tableOwed = true;
     auto* p = addPoint (isBreak, 0.0f, 1.0f);
     p->updatePosFactor (e.getEventRelativeTo (this).position);
     dragged = p;
@@ -277,6 +296,7 @@ void ZuEnvPointsControlField::changeBreakCurvePointAtLocation (juce::Point<int> 
         return;
 
     const auto a = points.indexOf (hit);
+    tableOwed = true;
     if (hit->breakFlag)
     {
         hit->setBreakPointFlag (false);
@@ -391,6 +411,8 @@ void ZuEnvPointsControlField::drawEnvLine (juce::Graphics& g)
     g.setColour (themeColour (curveRole).brighter (0.1f));
     g.strokePath (drawPath, juce::PathStrokeType (lineThickness));
     tablePath = drawPath;
+    if (! tableOwed)
+        return;
     lastCurveDrawMs = juce::Time::getMillisecondCounter();
     startTimer (0, tableDelayMs);
 }
@@ -449,6 +471,7 @@ void ZuEnvPointsControlField::computeTableNow()
 
 void ZuEnvPointsControlField::handTableOver (juce::Array<float> values)
 {
+    tableOwed = false;
     table = values;
     if (onTable)
         onTable (std::move (values));

@@ -16,9 +16,12 @@
     pinned to the left and right edges.
 
     The curve through the points is sampled into 1,024 values in 0..1 and handed to `onTable`:
-    300 ms after the last repaint while the curve is edited, and at once after every rebuild from
-    the tree (a load, an undo or redo), so the engine follows a restored curve even while the
-    editor is hidden. Message thread only. */
+    300 ms after the last repaint of an edit, and at once after a rebuild that changes the curve
+    (an undo or redo, a unit preset, a reset), so the engine follows it even while the editor is
+    hidden. A repaint without an edit, and the rebuild after a whole state was loaded, hand
+    nothing over: the table the state brought is the sound, and this editor's sampling at its
+    own pixel size (from 2/1029 to 1025/1029 of the width) would replace it with a near copy.
+    Message thread only. */
 class ZuEnvPointsControlField : public ZuGuiBase,
                                 public juce::ComponentListener,
                                 public juce::SettableTooltipClient
@@ -33,6 +36,10 @@ public:
     /** Rebuilds every point from the curve tree (factors held to 0..1), lays them out and hands
         the new table over. The argument is ignored: the editor's own tree is always read. */
     void updateControlPointsWithTree (const juce::ValueTree& = {});
+    /** After a whole state was loaded: rebuilds every point from the curve tree and lays them
+        out. The table the state brought stays; only a tree without one ("tablestr" empty: a
+        document from before tables were saved) gets the table of its points handed over. */
+    void showLoadedTree();
     /** After an undo or redo: rebuilds when the tree has children. */
     void undoRedo (bool);
     /** The owner's "Initialize": the two default points again, as one undo transaction. */
@@ -77,6 +84,7 @@ private:
     void addingControlCurvePoint (const juce::MouseEvent&, bool isBreak);
     void changeBreakCurvePointAtLocation (juce::Point<int>);
     void updateControlPointAtLocation();
+    void rebuildPoints();
     void handTableOver (juce::Array<float>);
     void handPendingTableOver();
     void computeTableNow();
@@ -94,6 +102,7 @@ private:
     MyConstrainer constrainer;
     juce::Array<float> table;
     juce::uint32 lastCurveDrawMs = 0;   // when the curve waiting for its hand-over was last drawn
+    bool tableOwed = false;             // an edit changed the curve since the last hand-over
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZuEnvPointsControlField)
 };

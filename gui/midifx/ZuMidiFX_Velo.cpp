@@ -93,6 +93,7 @@ void ZuMidiFX_Velo::setWsTable (juce::Array<float> table)
     if (table.size() != MidiFxVeloData::tableSize)
         return;
     pendingTable = std::move (table);
+    tablesLoadedAtRequest = fxData.tablesLoaded.load();
     startTimer (handOverTimer, handOverDelayMs);
 }
 
@@ -101,6 +102,10 @@ void ZuMidiFX_Velo::timerCallback (int timerID)
     if (timerID != handOverTimer)
         return;
     stopTimer (handOverTimer);
+
+    // A state loaded since the table was drawn brought its own table, which is newer.
+    if (fxData.tablesLoaded.load() != tablesLoadedAtRequest)
+        return;
 
     // The swap keeps allocation off both sides: the model's previous buffer comes back to be
     // overwritten by the next table.

@@ -31,7 +31,8 @@ public:
     juce::XmlElement getXmlStateForSaveingPreset (const juce::String& presetName) override;
 
     void setAttachments (juce::AudioProcessorValueTreeState& state);
-    /** A freshly sampled curve: handed to the data model once no newer one came for 10 ms. */
+    /** A freshly sampled curve: handed to the data model once no newer one came for 10 ms,
+        unless a state brought its own table in the meantime. */
     void setWsTable (juce::Array<float> table);
     void calcGuiBaseStuff();
 
@@ -60,6 +61,7 @@ private:
     juce::ValueTree curve;
     juce::UndoManager& undoManager;
     MidiFxVeloData& fxData;
+    int tablesLoadedAtRequest = 0;   // the model's count of loaded tables when the pending one came
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZuMidiFX_Velo)
 };

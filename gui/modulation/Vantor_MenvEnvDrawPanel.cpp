@@ -49,12 +49,17 @@ Vantor_MenvEnvDrawPanel::Vantor_MenvEnvDrawPanel (StepSeqData& d, juce::ValueTre
     if (unitTree().isValid())
     {
         const auto xml = unitTree().createXml();
-        loadStateFromXML (xml.get());
+        takeShape (xml.get());
     }
     else
     {
         createInitialPoints();
     }
+
+    // The unit plays the table a state brought, if one did; a unit that never had a shape
+    // gets the one shown here.
+    tableVersionSeen = data.seqUnits[(size_t) unitIndex].tableVersion.load();
+    tableOwed = tableVersionSeen == 0;
     mpenvTree.addListener (this);
 }
 
@@ -108,8 +113,16 @@ void Vantor_MenvEnvDrawPanel::createInitialPoints()
     addPoint (MpenvPointState::defaultEnd());
 }
 
+void Vantor_MenvEnvDrawPanel::oweTable()
+{
+    // Newer than any table the unit holds now: the next render while shown hands it over.
+    tableOwed = true;
+    tableVersionSeen = data.seqUnits[(size_t) unitIndex].tableVersion.load();
+}
+
 void Vantor_MenvEnvDrawPanel::trigRndRst (int restore)
 {
+    oweTable();
     if (restore == 0)
     {
         randomizeBreakCurvePoints();
@@ -151,13 +164,20 @@ void Vantor_MenvEnvDrawPanel::randomizeBreakCurvePoints()
 
 void Vantor_MenvEnvDrawPanel::loadStateFromXML (const juce::XmlElement* xml)
 {
+    // A shape preset carries points only: the unit plays the table they draw.
+    if (takeShape (xml))
+        oweTable();
+}
+
+bool Vantor_MenvEnvDrawPanel::takeShape (const juce::XmlElement* xml)
+{
     auto unit = unitTree();
     if (xml == nullptr || ! unit.isValid())
-        return;
+        return false;
 
     const auto loaded = juce::ValueTree::fromXml (*xml);
     if (! loaded.isValid())
-        return;
+        return false;
 
     {
         const juce::ScopedLock sl (pointLock);
@@ -184,6 +204,7 @@ void Vantor_MenvEnvDrawPanel::loadStateFromXML (const juce::XmlElement* xml)
     // The tree may have held damaged points; it keeps only what the editor took from it.
     updateValueTreeState();
     repaint();
+    return true;
 }
 
 void Vantor_MenvEnvDrawPanel::presetChanged()
@@ -195,7 +216,14 @@ void Vantor_MenvEnvDrawPanel::presetChanged()
     }
 
     const auto xml = unitTree().createXml();
-    loadStateFromXML (xml.get());
+    takeShape (xml.get());
+
+    // The table the state brought is the sound; this editor's rendering of the points at its
+    // own size would only be a near copy. A state without a table for the unit left the
+    // table's version alone: then the points are all there is, and their table is handed over.
+    const int version = data.seqUnits[(size_t) unitIndex].tableVersion.load();
+    tableOwed = version == tableVersionSeen;
+    tableVersionSeen = version;
 }
 
 void Vantor_MenvEnvDrawPanel::updateValueTreeState()
@@ -234,7 +262,7 @@ void Vantor_MenvEnvDrawPanel::handleAsyncUpdate()
         return;
 
     const auto xml = unitTree().createXml();
-    loadStateFromXML (xml.get());
+    takeShape (xml.get());
 }
 
 //== ordering and limits ======================================================================
@@ -462,8 +490,21 @@ void Vantor_MenvEnvDrawPanel::renderTable()
         envTable.set (j, value);
     }
 
-    if (isShowing())
-        data.storeEnvTable (unitIndex, envTable.getRawDataPointer(), tableSize);
+    // Only a shape the unit does not play yet goes out, and only while shown: a repaint, a
+    // new size or a second editor of the unit is no new shape.
+    if (! tableOwed)
+        return;
+    auto& unit = data.seqUnits[(size_t) unitIndex];
+    if (unit.tableVersion.load() != tableVersionSeen)
+    {
+        tableOwed = false;   // a state loaded since brought its own table, which is newer
+        return;
+    }
+    if (isShowing() && data.storeEnvTable (unitIndex, envTable.getRawDataPointer(), tableSize))
+    {
+        tableOwed = false;
+        tableVersionSeen = unit.tableVersion.load();
+    }
 }
 
 void Vantor_MenvEnvDrawPanel::timerCallback (int timerID)
@@ -520,6 +561,7 @@ void Vantor_MenvEnvDrawPanel::mouseDown (const juce::MouseEvent& e)
 
     auto& p = addPoint ({ (float) topLeft.x / w, (float) topLeft.y / h, true, MpenvPointState::middlePoint });
     unsavedEdit = true;
+    oweTable();
     p.setBounds (topLeft.x, topLeft.y, s, s);
     selected = &p;
     grab = pos - topLeft;   // a drag that follows the right press moves it from where it was taken
@@ -540,6 +582,7 @@ void Vantor_MenvEnvDrawPanel::changeBreakCurvePointAtLocation (juce::Point<int> 
         return;
 
     unsavedEdit = true;
+    oweTable();
     if (hit->state.breakflag)
     {
         hit->state.breakflag = false;
@@ -561,6 +604,7 @@ void Vantor_MenvEnvDrawPanel::mouseDrag (const juce::MouseEvent& e)
         return;
 
     auto* p = selected.getComponent();
+    oweTable();
     p->setBounds (p->constrainer.constrain (p->getBounds().withPosition (e.getPosition() - grab)));
 }
 
@@ -569,6 +613,7 @@ void Vantor_MenvEnvDrawPanel::mouseUp (const juce::MouseEvent&)
     if (auto* p = selected.getComponent())
     {
         unsavedEdit = true;
+        oweTable();
         p->state.xfactor = (float) p->getX() / juce::jmax ((float) getWidth(), minStoredSize);
         p->state.yfactor = (float) p->getY() / juce::jmax ((float) getHeight(), minStoredSize);
     }

@@ -11,15 +11,19 @@ class StepSeqData;
 
 /** The drawn envelope of one multi-point envelope unit (0..2). The user adds (right click on
     empty space), converts and deletes (right click on a point) and drags points; the curve
-    through them is sampled into a 1024-value table that goes to the engine while the editor
-    shows, and the points are kept in the unit's child of the "mpenv_master" tree.
+    through them is sampled into a 1024-value table that goes to the engine from the editor
+    that shows it, and the points are kept in the unit's child of the "mpenv_master" tree.
 
     The bottom panel and the floating window each hold an editor of every unit. An editor that
     finds its unit's tree changed by another one takes the new shape (unless it holds an edit of
-    its own not yet stored), so whichever shows next draws and hands over the latest shape.
+    its own not yet stored), so whichever shows next draws the latest shape; the engine keeps
+    the table the editor that made the shape handed over.
 
     Timer 0 renders the table (300 ms after a paint, 100 ms after a layout) and timer 1 writes the
-    tree 200 ms after each render, so the stored shape always follows the table. Message thread only. */
+    tree 200 ms after each render, so the stored shape always follows the table. A rendered table
+    goes to the engine only when the shape is one the unit does not play yet: after an edit, a
+    reset or randomising, a shape preset, or a state that brought no table for the unit. A
+    state's own table stays what the unit plays, however the editor draws it. Message thread only. */
 class Vantor_MenvEnvDrawPanel : public ZuGuiBase, private juce::ComponentListener, private juce::ValueTree::Listener
 {
 public:
@@ -33,8 +37,9 @@ public:
     void presetChanged();
     /** Non-zero restores the initial shape, 0 randomises the points. */
     void trigRndRst (int restore);
-    /** Replaces the unit's tree by the given XML and rebuilds the points. Null XML, XML that makes
-        no tree, or a state without the unit change nothing. */
+    /** Replaces the unit's tree by the given XML (a shape preset) and rebuilds the points; the
+        unit then plays the table they draw. Null XML, XML that makes no tree, or a state without
+        the unit change nothing. */
     void loadStateFromXML (const juce::XmlElement* xml);
     /** Shows the sustain handle when the unit's sustain and retrigger switches are both on. */
     void sustainOnOffIsChanged();
@@ -72,7 +77,8 @@ public:
     const juce::Array<float>& getEnvTable() const noexcept { return envTable; }
     SustainPoint& getSustainHandle() noexcept { return sustainHandle; }
     juce::Slider& getSustainSlider() noexcept { return sustainSlider; }
-    /** Renders the table from the curve of the latest paint and hands it over, as timer 0 does. */
+    /** Renders the table from the curve of the latest paint and, when the unit is owed a new
+        shape and the editor shows, hands it over, as timer 0 does. */
     void renderTable();
 
     static constexpr int tableSize = 1024;
@@ -91,6 +97,10 @@ private:
     /** Whether the points are exactly those the unit's tree holds. */
     bool pointsMatchTree() const;
 
+    /** Rebuilds the points from a unit's XML into the unit's tree; false when nothing was taken. */
+    bool takeShape (const juce::XmlElement* xml);
+    /** The shape shown is newer than the table the unit plays. */
+    void oweTable();
     void createInitialPoints();
     void randomizeBreakCurvePoints();
     void clearPoints();
@@ -120,6 +130,8 @@ private:
     juce::Random random;
     juce::CriticalSection pointLock;
     bool unsavedEdit = false;   // the points hold a user's edit the tree does not have yet
+    bool tableOwed = false;     // the unit does not play the shape shown yet
+    int tableVersionSeen = 0;   // the unit's table version when that was last decided
 
     SustainPoint sustainHandle;
     ZuSlider sustainSlider;   // never on screen: carries the sustain position to its parameter

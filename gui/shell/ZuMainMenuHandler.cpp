@@ -249,17 +249,30 @@ juce::PopupMenu ZuMainMenuHandler::getMyPresetPopupMenu (const juce::String& roo
     return menu;
 }
 
-int ZuMainMenuHandler::presetSelectArrow (bool next, const ZuFilePath& current, const juce::String& root)
+int ZuMainMenuHandler::presetSelectArrow (bool next, const ZuFilePath& current, const juce::String& root,
+                                          const juce::String& restoredName, const ZuFilePath& restoredFile)
 {
     getMyPresetPopupMenu (root, current);
     const int n = (int) presetPaths.size();
 
-    if (current.isEmpty())
+    auto from = current;
+    if (from.isEmpty() && restoredName.isNotEmpty())
+    {
+        // The name as the load made it: the file name without extension, as text.
+        const auto named = [&restoredName] (const ZuFilePath& path) { return path.stemText() == restoredName; };
+        if (! restoredFile.isEmpty() && named (restoredFile)
+            && std::find (presetPaths.begin(), presetPaths.end(), restoredFile) != presetPaths.end())
+            from = restoredFile;
+        else if (const auto first = std::find_if (presetPaths.begin(), presetPaths.end(), named); first != presetPaths.end())
+            from = *first;
+    }
+
+    if (from.isEmpty())
         return next ? 1 : n;
     if (n == 0)
         return 0;
 
-    const auto found = std::find (presetPaths.begin(), presetPaths.end(), current);
+    const auto found = std::find (presetPaths.begin(), presetPaths.end(), from);
     const int i = (int) std::distance (presetPaths.begin(), found);
 
     if (next)

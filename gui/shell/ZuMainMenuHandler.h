@@ -72,8 +72,11 @@ public:
                            const ZuFilePath& current, juce::Component* parent);
 
     /** Rebuilds the list and returns the menu id of the preset after (`next`) or before
-        `current`, wrapping at both ends, or 0 when there is none. */
-    int presetSelectArrow (bool next, const ZuFilePath& current, const juce::String& root);
+        `current`, wrapping at both ends, or 0 when there is none. Without a current file, a
+        `restoredName` (the preset a restored state names) steps from the listed file of that
+        name: `restoredFile` when it is listed under that name, else the first in menu order. */
+    int presetSelectArrow (bool next, const ZuFilePath& current, const juce::String& root,
+                           const juce::String& restoredName = {}, const ZuFilePath& restoredFile = {});
 
     /** The existing preset file with menu id `id` (made from its path's bytes), its full path
         stored in `path`; an empty file (and `path` untouched) when the id is stale or the file

@@ -391,7 +391,7 @@ TEST_F (ModEditorsOnDisplay, DraggingAnEnvelopePointChangesTheTableTheEngineGets
 TEST_F (ModEditorsOnDisplay, AShapeDrawnInTheFloatingWindowSurvivesTheBottomPageShowingTheUnit)
 {
     // The floating window and the bottom page each keep an editor of unit 1. The one shown
-    // later must show, and hand to the engine, the shape drawn in the other.
+    // later must show the shape drawn in the other, and leave the engine the table drawn there.
     f->setAsHost ("stepseqmenv1_mode", 0.5f);
     f->processor->modPanelPosition = 1;
     click (tile ("SEQMENV1").editorButton);
@@ -418,12 +418,55 @@ TEST_F (ModEditorsOnDisplay, AShapeDrawnInTheFloatingWindowSurvivesTheBottomPage
     click (tile ("SEQMENV1").editorButton);
     auto& bottomEnv = main().getBtmModPanel().getStepSeqPanel (0).getEnvDrawPanel();
     ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return bottomEnv.isShowing(); }));
-    ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return engine.tableVersion.load() > version; })) << "the shown editor hands its table over";
-
-    // Each editor keeps the points as fractions of its own size, so the start point sits a few
-    // table entries further in on the bottom page than in the window.
+    EXPECT_TRUE (EditorFixture::pumpPastTimers (1000)) << "the shown editor's render had its time";
+    EXPECT_EQ (engine.tableVersion.load(), version) << "showing the shape is no new shape: the engine keeps the drawn table";
     EXPECT_GT (engine.envTable[16].load(), 0.9f) << "the engine keeps the drawn shape";
     EXPECT_LT (storedY(), 0.2f) << "and so does the stored state";
     EXPECT_NEAR (bottomEnv.getLocalPoint (bottomEnv.getPoint (0), centre (*bottomEnv.getPoint (0))).y,
                  (float) bottomEnv.getGeometry().area.getY(), 2.0f) << "the bottom page shows it";
+}
+
+TEST_F (ModEditorsOnDisplay, ALoadedPresetKeepsTheEnvelopeTablesOfItsFileWhileTheirEditorShows)
+{
+    f->setAsHost ("stepseqmenv1_mode", 0.5f);
+    showPage (seqPage1);
+    auto& env = main().getBtmModPanel().getStepSeqPanel (0).getEnvDrawPanel();
+    ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return env.isShowing(); }));
+
+    // A preset whose envelope tables are not what this editor draws from its points: they fall
+    // from the top, while the points lie along the bottom.
+    juce::MemoryBlock falling (StepSeqData::envTableSize * sizeof (float));
+    auto* values = static_cast<float*> (falling.getData());
+    for (int i = 0; i < StepSeqData::envTableSize; ++i)
+        values[i] = juce::jmax (StepSeqData::minTableValue, 1.0f - (float) i / (float) (StepSeqData::envTableSize - 1));
+    auto document = f->processor->getXmlStateForSaveingPreset();
+    for (int n = 1; n <= 3; ++n)
+        document.setAttribute ("mpetblstr" + juce::String (n), falling.toBase64Encoding());
+    const auto file = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("Bank/Falling.vantor");
+    ASSERT_TRUE (file.getParentDirectory().createDirectory());
+    ASSERT_TRUE (document.writeTo (file));
+
+    const auto expectFileTables = [&] (const char* when)
+    {
+        for (int n = 0; n < 3; ++n)
+            EXPECT_TRUE (f->processor->stepSeqData.getMpEnvTabelStateAsString (n) == falling.toBase64Encoding())
+                << when << ": unit " << (n + 1) << " starts at " << f->processor->stepSeqData.seqUnits[(size_t) n].envTable[0].load();
+    };
+    const auto settled = [&]
+    {
+        auto& p = *f->processor;
+        return ! p.isTimerRunning (6) && ! p.isTimerRunning (7) && ! f->editor->isTimerRunning (VantorAudioProcessorEditor::presetChangedTimer);
+    };
+
+    f->editor->loadPresetFromBrowser (file);
+    ASSERT_TRUE (EditorFixture::pumpUntil (settled));
+    ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return env.isShowing() && env.getNumPoints() == 2; }));
+    EXPECT_TRUE (EditorFixture::pumpPastTimers (1000)) << "the editor's render and tree write had their time";
+    expectFileTables ("after the load");
+
+    // Drawn at another size, the shape is still the file's.
+    f->editor->menuItemSelected (ZuMainMenuHandler::firstResizeId + 7);
+    EXPECT_TRUE (EditorFixture::pumpPastTimers (1000));
+    expectFileTables ("after a resize");
+    file.getParentDirectory().deleteRecursively();
 }

@@ -167,7 +167,7 @@ TEST (CurveEditor, RebuildsClampFactorsHandTheTableOverAtOnceAndKeepTreeAndListT
     EXPECT_EQ (f.curve.getNumProperties(), 0);
 }
 
-TEST (CurveEditor, SeveralRepaintsWithinTheDelayHandOverOneTable)
+TEST (CurveEditor, RepaintsOfAnEditHandOverOneTableAndRepaintsAloneNone)
 {
     CurveFixture f;
     f.editor->setVisible (true);
@@ -178,10 +178,19 @@ TEST (CurveEditor, SeveralRepaintsWithinTheDelayHandOverOneTable)
         ++f.tables;
         handedOverAt = juce::Time::getMillisecondCounterHiRes();
     };
-    // Repaints 50 ms apart with no message pumped between them, so no timer can run early: on a
-    // loaded machine a pump could outlast the delay itself and make two hand-overs legitimate,
-    // while the spacing still tells a delay counted from the first repaint from one counted
-    // from the last.
+
+    // Drawn again and again (a window opened, scaled, uncovered), the curve is no new curve: the
+    // table the unit plays stays the one it has.
+    for (int i = 0; i < 3; ++i)
+        guitest::snapshot (*f.editor);
+    EXPECT_TRUE (EditorFixture::pumpPastTimers (ZuEnvPointsControlField::tableDelayMs));
+    EXPECT_EQ (f.tables, 0);
+
+    // An edit: repaints 50 ms apart with no message pumped between them, so no timer can run
+    // early: on a loaded machine a pump could outlast the delay itself and make two hand-overs
+    // legitimate, while the spacing still tells a delay counted from the first repaint from one
+    // counted from the last.
+    f.rightClick ({ 200.0f, 100.0f });
     for (int i = 0; i < 4; ++i)
     {
         if (i > 0)
@@ -195,6 +204,24 @@ TEST (CurveEditor, SeveralRepaintsWithinTheDelayHandOverOneTable)
     EXPECT_EQ (f.tables, 1);
     EXPECT_GE (handedOverAt - lastPaintAt, ZuEnvPointsControlField::tableDelayMs - 10)
         << "the table follows the last repaint, not the first";
+}
+
+TEST (CurveEditor, AStateLoadedWithItsTableKeepsItAndOneWithoutGetsThePointsTable)
+{
+    CurveFixture f;
+    f.rightClick ({ 200.0f, 100.0f });   // an edit still waiting for its hand-over
+    f.tables = 0;
+
+    f.curve.setProperty ("tablestr", "4096.abc", nullptr);
+    f.editor->showLoadedTree();
+    guitest::snapshot (*f.editor);
+    EXPECT_EQ (f.editor->getNumPoints(), 3);
+    EXPECT_TRUE (EditorFixture::pumpPastTimers (ZuEnvPointsControlField::tableDelayMs));
+    EXPECT_EQ (f.tables, 0) << "the state's own table stays, and the edit before the load is gone with its points";
+
+    f.curve.removeProperty ("tablestr", nullptr);
+    f.editor->showLoadedTree();
+    EXPECT_EQ (f.tables, 1) << "a state without a table gets the one its points draw";
 }
 
 TEST (CurveEditor, SampledTableFollowsTheDrawnCurve)

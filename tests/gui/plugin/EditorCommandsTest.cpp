@@ -575,6 +575,61 @@ TEST (PresetLoad, MenuIdsAndArrowsStepThroughTheFoldersWithoutFollowingALinkCycl
         << "the refresh never ran";
 }
 
+TEST (PresetLoad, AfterAHostRestoreTheArrowsStepOnFromThePresetTheStateNames)
+{
+    TempFolder temp;
+    EditorFixture f;
+    auto& p = *f.processor;
+    auto& e = *f.editor;
+
+    // Menu order: A/one, A/two, B/three, B/two; "two" is in both folders.
+    for (const auto* name : { "A/one", "A/two", "B/three", "B/two" })
+        writePreset (p, temp / (juce::String (name) + ".vantor"), juce::File (name).getFileName());
+    p.presetFolderValue = temp.folder.getFullPathName();
+    const auto path = [&] (const char* name) { return name[0] == 0 ? juce::String() : (temp / (juce::String (name) + ".vantor")).getFullPathName(); };
+
+    const auto restore = [&] (const juce::String& name, bool onHostThread)
+    {
+        auto document = p.getXmlStateForSaveingPreset();
+        document.setAttribute ("presetName", name);
+        juce::MemoryBlock chunk;
+        juce::AudioProcessor::copyXmlToBinary (document, chunk);
+        if (onHostThread)
+            std::thread ([&] { p.setStateInformation (chunk.getData(), (int) chunk.getSize()); }).join();
+        else
+            p.setStateInformation (chunk.getData(), (int) chunk.getSize());
+    };
+
+    struct Case { const char* what; const char* state; const char* currentBefore; bool hostThread; bool initialiseAfter; const char* next; const char* previous; };
+    const Case cases[] {
+        { "a preset the library holds once", "three", "", false, false, "B/two", "A/two" },
+        { "a name in two folders: the first in menu order", "two", "", true, false, "B/three", "A/one" },
+        { "the file that was current, when the state names it", "two", "B/two", false, false, "A/one", "B/three" },
+        { "the same, restored on the host's thread", "two", "B/two", true, false, "A/one", "B/three" },
+        { "a current file of another name is not the state's", "two", "A/one", true, false, "B/three", "A/one" },
+        { "a preset the library does not hold: as from no preset", "Elsewhere", "", false, false, "A/one", "B/two" },
+        { "initialised after the restore: as from no preset", "three", "", false, true, "A/one", "B/two" },
+    };
+
+    for (const auto& c : cases)
+    {
+        for (const bool next : { true, false })
+        {
+            SCOPED_TRACE (juce::String (c.what) + (next ? ", next" : ", previous"));
+            p.setCurPresetPath (path (c.currentBefore));
+            restore (c.state, c.hostThread);
+            if (c.initialiseAfter)
+                e.menuItemSelected (Editor::initialiseAllId);
+            ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return presetLoadSettled (p, e) && ! e.isTimerRunning (Editor::initAllTimer); }));
+            EXPECT_FALSE (e.hasCurrentPresetFile()) << "the restored sound has no file to save over";
+
+            e.presetArrow (next ? 1 : 0);
+            EXPECT_EQ (p.curPresetPath, path (next ? c.next : c.previous));
+            EXPECT_TRUE (EditorFixture::pumpUntil ([&] { return presetLoadSettled (p, e); })) << "the load never finished";
+        }
+    }
+}
+
 TEST (PresetLoad, ArrowsAndThePresetMenuReachNamesThatAreNoTextByTheirBytes)
 {
     TempFolder temp;
