@@ -589,6 +589,11 @@ static VstIntPtr VSTCALLBACK guardedHost (AEffect* effect, VstInt32 opcode, VstI
 
     const auto result = hostCallback.load (std::memory_order_acquire) (effect, opcode, index, value, ptr, opt);
 
+    // The framework opens no instance for a host without a version; a host that answers every
+    // call with 0 (the plainest one) is taken as one of the version the plug-in is built for.
+    if (opcode == audioMasterVersion && result == 0)
+        return kVstVersion;
+
     if (opcode == audioMasterSizeWindow && result == 0 && effect != nullptr)
         vantorEditorSizeRefused (effect->object, index, (int) value);
 
