@@ -245,9 +245,9 @@ TEST_F (HostHears, EachKindOfChangeAsAHostMarksItsProjectModifiedFromIt)
 
     for (const auto& row : rows)
     {
+        host.forget();
         SCOPED_TRACE (row.what);
         const auto before = valuesOf (p);
-        host.forget();
         row.run();
         settle (f);
         const auto after = valuesOf (p);
@@ -279,6 +279,13 @@ TEST_F (HostHears, EachKindOfChangeAsAHostMarksItsProjectModifiedFromIt)
                 break;
         }
     }
+
+    // A load reported as an edit is still no tweak of the loaded preset.
+    host.forget();
+    ASSERT_TRUE (e.loadPresetFromBrowser (temp / "A/3 Three Knobs.vantor"));
+    settle (f);
+    EXPECT_FALSE (p.presetNameValue.toString().containsChar ('*')) << p.presetNameValue.toString();
+    EXPECT_GT (host.reports, 0);
 
     p.removeListener (&host);
 }
