@@ -446,7 +446,9 @@ void ZuParamBase::hearEditsOutsideParameters()
 
 void ZuParamBase::hearOutsideChangeWhenSettled (juce::uint64 digestBefore)
 {
-    outsideBeforeLoad = digestBefore;
+    // Of two loads settling together, the state before the first is what the host last had.
+    if (! outsideBeforeLoad.has_value())
+        outsideBeforeLoad = digestBefore;
 }
 
 void ZuParamBase::loadSettled()
