@@ -9,13 +9,15 @@ namespace
 // to one instance, so one handle is enough.
 thread_local int depth = 0;
 thread_local void* mutedEffect = nullptr;
+thread_local bool endsAsking = true;
 
 std::atomic<HostReportMute::DisplayRequest> displayRequest { nullptr };
 } // namespace
 
-HostReportMute::HostReportMute() noexcept
+HostReportMute::HostReportMute (Ending ending) noexcept
 {
-    ++depth;
+    if (depth++ == 0)
+        endsAsking = ending == Ending::askHostToReadValues;
 }
 
 HostReportMute::~HostReportMute()
@@ -24,7 +26,7 @@ HostReportMute::~HostReportMute()
         return;
 
     // Only a restore that changed a value the host can see asks it to look again.
-    if (auto* effect = std::exchange (mutedEffect, nullptr))
+    if (auto* effect = std::exchange (mutedEffect, nullptr); effect != nullptr && endsAsking)
         if (auto request = displayRequest.load (std::memory_order_acquire))
             request (effect);
 }

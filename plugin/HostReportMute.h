@@ -5,7 +5,9 @@
     the host does not: a host takes each automation report as the user's edit, records it for
     its own undo and marks its project modified. Once the outermost scope on the thread ends,
     the host is asked once to read every value again, so its generic controls show the
-    restored ones.
+    restored ones; unless that scope was opened as `Ending::reportedElsewhere`, for a load the
+    musician started, whose changes are then reported as edits by the code that holds it
+    (see MusicianLoadReport).
 
     The scope is thread-local: it mutes only the reports made on the thread that holds it, so
     a host's own automation or a knob turned meanwhile on another thread reaches the host as
@@ -13,7 +15,14 @@
 class HostReportMute
 {
 public:
-    HostReportMute() noexcept;
+    enum class Ending
+    {
+        askHostToReadValues,   // a restore of the host's: it reads every value again afterwards
+        reportedElsewhere      // the holder reports the changes itself once the scope has ended
+    };
+
+    /** Only the outermost scope's ending counts. */
+    explicit HostReportMute (Ending ending = Ending::askHostToReadValues) noexcept;
     ~HostReportMute();
 
     HostReportMute (const HostReportMute&) = delete;

@@ -1,4 +1,5 @@
 #include "plugin/PluginEditor.h"
+#include "plugin/MusicianLoadReport.h"
 #include "plugin/PluginProcessor.h"
 
 #include "gui/shell/Vantor_MainPanel.h"
@@ -824,6 +825,9 @@ void VantorAudioProcessorEditor::applyColourScheme (int scheme)
 
 void VantorAudioProcessorEditor::initialiseAllParameters()
 {
+    // The initial sound is the musician's edit: the host hears all of it once it is set.
+    const MusicianLoadReport heard (processor);
+    processor.initialSoundLoading();
     processor.initializeAllParamValues();
 
     presetInfoTree.setProperty ("preset_name", juce::String(), nullptr);
@@ -1098,6 +1102,12 @@ bool VantorAudioProcessorEditor::loadPresetWithFile (juce::File file)
     processor.setCurPresetPath (file.getFullPathName());
     processor.curPresetFolder = chooserFolderOf (path);
     return true;
+}
+
+void VantorAudioProcessorEditor::loadAsMusiciansEdit (const std::function<void()>& load)
+{
+    const MusicianLoadReport heard (processor);
+    load();
 }
 
 bool VantorAudioProcessorEditor::loadPresetFromBrowser (juce::File file)

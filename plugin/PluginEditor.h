@@ -210,6 +210,7 @@ public:
     /** A row clicked in the preset browser; returns whether the file was taken (the browser
         makes a row current only then). */
     bool loadPresetFromBrowser (juce::File file) override;
+    void loadAsMusiciansEdit (const std::function<void()>& load) override;
     /** Loads the preset with a preset-menu id; a stale id loads nothing. */
     void loadMyPreset (int id);
     /** The previous (0) and next (1) arrows: the neighbouring preset in the preset menu's order. */

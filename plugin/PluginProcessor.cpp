@@ -5,6 +5,8 @@
 #include "model/ZuTextGuard.h"
 #include "model/ZuXmlGuard.h"
 #include "plugin/HostReportMute.h"
+#include "plugin/MusicianLoadReport.h"
+#include "plugin/StateDigest.h"
 #include "plugin/PluginEditor.h"
 #include "plugin/StateAttributeList.h"
 #include "synth/VantorSound.h"
@@ -38,7 +40,9 @@ enum TimerId
     learnSaveTimer = 19,
     undoButtonsTimer = 20,
     undoClearTimer = 21,
-    followUpPollTimer = 23       // picks up follow-ups requested off the message thread
+    followUpPollTimer = 23,      // picks up follow-ups requested off the message thread
+    outsideEditPollTimer = 24,   // tells the host of edits outside the parameters
+    loadSettleTimer = 25         // the initial sound has been set and the editor has shown it
 };
 
 /** An audio block of `channels` x `samples` floats in fresh zeroed heap storage. */
@@ -141,12 +145,17 @@ VantorAudioProcessor::VantorAudioProcessor()
     startTimer (modDisplayStartTimer, 1000);
     startTimer (startupTimer, 2000);
     startTimer (followUpPollTimer, 10);
+    startTimer (outsideEditPollTimer, 250);
 
     for (int k = 0; k < 4; ++k)
     {
         userWaveBlocks[(size_t) k] = allocateBlock (userWaveStorage[(size_t) k], (size_t) userWaveLevels, userWaveLength);
         oscData.userWaveUnits[(size_t) k] = userWaveBlocks[(size_t) k];
     }
+
+    // What the host has of the instance so far: it learns of edits made from here on.
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        outsideParametersHeard (outsideParametersDigest());
 }
 
 VantorAudioProcessor::~VantorAudioProcessor()
@@ -162,7 +171,7 @@ VantorAudioProcessor::~VantorAudioProcessor()
 
     // Every numbered timer stops before any member goes, so no callback meets a half-destroyed
     // processor.
-    for (int id = 0; id <= followUpPollTimer; ++id)
+    for (int id = 0; id <= loadSettleTimer; ++id)
         stopTimer (id);
 
     midiFxTree.removeListener (this);
@@ -386,6 +395,12 @@ juce::String VantorAudioProcessor::currentPresetPath()
     return curPresetPath;
 }
 
+void VantorAudioProcessor::initialSoundLoading()
+{
+    loadStarted();
+    startTimer (loadSettleTimer, 300);
+}
+
 void VantorAudioProcessor::initPresetName()
 {
     // Only the shown name: the stored name keeps what the document last said.
@@ -433,7 +448,7 @@ void VantorAudioProcessor::midiUnLearn (juce::String paramId)
 
 void VantorAudioProcessor::timerCallback (int timerID)
 {
-    if (timerID != modDisplayPollTimer && timerID != followUpPollTimer)
+    if (timerID != modDisplayPollTimer && timerID != followUpPollTimer && timerID != outsideEditPollTimer)
         stopTimer (timerID);
 
     switch (timerID)
@@ -478,9 +493,28 @@ void VantorAudioProcessor::timerCallback (int timerID)
             break;
 
         case presetRestoreTimer:
+        {
+            // The musician's load: the host hears of it as an edit once it is complete.
+            const MusicianLoadReport heard (*this);
             loadStateFromXML (pendingPreset.get());
             startTimer (presetFadeInTimer, 60);
             break;
+        }
+
+        case loadSettleTimer:
+            loadSettled();
+            break;
+
+        case outsideEditPollTimer:
+        {
+            // Only an editor edits the state outside the parameters; the tick after it closed
+            // still hears its last edit.
+            const bool editorOpen = getActiveEditor() != nullptr;
+            if (editorOpen || editorWasOpen)
+                hearEditsOutsideParameters();
+            editorWasOpen = editorOpen;
+            break;
+        }
 
         case presetFadeInTimer:
             presetFadeRequest.store (1.0f, std::memory_order_release);
@@ -502,6 +536,7 @@ void VantorAudioProcessor::timerCallback (int timerID)
             break;
 
         case undoClearTimer:
+            loadSettled();
             undoManager.clearUndoHistory();
             startTimer (undoButtonsTimer, 10);
             break;
@@ -1319,6 +1354,38 @@ void VantorAudioProcessor::saveStateToXML (juce::XmlElement& root)
         root.addChildElement (child.release());
 }
 
+juce::uint64 VantorAudioProcessor::outsideParametersDigest()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    StateDigest digest;
+    const auto trees = ZuParamBase::outsideParametersDigest();
+    digest.addBytes (&trees, sizeof (trees));
+    for (const auto* id : { "preset_author", "preset_cate", "preset_rating" })
+        digest.add (presetInfo.getProperty (id).toString());
+
+    for (int n = 0; n < 3; ++n)
+        digest.add (stepSeqData.getMpEnvTabelStateAsString (n));
+
+    juce::String veloTableText;
+    midiFxVeloData.getTabelStateAsString (veloTableText);
+    digest.add (veloTableText);
+
+    std::array<double, OscData::waveLength> wave {};
+    for (int k = 0; k < 4; ++k)
+    {
+        oscData.getWavetableData (wave, k);
+        digest.addBytes (wave.data(), sizeof (wave));
+    }
+
+    for (const auto& point : synthGlobalData.vecPathPoints)
+    {
+        const float xy[2] { point[0].load(), point[1].load() };
+        digest.addBytes (xy, sizeof (xy));
+    }
+    return digest.value();
+}
+
 void VantorAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     juce::XmlElement root (stateType);
@@ -1354,6 +1421,8 @@ void VantorAudioProcessor::setStateInformation (const void* data, int sizeInByte
     if (xml == nullptr)
         return;
 
+    hostRestores.fetch_add (1, std::memory_order_acq_rel);
+
     // The host's state is its project's sound: "Save" must not write it over the preset file
     // loaded before. The path itself belongs to the message thread. The arrows still step on
     // from the preset the state names, which the message thread looks up when they do.
@@ -1374,7 +1443,10 @@ void VantorAudioProcessor::setStateInformation (const void* data, int sizeInByte
 void VantorAudioProcessor::setStateFromText (const juce::String& text)
 {
     if (auto xml = vantor::parseXmlFromOutside (text))
+    {
+        hostRestores.fetch_add (1, std::memory_order_acq_rel);
         loadStateFromXML (xml.get());
+    }
 }
 
 void VantorAudioProcessor::loadStateFromXML (const juce::XmlElement* element)
@@ -1382,6 +1454,7 @@ void VantorAudioProcessor::loadStateFromXML (const juce::XmlElement* element)
     // The values of a state (the host's own, a preset, a bank) are no edits: the host hears of
     // them once, after everything is restored and no lock is held.
     const HostReportMute mute;
+    loadStarted();
 
     if (element == nullptr || ! element->hasTagName (stateType))
     {

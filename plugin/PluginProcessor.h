@@ -115,6 +115,11 @@ public:
 
     void initPresetName() override;
 
+    /** "Initialize All Param Values" is setting the initial sound: the editor resets its panels
+        after it, and what that changes outside the parameters belongs to the same edit, heard
+        once 300 ms later. Message thread. */
+    void initialSoundLoading();
+
     /** Appends the tweak mark "*" to the shown preset name unless it holds one already; an
         empty name becomes "Preset*". Message thread (timer 2). */
     void presetIsTweaked();
@@ -122,6 +127,11 @@ public:
     //== state document: host chunk, preset files and clipboard text share one form
     /** Appends the whole state to `root` (tag "VANTOR"): attributes, then the seven trees. */
     void saveStateToXML (juce::XmlElement& root);
+
+    /** The parameter base's digest of the state outside the parameters, with what the
+        processor's models keep: the preset details, the shape, velocity and wave tables and the
+        vector path. Message thread. */
+    juce::uint64 outsideParametersDigest() override;
 
     /** The state document as XML text, for the clipboard. */
     void getStateAsText (juce::String& text);
@@ -357,6 +367,7 @@ private:
 
     ParamRouter paramRouter;
     std::atomic<bool> followUpRequest { false };     // tweak and undo timers wanted
+    bool editorWasOpen = false;                       // at the last tick of the outside-edit poll
     std::atomic<size_t> lastChunkBytes { 0 };         // size of the last state chunk saved, to size the next one's block
     static constexpr size_t chunkSlackBytes = 4096;   // beyond it: the stream grows the block when it reaches its end
     // Timers the block path wants started; the message-thread poll starts them, so the audio

@@ -576,8 +576,9 @@ bool Vst2DispatchGuard::isWellFormed (const VstEvent* event) noexcept
 
 // The host's callback, as the first entry call brought it. The framework calls the host
 // through guardedHost, which tells the editor when the host refuses a new window size (it then
-// keeps its window as it was, and the editor must go back to that size), and keeps a restore's
-// parameter values from reaching the host as edits (see HostReportMute).
+// keeps its window as it was, and the editor must go back to that size), keeps a restore's
+// parameter values from reaching the host as edits (see HostReportMute), and gives a host that
+// tells no version the plug-in's own.
 static std::atomic<audioMasterCallback> hostCallback { nullptr };
 
 static VstIntPtr VSTCALLBACK guardedHost (AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt)
@@ -588,6 +589,11 @@ static VstIntPtr VSTCALLBACK guardedHost (AEffect* effect, VstInt32 opcode, VstI
         return 0;
 
     const auto result = hostCallback.load (std::memory_order_acquire) (effect, opcode, index, value, ptr, opt);
+
+    // The framework opens no instance for a host without a version; a host that answers every
+    // call with 0 (the plainest one) is taken as one of the version the plug-in is built for.
+    if (opcode == audioMasterVersion && result == 0)
+        return kVstVersion;
 
     if (opcode == audioMasterSizeWindow && result == 0 && effect != nullptr)
         vantorEditorSizeRefused (effect->object, index, (int) value);

@@ -1,5 +1,7 @@
 #include "plugin/ZuParamBase.h"
 #include "plugin/HostReportMute.h"
+#include "plugin/MusicianLoadReport.h"
+#include "plugin/StateDigest.h"
 #include "plugin/VantorParameter.h"
 
 #include <algorithm>
@@ -250,8 +252,9 @@ void ZuParamBase::applyStateChildWrites()
 
 void ZuParamBase::initializeAllParamValues()
 {
-    // Loading the initial sound is a preset load: the host reads the values once afterwards.
-    const HostReportMute mute;
+    // Loading the initial sound is the musician's edit: the host hears what it changed once it
+    // is done (the caller may hold a wider report around more of the initialisation).
+    const MusicianLoadReport heard (*this);
     const juce::ScopedLock sl (stateLock);
 
     for (int k = 1; k <= 4; ++k)
@@ -385,14 +388,76 @@ void ZuParamBase::setNewTransaction()
 
 bool ZuParamBase::undo()
 {
-    // A step back brings earlier values, as a restore does: the host reads them once afterwards
-    // rather than recording each as a new edit of its own.
-    const HostReportMute mute;
+    // A step back is the musician's edit: the host hears each value it changed, once.
+    const MusicianLoadReport heard (*this);
     return undoManager.canUndo() && undoManager.undo();
 }
 
 bool ZuParamBase::redo()
 {
-    const HostReportMute mute;
+    const MusicianLoadReport heard (*this);
     return undoManager.canRedo() && undoManager.redo();
+}
+
+juce::uint64 ZuParamBase::outsideParametersDigest()
+{
+    StateDigest digest;
+    digest.add (presetNamePathTree.getProperty ("preset_n").toString());
+
+    // Scroll positions and shown pages are views, not edits; the velocity table's text is
+    // written by every save (the table itself is in the processor's part).
+    for (const auto* tree : { &mpenvMasterTree, &midiFxTree, &veloCurveTree, &scaleTree, &arpMasterTree, &fxRackTree, &uiStateTree })
+        digest.add (*tree, { "viewposfactorx", "tablestr", "btm_modsel", "btmmodpanel", "pddisposcindex" });
+    return digest.value();
+}
+
+void ZuParamBase::reportValueToHost (int index)
+{
+    if (! juce::isPositiveAndBelow (index, (int) parameterAt.size()) || parameterAt[(size_t) index] == nullptr)
+        return;
+
+    // The tree's own listener sees its value unchanged and stays quiet (no tweak mark, no undo
+    // step); the host wrapper reports it.
+    auto* param = parameterAt[(size_t) index];
+    param->sendValueChangedMessageToListeners (param->getValue());
+}
+
+void ZuParamBase::askHostToRedisplay()
+{
+    parameters.processor.updateHostDisplay (juce::AudioProcessor::ChangeDetails().withParameterInfoChanged (true));
+}
+
+void ZuParamBase::hearEditsOutsideParameters()
+{
+    if (! paramsReady || restoreSettling.load (std::memory_order_acquire)
+        || juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown())
+        return;
+
+    const auto now = outsideParametersDigest();
+    if (now == heardOutsideDigest)
+        return;
+
+    // Built off the message thread, the instance takes what it holds at the first look as heard.
+    if (std::exchange (heardOutsideDigest, now) == 0)
+        return;
+
+    askHostToRedisplay();
+}
+
+void ZuParamBase::hearOutsideChangeWhenSettled (juce::uint64 digestBefore)
+{
+    // Of two loads settling together, the state before the first is what the host last had.
+    if (! outsideBeforeLoad.has_value())
+        outsideBeforeLoad = digestBefore;
+}
+
+void ZuParamBase::loadSettled()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    applyStateChildWrites();
+    heardOutsideDigest = outsideParametersDigest();
+    restoreSettling.store (false, std::memory_order_release);
+
+    if (auto before = std::exchange (outsideBeforeLoad, std::nullopt); before.has_value() && *before != heardOutsideDigest)
+        askHostToRedisplay();
 }

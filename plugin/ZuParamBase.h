@@ -50,8 +50,49 @@ public:
     /** Ends the current undo step: the parameter changes made so far are recorded in it first,
         and whatever is recorded next starts a new one. Message thread. */
     void setNewTransaction();
+
+    /** A step back or forth in the history: the musician's edit, reported to the host as one
+        (see MusicianLoadReport). */
     bool undo();
     bool redo();
+
+    //== what the host hears of the musician's edits
+    /** A digest of the state a document carries outside the parameters, as far as it is the
+        sound or the musician's settings: metadata, the rack and table trees, the macro names
+        and locks. Where a rack or page was scrolled or shown, and the velocity table's text
+        (refreshed by every save), are left out. Message thread. */
+    virtual juce::uint64 outsideParametersDigest();
+
+    /** Tells the host the parameter at a table index has its current value, as an edit of the
+        user's: through the framework's parameter-to-host path, as a knob turned does. Message
+        thread, with no lock of the instance held. */
+    void reportValueToHost (int index);
+
+    /** Asks the host, once and from the message thread, to read everything again: a change
+        outside the parameters. Hosts that keep a modified flag for their project set it. */
+    void askHostToRedisplay();
+
+    /** What the host now knows of the state outside the parameters (heard, or restored by it). */
+    void outsideParametersHeard (juce::uint64 digest) noexcept { heardOutsideDigest = digest; }
+
+    /** Asks the host to redisplay when the state outside the parameters differs from what it
+        last heard of: an edit of a curve, a table, a rack, a name. Waits while a mouse button is
+        held (a drag is one edit, heard when it ends) and while a restore settles (its trees are
+        written by the message thread after it, and the editor refreshes). Message thread. */
+    void hearEditsOutsideParameters();
+
+    /** A load (a restore, the initial sound) ran. The editor then refreshes, and a restore
+        from another thread leaves its tree writes to the message thread: what the state
+        outside the parameters is once loadSettled() is called counts as heard. Any thread. */
+    void loadStarted() noexcept { restoreSettling.store (true, std::memory_order_release); }
+    bool loadSettling() const noexcept { return restoreSettling.load (std::memory_order_acquire); }
+
+    /** The load is the musician's: when it has settled, the host is asked to redisplay if the
+        state outside the parameters then differs from `digestBefore`. Message thread. */
+    void hearOutsideChangeWhenSettled (juce::uint64 digestBefore);
+    void loadSettled();
+
+    std::atomic<int> hostRestores { 0 };   // restores the host started (its state, its program)
 
     juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
 
@@ -121,6 +162,10 @@ private:
     // ID texts, and a save or restore reads or writes every parameter.
     std::vector<VantorParameter*> parameterAt;
     std::vector<std::atomic<float>*> rawValueAt;
+
+    juce::uint64 heardOutsideDigest = 0;            // message thread
+    std::optional<juce::uint64> outsideBeforeLoad;  // a musician's load still settling; message thread
+    std::atomic<bool> restoreSettling { false };
 
     void setRackTreeDefaults();
     void setMidiFxTreeDefaults();

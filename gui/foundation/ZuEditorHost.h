@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+
 class PluginSettingState;
 
 /** What a panel may ask of the editor it sits in. The editor implements it; a panel finds it as
@@ -75,4 +77,9 @@ public:
         not absolute. */
     virtual juce::File currentPresetFile() = 0;
     virtual bool loadPresetFromBrowser (juce::File file) = 0;
+
+    /** Runs a load the musician started in a panel (a rack or unit preset) so that the host
+        hears it as one edit: each value it changed, once, after it. Without an editor around
+        the panel it just runs. */
+    virtual void loadAsMusiciansEdit (const std::function<void()>& load) { load(); }
 };

@@ -339,8 +339,15 @@ void ZuRackFx_MainPanel::presetLoadHandler (int index)
     }
 
     currentPresetPath = file.getFullPathName();
-    if (contentPanel != nullptr)
-        contentPanel->loadFxRackStateFromVt (tree);
+    if (contentPanel == nullptr)
+        return;
+
+    // The musician's load: the host hears each value it changed once it is done.
+    const auto load = [this, &tree] { contentPanel->loadFxRackStateFromVt (tree); };
+    if (auto* editor = findParentComponentOfClass<ZuEditorHost>())
+        editor->loadAsMusiciansEdit (load);
+    else
+        load();
 }
 
 void ZuRackFx_MainPanel::OverwritePresetCallback (int answer)

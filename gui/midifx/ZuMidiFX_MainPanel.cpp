@@ -388,8 +388,15 @@ void ZuMidiFX_MainPanel::presetLoadHandler (int index)
     }
 
     currentPresetPath = file.getFullPathName();
-    if (contentPanel != nullptr)
-        contentPanel->loadFxRackStateFromVt (tree);
+    if (contentPanel == nullptr)
+        return;
+
+    // The musician's load: the host hears each value it changed once it is done.
+    const auto load = [this, &tree] { contentPanel->loadFxRackStateFromVt (tree); };
+    if (auto* editor = findParentComponentOfClass<ZuEditorHost>())
+        editor->loadAsMusiciansEdit (load);
+    else
+        load();
 }
 
 

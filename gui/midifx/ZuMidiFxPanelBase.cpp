@@ -622,7 +622,13 @@ void ZuMidiFxPanelBase::presetLoadHandler (int index)
     }
 
     currentPresetPath = file.getFullPathName();
-    updateFxStateFromVt (juce::ValueTree::fromXml (*xml));
+
+    // The musician's load: the host hears each value it changed once it is done.
+    const auto load = [this, &xml] { updateFxStateFromVt (juce::ValueTree::fromXml (*xml)); };
+    if (auto* editor = findEditor())
+        editor->loadAsMusiciansEdit (load);
+    else
+        load();
 
     const auto name = ZuFilePath::of (file).stemText();
     titleLabel.setText (name, juce::dontSendNotification);

@@ -3,6 +3,7 @@
 // tested is the binary interface itself.
 #include "tests/hostile/Vst2TestHost.h"
 
+#include <functional>
 #include <atomic>
 #include <limits>
 #include <random>
@@ -531,6 +532,66 @@ TEST_F (HostileVst2, ARestoredChunkIsReportedAsOneDisplayUpdateAndNoEdits)
         EXPECT_TRUE (b.process (256));
         b.stop();
     }
+}
+
+// What the host restores or sets again itself is no edit: its state, its program, its own values
+// set again as it read them or rounded as it stores them (six significant digits) reach the host
+// as no automation report, and the restores as one request to read the values again. The same
+// holds for a host that answers 0 to every call, and the instance plays on.
+TEST_F (HostileVst2, WhatTheHostRestoresOrSetsAgainReportsNoEditEvenToAHostThatAnswersNothing)
+{
+    std::vector<char> saved, defaults;
+    {
+        Instance a;
+        ASSERT_NE (a.effect, nullptr);
+        defaults = a.chunk (1);
+        for (int i = 0; i < a.effect->numParams; i += 89)
+            a.effect->setParameter (a.effect, i, (float) ((i * 104729) % 1000) / 1000.0f);
+        saved = a.chunk();
+    }
+    ASSERT_GT (saved.size(), 100u);
+
+    const auto setAgain = [] (Instance& in, bool rounded)
+    {
+        for (int i = 0; i < in.effect->numParams; ++i)
+        {
+            const float v = in.effect->getParameter (in.effect, i);
+            in.effect->setParameter (in.effect, i, rounded ? std::stof (std::to_string (v).substr (0, 8)) : v);
+        }
+    };
+
+    struct Case { const char* what; std::function<void (Instance&)> run; int displayUpdates; };
+    const Case cases[] = {
+        { "the host's state", [&] (Instance& in) { in.restore (saved); }, 1 },
+        { "the host's program", [&] (Instance& in) { in.restore (defaults, 1); }, 1 },
+        { "the same program again: nothing changes", [&] (Instance& in) { in.restore (defaults, 1); }, 0 },
+        { "a program chosen", [] (Instance& in) { in.dispatch (effSetProgram, 0, 0); }, 0 },
+        { "its values set again as read", [&] (Instance& in) { setAgain (in, false); }, 0 },
+        { "its values set again rounded", [&] (Instance& in) { setAgain (in, true); }, 0 },
+    };
+    auto& counts = HostCallCounts::get();
+    for (const bool answersNothing : { false, true })
+    {
+        counts.answersNothing = answersNothing;
+        Instance b;
+        ASSERT_NE (b.effect, nullptr);
+        b.start (48000.0f, 256);
+        b.send ({ { 0x90, 60, 100, 0 } });
+        EXPECT_TRUE (b.process (256));
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (std::string (c.what) + (answersNothing ? ", to a host that answers nothing" : ""));
+            counts.start();
+            c.run (b);
+            counts.counting = false;
+            EXPECT_TRUE (counts.automated().empty()) << counts.automated().size() << " values reported as edits";
+            EXPECT_EQ (counts[audioMasterBeginEdit], 0);
+            EXPECT_EQ (counts[audioMasterUpdateDisplay], c.displayUpdates);
+            EXPECT_TRUE (b.process (256));
+        }
+        b.stop();
+    }
+    counts.answersNothing = false;
 }
 
 TEST_F (HostileVst2, EditorOpenAndCloseWithoutADisplay)

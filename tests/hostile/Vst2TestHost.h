@@ -16,7 +16,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vst2host
@@ -43,19 +45,44 @@ inline bool longRun()
     return v != nullptr && *v != 0 && *v != '0';
 }
 
-/** The plug-in's calls of the host by opcode, counted while `counting` is set. Counted in the
-    one callback every instance shares: the plug-in looks after the first host callback of a
-    process only. */
+/** The plug-in's calls of the host by opcode, counted while `counting` is set, with the
+    automation reports (parameter index and value) in the order they came. Counted in the one
+    callback every instance shares: the plug-in looks after the first host callback of a
+    process only. With `answersNothing` set that callback answers 0 to every call, as the
+    plainest host does. */
 struct HostCallCounts
 {
     std::atomic<bool> counting { false };
+    std::atomic<bool> answersNothing { false };
     std::array<std::atomic<int>, 64> calls {};
 
     void start()
     {
         for (auto& c : calls)
             c = 0;
+        {
+            const std::lock_guard<std::mutex> lock (automatedLock);
+            automatedReports.clear();
+        }
         counting = true;
+    }
+
+    void record (VstInt32 opcode, VstInt32 index, float value)
+    {
+        if (! counting.load() || opcode < 0 || opcode >= (VstInt32) calls.size())
+            return;
+        ++calls[(size_t) opcode];
+        if (opcode == audioMasterAutomate)
+        {
+            const std::lock_guard<std::mutex> lock (automatedLock);
+            automatedReports.emplace_back (index, value);
+        }
+    }
+
+    std::vector<std::pair<int, float>> automated()
+    {
+        const std::lock_guard<std::mutex> lock (automatedLock);
+        return automatedReports;
     }
 
     int operator[] (int opcode) const { return calls[(size_t) opcode].load(); }
@@ -65,13 +92,19 @@ struct HostCallCounts
         static HostCallCounts counts;
         return counts;
     }
+
+private:
+    std::mutex automatedLock;
+    std::vector<std::pair<int, float>> automatedReports;
 };
 
 // A host with nothing to tell: every question gets the plainest answer.
-inline VstIntPtr VSTCALLBACK_hostCallback (AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void* ptr, float)
+inline VstIntPtr VSTCALLBACK_hostCallback (AEffect*, VstInt32 opcode, VstInt32 index, VstIntPtr, void* ptr, float opt)
 {
-    if (auto& counts = HostCallCounts::get(); counts.counting.load() && opcode >= 0 && opcode < (VstInt32) counts.calls.size())
-        ++counts.calls[(size_t) opcode];
+    auto& counts = HostCallCounts::get();
+    counts.record (opcode, index, opt);
+    if (counts.answersNothing.load())
+        return 0;
 
     switch (opcode)
     {

@@ -1,6 +1,7 @@
-// What the host hears of parameter values: a restore (the host's state, a preset, an undo or
-// redo step) reaches the plug-in's own listeners value by value but the host only as one
+// What the host hears of parameter values: a restore of the host's (its state, a document it
+// hands over) reaches the plug-in's own listeners value by value but the host only as one
 // request to read every value again; an edit made outside one is reported to the host as ever.
+// (The musician's loads and undo steps are edits: tests/gui/plugin/HostHearsEditsTest.cpp.)
 #include <gtest/gtest.h>
 #include "StateTestHelpers.h"
 #include "plugin/HostReportMute.h"
@@ -96,7 +97,7 @@ TEST_F (HostReportMuteTest, RestoresReachTheHostAsOneRequestAndEditsValueByValue
 
     const auto treeCaughtUp = [&p] { return vantor::test::parameterTreeCaughtUp (p.parameters); };
 
-    // An edit, closed as the undo timer closes it: the history the undo and redo steps go through.
+    // An edit, closed as the undo timer closes it, reaches the host as ever.
     ASSERT_TRUE (vantor::test::pumpUntil (treeCaughtUp));
     p.undoManager.clearUndoHistory();
     p.setNewTransaction();
@@ -108,10 +109,8 @@ TEST_F (HostReportMuteTest, RestoresReachTheHostAsOneRequestAndEditsValueByValue
 
     struct Step { const char* what; std::function<void()> run; };
     const Step restores[] = {
-        { "an undo step", [&] { ASSERT_TRUE (p.undo()); } },
-        { "a redo step", [&] { ASSERT_TRUE (p.redo()); } },
         { "the host's state", [&] { p.setStateInformation (chunk.getData(), (int) chunk.getSize()); } },
-        { "a preset", [&] { p.loadStateFromXML (defaults.get()); } },
+        { "a document restored as it is (a program of the host's)", [&] { p.loadStateFromXML (defaults.get()); } },
     };
     for (const auto& step : restores)
     {

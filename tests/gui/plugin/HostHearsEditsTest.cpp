@@ -1,0 +1,359 @@
+// What the host hears of a change: a load the musician starts in the editor (a preset from the
+// browser, the menu or the arrows, the initial sound, a rack preset, the plug-in's own undo and
+// redo) is an edit, reported as each value it changed, once, and one display update when
+// anything outside the parameters changed; an edit outside the parameters (a name, a curve, a
+// table, a rack) is one display update when the gesture ends; a restore of the host's reports no
+// value. A host marks its project modified only from these reports.
+
+#include "gui/EditorFixture.h"
+#include "gui/midifx/ZuMidiFX_MainPanel.h"
+#include "gui/midifx/ZuMidiFX_RackContentPanel.h"
+#include "plugin/HostReportMute.h"
+#include "tests/MessageLoopUntil.h"
+#include "tools/common/RunWithTemporaryHome.h"
+
+#include <atomic>
+#include <functional>
+#include <map>
+#include <thread>
+
+namespace
+{
+using Editor = VantorAudioProcessorEditor;
+
+/** Stands in for the host: listens to the processor as the host wrapper does, drops what the
+    plug-in's side of the host callback drops during a restore, and counts display updates,
+    whether asked for through the framework or by a restore's end. */
+struct RecordingHost : juce::AudioProcessorListener
+{
+    std::map<int, float> values;       // the last value reported per parameter index
+    int reports = 0, displayUpdates = 0;
+    std::atomic<bool> offMessageThread { false };
+
+    void forget()
+    {
+        values.clear();
+        reports = displayUpdates = 0;
+        offMessageThread = false;
+    }
+
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
+    {
+        if (! juce::MessageManager::existsAndIsCurrentThread())
+        {
+            offMessageThread = true;
+            return;
+        }
+        if (HostReportMute::dropsReportFrom (this))
+            return;
+        ++reports;
+        values[index] = value;
+    }
+
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
+    {
+        if (details.parameterInfoChanged)
+            ++displayUpdates;
+    }
+
+    static void displayRequested (void* host) { ++static_cast<RecordingHost*> (host)->displayUpdates; }
+};
+
+std::vector<float> valuesOf (VantorAudioProcessor& p)
+{
+    std::vector<float> v ((size_t) Vantor_ParamProfile::numParams);
+    for (int i = 0; i < Vantor_ParamProfile::numParams; ++i)
+        p.getValueFromValueTree (v[(size_t) i], i);
+    return v;
+}
+
+struct TempFolder
+{
+    TempFolder() { folder.createDirectory(); }
+    ~TempFolder() { folder.deleteRecursively(); }
+    juce::File operator/ (const juce::String& name) const { return folder.getChildFile (name); }
+    juce::File folder = createTemporaryHome ("vantor-heard");
+};
+
+/** A preset file holding the processor's state, with `changes` applied to its document. */
+void writePreset (VantorAudioProcessor& p, const juce::File& file,
+                  const std::function<void (juce::XmlElement&)>& changes = {})
+{
+    auto document = p.getXmlStateForSaveingPreset();
+    if (changes)
+        changes (document);
+    file.getParentDirectory().createDirectory();
+    ASSERT_TRUE (document.writeTo (file));
+}
+
+bool presetLoadSettled (VantorAudioProcessor& p, Editor& e)
+{
+    return ! p.isTimerRunning (6) && ! p.isTimerRunning (7) && ! e.isTimerRunning (Editor::presetChangedTimer);
+}
+
+/** Waits until a load has finished, its restore settled and the edit poll has looked again. */
+void settle (EditorFixture& f)
+{
+    ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return presetLoadSettled (*f.processor, *f.editor); }));
+    ASSERT_TRUE (EditorFixture::pumpPastTimers (700));
+}
+
+struct HostHears : ::testing::Test
+{
+    void SetUp() override { HostReportMute::setDisplayRequest (&RecordingHost::displayRequested); }
+    void TearDown() override
+    {
+        HostReportMute::setDisplayRequest (nullptr);
+        juce::ModifierKeys::currentModifiers = {};
+    }
+};
+
+enum class Values
+{
+    none,              // no value changes, none is reported
+    changedOnes,       // each value that changed is reported once with its new value, no other
+    restoredSilently   // values change, none is reported: the host restored them
+};
+
+TEST_F (HostHears, EachKindOfChangeAsAHostMarksItsProjectModifiedFromIt)
+{
+    TempFolder temp;
+    EditorFixture f;
+    auto& p = *f.processor;
+    auto& e = *f.editor;
+    p.presetFolderValue = temp.folder.getFullPathName();
+
+    const auto index = [&p] (const char* id) { return p.profile.getParamIndexFromString (id); };
+    const auto setPlain = [&p, &index] (juce::XmlElement& d, const char* id, double value)
+    {
+        ASSERT_GE (index (id), 0) << id;
+        d.setAttribute (id, value);
+    };
+    const auto threeKnobs = [&] (juce::XmlElement& d)
+    {
+        setPlain (d, "synth_mastervol", 0.3);
+        setPlain (d, "synth_filter1_cf", 1234.0);
+        setPlain (d, "lfo2_rate", 3.0);
+    };
+
+    // Menu order: A/1, A/2, A/3, B/3. B's "3 Three Knobs" is A's with one envelope point moved,
+    // and the same name, since a loaded preset is named by its file.
+    writePreset (p, temp / "A/1 Start.vantor");
+    writePreset (p, temp / "A/2 Same Sound.vantor");
+    writePreset (p, temp / "A/3 Three Knobs.vantor", threeKnobs);
+    writePreset (p, temp / "B/3 Three Knobs.vantor", [&] (juce::XmlElement& d)
+    {
+        threeKnobs (d);
+        auto* point = d.getChildByName ("mpenv_master")->getChildElement (0)->getChildElement (0);
+        ASSERT_NE (point, nullptr);
+        point->setAttribute ("yfactor", 0.37);
+    });
+    (temp / "broken.vantor").replaceWithText ("<VANTOR presetName=");
+
+    // A MIDI rack preset: a transposer set to 5 semitones.
+    const auto rackPreset = temp / "Racks/Up Five.vantormfx";
+    auto& rack = *e.getMainPanel()->getMidiFxRack();
+    {
+        rackPreset.getParentDirectory().createDirectory();
+        auto& tp = *p.parameters.getParameter ("fx_tp");
+        p.midiFxTree.setProperty ("midifx_order", "MIDIFX:20", nullptr);
+        rack.getContentPanel()->recallMidiFxState (true);
+        tp.setValueNotifyingHost (tp.convertTo0to1 (5.0f));
+        ASSERT_TRUE (rack.writePresetFile (rackPreset).wasOk());
+        tp.setValueNotifyingHost (tp.convertTo0to1 (0.0f));
+        p.midiFxTree.setProperty ("midifx_order", "MIDIFX:", nullptr);
+        rack.getContentPanel()->recallMidiFxState (true);
+    }
+
+    ASSERT_TRUE (e.loadPresetFromBrowser (temp / "A/1 Start.vantor"));
+    settle (f);
+
+    RecordingHost host;
+    p.addListener (&host);
+
+    auto* cutoff = p.parameters.getParameter ("synth_filter1_cf");
+    const auto turnKnob = [cutoff]
+    {
+        cutoff->beginChangeGesture();
+        cutoff->setValueNotifyingHost (cutoff->getValue() > 0.5f ? 0.25f : 0.75f);
+        cutoff->endChangeGesture();
+    };
+    const auto macroName = [&p] (const char* name) { p.uiStateTree.setProperty ("macroname1", name, nullptr); };
+    const auto chunk = [] { VantorAudioProcessor other; juce::MemoryBlock b; other.getStateInformation (b); return b; }();
+
+    struct Row { const char* what; std::function<void()> run; Values values; int displayUpdates; };
+    const Row rows[] = {
+        // The musician's loads.
+        { "\">\" to a preset with the same values and another name", [&] { e.presetArrow (1); }, Values::none, 1 },
+        { "\">\" to a preset with three other values", [&] { e.presetArrow (1); }, Values::changedOnes, 1 },
+        { "the menu, to a preset that differs in one envelope point", [&] { e.menuItemSelected (4); }, Values::none, 1 },
+        { "the browser, the same preset again", [&] { e.loadPresetFromBrowser (temp / "B/3 Three Knobs.vantor"); }, Values::none, 0 },
+        { "the browser, a file that does not load", [&] { e.loadPresetFromBrowser (temp / "broken.vantor"); }, Values::none, 0 },
+        { "a knob turned", turnKnob, Values::changedOnes, 0 },
+        { "VANTOR's undo", [&] { e.triggerUndoRedo (0); }, Values::changedOnes, 0 },
+        { "VANTOR's redo", [&] { e.triggerUndoRedo (1); }, Values::changedOnes, 0 },
+        { "Initialize All Param Values", [&] { e.menuItemSelected (100000003); }, Values::changedOnes, 1 },
+        { "a MIDI rack preset", [&]
+          {
+              juce::PopupMenu menu;
+              rack.addFilesToMenu (menu, rackPreset.getParentDirectory().getFullPathName());
+              rack.midiFxMenuHandler (ZuMidiFX_MainPanel::firstPresetId);
+          }, Values::changedOnes, 1 },
+
+        // Edits outside the parameters: one display update each, when the gesture ends.
+        { "a macro renamed", [&] { macroName ("Growl"); }, Values::none, 1 },
+        { "the preset's author and rating edited", [&]
+          {
+              p.presetInfo.setProperty ("preset_author", "Someone", nullptr);
+              p.presetInfo.setProperty ("preset_rating", 400001, nullptr);
+          }, Values::none, 1 },
+        { "an envelope point dragged", [&]
+          {
+              juce::ModifierKeys::currentModifiers = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+              auto point = p.mpenvMasterTree.getChild (0).getChild (0);
+              for (double y : { 0.2, 0.4, 0.6 })
+              {
+                  point.setProperty ("yfactor", y, nullptr);
+                  ASSERT_TRUE (EditorFixture::pumpPastTimers (300));
+              }
+              EXPECT_EQ (host.displayUpdates, 0) << "nothing while the button is held";
+              juce::ModifierKeys::currentModifiers = {};
+          }, Values::none, 1 },
+        { "a step shape drawn", [&]
+          {
+              std::vector<float> shape ((size_t) StepSeqData::envTableSize, 0.5f);
+              p.stepSeqData.storeEnvTable (1, shape.data(), (int) shape.size());
+          }, Values::none, 1 },
+        { "a wavetable imported", [&]
+          {
+              std::array<double, OscData::waveLength> wave {};
+              for (size_t i = 0; i < wave.size(); ++i)
+                  wave[i] = i < wave.size() / 2 ? 0.5 : -0.5;
+              p.oscData.setWavetableData (wave, 2);
+          }, Values::none, 1 },
+        { "the velocity curve edited", [&] { p.veloCurveTree.getChild (0).setProperty ("yfactor", 0.8, nullptr); }, Values::none, 1 },
+        { "the scale map edited", [&] { p.scaleTree.setProperty ("scale_map", "SCALE:1 0 1 0 1 1 0 1 0 1 0 1", nullptr); }, Values::none, 1 },
+        { "the vector path moved", [&] { p.synthGlobalData.vecPathPoints[2][0] = 0.25f; }, Values::none, 1 },
+        { "an audio effect added", [&] { p.fxRackTree.setProperty ("fx_order", "FxChain:100", nullptr); }, Values::none, 1 },
+        { "the audio rack locked", [&] { p.fxRackTree.setProperty ("audiofx_lock", 1, nullptr); }, Values::none, 1 },
+        { "two edits between two looks", [&] { macroName ("Grit"); macroName ("Grind"); }, Values::none, 1 },
+        { "a rack scrolled: a view, no edit", [&] { p.fxRackTree.setProperty ("viewposfactorx", 0.5, nullptr); }, Values::none, 0 },
+
+        // The host's own restore: no edit.
+        { "the host's state", [&] { p.setStateInformation (chunk.getData(), (int) chunk.getSize()); }, Values::restoredSilently, 1 },
+    };
+
+    for (const auto& row : rows)
+    {
+        host.forget();
+        SCOPED_TRACE (row.what);
+        const auto before = valuesOf (p);
+        row.run();
+        settle (f);
+        const auto after = valuesOf (p);
+
+        std::map<int, float> changed;
+        for (int i = 0; i < Vantor_ParamProfile::numParams; ++i)
+            if (after[(size_t) i] != before[(size_t) i])
+            {
+                auto* param = p.parameters.getParameter (p.paramIds[i]);   // the host knows it by its own index
+                changed[param->getParameterIndex()] = param->getValue();
+            }
+
+        EXPECT_FALSE (host.offMessageThread.load()) << "a report came from another thread";
+        EXPECT_EQ (host.displayUpdates, row.displayUpdates);
+        switch (row.values)
+        {
+            case Values::none:
+                EXPECT_TRUE (changed.empty()) << changed.size() << " values changed";
+                EXPECT_EQ (host.reports, 0);
+                break;
+            case Values::changedOnes:
+                EXPECT_FALSE (changed.empty());
+                EXPECT_EQ (host.values, changed) << "each changed value with its new value, and no other";
+                EXPECT_EQ (host.reports, (int) changed.size()) << "each once";
+                break;
+            case Values::restoredSilently:
+                EXPECT_FALSE (changed.empty());
+                EXPECT_EQ (host.reports, 0);
+                break;
+        }
+    }
+
+    // A load reported as an edit is still no tweak of the loaded preset.
+    host.forget();
+    ASSERT_TRUE (e.loadPresetFromBrowser (temp / "A/3 Three Knobs.vantor"));
+    settle (f);
+    EXPECT_FALSE (p.presetNameValue.toString().containsChar ('*')) << p.presetNameValue.toString();
+    EXPECT_GT (host.reports, 0);
+
+    p.removeListener (&host);
+}
+
+// Two instances load at once, playing meanwhile: each host hears its own instance's values, all
+// from the message thread, and the audio threads go on rendering through the loads.
+TEST_F (HostHears, TwoPlayingInstancesLoadingAtOnceEachReportTheirOwnValues)
+{
+    TempFolder temp;
+    EditorFixture a, b;
+    const juce::String ids[] = { "synth_mastervol", "lfo2_rate" };
+    writePreset (*a.processor, temp / "Louder.vantor", [&] (juce::XmlElement& d) { d.setAttribute (ids[0], 0.2); });
+    writePreset (*b.processor, temp / "Faster.vantor", [&] (juce::XmlElement& d) { d.setAttribute (ids[1], 7.0); });
+
+    RecordingHost hostA, hostB;
+    a.processor->addListener (&hostA);
+    b.processor->addListener (&hostB);
+
+    std::atomic<bool> playing { true };
+    std::atomic<int> blocks { 0 };
+    std::atomic<bool> finite { true };
+    std::vector<std::thread> audio;
+    for (auto* p : { a.processor.get(), b.processor.get() })
+    {
+        p->prepareToPlay (48000.0, 256);
+        audio.emplace_back ([p, &playing, &blocks, &finite]
+        {
+            juce::AudioBuffer<float> buffer (2, 256);
+            juce::MidiBuffer midi;
+            midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+            while (playing)
+            {
+                buffer.clear();
+                p->processBlock (buffer, midi);
+                midi.clear();
+                for (int c = 0; c < 2; ++c)
+                    for (int s = 0; s < 256; ++s)
+                        if (! std::isfinite (buffer.getSample (c, s)))
+                            finite = false;
+                ++blocks;
+                std::this_thread::yield();
+            }
+        });
+    }
+
+    ASSERT_TRUE (a.editor->loadPresetFromBrowser (temp / "Louder.vantor"));
+    ASSERT_TRUE (b.editor->loadPresetFromBrowser (temp / "Faster.vantor"));
+    const int blocksAtLoad = blocks;
+    settle (a);
+    settle (b);
+    EXPECT_GT (blocks.load(), blocksAtLoad) << "the audio went on through the loads";
+    playing = false;
+    for (auto& t : audio)
+        t.join();
+    EXPECT_TRUE (finite.load());
+
+    const auto expect = [] (RecordingHost& host, EditorFixture& f, const juce::String& id)
+    {
+        auto* param = f.processor->parameters.getParameter (id);
+        EXPECT_FALSE (host.offMessageThread.load());
+        EXPECT_EQ (host.values, (std::map<int, float> { { param->getParameterIndex(), param->getValue() } })) << id;
+        EXPECT_EQ (host.reports, 1);
+        EXPECT_EQ (host.displayUpdates, 1) << "the preset's name";
+    };
+    expect (hostA, a, ids[0]);
+    expect (hostB, b, ids[1]);
+
+    a.processor->removeListener (&hostA);
+    b.processor->removeListener (&hostB);
+}
+} // namespace
