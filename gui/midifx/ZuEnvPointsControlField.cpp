@@ -87,6 +87,8 @@ void ZuEnvPointsControlField::showLoadedTree()
     rebuildPoints();
     if (tree.isValid() && tree["tablestr"].toString().isEmpty())
         computeTableNow();
+    else
+        curveOfTable = tree.createCopy();   // the state's table came with these points
 }
 
 void ZuEnvPointsControlField::rebuildPoints()
@@ -125,8 +127,25 @@ void ZuEnvPointsControlField::rebuildPoints()
 
 void ZuEnvPointsControlField::undoRedo (bool)
 {
-    if (tree.getNumChildren() > 0)
-        updateControlPointsWithTree (tree);
+    if (tree.getNumChildren() == 0)
+        return;
+
+    // An undo or redo of something else (a knob, a rack) leaves the curve as it is: the table
+    // that plays stays, which may be a loaded preset's own rather than this editor's sampling.
+    const bool curveChanged = ! samePoints (tree, curveOfTable);
+    rebuildPoints();
+    if (curveChanged)
+        computeTableNow();
+}
+
+bool ZuEnvPointsControlField::samePoints (const juce::ValueTree& a, const juce::ValueTree& b)
+{
+    if (a.getNumChildren() != b.getNumChildren())
+        return false;
+    for (int i = 0; i < a.getNumChildren(); ++i)
+        if (! a.getChild (i).isEquivalentTo (b.getChild (i)))
+            return false;
+    return true;
 }
 
 void ZuEnvPointsControlField::reset()
@@ -473,6 +492,7 @@ void ZuEnvPointsControlField::handTableOver (juce::Array<float> values)
 {
     tableOwed = false;
     table = values;
+    curveOfTable = tree.createCopy();
     if (onTable)
         onTable (std::move (values));
 }

@@ -40,7 +40,8 @@ public:
         out. The table the state brought stays; only a tree without one ("tablestr" empty: a
         document from before tables were saved) gets the table of its points handed over. */
     void showLoadedTree();
-    /** After an undo or redo: rebuilds when the tree has children. */
+    /** After an undo or redo: rebuilds when the tree has children, and hands a table over only
+        when the step changed the curve. */
     void undoRedo (bool);
     /** The owner's "Initialize": the two default points again, as one undo transaction. */
     void reset();
@@ -85,6 +86,7 @@ private:
     void changeBreakCurvePointAtLocation (juce::Point<int>);
     void updateControlPointAtLocation();
     void rebuildPoints();
+    static bool samePoints (const juce::ValueTree&, const juce::ValueTree&);
     void handTableOver (juce::Array<float>);
     void handPendingTableOver();
     void computeTableNow();
@@ -103,6 +105,7 @@ private:
     juce::Array<float> table;
     juce::uint32 lastCurveDrawMs = 0;   // when the curve waiting for its hand-over was last drawn
     bool tableOwed = false;             // an edit changed the curve since the last hand-over
+    juce::ValueTree curveOfTable;       // the points the table that plays was taken from or came with
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZuEnvPointsControlField)
 };

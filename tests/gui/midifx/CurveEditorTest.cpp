@@ -235,3 +235,34 @@ TEST (CurveEditor, SampledTableFollowsTheDrawnCurve)
     const auto none = ZuEnvPointsControlField::sampleTable ({}, 0.0f, 0.0f);
     EXPECT_EQ (none.size(), 1024);
 }
+
+TEST (CurveEditor, AnUndoStepHandsATableOverOnlyWhenItChangedTheCurve)
+{
+    CurveFixture f;
+    f.rightClick ({ 200.0f, 100.0f });
+    ASSERT_EQ (f.curve.getNumChildren(), 3);
+    f.undo.beginNewTransaction();
+
+    // A state brings these points with its own table, which plays.
+    f.curve.setProperty ("tablestr", "the state's own table", nullptr);
+    f.editor->showLoadedTree();
+    const int before = f.tables;
+
+    // A step of something else (a knob, a rack) leaves that table: this editor's sampling of
+    // the same points is only a near copy of it.
+    juce::ValueTree knob ("knob");
+    knob.setProperty ("value", 0.5, &f.undo);
+    f.undo.beginNewTransaction();
+    ASSERT_TRUE (f.undo.undo());
+    f.editor->undoRedo (false);
+    EXPECT_EQ (f.tables, before);
+    ASSERT_TRUE (f.undo.redo());
+    f.editor->undoRedo (true);
+    EXPECT_EQ (f.tables, before);
+
+    ASSERT_TRUE (f.undo.undo());   // the knob again
+    ASSERT_TRUE (f.undo.undo());   // the added point
+    f.editor->undoRedo (false);
+    ASSERT_EQ (f.curve.getNumChildren(), 2);
+    EXPECT_EQ (f.tables, before + 1) << "the curve's own step brings its table";
+}
