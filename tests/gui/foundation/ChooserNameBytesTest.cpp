@@ -256,6 +256,8 @@ TEST (ChooserNameBytes, EveryChooserListsEntersAndAnswersByTheBytesAndStopsReadi
         listedBy (*browser);
         if (saves)
             browser->setFileName (typed);
+        EditorFixture::pumpPosted();
+        EXPECT_TRUE (dialog->createComponentSnapshot (dialog->getLocalBounds()).isValid()) << "painted with the odd names shown";
         auto* confirm = buttonReading (*dialog, { "Save", "Choose", "Open" });
         ASSERT_NE (confirm, nullptr);
         confirm->triggerClick();
@@ -296,6 +298,9 @@ TEST (ChooserNameBytes, TheWaveLoaderListsPreviewsAndLoadsByTheBytes)
                (Names { OddNamesFolder::overlong + ".vantor", OddNamesFolder::invalid + ".vantor", OddNamesFolder::longest (".vantor"),
                         OddNamesFolder::overlong + ".wav", OddNamesFolder::invalid + ".wav", OddNamesFolder::longest (".wav"),
                         OddNamesFolder::badDir, OddNamesFolder::longDir, OddNamesFolder::loop }));
+
+    EditorFixture::pumpPosted();
+    EXPECT_TRUE (loader.createComponentSnapshot (loader.getLocalBounds()).isValid()) << "painted with the odd names shown";
 
     // Into the folder of invalid bytes: its wave is listed, previewed and loaded by its name.
     loader.fileDoubleClicked (odd.file (OddNamesFolder::badDir));
