@@ -6,11 +6,11 @@
 #include <string_view>
 
 /** A path as the file system holds it: its bytes, which need not be UTF-8 (a preset named in
-    an old archive or under another machine's locale). The framework's strings walk their text
-    by its UTF-8 lead bytes, so a name that is no UTF-8 would be cut, merged with the next name
-    or read past its end by any text operation on it; here every part of a path (folder, name,
-    extension) is found by its bytes, and text for the user comes from textFromBytes, with
-    U+FFFD for each byte that is no UTF-8.
+    an old archive or under another machine's locale). The framework's strings keep such bytes
+    (its UTF-8 decoding is mended in the build, framework/MendedCore.cmake), but each of them
+    reads as a character no font shows; here every part of a path (folder, name, extension) is
+    found by its bytes, and text for the user comes from textFromBytes, with U+FFFD for each
+    byte that is no UTF-8.
 
     toFile() hands the same bytes to the framework's file calls and to whoever keeps a path as
     text (the current preset's path): such a file may be opened, looked at, renamed or deleted,

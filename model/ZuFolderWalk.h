@@ -10,9 +10,8 @@
 #include <vector>
 
 /** The one way a folder the user fills is read: the preset library, the racks' and the units'
-    preset folders. Names are read by their bytes (readdir), never through the framework's
-    directory iterators, which make each name a string by walking it as UTF-8 and can read or
-    write past a name that is no UTF-8.
+    preset folders. Names are read by their bytes (readdir), each with the device and inode
+    that the framework's directory iterators do not tell.
 
     The walk goes breadth first below a root. Each real folder is visited once, by its device
     and inode, wherever links lead: a folder reached again through any link (to itself, a

@@ -23,10 +23,8 @@ inline juce::String boundedPresetText (const juce::String& text)
 
 /** Whether bytes from outside (a host chunk, a file, a stored string) are well-formed UTF-8 up
     to their end or first zero: no truncated sequence, no overlong form, no surrogate and
-    nothing above U+10FFFF. Text that is not must never reach the framework's text walkers,
-    which step over a truncated sequence's terminating zero. The framework's own check lets
-    overlong forms through, yet its string copies size the buffer by the character such a form
-    decodes to and then copy every byte of it, so this check is strict. */
+    nothing above U+10FFFF. The framework's own check lets overlong forms through, so this
+    check is strict. */
 inline bool isValidUtf8 (const void* data, size_t numBytes) noexcept
 {
     if (data == nullptr)

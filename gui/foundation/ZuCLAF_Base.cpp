@@ -6,6 +6,7 @@
 #include <BinaryData.h>
 
 #include "resources/icons/ZuIconData.h"
+#include "model/ZuTextGuard.h"
 
 #include <cmath>
 
@@ -386,7 +387,7 @@ juce::Font ZuCLAF_Base::getAlertWindowFont()
 
 //==============================================================================
 void ZuCLAF_Base::drawFileBrowserRow (juce::Graphics& g, int width, int height, const juce::File&,
-                                      const juce::String& filename, juce::Image*,
+                                      const juce::String& nameOnDisk, juce::Image*,
                                       const juce::String& fileSizeDescription,
                                       const juce::String& fileTimeDescription, bool isDirectory,
                                       bool isItemSelected, int,
@@ -396,6 +397,10 @@ void ZuCLAF_Base::drawFileBrowserRow (juce::Graphics& g, int width, int height, 
         return;
 
     using Ids = juce::DirectoryContentsDisplayComponent::ColourIds;
+
+    // A name holds the bytes on disk, which need not be UTF-8: the row shows a replacement
+    // character where they are no text, never another character they might be taken for.
+    const auto filename = vantor::textFromBytes (nameOnDisk.toRawUTF8(), nameOnDisk.getNumBytesAsUTF8());
 
     if (isItemSelected)
         g.fillAll (colourFromListOrLook (list, *this, Ids::highlightColourId));

@@ -1,5 +1,6 @@
 #include "gui/vector/SingleCycleImport.h"
 #include "model/ZuFileGuard.h"
+#include "model/ZuFilePath.h"
 
 #include "gui/vector/WaveFileHeader.h"
 
@@ -175,7 +176,7 @@ SingleCycleImport::Table SingleCycleImport::makeTable (const float* samples, int
 bool SingleCycleImport::readFile (const juce::File& file, juce::AudioFormatManager& formats, Result& result,
                                   juce::String* failure)
 {
-    const auto quoted = "\"" + file.getFileName() + "\"";
+    const auto quoted = "\"" + ZuFilePath::of (file).nameText() + "\"";
     const auto fail = [failure, &quoted] (const juce::String& why)
     {
         if (failure != nullptr)

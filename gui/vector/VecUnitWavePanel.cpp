@@ -50,22 +50,6 @@ bool hasAudioExtension (std::string_view name, const juce::AudioFormatManager& f
         return false;
     return formats.findFormatForFileExtension (juce::String (std::string (extension))) != nullptr;
 }
-
-/** Whether the framework can take this path apart as text without writing past it: its string
-    copies size the buffer by the characters the bytes decode to, then copy every byte, so a
-    sequence that decodes to a shorter one (an overlong form) overruns the copy. */
-bool copiesWhole (const std::string& path)
-{
-    juce::CharPointer_UTF8 text (path.c_str());
-    while (! text.isEmpty())
-    {
-        const auto* start = text.getAddress();
-        const auto c = text.getAndAdvance();
-        if (juce::CharPointer_UTF8::getBytesRequiredFor (c) < (size_t) (text.getAddress() - start))
-            return false;
-    }
-    return true;
-}
 } // namespace
 
 VecUnitWavePanel::VecUnitWavePanel()
@@ -147,10 +131,6 @@ void VecUnitWavePanel::loadSample (const juce::File& file)
     if (folder.isDirectory() && settingsTree.isValid())
         settingsTree.setProperty ("lastdir", folder.getFullPathName(), nullptr);
     currentFile = file;
-
-    // The import names the file by the framework's text, which such a path would overrun.
-    if (! copiesWhole (path.getBytes()))
-        return refuse ("\"" + path.nameText() + "\" could not be read: its path holds overlong UTF-8 forms.");
 
     SingleCycleImport::Result result;
     juce::String failure;

@@ -4,6 +4,7 @@
 #include "gui/vector/VecUnitWavePanel.h"
 #include "gui/lookandfeel/WidgetLookFrame.h"
 #include "gui/foundation/ZuEditorHost.h"
+#include "model/ZuFilePath.h"
 
 namespace
 {
@@ -250,15 +251,17 @@ void WaveLoader::getSelectedItemInfo()
         label->repaint();
     }
 
-    // Folders and vanished files show nothing; any file is read as the import reads it, so what
-    // is shown here is what Load does.
-    if (selectedFile.existsAsFile())
+    // A folder shows nothing; anything else is read as the import reads it, so what is shown
+    // here is what Load does, and one that cannot be read (gone since it was listed, not
+    // readable) says why.
+    if (selectedFile != juce::File() && ! selectedFile.isDirectory())
     {
         SingleCycleImport::Result result;
         if (SingleCycleImport::readFile (selectedFile, formatManager, result, &previewReason))
         {
             const int length = result.samples.getNumSamples();
-            fileNameLabel.getProperties().set ("labeltext", selectedFile.getFileNameWithoutExtension());
+            // The name as text for the user: its bytes need not be UTF-8.
+            fileNameLabel.getProperties().set ("labeltext", ZuFilePath::of (selectedFile).stemText());
             sampleRateLabel.getProperties().set ("labeltext", juce::String (result.sampleRate) + " Hz");
             sampleLengthLabel.getProperties().set ("labeltext", juce::String (length) + " samples");
             for (auto* label : { &fileNameLabel, &sampleRateLabel, &sampleLengthLabel })
@@ -364,7 +367,7 @@ juce::PopupMenu WaveLoader::createBookmarkMenu() const
     juce::PopupMenu mine, remove;
     for (size_t i = 0; i < bookmarks.size(); ++i)
     {
-        const auto name = juce::File::isAbsolutePath (bookmarks[i]) ? juce::File (bookmarks[i]).getFileName() : bookmarks[i];
+        const auto name = ZuFilePath (bookmarks[i].toStdString()).nameText();
         mine.addItem (myBookmarksBase + (int) i, name);
         remove.addItem (deleteBookmarkBase + (int) i, name);
     }

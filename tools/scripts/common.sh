@@ -13,7 +13,7 @@ VANTOR_JOBS="${VANTOR_JOBS:-$(( vantor_cores <= 3 ? vantor_cores : (3 * vantor_c
 VANTOR_TEST_SLOTS="${VANTOR_TEST_SLOTS:-$vantor_cores}"
 
 VANTOR_BUILD_PACKAGES=(
-    build-essential cmake ninja-build pkg-config ccache
+    build-essential cmake ninja-build pkg-config ccache patch
     juce-modules-source juce-tools fst-dev
     libasound2-dev libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev
     libxcomposite-dev libfreetype-dev libfontconfig1-dev libflac-dev libvorbis-dev libogg-dev

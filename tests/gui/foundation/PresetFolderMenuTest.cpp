@@ -383,15 +383,14 @@ TEST (PresetFolderMenus, TheWaveArrowsStepThroughTheFilesOfAFolderOfOddThingsByT
             EXPECT_TRUE (message->getMessage().contains (step)) << message->getMessage();
             EXPECT_EQ (arrows.table(), before) << "a refused file changed the wave";
             step += message->getMessage().contains ("not a regular file") ? " (not a regular file)"
-                  : message->getMessage().contains ("symbolic links") ? " (loop)"
-                  : message->getMessage().contains ("overlong") ? " (overlong)" : " (refused)";
+                  : message->getMessage().contains ("symbolic links") ? " (loop)" : " (refused)";
             arrows.f.editor->closeMessageWndw();
         }
         steps.add (step);
     }
     EXPECT_EQ (steps.joinIntoString (" | "),
                shown (odd.invalid + ".wav") + " | fifo.wav (not a regular file) | hard.wav | loop1.wav (loop) | loop2.wav (loop) | "
-               + shown (odd.overlong + ".wav") + " (overlong) | plain.wav | " + shown (longestName (".wav")) + " (overlong) | "
+               + shown (odd.overlong + ".wav") + " | plain.wav | " + shown (longestName (".wav")) + " | "
                + shown (odd.invalid + ".wav"));
     EXPECT_EQ (ZuFilePath::of (d.currentFile).getBytes(), dir.path (odd.invalid + ".wav"));
     EXPECT_EQ (arrows.f.processor->vecBookmarks["lastdir"].toString().toStdString(), dir.root);

@@ -62,7 +62,7 @@ TEST (SaveFileChooser, ReportsTheFolderItShowedAndTheNameAsTyped)
         std::optional<SaveFileChooser::Choice> answer;
         chooser.launch ([&answer] (const SaveFileChooser::Choice& choice) { answer = choice; });
 
-        auto parts = partsOf (chooser.getDialog());
+        auto parts = partsOf (*chooser.getDialog());
         ASSERT_NE (parts.browser, nullptr);
         ASSERT_NE (parts.confirm, nullptr) << "the confirm button reads as saving: " << parts.buttonTexts.joinIntoString (", ");
         EXPECT_FALSE (parts.buttonTexts.contains ("Choose"));
@@ -82,9 +82,9 @@ TEST (SaveFileChooser, ReportsTheFolderItShowedAndTheNameAsTyped)
     SaveFileChooser chooser ("save preset as...", folder.getChildFile ("proposed"), "*.ext", &parent);
     std::optional<SaveFileChooser::Choice> answer;
     chooser.launch ([&answer] (const SaveFileChooser::Choice& choice) { answer = choice; });
-    EXPECT_EQ (partsOf (chooser.getDialog()).browser->getSelectedFile (0), folder.getChildFile ("proposed"))
+    EXPECT_EQ (partsOf (*chooser.getDialog()).browser->getSelectedFile (0), folder.getChildFile ("proposed"))
         << "a proposed file fills the name box";
-    chooser.getDialog().exitModalState (0);
+    chooser.getDialog()->exitModalState (0);
     ASSERT_TRUE (EditorFixture::pumpUntil ([&answer] { return answer.has_value(); }));
     EXPECT_TRUE (answer->wasCancelled());
 }
