@@ -298,7 +298,7 @@ TEST_F (HostThreads, AnInstanceClosedFromInsideAnIdleCallGoesOnceTheCallHasRetur
 // that come after the close has begun go nowhere (the host read the dispatcher before).
 TEST_F (HostThreads, IdleCallsRacingTheCloseOfTheirInstanceGoNowhere)
 {
-    const int repetitions = longRun() ? 50 : 10;
+    const int repetitions = raceRepetitions (10);
     Watchdog watchdog (60s);
     for (int r = 0; r < repetitions; ++r)
     {
@@ -390,7 +390,7 @@ const char* nameOf (Call c)
 TEST_F (HostThreads, ChunkAndParameterCallsRacingTheCloseNeverTouchTheClosingInstance)
 {
     using namespace callsRacingTheClose;
-    const int rounds = longRun() ? 40 : 8;
+    const int rounds = raceRepetitions (8);
     Watchdog watchdog (60s);
 
     for (const auto call : { Call::getChunk, Call::setChunk, Call::parameters })
