@@ -48,6 +48,13 @@ std::intptr_t vantorRunAsMessageThread (void* effectObject, bool closeEditorWind
     return request();
 }
 
+// Above 0 while this thread's passes over the framework's message queue stop at the messages
+// that waited as they began (the framework's unit, as the project builds it, defines it).
+namespace juce
+{
+extern thread_local int messagePassesStopAtWaiting;
+}
+
 // Dispatches the messages that wait as the call begins, with the calling thread as the message
 // thread, as the host's idle call does, if the framework's own message thread is parked (while
 // any of its editors holds the host-driven event loop); otherwise does nothing, as that thread
@@ -56,9 +63,9 @@ std::intptr_t vantorRunAsMessageThread (void* effectObject, bool closeEditorWind
 // for every one: the idle call, and every host call waiting for the guard's lock (the close),
 // never ended. Here a marker posted first closes the pass: what the host sends meanwhile waits
 // for the next idle call (the framework's unit, as the project builds it, stops each of its
-// passes over the queue at the messages that waited as it began, so none runs on for good).
-// Only under the guard's lock, with an instance open: the instances hold the framework's
-// message thread object, so looking at it here never starts one.
+// passes over the queue at the messages that waited as it began while the thread asks for it,
+// so none runs on for good). Only under the guard's lock, with an instance open: the instances
+// hold the framework's message thread object, so looking at it here never starts one.
 bool vantorDispatchWaitingMessages()
 {
     juce::SharedResourcePointer<juce::MessageThread> messageThread;
@@ -66,6 +73,8 @@ bool vantorDispatchWaitingMessages()
         return false;
 
     juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
+    const juce::ScopedValueSetter<int> passesStopAtWaiting (juce::messagePassesStopAtWaiting,
+                                                            juce::messagePassesStopAtWaiting + 1);
 
     struct EndOfPass final : juce::MessageManager::MessageBase
     {
