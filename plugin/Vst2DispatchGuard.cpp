@@ -19,7 +19,7 @@ std::intptr_t vantorRunAsMessageThread (void* effectObject, bool closeEditorWind
 void vantorEditorSizeRefused (void* effectObject, int width, int height);
 void vantorInstallEditorXErrorHandler();
 void vantorRemoveEditorXErrorHandler();
-bool vantorDispatchWhileMessageThreadParked (int maxMessages);
+bool vantorDispatchWaitingMessages();
 
 namespace
 {
@@ -235,7 +235,6 @@ private:
 // Once idle calls come again it stands aside: the host's calls dispatch as before.
 constexpr auto idleCallsMissingAfter = std::chrono::milliseconds (200);
 constexpr auto standInPeriod = std::chrono::milliseconds (10);
-constexpr int maxMessagesPerStandInPass = 256;
 
 std::atomic<std::int64_t> lastIdleCallTicks { 0 };
 
@@ -273,7 +272,7 @@ void runIdleStandIn()
         const GuardedCall call;
         const std::unique_lock<std::recursive_mutex> lock (lifecycleMutex, std::try_to_lock);
         if (lock.owns_lock() && openInstances > 0 && ! idleStandInStop.load())
-            vantorDispatchWhileMessageThreadParked (maxMessagesPerStandInPass);
+            vantorDispatchWaitingMessages();
     }
 }
 
@@ -496,8 +495,15 @@ VstIntPtr Vst2DispatchGuard::dispatch (AEffect* effect, VstInt32 opcode, VstInt3
                                     });
 
         case effEditIdle:
+            // Dispatched here rather than by the framework, whose idle call only returns once
+            // the queue is empty: one call handles what waited as it began (see
+            // vantorDispatchWaitingMessages).
             lastIdleCallTicks.store (nowTicks());
-            return onMessageThread (effect, false, forwardRequest);
+            return onMessageThread (effect, false, []
+                                    {
+                                        vantorDispatchWaitingMessages();
+                                        return (std::intptr_t) 0;
+                                    });
 
         case effVendorSpecific:
             // The host's display scale resizes the editor.

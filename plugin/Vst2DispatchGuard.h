@@ -29,7 +29,9 @@ extern "C" AEffect* vantorFrameworkVstEntry (audioMasterCallback host);
     side by side as the framework allows (the processor guards its state against that).
 
     While an editor exists the framework's own message thread is parked and messages run only
-    inside the host's editor and idle calls. For hosts that never send idle calls, a thread of
+    inside the host's editor and idle calls. An idle call handles the messages that waited as it
+    began and returns, however fast another host thread posts more (each parameter it sets posts
+    the editor an update). For hosts that never send idle calls, a thread of
     the guard's own dispatches them, under the same lock and as the message thread, whenever no
     idle call has come for a while; once idle calls come it stands aside. It only ever tries the
     lock, so no host thread waits for it longer than one pass over the waiting messages.

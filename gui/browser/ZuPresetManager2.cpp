@@ -254,19 +254,23 @@ void ZuPresetManager2::refresh()
     if (auto* editor = findEditor())
         rootFolderText = editor->userSettings().presetFolderValue.toString();
 
-    holder.scrollPosition = lists[ZuListBoxModel::presetList]->getVerticalPosition();
+    holder.scrollPosition = shownScrollPosition = lists[ZuListBoxModel::presetList]->getVerticalPosition();
     model.rescan (rootFolder());
     updateNotice();
 }
 
 void ZuPresetManager2::modelListsChanged()
 {
-    // Selecting the current preset's row scrolls the list; the user's position wins.
+    // Selecting the current preset's row scrolls the list; the user's position wins. A scan
+    // that runs long shows part of the library first, which may be too short to scroll: the
+    // position kept is the one the user chose, which only a scroll since the lists were last
+    // shown replaces, so the whole list comes back where the user left it.
     auto& presets = *lists[ZuListBoxModel::presetList];
-    const auto position = presets.getVerticalPosition();
+    if (const auto position = presets.getVerticalPosition(); position != shownScrollPosition)
+        holder.scrollPosition = position;
     showModelLists();
-    presets.setVerticalPosition (position);
-    holder.scrollPosition = position;
+    presets.setVerticalPosition (holder.scrollPosition);
+    shownScrollPosition = presets.getVerticalPosition();
     updateNotice();
 }
 

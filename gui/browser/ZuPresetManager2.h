@@ -123,6 +123,9 @@ private:
     juce::Label notice;
     juce::Colour backgroundColour { 0xff000000 }, listColour;
     juce::String rootFolderText;
+    // The Preset list's position as the lists were last shown (none yet: -1); a position that
+    // differs from it is one the user scrolled to.
+    double shownScrollPosition = -1.0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZuPresetManager2)
 };

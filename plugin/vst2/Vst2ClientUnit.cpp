@@ -48,21 +48,48 @@ std::intptr_t vantorRunAsMessageThread (void* effectObject, bool closeEditorWind
     return request();
 }
 
-// Dispatches up to `maxMessages` waiting messages with the calling thread as the message thread,
-// as the host's idle call does, if the framework's own message thread is parked (while any of its
-// editors holds the host-driven event loop); otherwise does nothing, as that thread dispatches
-// them itself. Only under the guard's lock, with an instance open: the instances hold the
-// framework's message thread object, so looking at it here never starts one.
-bool vantorDispatchWhileMessageThreadParked (int maxMessages)
+// Above 0 while this thread's passes over the framework's message queue stop at the messages
+// that waited as they began (the framework's unit, as the project builds it, defines it).
+namespace juce
+{
+extern thread_local int messagePassesStopAtWaiting;
+}
+
+// Dispatches the messages that wait as the call begins, with the calling thread as the message
+// thread, as the host's idle call does, if the framework's own message thread is parked (while
+// any of its editors holds the host-driven event loop); otherwise does nothing, as that thread
+// dispatches them itself. The framework's own idle handling goes on until the queue is empty,
+// and a host that sets parameters without pause from another thread posts the editor an update
+// for every one: the idle call, and every host call waiting for the guard's lock (the close),
+// never ended. Here a marker posted first closes the pass: what the host sends meanwhile waits
+// for the next idle call (the framework's unit, as the project builds it, stops each of its
+// passes over the queue at the messages that waited as it began while the thread asks for it,
+// so none runs on for good). Only under the guard's lock, with an instance open: the instances
+// hold the framework's message thread object, so looking at it here never starts one.
+bool vantorDispatchWaitingMessages()
 {
     juce::SharedResourcePointer<juce::MessageThread> messageThread;
     if (messageThread->isRunning())
         return false;
 
     juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
-    for (int i = 0; i < maxMessages; ++i)
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            break;
+    const juce::ScopedValueSetter<int> passesStopAtWaiting (juce::messagePassesStopAtWaiting,
+                                                            juce::messagePassesStopAtWaiting + 1);
+
+    struct EndOfPass final : juce::MessageManager::MessageBase
+    {
+        void messageCallback() override { reached = true; }
+        bool reached = false;   // (read and written on the message thread only)
+    };
+    const juce::ReferenceCountedObjectPtr<EndOfPass> end (new EndOfPass());
+    if (! end->post())
+        return true;   // the framework is shutting down: nothing to dispatch
+
+    // Each framework pass handles at least the message at the front, so the marker is reached
+    // after as many passes as messages waited before it, at most; a pass that finds nothing
+    // (the marker already taken by a dispatch nested in one of the messages) ends it as well.
+    while (! end->reached && juce::dispatchNextMessageOnSystemQueue (true))
+        ;
     return true;
 }
 

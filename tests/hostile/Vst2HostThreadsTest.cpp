@@ -298,7 +298,7 @@ TEST_F (HostThreads, AnInstanceClosedFromInsideAnIdleCallGoesOnceTheCallHasRetur
 // that come after the close has begun go nowhere (the host read the dispatcher before).
 TEST_F (HostThreads, IdleCallsRacingTheCloseOfTheirInstanceGoNowhere)
 {
-    const int repetitions = longRun() ? 50 : 10;
+    const int repetitions = raceRepetitions (10);
     Watchdog watchdog (60s);
     for (int r = 0; r < repetitions; ++r)
     {
@@ -390,7 +390,7 @@ const char* nameOf (Call c)
 TEST_F (HostThreads, ChunkAndParameterCallsRacingTheCloseNeverTouchTheClosingInstance)
 {
     using namespace callsRacingTheClose;
-    const int rounds = longRun() ? 40 : 8;
+    const int rounds = raceRepetitions (8);
     Watchdog watchdog (60s);
 
     for (const auto call : { Call::getChunk, Call::setChunk, Call::parameters })
@@ -469,4 +469,106 @@ TEST_F (HostThreads, ChunkAndParameterCallsRacingTheCloseNeverTouchTheClosingIns
                     EXPECT_TRUE (other->process (256));
                 }
             }
+}
+
+// A host that sets parameters back to back on one thread, reading each value's text as it goes,
+// while its window thread sends the open editor idle calls and its main thread closes the
+// instance (with the editor still open, or closed first). Every change the editor hears of
+// while the flood runs waits for an idle call; an idle call handles what waited as it began and
+// returns, so the idle calls go on, and the editor's close and the instance's close end while
+// the flood still runs.
+TEST_F (HostThreads, AnIdleCallAndTheCloseEndWhileAnotherThreadFloodsParameters)
+{
+    constexpr auto limit = 10s;   // far beyond any pass on a loaded machine: only a hang reaches it
+    Watchdog watchdog (120s);     // in case the flood cannot even be stopped
+
+    for (const bool editorClosedFirst : { false, true })
+        for (const int instanceCount : { 1, 2 })   // the close is the framework's last, or not
+        {
+            const auto what = std::string (editorClosedFirst ? "editor closed first" : "editor open") + ", "
+                              + std::to_string (instanceCount) + " instance(s)";
+            SCOPED_TRACE (what);
+            watchdog.step (what);
+
+            std::unique_ptr<Instance> other;
+            if (instanceCount > 1)
+                other = std::make_unique<Instance>();
+            auto closing = std::make_unique<Instance>();
+            ASSERT_NE (closing->effect, nullptr);
+            closing->start (48000.0f, 256);
+            openEditor (*closing);
+
+            auto* effect = closing->effect;
+            const auto dispatcher = effect->dispatcher;
+            const auto setParameter = effect->setParameter;
+            const int numParams = effect->numParams;
+
+            std::atomic<bool> stopFlood { false }, stopIdle { false };
+            std::atomic<int> floodCalls { 0 }, idleCalls { 0 };
+            std::atomic<std::int64_t> longestIdleCall { 0 };   // microseconds
+
+            std::thread flood ([&]
+            {
+                char text[64];
+                for (int n = 0; ! stopFlood; ++n)
+                {
+                    const int index = (int) (((long long) n * 7919) % numParams);
+                    setParameter (effect, index, (float) (n % 7) / 7.0f);
+                    text[0] = 0;
+                    dispatcher (effect, effGetParamDisplay, index, 0, text, 0.0f);
+                    ++floodCalls;
+                }
+            });
+            std::thread windowThread ([&]
+            {
+                while (! stopIdle)
+                {
+                    const auto start = std::chrono::steady_clock::now();
+                    dispatcher (effect, effEditIdle, 0, 0, nullptr, 0.0f);
+                    const auto took = std::chrono::duration_cast<std::chrono::microseconds> (std::chrono::steady_clock::now() - start);
+                    longestIdleCall = std::max (longestIdleCall.load(), (std::int64_t) took.count());
+                    ++idleCalls;
+                    std::this_thread::sleep_for (1ms);
+                }
+            });
+
+            // The flood is under way and the editor has heard of it; the idle calls go on.
+            const bool floodStarted = vantor::test::pollUntil ([&] { return floodCalls.load() > 2000; }, limit);
+            const int idleAtFlood = idleCalls.load();
+            const bool idleCallsGoOn = vantor::test::pollUntil ([&] { return idleCalls.load() > idleAtFlood + 5; }, limit);
+
+            // The main thread closes while the flood runs.
+            std::atomic<bool> closed { false };
+            std::thread mainThread ([&]
+            {
+                if (editorClosedFirst)
+                    dispatcher (effect, effEditClose, 0, 0, nullptr, 0.0f);
+                closing->close();
+                closed = true;
+            });
+            const auto closeStart = std::chrono::steady_clock::now();
+            const bool closedDuringFlood = vantor::test::pollUntil ([&] { return closed.load(); }, limit);
+            const auto closeTook = std::chrono::duration_cast<std::chrono::milliseconds> (std::chrono::steady_clock::now() - closeStart);
+            const int floodCallsAtEnd = floodCalls.load();
+
+            // Without the flood a stuck pass ends, so the threads can be joined either way.
+            stopFlood = true;
+            flood.join();
+            mainThread.join();
+            stopIdle = true;
+            windowThread.join();
+
+            EXPECT_TRUE (floodStarted) << "the flood made " << floodCalls.load() << " calls";
+            EXPECT_TRUE (idleCallsGoOn) << "no idle call ended in " << limit.count() << " s of the flood; the longest took "
+                                        << longestIdleCall.load() / 1000 << " ms";
+            EXPECT_TRUE (closedDuringFlood) << "the close had not ended after " << closeTook.count()
+                                            << " ms of the flood; the longest idle call took " << longestIdleCall.load() / 1000 << " ms";
+            EXPECT_GT (floodCallsAtEnd, 2000);
+
+            if (other != nullptr)
+            {
+                other->start (48000.0f, 256);
+                EXPECT_TRUE (other->process (256));
+            }
+        }
 }

@@ -45,6 +45,23 @@ inline bool longRun()
     return v != nullptr && *v != 0 && *v != '0';
 }
 
+/** Whether the run is under valgrind's memcheck (the ctest entry that runs it so says). */
+inline bool underMemcheck()
+{
+    const char* v = std::getenv ("VANTOR_UNDER_MEMCHECK");
+    return v != nullptr && *v != 0 && *v != '0';
+}
+
+/** How often a race is run: `usual` times, ten times that in a long run, and a quarter of it
+    (two at least) under memcheck, which slows every call some fifty times but reports the first
+    touch of a freed instance, where a plain run fails only if that touch happens to crash. */
+inline int raceRepetitions (int usual)
+{
+    if (longRun())
+        return usual * 10;
+    return underMemcheck() ? std::max (2, usual / 4) : usual;
+}
+
 /** The plug-in's calls of the host by opcode, counted while `counting` is set, with the
     automation reports (parameter index and value) in the order they came. Counted in the one
     callback every instance shares: the plug-in looks after the first host callback of a

@@ -724,6 +724,33 @@ TEST_F (BrowserTest, TheEditorOpensWithoutWaitingForAScanOfAHugeTree)
     EXPECT_EQ (shownPresets(), juce::StringArray ({ "a", "b" }));
 }
 
+// A Reload whose scan takes long enough to show part of the library first (a slow disk, a
+// loaded machine): the part is too short to scroll, and the whole list comes back where the user
+// had scrolled it, not at the top.
+TEST_F (BrowserTest, ReloadKeepsTheScrollProportionThroughAPartOfTheList)
+{
+    for (int i = 0; i < 80; ++i)
+        tree.preset ("A/P" + juce::String (i).paddedLeft ('0', 2) + ".vantor");
+    open();
+    presets().setVerticalPosition (0.5);
+    const auto before = presets().getVerticalPosition();
+    ASSERT_GT (before, 0.3);
+
+    // The next scan reads every file again, and waits at the first.
+    ReaderProbe reader;
+    reader.hold();
+    f->processor->presetDataBase.scanCache = reader.cache();
+    tree.preset ("A/Zz.vantor");
+    browser().getReloadButton().triggerClick();
+    ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return shownPresets().isEmpty(); }))
+        << "the scan never showed the part it had read";
+
+    reader.release();
+    ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return ! browser().getModel().isScanning(); }));
+    EXPECT_TRUE (shownPresets().contains ("Zz"));
+    EXPECT_NEAR (presets().getVerticalPosition(), before, 0.02);
+}
+
 TEST_F (BrowserTest, ClosingTheEditorStopsItsScan)
 {
     constexpr int numPresets = 600;

@@ -61,6 +61,29 @@ bool acceptChooserProposal (Editor& editor)
     return EditorFixture::pumpUntil ([&] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; });
 }
 
+/** Which of the two save forms the editor has opened in a call-out box since the last reset. A
+    test process has no window in front, and the framework closes a call-out box of a process
+    that is not in front some 200 ms after it opened: on a loaded machine the message loop may
+    run that long between a click and the test's next look, so the test hears of each box as it
+    is added instead of looking for it afterwards. */
+struct SaveFormsOpened : juce::ComponentListener
+{
+    explicit SaveFormsOpened (juce::Component& editorToWatch) : editor (editorToWatch) { editor.addComponentListener (this); }
+    ~SaveFormsOpened() override { editor.removeComponentListener (this); }
+
+    void componentChildrenChanged (juce::Component&) override
+    {
+        saveAs = saveAs || openCallOut<ZuSaveAsWndw> (editor) != nullptr;
+        overwrite = overwrite || openCallOut<ZuOverWritePresetWndw> (editor) != nullptr;
+    }
+
+    bool any() const { return saveAs || overwrite; }
+    void reset() { saveAs = overwrite = false; }
+
+    juce::Component& editor;
+    bool saveAs = false, overwrite = false;
+};
+
 /** The names of the preset menu's items, "*" after the ticked one, sub-menus as "Folder/". */
 juce::StringArray menuNames (const juce::PopupMenu& menu, const juce::String& prefix = {})
 {
@@ -99,10 +122,11 @@ TEST (PresetFirstSave, TheFirstPresetOfAFreshHomeIsWrittenCurrentAndListedEveryw
         ASSERT_EQ (p.presetFolderValue.toString(), library.getFullPathName());
 
         // "Save" of the sound the plug-in starts with: it has no file, so it is saved as new.
+        SaveFormsOpened opened (e);
         e.getMainPanel()->getMenuPanel().getSaveButton().triggerClick();
-        EditorFixture::pumpUntil ([&] { return openCallOut<ZuSaveAsWndw> (e) != nullptr || openCallOut<ZuOverWritePresetWndw> (e) != nullptr; });
-        EXPECT_EQ (openCallOut<ZuOverWritePresetWndw> (e), nullptr) << "nothing to overwrite";
-        ASSERT_NE (openCallOut<ZuSaveAsWndw> (e), nullptr);
+        EditorFixture::pumpUntil ([&] { return opened.any(); });
+        EXPECT_FALSE (opened.overwrite) << "nothing to overwrite";
+        ASSERT_TRUE (opened.saveAs);
         dismissCallOuts (e);
 
         p.presetInfo.setProperty ("preset_name", "Night Pad", nullptr);
@@ -209,6 +233,7 @@ TEST (PresetFirstSave, SaveOfASoundWithoutItsOwnFileGoesToSaveAs)
         { "after its file was deleted", [&] { stored.deleteFile(); } },
     };
 
+    SaveFormsOpened opened (e);
     for (const auto& c : cases)
     {
         if (! stored.existsAsFile())
@@ -222,13 +247,16 @@ TEST (PresetFirstSave, SaveOfASoundWithoutItsOwnFileGoesToSaveAs)
         EditorFixture::pumpUntil ([&] { return ! e.hasCurrentPresetFile(); });
         EXPECT_FALSE (e.hasCurrentPresetFile()) << c.what;
 
+        opened.reset();
         e.getMainPanel()->getMenuPanel().getSaveButton().triggerClick();
-        EditorFixture::pumpUntil ([&] { return openCallOut<ZuSaveAsWndw> (e) != nullptr || openCallOut<ZuOverWritePresetWndw> (e) != nullptr; });
-        EXPECT_EQ (openCallOut<ZuOverWritePresetWndw> (e), nullptr) << c.what << ": no \"Overwrite existing file?\"";
-        EXPECT_NE (openCallOut<ZuSaveAsWndw> (e), nullptr) << c.what;
+        EditorFixture::pumpUntil ([&] { return opened.any(); });
+        EXPECT_FALSE (opened.overwrite) << c.what << ": no \"Overwrite existing file?\"";
+        EXPECT_TRUE (opened.saveAs) << c.what;
         dismissCallOuts (e);
+        opened.reset();
         e.menuItemSelected (Editor::commandIdBase + 1);   // the Save command itself
-        EXPECT_NE (openCallOut<ZuSaveAsWndw> (e), nullptr) << c.what;
+        EXPECT_FALSE (opened.overwrite) << c.what;
+        EXPECT_TRUE (opened.saveAs) << c.what;
         dismissCallOuts (e);
         if (stored.existsAsFile())
         {

@@ -206,17 +206,44 @@ TEST_P (EditorIdleCalls, TheEditorPaintsAndFollowsTheHostsParameterChanges)
                           << (before.pixels.empty() ? std::string ("its window never showed")
                                                     : std::to_string ((int) (before.nonBlackShare() * 100)) + " % of it is not black");
 
-    // Follows the host: the resonance knob moves, which takes the editor's polling and a repaint.
-    std::this_thread::sleep_for (500ms);
-    before = host.editorPicture();
+    // Follows the host: the value the host sets is what the editor shows. Each picture is read
+    // once it has held still, so a check compares what the editor settled on, never a frame of a
+    // repaint in progress; and the editor must come back to the first picture when the host sets
+    // the first value again, which a change of anything else (a timer's drawing, a blink) would
+    // not. The first picture waits out the editor's slowest first poll as well (the modulation
+    // sources' on/off state, read 1.5 s after the editor shows): the sources it dims are no
+    // change of the resonance.
+    const auto settledPicture = [&] (std::chrono::milliseconds quiet)
+    {
+        Picture p;
+        p.pixels = vantor::test::settledValue ([&] { return host.editorPicture().pixels; },
+                                               [] { std::this_thread::sleep_for (50ms); }, quiet, 30s);
+        return p;
+    };
+    const auto low = settledPicture (2500ms);
+    ASSERT_FALSE (low.pixels.empty()) << "the editor's window is not showing";
+
     in.effect->setParameter (in.effect, resonance, 0.95f);
     std::size_t changed = 0;
     const bool followed = vantor::test::pollUntil ([&]
     {
-        changed = host.editorPicture().differencesFrom (before);
+        changed = host.editorPicture().differencesFrom (low);
         return changed > 50;
     }, 20s, 50ms);
     EXPECT_TRUE (followed) << "waited 20 s for the editor to show the new resonance; " << changed << " pixels changed";
+    const auto high = settledPicture (500ms);
+    EXPECT_GT (high.differencesFrom (low), 50u) << "the editor showed the new resonance, then went back";
+
+    in.effect->setParameter (in.effect, resonance, 0.05f);
+    std::size_t left = 0;
+    const bool back = vantor::test::pollUntil ([&]
+    {
+        left = host.editorPicture().differencesFrom (low);
+        return left == 0;
+    }, 20s, 50ms);
+    EXPECT_TRUE (back) << "the host set the first resonance again, and after 20 s the editor still differs from "
+                       << "its first picture in " << left << " pixels (" << high.differencesFrom (low)
+                       << " changed with the new resonance)";
 
     idle.reset();
     in.dispatch (effEditClose);
