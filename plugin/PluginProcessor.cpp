@@ -1187,6 +1187,12 @@ void VantorAudioProcessor::applyLearnedControllers()
 
 juce::AudioProcessorEditor* VantorAudioProcessor::createEditor()
 {
+    // An editor tidies some of the state as it shows it (an empty rack order, the names of
+    // envelope points): no edit of the musician's, so what the state is once the new editor has
+    // settled counts as what the host has heard, as after a load.
+    loadStarted();
+    startTimer (loadSettleTimer, 300);
+
     return new VantorAudioProcessorEditor (*this, keyboardState, oscData, filterData, lfoData, stepSeqData, sahData,
                                            mathData, modDisplayValue, changeCounterValue, editorValue, synthGlobalData,
                                            mpenvMasterTree, midiFxEngine.models, fxChainData, fxRackEngine.models,

@@ -357,3 +357,34 @@ TEST_F (HostHears, TwoPlayingInstancesLoadingAtOnceEachReportTheirOwnValues)
     b.processor->removeListener (&hostB);
 }
 } // namespace
+
+// A host that reopens a project restores the state, then the musician opens the editor: the
+// editor tidies some of the state as it shows it (an empty rack order, the names of envelope
+// points), which is no edit of the musician's and must not mark the project modified.
+TEST_F (HostHears, OpeningTheEditorOnARestoredStateIsNoEdit)
+{
+    EditorFixture f;
+    auto& p = *f.processor;
+    const auto chunk = [] { VantorAudioProcessor saved; juce::MemoryBlock b; saved.getStateInformation (b); return b; }();
+
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE (round == 0 ? "the first editor on the restored state" : "an editor opened again");
+        f.closeEditor();
+        p.setStateInformation (chunk.getData(), (int) chunk.getSize());
+        ASSERT_TRUE (EditorFixture::pumpPastTimers (700));
+
+        RecordingHost host;
+        p.addListener (&host);
+        f.openEditor();
+        ASSERT_TRUE (EditorFixture::pumpPastTimers (1200));
+        EXPECT_EQ (host.displayUpdates, 0);
+        EXPECT_EQ (host.reports, 0);
+
+        // An edit made once the editor shows is still heard.
+        p.uiStateTree.setProperty ("macroname1", round == 0 ? "Growl" : "Grit", nullptr);
+        ASSERT_TRUE (EditorFixture::pumpPastTimers (700));
+        EXPECT_EQ (host.displayUpdates, 1);
+        p.removeListener (&host);
+    }
+}
