@@ -28,7 +28,7 @@ using namespace std::chrono_literals;
 class Watchdog
 {
 public:
-    explicit Watchdog (std::chrono::seconds limit) : limit (limit), thread ([this] { watch(); }) {}
+    explicit Watchdog (std::chrono::seconds limit) : limit (patience (limit)), thread ([this] { watch(); }) {}
 
     ~Watchdog()
     {
@@ -281,7 +281,7 @@ TEST_F (HostThreads, AnInstanceClosedFromInsideAnIdleCallGoesOnceTheCallHasRetur
             calling->dispatch (effEditIdle);
             inIdleCall = false;
             return closedFromCallback.load() > 0;
-        }, 30s, 10ms)) << "the plug-in never called the host during an idle call";
+        }, patience (30s), 10ms)) << "the plug-in never called the host during an idle call";
 
         auto& closed = closeItself ? calling : other;
         auto& left = closeItself ? other : calling;
@@ -320,11 +320,11 @@ TEST_F (HostThreads, IdleCallsRacingTheCloseOfTheirInstanceGoNowhere)
                 ++calls;
             }
         });
-        ASSERT_TRUE (vantor::test::pollUntil ([&] { return calls.load() > 3; }, 30s));
+        ASSERT_TRUE (vantor::test::pollUntil ([&] { return calls.load() > 3; }, patience (30s)));
         std::this_thread::sleep_for (std::chrono::milliseconds (r % 5));
         closing->close();
         const int afterClose = calls.load();
-        ASSERT_TRUE (vantor::test::pollUntil ([&] { return calls.load() > afterClose + 3; }, 30s));
+        ASSERT_TRUE (vantor::test::pollUntil ([&] { return calls.load() > afterClose + 3; }, patience (30s)));
         stop = true;
         windowThread.join();
     }
@@ -449,14 +449,14 @@ TEST_F (HostThreads, ChunkAndParameterCallsRacingTheCloseNeverTouchTheClosingIns
                     }
                 });
 
-                ASSERT_TRUE (vantor::test::pollUntil ([&] { return calls.load() > 2; }, 30s))
+                ASSERT_TRUE (vantor::test::pollUntil ([&] { return calls.load() > 2; }, patience (30s)))
                     << "the host's thread made " << calls.load() << " calls in 30 s";
                 std::this_thread::sleep_for (std::chrono::microseconds (700 * (r % 4)));
                 closing->stop();
                 closing->close();
                 closed = true;
                 const int atClose = calls.load();
-                const bool callsGoOn = vantor::test::pollUntil ([&] { return calls.load() > atClose + 3; }, 30s);
+                const bool callsGoOn = vantor::test::pollUntil ([&] { return calls.load() > atClose + 3; }, patience (30s));
                 stop = true;
                 hostThread.join();
                 EXPECT_TRUE (callsGoOn) << "calls after the close: " << calls.load() - atClose << " in 30 s";

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -50,6 +51,13 @@ inline bool underMemcheck()
 {
     const char* v = std::getenv ("VANTOR_UNDER_MEMCHECK");
     return v != nullptr && *v != 0 && *v != '0';
+}
+
+/** The limit of a wait for the plug-in: under memcheck, which slows every call some fifty times
+    (a state chunk takes seconds), on a busy machine five times the usual one. */
+inline std::chrono::seconds patience (std::chrono::seconds usual)
+{
+    return underMemcheck() ? usual * 5 : usual;
 }
 
 /** How often a race is run: `usual` times, ten times that in a long run, and a quarter of it
