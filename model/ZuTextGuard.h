@@ -21,6 +21,38 @@ inline juce::String boundedPresetText (const juce::String& text)
     return text.length() > maxPresetTextLength ? text.substring (0, maxPresetTextLength) : text;
 }
 
+/** The length of the well-formed UTF-8 sequence of a character above U+007F at the start of
+    `s` (`available` bytes), or 0 when none starts there: a truncated sequence, an overlong form,
+    a surrogate or anything above U+10FFFF. */
+inline size_t utf8SequenceLength (const unsigned char* s, size_t available) noexcept
+{
+    if (available == 0)
+        return 0;
+
+    // Continuation bytes after the lead, and the allowed range of the first of them (it is
+    // narrower after E0, ED, F0 and F4: that is what rules out overlong forms, surrogates
+    // and code points above U+10FFFF).
+    const unsigned char lead = s[0];
+    size_t extra = 0;
+    unsigned char low = 0x80, high = 0xbf;
+    if (lead >= 0xc2 && lead <= 0xdf)       extra = 1;
+    else if (lead == 0xe0)                  { extra = 2; low = 0xa0; }
+    else if (lead == 0xed)                  { extra = 2; high = 0x9f; }
+    else if (lead >= 0xe1 && lead <= 0xef)  extra = 2;
+    else if (lead == 0xf0)                  { extra = 3; low = 0x90; }
+    else if (lead >= 0xf1 && lead <= 0xf3)  extra = 3;
+    else if (lead == 0xf4)                  { extra = 3; high = 0x8f; }
+    else
+        return 0;
+
+    if (available <= extra || s[1] < low || s[1] > high)
+        return 0;
+    for (size_t k = 2; k <= extra; ++k)   // a zero ends it here: it is no continuation byte
+        if ((s[k] & 0xc0) != 0x80)
+            return 0;
+    return extra + 1;
+}
+
 /** Whether bytes from outside (a host chunk, a file, a stored string) are well-formed UTF-8 up
     to their end or first zero: no truncated sequence, no overlong form, no surrogate and
     nothing above U+10FFFF. The framework's own check lets overlong forms through, so this
@@ -52,27 +84,10 @@ inline bool isValidUtf8 (const void* data, size_t numBytes) noexcept
             continue;
         }
 
-        // Continuation bytes after the lead, and the allowed range of the first of them (it is
-        // narrower after E0, ED, F0 and F4: that is what rules out overlong forms, surrogates
-        // and code points above U+10FFFF).
-        size_t extra = 0;
-        unsigned char low = 0x80, high = 0xbf;
-        if (lead >= 0xc2 && lead <= 0xdf)       extra = 1;
-        else if (lead == 0xe0)                  { extra = 2; low = 0xa0; }
-        else if (lead == 0xed)                  { extra = 2; high = 0x9f; }
-        else if (lead >= 0xe1 && lead <= 0xef)  extra = 2;
-        else if (lead == 0xf0)                  { extra = 3; low = 0x90; }
-        else if (lead >= 0xf1 && lead <= 0xf3)  extra = 3;
-        else if (lead == 0xf4)                  { extra = 3; high = 0x8f; }
-        else
+        const auto length = utf8SequenceLength (s + i, numBytes - i);
+        if (length == 0)
             return false;
-
-        if (numBytes - i <= extra || s[i + 1] < low || s[i + 1] > high)
-            return false;
-        for (size_t k = 2; k <= extra; ++k)   // a zero ends the check here: it is no continuation byte
-            if ((s[i + k] & 0xc0) != 0x80)
-                return false;
-        i += extra + 1;
+        i += length;
     }
     return true;
 }

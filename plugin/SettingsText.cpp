@@ -1,5 +1,7 @@
 #include "plugin/SettingsText.h"
 
+#include "model/ZuTextGuard.h"
+
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -17,28 +19,14 @@ size_t xmlCharacterLength (std::string_view s) noexcept
     if (lead < 0x80)
         return lead >= 0x20 || lead == '\t' || lead == '\n' || lead == '\r' ? 1 : 0;
 
-    size_t extra = 0;
-    unsigned char low = 0x80, high = 0xbf;
-    if (lead >= 0xc2 && lead <= 0xdf)       extra = 1;
-    else if (lead == 0xe0)                  { extra = 2; low = 0xa0; }
-    else if (lead == 0xed)                  { extra = 2; high = 0x9f; }
-    else if (lead >= 0xe1 && lead <= 0xef)  extra = 2;
-    else if (lead == 0xf0)                  { extra = 3; low = 0x90; }
-    else if (lead >= 0xf1 && lead <= 0xf3)  extra = 3;
-    else if (lead == 0xf4)                  { extra = 3; high = 0x8f; }
-    else
+    const auto length = vantor::utf8SequenceLength (reinterpret_cast<const unsigned char*> (s.data()), s.size());
+    if (length == 0)
         return 0;
-
-    if (s.size() <= extra || (unsigned char) s[1] < low || (unsigned char) s[1] > high)
-        return 0;
-    for (size_t k = 2; k <= extra; ++k)
-        if (((unsigned char) s[k] & 0xc0) != 0x80)
-            return 0;
 
     // U+FFFE and U+FFFF are well-formed UTF-8 but no XML characters.
     if (lead == 0xef && (unsigned char) s[1] == 0xbf && (unsigned char) s[2] >= 0xbe)
         return 0;
-    return extra + 1;
+    return length;
 }
 
 bool xmlCarriesAsItIs (std::string_view s) noexcept

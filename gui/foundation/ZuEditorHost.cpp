@@ -30,3 +30,11 @@ void ZuEditorHost::setCallOutColours (juce::CallOutBox& box)
     box.setColour (juce::BubbleComponent::backgroundColourId, juce::Colour (calloutFill));
     box.setColour (juce::BubbleComponent::outlineColourId, juce::Colour (calloutOutline));
 }
+
+void ZuEditorHost::runAsMusiciansEdit (juce::Component& panel, const std::function<void()>& load)
+{
+    if (auto* editor = panel.findParentComponentOfClass<ZuEditorHost>())
+        editor->loadAsMusiciansEdit (load);
+    else
+        load();
+}

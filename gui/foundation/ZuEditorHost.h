@@ -82,4 +82,8 @@ public:
         hears it as one edit: each value it changed, once, after it. Without an editor around
         the panel it just runs. */
     virtual void loadAsMusiciansEdit (const std::function<void()>& load) { load(); }
+
+    /** Runs `load` as the musician's edit through the editor `panel` sits in, or just runs it
+        when the panel sits in none. */
+    static void runAsMusiciansEdit (juce::Component& panel, const std::function<void()>& load);
 };

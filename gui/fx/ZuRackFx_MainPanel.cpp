@@ -343,11 +343,7 @@ void ZuRackFx_MainPanel::presetLoadHandler (int index)
         return;
 
     // The musician's load: the host hears each value it changed once it is done.
-    const auto load = [this, &tree] { contentPanel->loadFxRackStateFromVt (tree); };
-    if (auto* editor = findParentComponentOfClass<ZuEditorHost>())
-        editor->loadAsMusiciansEdit (load);
-    else
-        load();
+    ZuEditorHost::runAsMusiciansEdit (*this, [this, &tree] { contentPanel->loadFxRackStateFromVt (tree); });
 }
 
 void ZuRackFx_MainPanel::OverwritePresetCallback (int answer)

@@ -392,11 +392,7 @@ void ZuMidiFX_MainPanel::presetLoadHandler (int index)
         return;
 
     // The musician's load: the host hears each value it changed once it is done.
-    const auto load = [this, &tree] { contentPanel->loadFxRackStateFromVt (tree); };
-    if (auto* editor = findParentComponentOfClass<ZuEditorHost>())
-        editor->loadAsMusiciansEdit (load);
-    else
-        load();
+    ZuEditorHost::runAsMusiciansEdit (*this, [this, &tree] { contentPanel->loadFxRackStateFromVt (tree); });
 }
 
 

@@ -624,11 +624,7 @@ void ZuMidiFxPanelBase::presetLoadHandler (int index)
     currentPresetPath = file.getFullPathName();
 
     // The musician's load: the host hears each value it changed once it is done.
-    const auto load = [this, &xml] { updateFxStateFromVt (juce::ValueTree::fromXml (*xml)); };
-    if (auto* editor = findEditor())
-        editor->loadAsMusiciansEdit (load);
-    else
-        load();
+    ZuEditorHost::runAsMusiciansEdit (*this, [this, &xml] { updateFxStateFromVt (juce::ValueTree::fromXml (*xml)); });
 
     const auto name = ZuFilePath::of (file).stemText();
     titleLabel.setText (name, juce::dontSendNotification);
