@@ -1650,6 +1650,12 @@ void VantorAudioProcessor::finishRestore()
     stateLoading = false;
     restoreResetPending = true;
 
+    // A tweak mark asked for before the restore belongs to the state it replaced (a host may set
+    // its stored values on a fresh instance just before its state): the restored name stays
+    // clean. Its undo step goes with the history, which is cleared below.
+    followUpRequest.store (false, std::memory_order_release);
+    stopTimer (tweakTimer);
+
     // The editor is created and destroyed on the message thread; a host thread only asks.
     if (juce::MessageManager::existsAndIsCurrentThread())
         postToEditor (VantorAudioProcessorEditor::stateLoadedCommand);

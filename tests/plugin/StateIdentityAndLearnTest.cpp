@@ -97,6 +97,44 @@ TEST_F (StateIdentityAndLearnTest, AHostValueOffOnlyByItsRoundingIsAppliedButIsN
         }
 }
 
+// A host that reopens a project may set its stored values on the fresh instance first and
+// restore the state right after (one host does so for each value that differs from the initial
+// sound). The restore brings the name and values; a mark asked for by the value set before it
+// belongs to the state it replaced and must not land on the restored name.
+TEST_F (StateIdentityAndLearnTest, AValueSetJustBeforeARestoreLeavesNoMarkOnTheRestoredName)
+{
+    auto doc = documentOf (p);
+    doc->setAttribute ("presetName", "Dark");
+    doc->setAttribute ("synth_filter1_cf", 0.76);
+    juce::MemoryBlock chunk;
+    juce::AudioProcessor::copyXmlToBinary (*doc, chunk);
+    auto* param = p.parameters.getParameter ("synth_filter1_cf");
+    ASSERT_NE (param, nullptr);
+
+    for (const bool hostThread : { false, true })
+    {
+        SCOPED_TRACE (hostThread ? "from a host thread" : "on the message thread");
+        p.setValueToValueTree (indexOf (p, "synth_filter1_cf"), 1.0f);
+        p.timerCallback (23);
+        p.stopTimer (2);
+        p.presetNameValue = "Init";
+
+        const auto reopen = [&]
+        {
+            param->setValueNotifyingHost (0.76f);
+            p.setStateInformation (chunk.getData(), (int) chunk.getSize());
+        };
+        if (hostThread)
+            std::thread (reopen).join();
+        else
+            reopen();
+        p.timerCallback (23);   // the poll that picks up requests made off the message thread
+
+        EXPECT_FALSE (p.isTimerRunning (2)) << "tweak mark";
+        EXPECT_EQ (shownName(), "Dark");
+    }
+}
+
 TEST_F (StateIdentityAndLearnTest, OneShotTimersAndTheDisplayToggle)
 {
     p.timerCallback (15);
