@@ -370,6 +370,18 @@ void VantorAudioProcessorEditor::globalFocusChanged (juce::Component* focused)
         focused->addKeyListener (&keysGuard);   // once: the framework adds a listener only once
 }
 
+void VantorAudioProcessorEditor::finishEditsOfInstance (const juce::AudioPlayHead* playHead)
+{
+    if (playHead == nullptr)
+        return;
+    for (auto* editor : liveEditors())
+        if (editor->processor.getPlayHead() == playHead)
+        {
+            editor->processor.finishEditsForHost();
+            return;
+        }
+}
+
 void VantorAudioProcessorEditor::hostRefusedSizeOfInstance (const juce::AudioPlayHead* playHead, int width, int height)
 {
     for (auto* editor : liveEditors())
@@ -1236,6 +1248,11 @@ void vantorCloseEditorWindows (const juce::AudioPlayHead* instance)
 void vantorHostRefusedEditorSize (const juce::AudioPlayHead* instance, int width, int height)
 {
     VantorAudioProcessorEditor::hostRefusedSizeOfInstance (instance, width, height);
+}
+
+void vantorFinishEditorEdits (const juce::AudioPlayHead* instance)
+{
+    VantorAudioProcessorEditor::finishEditsOfInstance (instance);
 }
 
 bool vantorAnyEditorOpen() noexcept

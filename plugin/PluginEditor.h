@@ -165,6 +165,11 @@ public:
     void hostRefusedSize (int width, int height);
     static void hostRefusedSizeOfInstance (const juce::AudioPlayHead* playHead, int width, int height);
 
+    /** The host closes the editor of the processor that plays through `playHead`: its
+        processor finishes what the musician started in it (see finishEditsForHost). Message
+        thread. */
+    static void finishEditsOfInstance (const juce::AudioPlayHead* playHead);
+
     /** Whether an editor is open anywhere in the process; any thread. */
     static bool anyEditorOpen() noexcept;
 

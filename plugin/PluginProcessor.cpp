@@ -21,6 +21,7 @@ constexpr int userWaveLength = 2049;     // 2,048 samples and a guard copy of th
 constexpr double initialHostBpm = 5.123456789;   // matches no host tempo, so the first one counts
 constexpr int maxNoteId = 16382;         // note ids run 1..16,382, then 0
 constexpr int maxDeferredEvents = 1024;  // events of skipped blocks kept besides note-offs
+constexpr int presetRestoreDelayMs = 60; // a preset load restores this long after it was asked for
 
 // Processor timer ids.
 enum TimerId
@@ -493,13 +494,8 @@ void VantorAudioProcessor::timerCallback (int timerID)
             break;
 
         case presetRestoreTimer:
-        {
-            // The musician's load: the host hears of it as an edit once it is complete.
-            const MusicianLoadReport heard (*this);
-            loadStateFromXML (pendingPreset.get());
-            startTimer (presetFadeInTimer, 60);
+            restorePendingPreset();
             break;
-        }
 
         case loadSettleTimer:
             loadSettled();
@@ -1672,8 +1668,38 @@ bool VantorAudioProcessor::loadingPreset (std::unique_ptr<juce::XmlElement> elem
 
     pendingPreset = std::move (element);
     presetFadeRequest.store (0.0f, std::memory_order_release);
-    startTimer (presetRestoreTimer, 60);
+    presetRequestedAtMs = juce::Time::getMillisecondCounterHiRes();
+    startTimer (presetRestoreTimer, presetRestoreDelayMs);
     return true;
+}
+
+void VantorAudioProcessor::restorePendingPreset()
+{
+    // The musician's load: the host hears of it as an edit once it is complete.
+    const MusicianLoadReport heard (*this);
+    loadStateFromXML (pendingPreset.get());
+    startTimer (presetFadeInTimer, 60);
+}
+
+void VantorAudioProcessor::finishEditsForHost()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    if (isTimerRunning (presetRestoreTimer))
+    {
+        // The sound changes once the fade-out has had its time, as it would on the timer.
+        const auto waited = juce::Time::getMillisecondCounterHiRes() - presetRequestedAtMs;
+        if (waited >= 0.0 && waited < presetRestoreDelayMs)
+            juce::Thread::sleep ((int) std::ceil (presetRestoreDelayMs - waited));
+        stopTimer (presetRestoreTimer);
+        restorePendingPreset();
+    }
+
+    // The editor that would refresh after the load goes: the state is what it is now.
+    if (loadSettling())
+        loadSettled();
+
+    hearEditsOutsideParameters (ButtonHeld::gestureEnded);
 }
 
 void VantorAudioProcessor::toggleModDisplay()

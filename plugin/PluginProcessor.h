@@ -154,6 +154,13 @@ public:
         without an element. Message thread. */
     bool loadingPreset (std::unique_ptr<juce::XmlElement> element);
 
+    /** The host closes the editor: what the musician started in it is finished now, so that the
+        host hears it inside its own call (see Vst2DispatchGuard). A preset load still waiting
+        for timer 6 is made once its fade-out has had its 60 ms, a load still settling counts as
+        settled, and an edit outside the parameters is heard though the editor may not have seen
+        the button let go. Message thread. */
+    void finishEditsForHost();
+
     //== MIDI learn
     /** Arms a learn for a parameter ID; the next controller (0..127) binds to it. The learn
         ends unanswered after 10 s (timer 17). Message thread. */
@@ -333,6 +340,9 @@ private:
     void completeNoteEvents();
 
     void applyPresetFade (juce::AudioBuffer<float>& audio, int numSamples);
+    /** Timer 6: restores the waiting preset as the musician's edit and starts the fade-in. */
+    void restorePendingPreset();
+
     /** Stops every voice and MIDI effect and forgets the held keys and note ids. */
     void resetEngine (int numSamples);
 
@@ -368,6 +378,7 @@ private:
     ParamRouter paramRouter;
     std::atomic<bool> followUpRequest { false };     // tweak and undo timers wanted
     bool editorWasOpen = false;                       // at the last tick of the outside-edit poll
+    double presetRequestedAtMs = 0.0;                 // when the waiting preset load was asked for; message thread
     std::atomic<size_t> lastChunkBytes { 0 };         // size of the last state chunk saved, to size the next one's block
     static constexpr size_t chunkSlackBytes = 4096;   // beyond it: the stream grows the block when it reaches its end
     // Timers the block path wants started; the message-thread poll starts them, so the audio

@@ -1,12 +1,15 @@
 #include "plugin/Vst2DispatchGuard.h"
+#include "plugin/DeferredHostCalls.h"
 #include "plugin/HostReportMute.h"
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstddef>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -20,6 +23,7 @@ void vantorEditorSizeRefused (void* effectObject, int width, int height);
 void vantorInstallEditorXErrorHandler();
 void vantorRemoveEditorXErrorHandler();
 bool vantorDispatchWaitingMessages();
+void vantorFinishEditsBeforeEditorCloses (void* effectObject);
 
 namespace
 {
@@ -77,6 +81,7 @@ struct InstanceCalls
     std::atomic<int> inFlight { 0 };
     bool inUse = false;                         // (under lifecycleMutex) until the close is done
     InstanceCalls* next = nullptr;              // set before the record is published, never changed
+    DeferredHostCalls deferred;                 // what waits for the host's next call into the instance
 };
 
 std::atomic<InstanceCalls*> instanceCallRecords { nullptr };
@@ -104,6 +109,8 @@ InstanceCalls* claimRecord (AEffect* effect)
         record->next = instanceCallRecords.load (std::memory_order_relaxed);
         instanceCallRecords.store (record, std::memory_order_release);
     }
+    // Sized before the record names the instance: nothing keeps into it until then.
+    record->deferred.reset (effect->numParams);
     record->inUse = true;
     record->effect.store (effect);
     return record;
@@ -122,6 +129,56 @@ InstanceCalls* recordOf (const AEffect* effect) noexcept
 // Calls of the guard in progress on this thread: those under lifecycleMutex, and the counted ones.
 thread_local int guardedCallDepth = 0;
 thread_local int instanceCallDepth = 0;
+
+// The instances the host is calling on this thread right now, outermost first (the first few
+// are named; deeper nesting is only counted), and the entry calls that make one. The plug-in
+// calls its host at once only from inside such a call on the same instance: a host's callback
+// may touch its windows and its project, and a call from any other thread (the framework's own
+// message thread once the editor has closed, the guard's idle stand-in, a host thread calling
+// another instance) races whatever the host does meanwhile. What it has to tell from elsewhere
+// waits for the host's next call into the instance (see DeferredHostCalls).
+constexpr int namedHostCalls = 8;
+thread_local const AEffect* hostCallsOnThisThread[namedHostCalls] {};
+thread_local int hostCallDepth = 0;
+thread_local int entryCallDepth = 0;
+
+/** One call of the host's into `effect` on this thread. Allocates nothing. */
+struct HostCall
+{
+    explicit HostCall (const AEffect* effect) noexcept
+    {
+        if (hostCallDepth < namedHostCalls)
+            hostCallsOnThisThread[hostCallDepth] = effect;
+        ++hostCallDepth;
+    }
+
+    ~HostCall() { --hostCallDepth; }
+
+    HostCall (const HostCall&) = delete;
+    HostCall& operator= (const HostCall&) = delete;
+};
+
+/** One entry call of the host's (making an instance) on this thread. */
+struct EntryCall
+{
+    EntryCall() noexcept { ++entryCallDepth; }
+    ~EntryCall() { --entryCallDepth; }
+
+    EntryCall (const EntryCall&) = delete;
+    EntryCall& operator= (const EntryCall&) = delete;
+};
+
+bool hostIsCallingThisThreadFor (const AEffect* effect) noexcept
+{
+    if (entryCallDepth > 0)
+        return true;
+    if (effect == nullptr)
+        return hostCallDepth > 0;
+    for (int i = 0; i < std::min (hostCallDepth, namedHostCalls); ++i)
+        if (hostCallsOnThisThread[i] == effect)
+            return true;
+    return false;
+}
 
 // Closes a host asked for from inside a call of the guard on this thread (from a callback the
 // plug-in made to it): done once the outermost call on the thread has returned, never under the
@@ -215,6 +272,7 @@ public:
     }
 
     bool entered() const noexcept { return record != nullptr; }
+    InstanceCalls* instance() const noexcept { return record; }
 
     InstanceCall (const InstanceCall&) = delete;
     InstanceCall& operator= (const InstanceCall&) = delete;
@@ -340,7 +398,11 @@ VstIntPtr closeWhenCallsEnded (AEffect* effect, InstanceCalls* record, VstInt32 
         result = forward (effect, effClose, index, value, ptr, opt);
     }
     if (record != nullptr)
+    {
+        // The host hears nothing of an instance it closed: what waited is dropped with it.
+        record->deferred.clear();
         record->inUse = false;
+    }
 
     if (--openInstances <= 0)
     {
@@ -382,6 +444,90 @@ bool isContentScaleRequest (VstInt32 index, VstIntPtr value) noexcept
     constexpr auto fourChars = [] (const char* c)
     { return (VstInt32) (((uint32_t) (uint8_t) c[0] << 24) | ((uint32_t) (uint8_t) c[1] << 16) | ((uint32_t) (uint8_t) c[2] << 8) | (uint8_t) c[3]); };
     return index == fourChars ("PreS") && value == (VstIntPtr) fourChars ("AeCs");
+}
+
+//==============================================================================
+// The host's callback, as the first entry call brought it. The framework calls the host
+// through guardedHost, which tells the editor when the host refuses a new window size (it then
+// keeps its window as it was, and the editor must go back to that size), keeps a restore's
+// parameter values from reaching the host as edits (see HostReportMute), gives a host that
+// tells no version the plug-in's own, and keeps what comes from a thread the host is not
+// calling the instance on for the host's next call (see hostIsCallingThisThreadFor).
+std::atomic<audioMasterCallback> hostCallback { nullptr };
+
+/** The host's callback itself, from a thread the host is calling the instance on. */
+VstIntPtr callHost (AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt)
+{
+    const auto result = hostCallback.load (std::memory_order_acquire) (effect, opcode, index, value, ptr, opt);
+
+    // The framework opens no instance for a host without a version; a host that answers every
+    // call with 0 (the plainest one) is taken as one of the version the plug-in is built for.
+    if (opcode == audioMasterVersion && result == 0)
+        return kVstVersion;
+
+    if (opcode == audioMasterSizeWindow && result == 0 && effect != nullptr)
+        vantorEditorSizeRefused (effect->object, index, (int) value);
+
+    if (opcode == audioMasterBeginEdit || opcode == audioMasterEndEdit)
+        if (auto* record = recordOf (effect))
+            record->deferred.sentToHost (opcode, index);
+
+    return result;
+}
+
+VstIntPtr VSTCALLBACK guardedHost (AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt)
+{
+    // Only automation reports are looked at: the audio thread's calls (the time info) pass
+    // without touching the mute's per-thread state.
+    if (opcode == audioMasterAutomate && HostReportMute::dropsReportFrom (effect))
+        return 0;
+
+    if (hostIsCallingThisThreadFor (effect))
+        return callHost (effect, opcode, index, value, ptr, opt);
+
+    // Counted on the instance, so that its close waits for it and a closed one keeps nothing.
+    const InstanceCall call (effect);
+    return call.entered() ? call.instance()->deferred.keep (opcode, index, value, ptr, opt)
+                          : DeferredHostCalls::plainAnswer (opcode, ptr);
+}
+
+/** Tells the host what waited for its call into `effect`, from inside that call (the caller
+    holds a counted call on the instance, or lifecycleMutex with the instance live). Parameter
+    reports only where the call may be the audio thread's (the host calls the thread's own
+    functions); everything on the threads that call the dispatcher, the editor's size as the
+    message thread, whose answer the editor must hear. */
+enum class Telling { parametersOnly, everything };
+
+void tellWhatWaited (AEffect* effect, Telling telling)
+{
+    auto* record = recordOf (effect);
+    if (record == nullptr || ! record->deferred.anythingWaits())
+        return;
+
+    const auto host = [effect] (VstInt32 opcode, VstInt32 index, float value)
+    { callHost (effect, opcode, index, 0, nullptr, value); };
+    record->deferred.tellParameters (host);
+
+    if (telling == Telling::parametersOnly || ! record->deferred.updatesWait())
+        return;
+    record->deferred.tellUpdates (host);
+
+    int width = 0, height = 0;
+    if (record->deferred.sizeRequestWaits())
+    {
+        const GuardedCall call;
+        const std::lock_guard<std::recursive_mutex> lock (lifecycleMutex);
+        if (isLive (effect) && record->deferred.takeSize (width, height))
+            vantorRunAsMessageThread (effect->object, false, [&]
+                                      { return callHost (effect, audioMasterSizeWindow, width, height, nullptr, 0.0f); });
+    }
+}
+
+// Asked once after a restore the host was not told of value by value: it reads every value again.
+void requestHostDisplayUpdate (void* effect)
+{
+    if (hostCallback.load (std::memory_order_acquire) != nullptr && effect != nullptr)
+        guardedHost (static_cast<AEffect*> (effect), audioMasterUpdateDisplay, 0, 0, nullptr, 0.0f);
 }
 
 // The framework reads an event list as a count, a reserved word and the pointers that follow;
@@ -427,36 +573,77 @@ AEffect* Vst2DispatchGuard::install (AEffect* effect) noexcept
 
 void Vst2DispatchGuard::setParameter (AEffect* effect, VstInt32 index, float value)
 {
+    const HostCall hostCall (effect);
     const InstanceCall call (effect);
-    if (call.entered())
-        frameworkSetParameter.load (std::memory_order_acquire) (effect, index, value);
+    if (! call.entered())
+        return;
+
+    // A host that stores values as text sets them again on reopening, rounded: a value that is
+    // the plug-in's own to the digits the host kept is that value, and changes nothing.
+    if (sameToStoredDigits (frameworkGetParameter.load (std::memory_order_acquire) (effect, index), value))
+        return;
+
+    frameworkSetParameter.load (std::memory_order_acquire) (effect, index, value);
 }
 
 float Vst2DispatchGuard::getParameter (AEffect* effect, VstInt32 index)
 {
+    const HostCall hostCall (effect);
     const InstanceCall call (effect);
     return call.entered() ? frameworkGetParameter.load (std::memory_order_acquire) (effect, index) : 0.0f;
 }
 
 void Vst2DispatchGuard::processReplacing (AEffect* effect, float** inputs, float** outputs, VstInt32 sampleFrames)
 {
+    const HostCall hostCall (effect);
     const InstanceCall call (effect);
-    if (call.entered())
-        frameworkProcess.load (std::memory_order_acquire) (effect, inputs, outputs, sampleFrames);
+    if (! call.entered())
+        return;
+    tellWhatWaited (effect, Telling::parametersOnly);
+    frameworkProcess.load (std::memory_order_acquire) (effect, inputs, outputs, sampleFrames);
 }
 
 void Vst2DispatchGuard::processDoubleReplacing (AEffect* effect, double** inputs, double** outputs, VstInt32 sampleFrames)
 {
+    const HostCall hostCall (effect);
     const InstanceCall call (effect);
-    if (call.entered())
-        frameworkProcessDouble.load (std::memory_order_acquire) (effect, inputs, outputs, sampleFrames);
+    if (! call.entered())
+        return;
+    tellWhatWaited (effect, Telling::parametersOnly);
+    frameworkProcessDouble.load (std::memory_order_acquire) (effect, inputs, outputs, sampleFrames);
+}
+
+bool Vst2DispatchGuard::sameToStoredDigits (float own, float fromHost) noexcept
+{
+    if (own == fromHost)
+        return true;
+    if (! std::isfinite (own) || ! std::isfinite (fromHost) || own == 0.0f)
+        return false;
+
+    // Half a unit of the sixth significant digit of the plug-in's value, and the float's own
+    // rounding of the host's decimal text on top.
+    const double magnitude = std::floor (std::log10 (std::abs ((double) own)));
+    const double halfUnit = 0.5 * std::pow (10.0, magnitude - (storedSignificantDigits - 1));
+    const double floatSlack = 2.0 * (double) std::numeric_limits<float>::epsilon() * std::abs ((double) own);
+    return std::abs ((double) fromHost - (double) own) <= halfUnit + floatSlack;
 }
 
 VstIntPtr Vst2DispatchGuard::dispatch (AEffect* effect, VstInt32 opcode, VstInt32 index,
                                        VstIntPtr value, void* ptr, float opt)
 {
+    const HostCall hostCall (effect);
     const auto forward = frameworkDispatcher.load (std::memory_order_acquire);
     const auto forwardRequest = [&] { return forward (effect, opcode, index, value, ptr, opt); };
+
+    // The calls that run as the message thread tell what waited first, then make their request.
+    const auto tellingFirst = [effect] (auto request)
+    {
+        return [effect, request]
+        {
+            tellWhatWaited (effect, Telling::everything);
+            return request();
+        };
+    };
 
     switch (opcode)
     {
@@ -471,44 +658,60 @@ VstIntPtr Vst2DispatchGuard::dispatch (AEffect* effect, VstInt32 opcode, VstInt3
             const InstanceCall call (effect);
             if (ptr == nullptr || ! call.entered())
                 return 0;
+            // (Events come on the audio thread: only parameter reports are told here.)
+            tellWhatWaited (effect, Telling::parametersOnly);
             return forwardEvents (effect, index, value, static_cast<VstEvents*> (ptr), opt);
         }
 
         case effEditOpen:
             // The editor's windows close before the framework looks for modal components.
-            return onMessageThread (effect, true, [&]
+            return onMessageThread (effect, true, tellingFirst ([&]
                                     {
                                         vantorInstallEditorXErrorHandler();
                                         startIdleStandIn();
                                         return forwardRequest();
-                                    });
+                                    }));
 
         case effEditClose:
-            return onMessageThread (effect, true, forwardRequest);
+            // What the musician started in the editor is finished and told inside this call, on
+            // the host's thread: once the editor has gone, the framework's own message thread
+            // runs the timers and updates again, and nothing it has to tell reaches the host
+            // before the host's next call. So a preset load still waiting for its timer is made
+            // now, a load settling is taken as settled, an edit outside the parameters is heard
+            // though a button may still be held, and the updates they post are dispatched here.
+            return onMessageThread (effect, true, [&]
+                                    {
+                                        vantorFinishEditsBeforeEditorCloses (effect->object);
+                                        vantorDispatchWaitingMessages();
+                                        tellWhatWaited (effect, Telling::everything);
+                                        const auto result = forwardRequest();
+                                        tellWhatWaited (effect, Telling::everything);
+                                        return result;
+                                    });
 
         case effEditGetRect:
             // The framework makes the editor here already, and parks its message thread.
-            return onMessageThread (effect, false, [&]
+            return onMessageThread (effect, false, tellingFirst ([&]
                                     {
                                         startIdleStandIn();
                                         return forwardRequest();
-                                    });
+                                    }));
 
         case effEditIdle:
             // Dispatched here rather than by the framework, whose idle call only returns once
             // the queue is empty: one call handles what waited as it began (see
             // vantorDispatchWaitingMessages).
             lastIdleCallTicks.store (nowTicks());
-            return onMessageThread (effect, false, []
+            return onMessageThread (effect, false, tellingFirst ([]
                                     {
                                         vantorDispatchWaitingMessages();
                                         return (std::intptr_t) 0;
-                                    });
+                                    }));
 
         case effVendorSpecific:
             // The host's display scale resizes the editor.
             if (isContentScaleRequest (index, value))
-                return onMessageThread (effect, false, forwardRequest);
+                return onMessageThread (effect, false, tellingFirst (forwardRequest));
             break;
 
         case effClose:
@@ -519,7 +722,10 @@ VstIntPtr Vst2DispatchGuard::dispatch (AEffect* effect, VstInt32 opcode, VstInt3
     }
 
     const InstanceCall call (effect);
-    return call.entered() ? forwardRequest() : 0;
+    if (! call.entered())
+        return 0;
+    tellWhatWaited (effect, Telling::everything);
+    return forwardRequest();
 }
 
 VstIntPtr Vst2DispatchGuard::forwardEvents (AEffect* effect, VstInt32 index, VstIntPtr value,
@@ -580,45 +786,12 @@ bool Vst2DispatchGuard::isWellFormed (const VstEvent* event) noexcept
     return true;
 }
 
-// The host's callback, as the first entry call brought it. The framework calls the host
-// through guardedHost, which tells the editor when the host refuses a new window size (it then
-// keeps its window as it was, and the editor must go back to that size), keeps a restore's
-// parameter values from reaching the host as edits (see HostReportMute), and gives a host that
-// tells no version the plug-in's own.
-static std::atomic<audioMasterCallback> hostCallback { nullptr };
-
-static VstIntPtr VSTCALLBACK guardedHost (AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt)
-{
-    // Only automation reports are looked at: the audio thread's calls (the time info) pass
-    // without touching the mute's per-thread state.
-    if (opcode == audioMasterAutomate && HostReportMute::dropsReportFrom (effect))
-        return 0;
-
-    const auto result = hostCallback.load (std::memory_order_acquire) (effect, opcode, index, value, ptr, opt);
-
-    // The framework opens no instance for a host without a version; a host that answers every
-    // call with 0 (the plainest one) is taken as one of the version the plug-in is built for.
-    if (opcode == audioMasterVersion && result == 0)
-        return kVstVersion;
-
-    if (opcode == audioMasterSizeWindow && result == 0 && effect != nullptr)
-        vantorEditorSizeRefused (effect->object, index, (int) value);
-
-    return result;
-}
-
-// Asked once after a restore the host was not told of value by value: it reads every value again.
-static void requestHostDisplayUpdate (void* effect)
-{
-    if (auto host = hostCallback.load (std::memory_order_acquire); host != nullptr && effect != nullptr)
-        host (static_cast<AEffect*> (effect), audioMasterUpdateDisplay, 0, 0, nullptr, 0.0f);
-}
-
 // The names hosts look up. The framework's client exports the same two names under its own
 // entry (renamed, and its "main" weak), so these are the ones a host finds.
 extern "C" __attribute__ ((visibility ("default"))) AEffect* VSTPluginMain (audioMasterCallback host);
 extern "C" __attribute__ ((visibility ("default"))) AEffect* VSTPluginMain (audioMasterCallback host)
 {
+    const EntryCall entry;
     const GuardedCall call;
     const std::lock_guard<std::recursive_mutex> lock (lifecycleMutex);
 

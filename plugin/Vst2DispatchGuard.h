@@ -36,6 +36,19 @@ extern "C" AEffect* vantorFrameworkVstEntry (audioMasterCallback host);
     idle call has come for a while; once idle calls come it stands aside. It only ever tries the
     lock, so no host thread waits for it longer than one pass over the waiting messages.
 
+    The plug-in calls the host only from a thread the host is calling the same instance on (or
+    one inside the entry call that makes it): the host's thread in a dispatcher call, an idle
+    call of the editor, or the audio thread in its block. What it has to tell from any other
+    thread (the framework's own message thread once the editor has closed, the idle stand-in, a
+    host thread calling another instance) waits for the host's next call into the instance and
+    is told then, once (DeferredHostCalls): parameter reports in any call, display and I/O
+    updates and the editor's size only in dispatcher calls other than the block's events. An
+    editor close first finishes what the musician started in the editor and tells it inside the
+    close; an instance's close drops what still waits.
+
+    A host that keeps parameter values as text sets them again, rounded, when it reopens a
+    project: a value equal to the plug-in's own to the digits such a host stores changes nothing.
+
     The framework's functions are one for every instance it creates, so the guard keeps those
     pointers process-wide and puts its own in the AEffect in their place; the other fields stay
     as the framework and the host set them. Filtering an event list copies pointers into a fixed
@@ -62,6 +75,13 @@ public:
     /** Events forwarded per call when a list has to be filtered; longer lists are handed on in
         several calls, which the framework appends to the same block. */
     static constexpr int maxEventsPerForward = 256;
+
+    /** Significant digits a host that keeps parameter values as text stores them with. */
+    static constexpr int storedSignificantDigits = 6;
+
+    /** Whether a value a host sets is the plug-in's own value `own`, as the host stored it:
+        equal to `storedSignificantDigits` significant digits. */
+    static bool sameToStoredDigits (float own, float fromHost) noexcept;
 
 private:
     static VstIntPtr forwardEvents (AEffect* effect, VstInt32 index, VstIntPtr value, VstEvents* events, float opt);

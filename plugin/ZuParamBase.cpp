@@ -427,10 +427,10 @@ void ZuParamBase::askHostToRedisplay()
     parameters.processor.updateHostDisplay (juce::AudioProcessor::ChangeDetails().withParameterInfoChanged (true));
 }
 
-void ZuParamBase::hearEditsOutsideParameters()
+void ZuParamBase::hearEditsOutsideParameters (ButtonHeld held)
 {
     if (! paramsReady || restoreSettling.load (std::memory_order_acquire)
-        || juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown())
+        || (held == ButtonHeld::waitsForTheGesture && juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown()))
         return;
 
     const auto now = outsideParametersDigest();

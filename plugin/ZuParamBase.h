@@ -77,9 +77,11 @@ public:
 
     /** Asks the host to redisplay when the state outside the parameters differs from what it
         last heard of: an edit of a curve, a table, a rack, a name. Waits while a mouse button is
-        held (a drag is one edit, heard when it ends) and while a restore settles (its trees are
+        held (a drag is one edit, heard when it ends; `gestureEnded` says it has, as when the
+        editor closes) and while a restore settles (its trees are
         written by the message thread after it, and the editor refreshes). Message thread. */
-    void hearEditsOutsideParameters();
+    enum class ButtonHeld { waitsForTheGesture, gestureEnded };
+    void hearEditsOutsideParameters (ButtonHeld held = ButtonHeld::waitsForTheGesture);
 
     /** A load (a restore, the initial sound) ran. The editor then refreshes, and a restore
         from another thread leaves its tree writes to the message thread: what the state

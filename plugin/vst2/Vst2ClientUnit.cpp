@@ -15,12 +15,21 @@
 void vantorCloseEditorWindows (const juce::AudioPlayHead* instance);
 bool vantorAnyEditorOpen() noexcept;
 void vantorHostRefusedEditorSize (const juce::AudioPlayHead* instance, int width, int height);
+void vantorFinishEditorEdits (const juce::AudioPlayHead* instance);
 
 // The host answered the editor's size request of the instance behind `effectObject` with 0.
 void vantorEditorSizeRefused (void* effectObject, int width, int height)
 {
     if (effectObject != nullptr && vantorAnyEditorOpen() && juce::MessageManager::existsAndIsCurrentThread())
         vantorHostRefusedEditorSize (static_cast<JuceVSTWrapper*> (effectObject), width, height);
+}
+
+// The host closes the editor of the instance behind `effectObject`: what the musician started in
+// it is finished now (as the message thread, inside the host's call).
+void vantorFinishEditsBeforeEditorCloses (void* effectObject)
+{
+    if (effectObject != nullptr && vantorAnyEditorOpen() && juce::MessageManager::existsAndIsCurrentThread())
+        vantorFinishEditorEdits (static_cast<JuceVSTWrapper*> (effectObject));
 }
 
 // Runs `request` with the calling thread as the framework's message thread: the framework's own

@@ -3,6 +3,8 @@
 // tested is the binary interface itself.
 #include "tests/hostile/Vst2TestHost.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <atomic>
 #include <limits>
@@ -592,6 +594,44 @@ TEST_F (HostileVst2, WhatTheHostRestoresOrSetsAgainReportsNoEditEvenToAHostThatA
         b.stop();
     }
     counts.answersNothing = false;
+}
+
+// A host that keeps parameter values as text with six significant digits sets them again when it
+// reopens a project. Each equals the plug-in's own to those digits and leaves it as it was: the
+// state is the same to the bit, so a later preset load reports only what the file changes. A
+// value that differs within those digits is the host's own, and is taken.
+TEST_F (HostileVst2, ValuesTheHostStoredWithSixDigitsLeaveThePlugInsOwnAsTheyWere)
+{
+    Instance in;
+    ASSERT_NE (in.effect, nullptr);
+    for (int i = 0; i < in.effect->numParams; i += 7)
+        in.effect->setParameter (in.effect, i, (float) ((i * 104729) % 100000) / 99999.0f);
+    const auto saved = in.chunk();
+
+    std::vector<float> own ((size_t) in.effect->numParams);
+    int roundedDiffer = 0;
+    for (int i = 0; i < in.effect->numParams; ++i)
+    {
+        own[(size_t) i] = in.effect->getParameter (in.effect, i);
+        char stored[32];
+        std::snprintf (stored, sizeof (stored), "%.6g", (double) own[(size_t) i]);
+        const float fromHost = std::strtof (stored, nullptr);
+        roundedDiffer += fromHost != own[(size_t) i] ? 1 : 0;
+        in.effect->setParameter (in.effect, i, fromHost);
+    }
+    ASSERT_GT (roundedDiffer, 100) << "the fixture must hold values that six digits do not keep";
+
+    int moved = 0;
+    for (int i = 0; i < in.effect->numParams; ++i)
+        moved += in.effect->getParameter (in.effect, i) != own[(size_t) i] ? 1 : 0;
+    EXPECT_EQ (moved, 0) << "values the host set as it stored them moved the plug-in's own";
+    EXPECT_TRUE (sameChunk (saved, in.chunk()));
+
+    // Within the six digits, a value is the host's change.
+    const int index = 4;   // the master volume: continuous
+    const float changed = own[(size_t) index] > 0.5f ? own[(size_t) index] - 0.0001f : own[(size_t) index] + 0.0001f;
+    in.effect->setParameter (in.effect, index, changed);
+    EXPECT_NE (in.effect->getParameter (in.effect, index), own[(size_t) index]);
 }
 
 TEST_F (HostileVst2, EditorOpenAndCloseWithoutADisplay)
