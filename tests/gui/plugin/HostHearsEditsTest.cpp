@@ -131,9 +131,10 @@ TEST_F (HostHears, EachKindOfChangeAsAHostMarksItsProjectModifiedFromIt)
     };
     const auto threeKnobs = [&] (juce::XmlElement& d)
     {
+        // Each in its range and away from its default, or the load would change fewer.
         setPlain (d, "synth_mastervol", 0.3);
-        setPlain (d, "synth_filter1_cf", 1234.0);
-        setPlain (d, "lfo2_rate", 3.0);
+        setPlain (d, "synth_filter1_cf", 0.4);
+        setPlain (d, "lfo2_rate", 0.75);
     };
 
     // Menu order: A/1, A/2, A/3, B/3. B's "3 Three Knobs" is A's with one envelope point moved,
@@ -181,17 +182,24 @@ TEST_F (HostHears, EachKindOfChangeAsAHostMarksItsProjectModifiedFromIt)
     const auto macroName = [&p] (const char* name) { p.uiStateTree.setProperty ("macroname1", name, nullptr); };
     const auto chunk = [] { VantorAudioProcessor other; juce::MemoryBlock b; other.getStateInformation (b); return b; }();
 
-    struct Row { const char* what; std::function<void()> run; Values values; int displayUpdates; };
+    struct Row
+    {
+        const char* what;
+        std::function<void()> run;
+        Values values;
+        int displayUpdates;
+        int changes = -1;   // how many values change, where the row knows
+    };
     const Row rows[] = {
         // The musician's loads.
         { "\">\" to a preset with the same values and another name", [&] { e.presetArrow (1); }, Values::none, 1 },
-        { "\">\" to a preset with three other values", [&] { e.presetArrow (1); }, Values::changedOnes, 1 },
+        { "\">\" to a preset with three other values", [&] { e.presetArrow (1); }, Values::changedOnes, 1, 3 },
         { "the menu, to a preset that differs in one envelope point", [&] { e.menuItemSelected (4); }, Values::none, 1 },
         { "the browser, the same preset again", [&] { e.loadPresetFromBrowser (temp / "B/3 Three Knobs.vantor"); }, Values::none, 0 },
         { "the browser, a file that does not load", [&] { e.loadPresetFromBrowser (temp / "broken.vantor"); }, Values::none, 0 },
-        { "a knob turned", turnKnob, Values::changedOnes, 0 },
-        { "VANTOR's undo", [&] { e.triggerUndoRedo (0); }, Values::changedOnes, 0 },
-        { "VANTOR's redo", [&] { e.triggerUndoRedo (1); }, Values::changedOnes, 0 },
+        { "a knob turned", turnKnob, Values::changedOnes, 0, 1 },
+        { "VANTOR's undo", [&] { e.triggerUndoRedo (0); }, Values::changedOnes, 0, 1 },
+        { "VANTOR's redo", [&] { e.triggerUndoRedo (1); }, Values::changedOnes, 0, 1 },
         { "Initialize All Param Values", [&] { e.menuItemSelected (100000003); }, Values::changedOnes, 1 },
         { "a MIDI rack preset", [&]
           {
@@ -270,6 +278,8 @@ TEST_F (HostHears, EachKindOfChangeAsAHostMarksItsProjectModifiedFromIt)
                 break;
             case Values::changedOnes:
                 EXPECT_FALSE (changed.empty());
+                if (row.changes >= 0)
+                    EXPECT_EQ ((int) changed.size(), row.changes);
                 EXPECT_EQ (host.values, changed) << "each changed value with its new value, and no other";
                 EXPECT_EQ (host.reports, (int) changed.size()) << "each once";
                 break;
