@@ -11,7 +11,9 @@
 #include "gui/midifx/ZuMidiFX_MainPanel.h"
 #include "gui/midifx/ZuMidiFX_RackContentPanel.h"
 #include "plugin/HostReportMute.h"
+#include "plugin/MusicianLoadReport.h"
 #include "tests/MessageLoopUntil.h"
+#include "tests/PollUntil.h"
 #include "tools/common/RunWithTemporaryHome.h"
 
 #include <algorithm>
@@ -380,6 +382,40 @@ TEST_F (HostHears, EachKindOfChangeAsAHostMarksItsProjectModifiedFromIt)
     EXPECT_FALSE (p.presetNameValue.toString().containsChar ('*')) << p.presetNameValue.toString();
     EXPECT_GT (host.reports, 0);
 
+    p.removeListener (&host);
+}
+
+// The host restores its own state from a thread of its own while a load of the musician's is
+// still running on the message thread: what differs when the load ends is the host's restore,
+// no edit, and nothing is reported.
+TEST_F (HostHears, AHostRestoreFromItsOwnThreadDuringAMusiciansLoadMakesTheLoadReportNothing)
+{
+    EditorFixture f;
+    auto& p = *f.processor;
+    const auto plain = [&p] (const char* id) { auto& param = *p.parameters.getParameter (id); return param.convertFrom0to1 (param.getValue()); };
+    const auto setPlain = [&p] (const char* id, float value)
+    {
+        auto& param = *p.parameters.getParameter (id);
+        param.setValueNotifyingHost (param.convertTo0to1 (value));
+    };
+    const auto hostsChunk = [] { VantorAudioProcessor other; other.setValueToValueTree (other.profile.getParamIndexFromString ("synth_mastervol"), 0.2f); juce::MemoryBlock b; other.getStateInformation (b); return b; }();
+
+    RecordingHost host;
+    p.addListener (&host);
+    {
+        const MusicianLoadReport load (p);
+        setPlain ("lfo2_rate", 0.75f);
+
+        std::atomic<bool> restored { false };
+        std::thread hostThread ([&] { p.setStateInformation (hostsChunk.getData(), (int) hostsChunk.getSize()); restored = true; });
+        const bool finished = vantor::test::pollUntil ([&] { return restored.load(); });
+        hostThread.join();
+        ASSERT_TRUE (finished);
+    }
+    settle (f);
+
+    EXPECT_FLOAT_EQ (plain ("synth_mastervol"), 0.2f) << "the host's state is the one in place";
+    EXPECT_EQ (host.reports, 0) << "the load reported the host's restore as the musician's edit";
     p.removeListener (&host);
 }
 
