@@ -5,6 +5,7 @@
 #include "plugin/PluginProcessor.h"
 #include "tests/TemporaryHomeEnvironment.h"
 #include "tests/OutsideFileFixtures.h"
+#include "tests/plugin/SettingsTestSupport.h"
 #include "model/ZuFileGuard.h"
 
 #include <functional>
@@ -23,7 +24,7 @@ struct SettingsFileTest : ::testing::Test
     void SetUp() override { ASSERT_TRUE (home.createDirectory()); }
     void TearDown() override { home.deleteRecursively(); }
 
-    juce::File settingsFile() const { return home.getChildFile (".config/Vornik/VANTOR/VANTOR.ini"); }
+    juce::File settingsFile() const { return settingsFileIn (home); }
 
     /** The file's keys as the framework reads them back. */
     juce::StringPairArray keysOnDisk() const
@@ -298,27 +299,6 @@ juce::String bytesText (std::string_view bytes)
 {
     return juce::String (juce::CharPointer_UTF8 (bytes.data()), juce::CharPointer_UTF8 (bytes.data() + bytes.size()));
 }
-
-/** Each standard XML parser the machine has (xmllint, python's) that refuses the file, with
-    what it said; empty when all that are there read it. */
-juce::String standardParsersRefusing (const juce::File& file)
-{
-    const juce::StringArray commands[] = {
-        { "xmllint", "--noout", file.getFullPathName() },
-        { "python3", "-c", "import sys, xml.dom.minidom; xml.dom.minidom.parse(sys.argv[1])", file.getFullPathName() },
-    };
-    juce::String refusals;
-    for (const auto& command : commands)
-    {
-        juce::ChildProcess parser;
-        if (! parser.start (command))
-            continue;
-        const auto said = parser.readAllProcessOutput();
-        if (parser.getExitCode() != 0)
-            refusals << command[0] << ": " << said << "\n";
-    }
-    return refusals;
-}
 } // namespace
 
 // Every folder the settings keep, named by bytes that are no UTF-8 (a folder from an old archive
@@ -353,7 +333,7 @@ TEST_F (SettingsFileTest, FoldersWhoseNamesAreNoUtf8ComeBackByteForByteInWellFor
         s->updateAndSaveSettingFile();
     }
 
-    EXPECT_EQ (standardParsersRefusing (settingsFile()), "");
+    EXPECT_TRUE (standardParsersRead (settingsFile()));
     const auto keys = keysOnDisk();
     EXPECT_EQ (keys["presetLocation"], "bytes:/home/u/BadDir-%E9%FF");
     EXPECT_EQ (keys["presetLocation_kestrel"], bytesText (folders[6].path)) << "a UTF-8 folder is stored as it is";
@@ -372,7 +352,7 @@ TEST_F (SettingsFileTest, FoldersWhoseNamesAreNoUtf8ComeBackByteForByteInWellFor
     // A save of something else writes them back unchanged.
     s->skinMode = 4;
     s->updateAndSaveSettingFile();
-    EXPECT_EQ (standardParsersRefusing (settingsFile()), "");
+    EXPECT_TRUE (standardParsersRead (settingsFile()));
     EXPECT_EQ (keysOnDisk()["presetLocation"], keys["presetLocation"]);
     EXPECT_EQ (open()->vecBookmarks["lastdir"].toString().toStdString(), lastDir);
 }

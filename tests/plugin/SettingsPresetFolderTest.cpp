@@ -25,7 +25,8 @@ struct SettingsPresetFolderTest : SettingsStateTest
 
 TEST_F (SettingsPresetFolderTest, AChosenFolderIsSavedAndACancelledChooserKeepsTheOldOne)
 {
-    // A folder whose name is no UTF-8 is kept by its bytes, as the disk names it.
+    // A folder whose name is no UTF-8 is kept by its bytes, as the disk names it, in a file any
+    // XML parser reads.
     for (const std::string name : { "My Presets", "BadDir-\xe9\xff" })
     {
         const auto chosen = ZuFilePath::of (home).child (name);
@@ -33,6 +34,7 @@ TEST_F (SettingsPresetFolderTest, AChosenFolderIsSavedAndACancelledChooserKeepsT
         s->presetFolderChosen (chosen.toFile());
         EXPECT_EQ (s->presetFolderValue.toString().toStdString(), chosen.getBytes());
         EXPECT_EQ (storedFolder().toStdString(), chosen.getBytes());
+        EXPECT_TRUE (standardParsersRead (settingsFileIn (home))) << name;
 
         s->presetFolderChosen (juce::File());
         EXPECT_EQ (s->presetFolderValue.toString().toStdString(), chosen.getBytes());

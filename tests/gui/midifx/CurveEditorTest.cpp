@@ -42,6 +42,14 @@ struct CurveFixture
     }
     float child (int i, const char* id) const { return (float) curve.getChild (i)[id]; }
 };
+
+/** Long enough to see a hand-over that should not come: one falls due a delay after the last
+    paint, and a timer the framework fires early is started again for the rest of it, so a wait
+    of just one delay can end before it. */
+bool pumpWellPastAHandOver()
+{
+    return EditorFixture::pumpPastTimers (3 * ZuEnvPointsControlField::tableDelayMs);
+}
 } // namespace
 
 TEST (CurveEditor, NewEditorWritesTheIdentityInOneStepAndSamplesIt)
@@ -183,7 +191,7 @@ TEST (CurveEditor, RepaintsOfAnEditHandOverOneTableAndRepaintsAloneNone)
     // table the unit plays stays the one it has.
     for (int i = 0; i < 3; ++i)
         guitest::snapshot (*f.editor);
-    EXPECT_TRUE (EditorFixture::pumpPastTimers (ZuEnvPointsControlField::tableDelayMs));
+    EXPECT_TRUE (pumpWellPastAHandOver());
     EXPECT_EQ (f.tables, 0);
 
     // An edit: repaints 50 ms apart with no message pumped between them, so no timer can run
@@ -199,8 +207,8 @@ TEST (CurveEditor, RepaintsOfAnEditHandOverOneTableAndRepaintsAloneNone)
         lastPaintAt = juce::Time::getMillisecondCounterHiRes();
     }
     EXPECT_TRUE (EditorFixture::pumpUntil ([&f] { return f.tables > 0; }));
-    // A second hand-over would fall due one delay after the first at the latest.
-    EXPECT_TRUE (EditorFixture::pumpPastTimers (ZuEnvPointsControlField::tableDelayMs));
+    // A second hand-over would fall due one delay after the first.
+    EXPECT_TRUE (pumpWellPastAHandOver());
     EXPECT_EQ (f.tables, 1);
     EXPECT_GE (handedOverAt - lastPaintAt, ZuEnvPointsControlField::tableDelayMs - 10)
         << "the table follows the last repaint, not the first";
@@ -216,7 +224,7 @@ TEST (CurveEditor, AStateLoadedWithItsTableKeepsItAndOneWithoutGetsThePointsTabl
     f.editor->showLoadedTree();
     guitest::snapshot (*f.editor);
     EXPECT_EQ (f.editor->getNumPoints(), 3);
-    EXPECT_TRUE (EditorFixture::pumpPastTimers (ZuEnvPointsControlField::tableDelayMs));
+    EXPECT_TRUE (pumpWellPastAHandOver());
     EXPECT_EQ (f.tables, 0) << "the state's own table stays, and the edit before the load is gone with its points";
 
     f.curve.removeProperty ("tablestr", nullptr);

@@ -1,18 +1,24 @@
 // What the host hears of a change: a load the musician starts in the editor (a preset from the
-// browser, the menu or the arrows, the initial sound, a rack preset, the plug-in's own undo and
-// redo) is an edit, reported as each value it changed, once, and one display update when
-// anything outside the parameters changed; an edit outside the parameters (a name, a curve, a
-// table, a rack) is one display update when the gesture ends; a restore of the host's reports no
-// value. A host marks its project modified only from these reports.
+// browser, the menu or the arrows, the initial sound, a rack or unit preset, the plug-in's own
+// undo and redo) is an edit, reported as each value it changed, once, after the load, and one
+// display update when anything outside the parameters changed; an edit outside the parameters
+// (a name, a curve, a table, a rack) is one display update when the gesture ends; a restore of
+// the host's reports no value. A host marks its project modified only from these reports.
 
 #include "gui/EditorFixture.h"
+#include "gui/fx/ZuRackFX_RackContentPanel.h"
+#include "gui/fx/ZuRackFx_MainPanel.h"
 #include "gui/midifx/ZuMidiFX_MainPanel.h"
 #include "gui/midifx/ZuMidiFX_RackContentPanel.h"
 #include "plugin/HostReportMute.h"
+#include "plugin/MusicianLoadReport.h"
 #include "tests/MessageLoopUntil.h"
+#include "tests/PollUntil.h"
 #include "tools/common/RunWithTemporaryHome.h"
 
+#include <algorithm>
 #include <atomic>
+#include <bit>
 #include <functional>
 #include <map>
 #include <thread>
@@ -30,11 +36,18 @@ struct RecordingHost : juce::AudioProcessorListener
     int reports = 0, displayUpdates = 0;
     std::atomic<bool> offMessageThread { false };
 
+    // A host may read every value when one comes (to redraw its controls, or keep an undo step
+    // of its own): what it reads then, as one digest per report. A load reported as it goes
+    // shows it the values half loaded.
+    std::function<juce::uint64()> readValues;
+    std::vector<juce::uint64> readAtReports;
+
     void forget()
     {
         values.clear();
         reports = displayUpdates = 0;
         offMessageThread = false;
+        readAtReports.clear();
     }
 
     void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
@@ -48,6 +61,8 @@ struct RecordingHost : juce::AudioProcessorListener
             return;
         ++reports;
         values[index] = value;
+        if (readValues)
+            readAtReports.push_back (readValues());
     }
 
     void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
@@ -65,6 +80,15 @@ std::vector<float> valuesOf (VantorAudioProcessor& p)
     for (int i = 0; i < Vantor_ParamProfile::numParams; ++i)
         p.getValueFromValueTree (v[(size_t) i], i);
     return v;
+}
+
+/** Every value, as one digest. */
+juce::uint64 digestOfValues (VantorAudioProcessor& p)
+{
+    juce::uint64 digest = 14695981039346656037ull;
+    for (const auto v : valuesOf (p))
+        digest = (digest ^ (juce::uint64) std::bit_cast<juce::uint32> (v)) * 1099511628211ull;
+    return digest;
 }
 
 struct TempFolder
@@ -131,9 +155,10 @@ TEST_F (HostHears, EachKindOfChangeAsAHostMarksItsProjectModifiedFromIt)
     };
     const auto threeKnobs = [&] (juce::XmlElement& d)
     {
+        // Each in its range and away from its default, or the load would change fewer.
         setPlain (d, "synth_mastervol", 0.3);
-        setPlain (d, "synth_filter1_cf", 1234.0);
-        setPlain (d, "lfo2_rate", 3.0);
+        setPlain (d, "synth_filter1_cf", 0.4);
+        setPlain (d, "lfo2_rate", 0.75);
     };
 
     // Menu order: A/1, A/2, A/3, B/3. B's "3 Three Knobs" is A's with one envelope point moved,
@@ -150,25 +175,60 @@ TEST_F (HostHears, EachKindOfChangeAsAHostMarksItsProjectModifiedFromIt)
     });
     (temp / "broken.vantor").replaceWithText ("<VANTOR presetName=");
 
-    // A MIDI rack preset: a transposer set to 5 semitones.
+    // Rack and unit presets, each of which changes more than one value (their own part of the
+    // state is written with the values of the moment, which are then set back).
+    const auto setPlainValues = [&p] (std::initializer_list<std::pair<const char*, float>> values)
+    {
+        for (auto [id, plain] : values)
+        {
+            auto& param = *p.parameters.getParameter (id);
+            param.setValueNotifyingHost (param.convertTo0to1 (plain));
+        }
+    };
+    const auto makeFolderOf = [] (const juce::File& file) { ASSERT_TRUE (file.getParentDirectory().createDirectory()); };
+
+    // A MIDI rack: a transposer 5 semitones up and an arpeggiator with a shorter gate.
     const auto rackPreset = temp / "Racks/Up Five.vantormfx";
     auto& rack = *e.getMainPanel()->getMidiFxRack();
+    const auto showMidiRack = [&] (const char* order)
     {
-        rackPreset.getParentDirectory().createDirectory();
-        auto& tp = *p.parameters.getParameter ("fx_tp");
-        p.midiFxTree.setProperty ("midifx_order", "MIDIFX:20", nullptr);
+        p.midiFxTree.setProperty ("midifx_order", order, nullptr);
         rack.getContentPanel()->recallMidiFxState (true);
-        tp.setValueNotifyingHost (tp.convertTo0to1 (5.0f));
-        ASSERT_TRUE (rack.writePresetFile (rackPreset).wasOk());
-        tp.setValueNotifyingHost (tp.convertTo0to1 (0.0f));
-        p.midiFxTree.setProperty ("midifx_order", "MIDIFX:", nullptr);
-        rack.getContentPanel()->recallMidiFxState (true);
+    };
+    makeFolderOf (rackPreset);
+    showMidiRack ("MIDIFX:20 80");
+    setPlainValues ({ { "fx_tp", 5.0f }, { "fx_arpunit1_gate", 0.5f } });
+    ASSERT_TRUE (rack.writePresetFile (rackPreset).wasOk());
+
+    // The arpeggiator alone (it sits in the rack once the rack preset is loaded): gate, octaves
+    // and shuffle.
+    const auto arpPreset = temp / "Arps/Wide.midifxarp";
+    auto& arp = rack.getContentPanel()->arpPanel;
+    makeFolderOf (arpPreset);
+    setPlainValues ({ { "fx_arpunit1_gate", 0.25f }, { "fx_arpunit1_oct", 2.0f }, { "fx_arpunit1_shuffle", 0.5f } });
+    ASSERT_TRUE (arp.getXmlStateForSaveingPreset ("Wide").writeTo (arpPreset));
+    setPlainValues ({ { "fx_tp", 0.0f }, { "fx_arpunit1_gate", 1.0f }, { "fx_arpunit1_oct", 0.0f }, { "fx_arpunit1_shuffle", 0.0f } });
+    showMidiRack ("MIDIFX:");
+
+    // An audio rack: a delay, minimised, with more feedback and a shorter time.
+    const auto audioRackPreset = temp / "Audio Racks/Echo.vantorafx";
+    auto& audioRack = *e.getMainPanel()->getAudioFxRack();
+    {
+        makeFolderOf (audioRackPreset);
+        auto& units = *audioRack.getContentPanel();
+        units.addMidiFxItem (fxDelay, 0);
+        units.delayPanel.minimizeButton.setToggleState (true, juce::sendNotificationSync);
+        setPlainValues ({ { "fx_delay_fb", 0.8f }, { "fx_delay_time", 0.3f } });
+        ASSERT_TRUE (audioRack.writePresetFile (audioRackPreset).wasOk());
+        units.deleteAll();
+        setPlainValues ({ { "fx_delay_fb", 0.5f }, { "fx_delay_time", 0.55f } });
     }
 
     ASSERT_TRUE (e.loadPresetFromBrowser (temp / "A/1 Start.vantor"));
     settle (f);
 
     RecordingHost host;
+    host.readValues = [&p] { return digestOfValues (p); };
     p.addListener (&host);
 
     auto* cutoff = p.parameters.getParameter ("synth_filter1_cf");
@@ -181,24 +241,49 @@ TEST_F (HostHears, EachKindOfChangeAsAHostMarksItsProjectModifiedFromIt)
     const auto macroName = [&p] (const char* name) { p.uiStateTree.setProperty ("macroname1", name, nullptr); };
     const auto chunk = [] { VantorAudioProcessor other; juce::MemoryBlock b; other.getStateInformation (b); return b; }();
 
-    struct Row { const char* what; std::function<void()> run; Values values; int displayUpdates; };
+    // A rack's presets are loaded from its page: the musician opens it first, as an edit of its own.
+    const auto showPage = [&f] (float page) { f.setAsHost ("bottomwndw_sel", f.parameter ("bottomwndw_sel").convertTo0to1 (page)); };
+    const auto midiPage = [&] { showPage (1.0f); };
+    const auto audioPage = [&] { showPage (2.0f); };
+
+    struct Row
+    {
+        const char* what;
+        std::function<void()> run;
+        Values values;
+        int displayUpdates;
+        int changes = -1;                   // how many values change, where the row knows
+        std::function<void()> before = {};  // done before the change is watched
+    };
     const Row rows[] = {
         // The musician's loads.
         { "\">\" to a preset with the same values and another name", [&] { e.presetArrow (1); }, Values::none, 1 },
-        { "\">\" to a preset with three other values", [&] { e.presetArrow (1); }, Values::changedOnes, 1 },
+        { "\">\" to a preset with three other values", [&] { e.presetArrow (1); }, Values::changedOnes, 1, 3 },
         { "the menu, to a preset that differs in one envelope point", [&] { e.menuItemSelected (4); }, Values::none, 1 },
         { "the browser, the same preset again", [&] { e.loadPresetFromBrowser (temp / "B/3 Three Knobs.vantor"); }, Values::none, 0 },
         { "the browser, a file that does not load", [&] { e.loadPresetFromBrowser (temp / "broken.vantor"); }, Values::none, 0 },
-        { "a knob turned", turnKnob, Values::changedOnes, 0 },
-        { "VANTOR's undo", [&] { e.triggerUndoRedo (0); }, Values::changedOnes, 0 },
-        { "VANTOR's redo", [&] { e.triggerUndoRedo (1); }, Values::changedOnes, 0 },
+        { "a knob turned", turnKnob, Values::changedOnes, 0, 1 },
+        { "VANTOR's undo", [&] { e.triggerUndoRedo (0); }, Values::changedOnes, 0, 1 },
+        { "VANTOR's redo", [&] { e.triggerUndoRedo (1); }, Values::changedOnes, 0, 1 },
         { "Initialize All Param Values", [&] { e.menuItemSelected (100000003); }, Values::changedOnes, 1 },
         { "a MIDI rack preset", [&]
           {
               juce::PopupMenu menu;
               rack.addFilesToMenu (menu, rackPreset.getParentDirectory().getFullPathName());
               rack.midiFxMenuHandler (ZuMidiFX_MainPanel::firstPresetId);
-          }, Values::changedOnes, 1 },
+          }, Values::changedOnes, 1, 2, midiPage },
+        { "an arpeggiator preset", [&]
+          {
+              juce::PopupMenu menu;
+              arp.addFilesToMenu (menu, arpPreset.getParentDirectory().getFullPathName());
+              arp.menuHandler (ZuMidiFxPanelBase::firstPresetId);
+          }, Values::changedOnes, 0, 3 },
+        { "an audio rack preset", [&]
+          {
+              juce::PopupMenu menu;
+              audioRack.addFilesToMenu (menu, audioRackPreset.getParentDirectory().getFullPathName());
+              audioRack.midiFxMenuHandler (ZuRackFx_MainPanel::firstPresetId);
+          }, Values::changedOnes, 1, 2, audioPage },
 
         // Edits outside the parameters: one display update each, when the gesture ends.
         { "a macro renamed", [&] { macroName ("Growl"); }, Values::none, 1 },
@@ -245,8 +330,13 @@ TEST_F (HostHears, EachKindOfChangeAsAHostMarksItsProjectModifiedFromIt)
 
     for (const auto& row : rows)
     {
-        host.forget();
         SCOPED_TRACE (row.what);
+        if (row.before)
+        {
+            row.before();
+            settle (f);
+        }
+        host.forget();
         const auto before = valuesOf (p);
         row.run();
         settle (f);
@@ -261,6 +351,9 @@ TEST_F (HostHears, EachKindOfChangeAsAHostMarksItsProjectModifiedFromIt)
             }
 
         EXPECT_FALSE (host.offMessageThread.load()) << "a report came from another thread";
+        const auto valuesNow = digestOfValues (p);
+        EXPECT_EQ (std::count (host.readAtReports.begin(), host.readAtReports.end(), valuesNow), (long) host.readAtReports.size())
+            << "a host that reads the values when one comes reads them half changed";
         EXPECT_EQ (host.displayUpdates, row.displayUpdates);
         switch (row.values)
         {
@@ -270,6 +363,8 @@ TEST_F (HostHears, EachKindOfChangeAsAHostMarksItsProjectModifiedFromIt)
                 break;
             case Values::changedOnes:
                 EXPECT_FALSE (changed.empty());
+                if (row.changes >= 0)
+                    EXPECT_EQ ((int) changed.size(), row.changes);
                 EXPECT_EQ (host.values, changed) << "each changed value with its new value, and no other";
                 EXPECT_EQ (host.reports, (int) changed.size()) << "each once";
                 break;
@@ -287,6 +382,40 @@ TEST_F (HostHears, EachKindOfChangeAsAHostMarksItsProjectModifiedFromIt)
     EXPECT_FALSE (p.presetNameValue.toString().containsChar ('*')) << p.presetNameValue.toString();
     EXPECT_GT (host.reports, 0);
 
+    p.removeListener (&host);
+}
+
+// The host restores its own state from a thread of its own while a load of the musician's is
+// still running on the message thread: what differs when the load ends is the host's restore,
+// no edit, and nothing is reported.
+TEST_F (HostHears, AHostRestoreFromItsOwnThreadDuringAMusiciansLoadMakesTheLoadReportNothing)
+{
+    EditorFixture f;
+    auto& p = *f.processor;
+    const auto plain = [&p] (const char* id) { auto& param = *p.parameters.getParameter (id); return param.convertFrom0to1 (param.getValue()); };
+    const auto setPlain = [&p] (const char* id, float value)
+    {
+        auto& param = *p.parameters.getParameter (id);
+        param.setValueNotifyingHost (param.convertTo0to1 (value));
+    };
+    const auto hostsChunk = [] { VantorAudioProcessor other; other.setValueToValueTree (other.profile.getParamIndexFromString ("synth_mastervol"), 0.2f); juce::MemoryBlock b; other.getStateInformation (b); return b; }();
+
+    RecordingHost host;
+    p.addListener (&host);
+    {
+        const MusicianLoadReport load (p);
+        setPlain ("lfo2_rate", 0.75f);
+
+        std::atomic<bool> restored { false };
+        std::thread hostThread ([&] { p.setStateInformation (hostsChunk.getData(), (int) hostsChunk.getSize()); restored = true; });
+        const bool finished = vantor::test::pollUntil ([&] { return restored.load(); });
+        hostThread.join();
+        ASSERT_TRUE (finished);
+    }
+    settle (f);
+
+    EXPECT_FLOAT_EQ (plain ("synth_mastervol"), 0.2f) << "the host's state is the one in place";
+    EXPECT_EQ (host.reports, 0) << "the load reported the host's restore as the musician's edit";
     p.removeListener (&host);
 }
 
