@@ -195,6 +195,10 @@ VantorAudioProcessorEditor::VantorAudioProcessorEditor (
     addAndMakeVisible (*mainPanel);
     mainPanel->skinMode = juce::jlimit (0, PluginSettingState::maxSkinMode, p.skinMode);
     mainPanel->colorMapping();
+    // The processor tells an editor only of later changes to its undo history: one that came
+    // before this editor (in an earlier editor, or from the host while this one was being
+    // built) is read here, or the buttons would show none until the next.
+    mainPanel->setUndoRedoStates (p.undoManager.canUndo(), p.undoManager.canRedo());
 
     sizeToFit (p.scaleFactor);
 

@@ -1,5 +1,6 @@
 #include "gui/modulation/ZuModulatableKnob.h"
 
+#include "gui/foundation/PixelStablePainting.h"
 #include "gui/foundation/ZuEditorHost.h"
 
 #include <algorithm>
@@ -58,6 +59,9 @@ ZuModulatableKnob::ZuModulatableKnob (int slots)
     : numSlots (juce::jlimit (2, 3, slots))
 {
     makePanelKnob (slider, *knobLook, "----", mainTooltip, false, nullptr);
+    // The host turns these knobs while the window repaints other things too: drawn at its own
+    // place, a knob shows the same pixels for the same value whatever frames drew it before.
+    slider.setCachedComponentImage (new PixelStablePainting (slider));
     slider.getProperties().set ("popupfontsize", 0.3);
     slider.setRotaryParameters (knobArcStart, knobArcEnd, true);
     slider.setColour (juce::Slider::rotarySliderOutlineColourId, juce::Colours::black);

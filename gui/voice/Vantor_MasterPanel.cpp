@@ -1,5 +1,6 @@
 #include "gui/voice/Vantor_MasterPanel.h"
 
+#include "gui/foundation/PixelStablePainting.h"
 #include "gui/foundation/ReadableText.h"
 #include "gui/foundation/ZuEditorHost.h"
 
@@ -35,6 +36,8 @@ Vantor_MasterPanel::Vantor_MasterPanel ()
     volumeKnob.setRotaryParameters ((float) arcStart, (float) arcEnd, true);
     volumeKnob.setTooltip ("Controls the volume of the master output");
     volumeKnob.textFromValueFunction = volumeText;
+    // As the modulatable knobs: the same volume shows the same pixels, whatever repainted it.
+    volumeKnob.setCachedComponentImage (new PixelStablePainting (volumeKnob));
 
     const std::pair<MappableButton*, const char*> toggles[] = { { &limitButton, "Limit" }, { &boostButton, "Boost" } };
     for (auto [button, text] : toggles)

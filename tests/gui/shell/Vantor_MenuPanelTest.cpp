@@ -201,6 +201,33 @@ TEST (MenuBar, UndoAndRedoFollowTheStatesAndAnUnchangedPairTouchesNothing)
     })) << "the editor's refresh sets undo from the processor's history";
 }
 
+TEST (MenuBar, AnEditorOpenedAfterEditsShowsTheUndoHistoryItFinds)
+{
+    EditorFixture f;
+    auto& p = *f.processor;
+    ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return ! p.isTimerRunning (21) && ! p.isTimerRunning (20); }));
+    f.setAsHost ("synth_port", 0.6f);
+    p.setNewTransaction();
+    ASSERT_TRUE (p.undoManager.canUndo());
+    ASSERT_TRUE (EditorFixture::pumpPastTimers (200));   // every refresh the edit asked for is over
+
+    // No history change reaches the new editor: it reads the history itself, from its first
+    // picture on, so a host's edit made while it was being built is not shown as nothing.
+    f.closeEditor();
+    auto& bar = f.openEditor().getMainPanel()->getMenuPanel();
+    EXPECT_TRUE (bar.getUndoButton().isEnabled());
+    EXPECT_FALSE (bar.getRedoButton().isEnabled());
+    ASSERT_TRUE (EditorFixture::pumpPastTimers (200));
+    EXPECT_TRUE (bar.getUndoButton().isEnabled());
+
+    // And with a step undone, redo as well.
+    ASSERT_TRUE (p.undo());
+    f.closeEditor();
+    auto& again = f.openEditor().getMainPanel()->getMenuPanel();
+    EXPECT_EQ (again.getUndoButton().isEnabled(), p.undoManager.canUndo());
+    EXPECT_TRUE (again.getRedoButton().isEnabled());
+}
+
 TEST (MenuBar, ThePresetNameButtonFollowsTheProcessorsName)
 {
     EditorFixture f;
