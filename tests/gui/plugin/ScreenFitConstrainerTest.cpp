@@ -53,7 +53,9 @@ TEST (ScreenFitConstrainer, ACornerDragStopsWhereTheEditorWithTheHostsFrameFills
             EXPECT_NEAR ((double) s.window.getWidth() / s.window.getHeight(), 1204.0 / 750.0, 0.01) << where;
             // A drag far past the screen's edge: as far as the screen allows, not less.
             if (by.x >= 5000)
+            {
                 EXPECT_EQ (s.window.getWidth(), Editor::largestSize (area).getWidth()) << where;
+            }
         }
     }
 }

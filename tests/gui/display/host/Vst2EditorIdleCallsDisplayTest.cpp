@@ -5,9 +5,7 @@
 // and must show a parameter the host changed, within a bounded wait.
 #include "gui/display/DisplayRequirement.h"
 #include "tests/hostile/Vst2TestHost.h"
-
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "gui/display/host/HostTopWindow.h"
 
 #include <atomic>
 #include <chrono>
@@ -25,104 +23,6 @@ using namespace std::chrono_literals;
 enum class IdleCalls { never, fromWindowThread };
 
 std::string nameOf (IdleCalls c) { return c == IdleCalls::never ? "HostSendsNoIdleCalls" : "HostSendsIdleCallsFromItsWindowThread"; }
-
-/** What a window shows: its pixels (0xRRGGBB), read from the server. */
-struct Picture
-{
-    std::vector<std::uint32_t> pixels;
-
-    double nonBlackShare() const
-    {
-        if (pixels.empty())
-            return 0.0;
-        std::size_t lit = 0;
-        for (auto p : pixels)
-            lit += (p & 0xffffffu) != 0 ? 1 : 0;
-        return (double) lit / (double) pixels.size();
-    }
-
-    std::size_t differencesFrom (const Picture& other) const
-    {
-        if (pixels.size() != other.pixels.size())
-            return pixels.size() + other.pixels.size();
-        std::size_t n = 0;
-        for (std::size_t i = 0; i < pixels.size(); ++i)
-            n += ((pixels[i] ^ other.pixels[i]) & 0xffffffu) != 0 ? 1 : 0;
-        return n;
-    }
-};
-
-/** The host's side of the screen: a top-level window of its own that holds the editor. */
-class HostWindow
-{
-public:
-    HostWindow()
-    {
-        display = XOpenDisplay (nullptr);
-        if (display == nullptr)
-            return;
-        window = XCreateSimpleWindow (display, DefaultRootWindow (display), 0, 0, 400, 300, 0, 0, 0);
-        XStoreName (display, window, "idle-calls test host");
-        XMapWindow (display, window);
-        XSync (display, False);
-    }
-
-    ~HostWindow()
-    {
-        if (display == nullptr)
-            return;
-        XDestroyWindow (display, window);
-        XCloseDisplay (display);
-    }
-
-    bool viewable()
-    {
-        XWindowAttributes attributes {};
-        return XGetWindowAttributes (display, window, &attributes) != 0 && attributes.map_state == IsViewable;
-    }
-
-    void resize (int width, int height)
-    {
-        XResizeWindow (display, window, (unsigned) width, (unsigned) height);
-        XSync (display, False);
-    }
-
-    /** The window the editor put into the host's window, if any. */
-    ::Window editorWindow()
-    {
-        ::Window root = 0, parent = 0, *children = nullptr;
-        unsigned count = 0;
-        ::Window found = 0;
-        if (XQueryTree (display, window, &root, &parent, &children, &count) != 0 && count > 0)
-            found = children[count - 1];
-        if (children != nullptr)
-            XFree (children);
-        return found;
-    }
-
-    /** The editor's window as the screen shows it (empty while there is none to read). */
-    Picture editorPicture()
-    {
-        Picture picture;
-        const auto editor = editorWindow();
-        XWindowAttributes attributes {};
-        if (editor == 0 || XGetWindowAttributes (display, editor, &attributes) == 0 || attributes.map_state != IsViewable)
-            return picture;
-
-        auto* image = XGetImage (display, editor, 0, 0, (unsigned) attributes.width, (unsigned) attributes.height, AllPlanes, ZPixmap);
-        if (image == nullptr)
-            return picture;
-        picture.pixels.reserve ((std::size_t) attributes.width * (std::size_t) attributes.height);
-        for (int y = 0; y < attributes.height; ++y)
-            for (int x = 0; x < attributes.width; ++x)
-                picture.pixels.push_back ((std::uint32_t) XGetPixel (image, x, y));
-        XDestroyImage (image);
-        return picture;
-    }
-
-    ::Display* display = nullptr;
-    ::Window window = 0;
-};
 
 /** The host's window thread: idle calls to one editor every 30 ms until it ends. */
 class IdleThread
@@ -174,7 +74,7 @@ TEST_P (EditorIdleCalls, TheEditorPaintsAndFollowsTheHostsParameterChanges)
     VANTOR_REQUIRE_X_DISPLAY();
     ASSERT_NE (Library::get().handle, nullptr) << VANTOR_PLUGIN_PATH << ": " << ::dlerror();
 
-    HostWindow host;
+    HostTopWindow host ("idle-calls test host");
     ASSERT_NE (host.display, nullptr) << "no connection to the X server";
     ASSERT_TRUE (vantor::test::pollUntil ([&] { return host.viewable(); }, 20s)) << "the host's window never showed";
 

@@ -9,12 +9,7 @@
 // next call, and nothing the musician changed may be lost on the way.
 #include "gui/display/DisplayRequirement.h"
 #include "tests/hostile/Vst2TestHost.h"
-
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#if VANTOR_HAVE_XTEST
-#include <X11/extensions/XTest.h>
-#endif
+#include "gui/display/host/HostTopWindow.h"
 
 #include <atomic>
 #include <chrono>
@@ -201,115 +196,6 @@ private:
     std::thread thread;
 };
 
-/** The host's top-level window, which holds the editor, and real input on the screen. */
-class HostScreen
-{
-public:
-    /** A window at (x, y) of the screen, placed there as the user asked for it. */
-    explicit HostScreen (int x = 0, int y = 0)
-    {
-        display = XOpenDisplay (nullptr);
-        if (display == nullptr)
-            return;
-        window = XCreateSimpleWindow (display, DefaultRootWindow (display), x, y, 400, 300, 0, 0, 0);
-        XSizeHints hints {};
-        hints.flags = USPosition;
-        hints.x = x;
-        hints.y = y;
-        XSetWMNormalHints (display, window, &hints);
-        XStoreName (display, window, "host-call threads test host");
-        XMapWindow (display, window);
-        XSync (display, False);
-    }
-
-    ~HostScreen()
-    {
-        if (display == nullptr)
-            return;
-        XDestroyWindow (display, window);
-        XCloseDisplay (display);
-    }
-
-    bool viewable()
-    {
-        XWindowAttributes attributes {};
-        return XGetWindowAttributes (display, window, &attributes) != 0 && attributes.map_state == IsViewable;
-    }
-
-    void resize (int width, int height)
-    {
-        XResizeWindow (display, window, (unsigned) width, (unsigned) height);
-        XSync (display, False);
-    }
-
-    ::Window editorWindow()
-    {
-        ::Window root = 0, parent = 0, *children = nullptr;
-        unsigned count = 0;
-        ::Window found = 0;
-        if (XQueryTree (display, window, &root, &parent, &children, &count) != 0 && count > 0)
-            found = children[count - 1];
-        if (children != nullptr)
-            XFree (children);
-        return found;
-    }
-
-    /** The share of the editor's window that is not black (an editor never painted reads black). */
-    double paintedShare()
-    {
-        const auto editor = editorWindow();
-        XWindowAttributes attributes {};
-        if (editor == 0 || XGetWindowAttributes (display, editor, &attributes) == 0 || attributes.map_state != IsViewable)
-            return 0.0;
-        auto* image = XGetImage (display, editor, 0, 0, (unsigned) attributes.width, (unsigned) attributes.height, AllPlanes, ZPixmap);
-        if (image == nullptr)
-            return 0.0;
-        std::size_t lit = 0;
-        for (int y = 0; y < attributes.height; y += 4)
-            for (int x = 0; x < attributes.width; x += 4)
-                lit += (XGetPixel (image, x, y) & 0xffffffu) != 0 ? 1 : 0;
-        XDestroyImage (image);
-        return (double) lit / (double) (((attributes.width + 3) / 4) * ((attributes.height + 3) / 4));
-    }
-
-    static bool canClick()
-    {
-#if VANTOR_HAVE_XTEST
-        return true;
-#else
-        return false;
-#endif
-    }
-
-    /** A hand's click at a point of the editor: the pointer brought there first and let rest,
-        then the button pressed and let go. */
-    void clickEditorAt (int x, int y)
-    {
-#if VANTOR_HAVE_XTEST
-        int rootX = 0, rootY = 0;
-        ::Window child = 0;
-        XTranslateCoordinates (display, editorWindow(), DefaultRootWindow (display), x, y, &rootX, &rootY, &child);
-        XTestFakeMotionEvent (display, -1, rootX - 3, rootY, CurrentTime);
-        XSync (display, False);
-        std::this_thread::sleep_for (60ms);
-        XTestFakeMotionEvent (display, -1, rootX, rootY, CurrentTime);
-        XSync (display, False);
-        std::this_thread::sleep_for (60ms);
-        XTestFakeButtonEvent (display, 1, True, CurrentTime);
-        XSync (display, False);
-        std::this_thread::sleep_for (40ms);
-        XTestFakeButtonEvent (display, 1, False, CurrentTime);
-        XSync (display, False);
-#else
-        (void) x;
-        (void) y;
-#endif
-    }
-
-    ::Display* display = nullptr;
-    ::Window window = 0;
-};
-
 /** A temporary home with a preset library, set as HOME for the instances made in the test. */
 class PresetHome
 {
@@ -418,7 +304,7 @@ public:
 
     /** Opens the editor in the host's window, with idle calls from a window thread of the host's
         or none; true once it has painted. */
-    bool openEditor (HostScreen& screen, Idle idleCalls)
+    bool openEditor (HostTopWindow& screen, Idle idleCalls)
     {
         ERect* rect = nullptr;
         dispatchAsHost (effect, effEditGetRect, 0, 0, &rect);
@@ -429,7 +315,7 @@ public:
             return false;
         if (idleCalls == Idle::fromWindowThread)
             idle = std::make_unique<HostThread> (30ms, [this] { dispatchAsHost (effect, effEditIdle); });
-        return vantor::test::pollUntil ([&] { return screen.paintedShare() > 0.5; }, 20s, 50ms);
+        return vantor::test::pollUntil ([&] { return screen.editorPicture().nonBlackShare() > 0.5; }, 20s, 50ms);
     }
 
     void closeEditor()
@@ -507,7 +393,7 @@ struct HostCallThreadsBase
 
 #define VANTOR_REQUIRE_CLICKS()                                                                   \
     VANTOR_REQUIRE_X_DISPLAY();                                                                   \
-    if (! HostScreen::canClick())                                                                 \
+    if (! HostTopWindow::canClick())                                                                 \
         VANTOR_DISPLAY_UNAVAILABLE ("built without the XTest extension (libxtst-dev)");           \
     ASSERT_NE (Library::get().handle, nullptr) << VANTOR_PLUGIN_PATH << ": " << ::dlerror()
 
@@ -532,7 +418,7 @@ INSTANTIATE_TEST_SUITE_P (Hosts, HostCallThreads,
 TEST_P (HostCallThreads, ThePlugInCallsItsHostOnlyFromInsideTheHostsOwnCallsAndLosesNothingWhenTheEditorCloses)
 {
     VANTOR_REQUIRE_CLICKS();
-    HostScreen screen;
+    HostTopWindow screen ("host-call threads test host");
     ASSERT_NE (screen.display, nullptr) << "no connection to the X server";
     ASSERT_TRUE (vantor::test::pollUntil ([&] { return screen.viewable(); }, 20s)) << "the host's window never showed";
     prepareLibrary();
@@ -610,7 +496,7 @@ TEST_F (HostCallThreadsOfTwo, OneClosingWhileTheOthersEditorIsOpenCallsTheHostFr
 {
     VANTOR_REQUIRE_CLICKS();
     // The second window leaves the first's top bar, where the musician clicks, in view.
-    HostScreen first (0, 0), second (390, 240);
+    HostTopWindow first ("first test host", 0, 0), second ("second test host", 390, 240);
     ASSERT_NE (first.display, nullptr) << "no connection to the X server";
     ASSERT_TRUE (vantor::test::pollUntil ([&] { return first.viewable() && second.viewable(); }, 20s));
     prepareLibrary();

@@ -1,0 +1,157 @@
+// The host's side of the screen for the tests' own binary host: a top-level window of the host's
+// that holds the plug-in's editor, what that editor shows, and a hand's clicks on it.
+#pragma once
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#if VANTOR_HAVE_XTEST
+#include <X11/extensions/XTest.h>
+#endif
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <thread>
+#include <vector>
+
+/** What a window shows: its pixels (0xRRGGBB), read from the server. */
+struct Picture
+{
+    std::vector<std::uint32_t> pixels;
+
+    double nonBlackShare() const
+    {
+        if (pixels.empty())
+            return 0.0;
+        std::size_t lit = 0;
+        for (auto p : pixels)
+            lit += (p & 0xffffffu) != 0 ? 1 : 0;
+        return (double) lit / (double) pixels.size();
+    }
+
+    std::size_t differencesFrom (const Picture& other) const
+    {
+        if (pixels.size() != other.pixels.size())
+            return pixels.size() + other.pixels.size();
+        std::size_t n = 0;
+        for (std::size_t i = 0; i < pixels.size(); ++i)
+            n += ((pixels[i] ^ other.pixels[i]) & 0xffffffu) != 0 ? 1 : 0;
+        return n;
+    }
+};
+
+class HostTopWindow
+{
+public:
+    /** A window named `title` at (x, y) of the screen, placed there as a user asked for it. */
+    explicit HostTopWindow (const char* title, int x = 0, int y = 0)
+    {
+        display = XOpenDisplay (nullptr);
+        if (display == nullptr)
+            return;
+        window = XCreateSimpleWindow (display, DefaultRootWindow (display), x, y, 400, 300, 0, 0, 0);
+        XSizeHints hints {};
+        hints.flags = USPosition;
+        hints.x = x;
+        hints.y = y;
+        XSetWMNormalHints (display, window, &hints);
+        XStoreName (display, window, title);
+        XMapWindow (display, window);
+        XSync (display, False);
+    }
+
+    ~HostTopWindow()
+    {
+        if (display == nullptr)
+            return;
+        XDestroyWindow (display, window);
+        XCloseDisplay (display);
+    }
+
+    HostTopWindow (const HostTopWindow&) = delete;
+    HostTopWindow& operator= (const HostTopWindow&) = delete;
+
+    bool viewable()
+    {
+        XWindowAttributes attributes {};
+        return XGetWindowAttributes (display, window, &attributes) != 0 && attributes.map_state == IsViewable;
+    }
+
+    void resize (int width, int height)
+    {
+        XResizeWindow (display, window, (unsigned) width, (unsigned) height);
+        XSync (display, False);
+    }
+
+    /** The window the editor put into the host's window, if any. */
+    ::Window editorWindow()
+    {
+        ::Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        ::Window found = 0;
+        if (XQueryTree (display, window, &root, &parent, &children, &count) != 0 && count > 0)
+            found = children[count - 1];
+        if (children != nullptr)
+            XFree (children);
+        return found;
+    }
+
+    /** The editor's window as the screen shows it (empty while there is none to read). */
+    Picture editorPicture()
+    {
+        Picture picture;
+        const auto editor = editorWindow();
+        XWindowAttributes attributes {};
+        if (editor == 0 || XGetWindowAttributes (display, editor, &attributes) == 0 || attributes.map_state != IsViewable)
+            return picture;
+
+        auto* image = XGetImage (display, editor, 0, 0, (unsigned) attributes.width, (unsigned) attributes.height, AllPlanes, ZPixmap);
+        if (image == nullptr)
+            return picture;
+        picture.pixels.reserve ((std::size_t) attributes.width * (std::size_t) attributes.height);
+        for (int y = 0; y < attributes.height; ++y)
+            for (int x = 0; x < attributes.width; ++x)
+                picture.pixels.push_back ((std::uint32_t) XGetPixel (image, x, y));
+        XDestroyImage (image);
+        return picture;
+    }
+
+    /** Whether the tests were built with the XTest extension, which clicks go through. */
+    static bool canClick()
+    {
+#if VANTOR_HAVE_XTEST
+        return true;
+#else
+        return false;
+#endif
+    }
+
+    /** A hand's click at a point of the editor: the pointer brought there first and let rest,
+        then the button pressed and let go. */
+    void clickEditorAt (int x, int y)
+    {
+#if VANTOR_HAVE_XTEST
+        using namespace std::chrono_literals;
+        int rootX = 0, rootY = 0;
+        ::Window child = 0;
+        XTranslateCoordinates (display, editorWindow(), DefaultRootWindow (display), x, y, &rootX, &rootY, &child);
+        XTestFakeMotionEvent (display, -1, rootX - 3, rootY, CurrentTime);
+        XSync (display, False);
+        std::this_thread::sleep_for (60ms);
+        XTestFakeMotionEvent (display, -1, rootX, rootY, CurrentTime);
+        XSync (display, False);
+        std::this_thread::sleep_for (60ms);
+        XTestFakeButtonEvent (display, 1, True, CurrentTime);
+        XSync (display, False);
+        std::this_thread::sleep_for (40ms);
+        XTestFakeButtonEvent (display, 1, False, CurrentTime);
+        XSync (display, False);
+#else
+        (void) x;
+        (void) y;
+#endif
+    }
+
+    ::Display* display = nullptr;
+    ::Window window = 0;
+};
