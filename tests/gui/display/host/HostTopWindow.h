@@ -8,9 +8,12 @@
 #include <X11/extensions/XTest.h>
 #endif
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -75,6 +78,36 @@ public:
     {
         XWindowAttributes attributes {};
         return XGetWindowAttributes (display, window, &attributes) != 0 && attributes.map_state == IsViewable;
+    }
+
+    /** Waits (bounded) until the window shows, asking again every few seconds as a host whose
+        window does not come would: on a loaded machine a window manager busy starting up can
+        leave the first request unanswered. Fails with the window's state. */
+    ::testing::AssertionResult showsWithin (std::chrono::seconds limit)
+    {
+        using namespace std::chrono_literals;
+        const auto end = std::chrono::steady_clock::now() + limit;
+        auto askAgainAt = std::chrono::steady_clock::now() + 3s;
+        while (! viewable())
+        {
+            const auto now = std::chrono::steady_clock::now();
+            if (now >= end)
+            {
+                XWindowAttributes attributes {};
+                const bool known = display != nullptr && XGetWindowAttributes (display, window, &attributes) != 0;
+                return ::testing::AssertionFailure()
+                       << "the host's window did not show within " << limit.count() << " s (map state "
+                       << (known ? std::to_string (attributes.map_state) : std::string ("unknown")) << ")";
+            }
+            if (now >= askAgainAt)
+            {
+                XMapRaised (display, window);
+                XSync (display, False);
+                askAgainAt = now + 3s;
+            }
+            std::this_thread::sleep_for (20ms);
+        }
+        return ::testing::AssertionSuccess();
     }
 
     void resize (int width, int height)

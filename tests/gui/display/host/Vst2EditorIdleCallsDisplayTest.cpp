@@ -76,7 +76,7 @@ TEST_P (EditorIdleCalls, TheEditorPaintsAndFollowsTheHostsParameterChanges)
 
     HostTopWindow host ("idle-calls test host");
     ASSERT_NE (host.display, nullptr) << "no connection to the X server";
-    ASSERT_TRUE (vantor::test::pollUntil ([&] { return host.viewable(); }, 20s)) << "the host's window never showed";
+    ASSERT_TRUE (host.showsWithin (60s));
 
     Instance in;
     ASSERT_NE (in.effect, nullptr);

@@ -420,7 +420,7 @@ TEST_P (HostCallThreads, ThePlugInCallsItsHostOnlyFromInsideTheHostsOwnCallsAndL
     VANTOR_REQUIRE_CLICKS();
     HostTopWindow screen ("host-call threads test host");
     ASSERT_NE (screen.display, nullptr) << "no connection to the X server";
-    ASSERT_TRUE (vantor::test::pollUntil ([&] { return screen.viewable(); }, 20s)) << "the host's window never showed";
+    ASSERT_TRUE (screen.showsWithin (60s));
     prepareLibrary();
     auto& record = CallRecord::get();
 
@@ -498,7 +498,8 @@ TEST_F (HostCallThreadsOfTwo, OneClosingWhileTheOthersEditorIsOpenCallsTheHostFr
     // The second window leaves the first's top bar, where the musician clicks, in view.
     HostTopWindow first ("first test host", 0, 0), second ("second test host", 390, 240);
     ASSERT_NE (first.display, nullptr) << "no connection to the X server";
-    ASSERT_TRUE (vantor::test::pollUntil ([&] { return first.viewable() && second.viewable(); }, 20s));
+    ASSERT_TRUE (first.showsWithin (60s));
+    ASSERT_TRUE (second.showsWithin (60s));
     prepareLibrary();
 
     for (const auto delay : { 150ms, 400ms })
