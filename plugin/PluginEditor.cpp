@@ -111,12 +111,13 @@ std::array<std::pair<int, juce::Colour>, 19> frameworkColours()
     } };
 }
 
-/** Whether an editor size is one to store as the user's scale. Nobody chooses an empty one: the
-    framework reads 0 x 0 from a window that a host destroyed before closing the editor, and
-    stored, it would open every later editor at the smallest scale. */
-bool isSizeToKeep (int width, int height)
+/** Whether an editor size is one to store as the user's scale. Nobody chooses one smaller than
+    the corner lets them: the framework reads 0 x 0 from a window that a host destroyed before
+    closing the editor, and its window then asks for 1 x 1; stored, either would open every later
+    editor at the smallest scale. */
+bool isSizeToKeep (int width, int height, int smallestWidth, int smallestHeight)
 {
-    return width > 0 && height > 0;
+    return width >= smallestWidth && height >= smallestHeight && width > 0 && height > 0;
 }
 } // namespace
 
@@ -227,7 +228,7 @@ VantorAudioProcessorEditor::~VantorAudioProcessorEditor()
     for (int id = 0; id <= windowLimitsTimer; ++id)
         stopTimer (id);
 
-    if (processor.rightCornerResize && isSizeToKeep (getWidth(), getHeight()))
+    if (processor.rightCornerResize && isSizeToKeep (getWidth(), getHeight(), smallestWidth(), smallestHeight()))
     {
         processor.setLastWidthHeight ({ getWidth(), getHeight() });
         processor.storeScaleFactor ((float) juce::jmax (getWidth(), 1) / (float) juce::jmax (baseWidth, 1));
@@ -474,7 +475,7 @@ void VantorAudioProcessorEditor::setFrameworkColours()
 void VantorAudioProcessorEditor::resized()
 {
     const auto scale = (float) juce::jmax (getWidth(), 50) / (float) baseWidth;
-    if (isSizeToKeep (getWidth(), getHeight()) && processor.storeScaleFactor (scale))
+    if (isSizeToKeep (getWidth(), getHeight(), smallestWidth(), smallestHeight()) && processor.storeScaleFactor (scale))
         settingsSave->schedule();
 
     if (baseWidth <= 0 || baseHeight <= 0)
@@ -611,7 +612,7 @@ void VantorAudioProcessorEditor::timerCallback (int timerID)
     {
         // The limits first: with them the framework allows host resizing again. A corner drag
         // is held to the screen as a "Resize" step is: beyond it, the corner is out of reach.
-        sizeConstrainer.setSizeLimits ((int) ((float) baseWidth * minScale), (int) ((float) baseHeight * minScale),
+        sizeConstrainer.setSizeLimits (smallestWidth(), smallestHeight(),
                                        (int) ((float) baseWidth * maxScale), (int) ((float) baseHeight * maxScale));
         sizeConstrainer.setFixedAspectRatio ((double) baseWidth / (double) baseHeight);
         setConstrainer (&sizeConstrainer);

@@ -335,6 +335,9 @@ private:
     std::unique_ptr<Vantor_MainPanel> mainPanel;
     ZuBgComp background;
     const int baseWidth = designWidth, baseHeight = designHeight;
+    // The editor at its smallest scale, the least the resize corner allows.
+    int smallestWidth() const noexcept  { return (int) ((float) baseWidth * minScale); }
+    int smallestHeight() const noexcept { return (int) ((float) baseHeight * minScale); }
     const float aspectRatio = (float) designWidth / (float) designHeight;
     std::unique_ptr<ZuMessageWindow> messageWindow;
     const juce::String presetExtension { ".vantor" };

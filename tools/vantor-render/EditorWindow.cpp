@@ -335,6 +335,7 @@ EditorRect visitEditor (Vst2Plugin& plugin, const EditorVisit& visit)
     }
 
     // The host's event loop: its own X events, the editor's size requests and idle calls.
+    bool windowDestroyed = false;
     const auto pumpFor = [&] (double pumpSeconds)
     {
         const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double> (pumpSeconds);
@@ -349,7 +350,9 @@ EditorRect visitEditor (Vst2Plugin& plugin, const EditorVisit& visit)
 
             int w = 0, h = 0;
 
-            if (plugin.takeEditorSizeRequest (w, h))
+            // A host that has taken its window down has nothing left to size: resizing the
+            // window it destroyed would end it by its own X error.
+            if (plugin.takeEditorSizeRequest (w, h) && ! windowDestroyed)
             {
                 windowWidth = w;
                 windowHeight = h;
@@ -583,6 +586,7 @@ EditorRect visitEditor (Vst2Plugin& plugin, const EditorVisit& visit)
         // Some hosts take their window down first and tell the plug-in afterwards.
         XDestroyWindow (dpy, window);
         XSync (dpy, False);
+        windowDestroyed = true;
         pumpFor (0.05);
         plugin.dispatch (vst2::effEditClose);
     }

@@ -149,13 +149,16 @@ TEST (Editor, AResizeStoresTheScaleAndScalesTheLayoutAsAWhole)
     EditorFixture f;
     auto& e = *f.editor;
 
-    struct Case { int width; float scale; };
-    const Case cases[] { { 602, 0.5f }, { 1204, 1.0f }, { 2408, 2.0f }, { 30, 50.0f / 1204.0f } };
+    // Below the corner's smallest size (481 x 300) a size is no one's choice: a window a host
+    // destroyed reads 0 x 0, then asks for 1 x 1. The layout follows it; the stored scale stays.
+    struct Case { int width; float scale, stored; };
+    const Case cases[] { { 602, 0.5f, 0.5f }, { 1204, 1.0f, 1.0f }, { 2408, 2.0f, 2.0f }, { 482, 482.0f / 1204.0f, 482.0f / 1204.0f },
+                         { 30, 50.0f / 1204.0f, 482.0f / 1204.0f }, { 1, 50.0f / 1204.0f, 482.0f / 1204.0f } };
 
     for (const auto& c : cases)
     {
         e.setSize (c.width, (int) ((float) c.width * 750.0f / 1204.0f));
-        EXPECT_FLOAT_EQ (f.processor->scaleFactor, c.scale) << c.width;
+        EXPECT_FLOAT_EQ (f.processor->scaleFactor, c.stored) << c.width;
 
         // Children stay at the base size; one transform scales them.
         for (auto* child : { static_cast<juce::Component*> (e.getMainPanel()), e.getChildComponent (0) })
