@@ -117,7 +117,7 @@ std::array<std::pair<int, juce::Colour>, 19> frameworkColours()
     editor at the smallest scale. */
 bool isSizeToKeep (int width, int height, int smallestWidth, int smallestHeight)
 {
-    return width >= smallestWidth && height >= smallestHeight && width > 0 && height > 0;
+    return width >= smallestWidth && height >= smallestHeight;
 }
 } // namespace
 
