@@ -10,42 +10,66 @@ void DeferredHostCalls::reset (int count)
         values = std::make_unique<std::atomic<float>[]> ((size_t) numParams);
         flags = std::make_unique<std::atomic<std::uint8_t>[]> ((size_t) numParams);
     }
-    clear();
     for (int i = 0; i < numParams; ++i)
         flags[(size_t) i].store (0, std::memory_order_relaxed);
+    waitingParameters.store (0);
+    telling.clear();
+    clear();
 }
 
 void DeferredHostCalls::clear() noexcept
 {
-    parametersWait.store (false);
     displayWaits.store (false);
     ioWaits.store (false);
     sizeWaits.store (false);
     for (int i = 0; i < numParams; ++i)
-        flags[(size_t) i].fetch_and (begunAtHost, std::memory_order_relaxed);
+        if ((flags[(size_t) i].load (std::memory_order_acquire) & waiting) != 0)
+            update (i, [] (std::uint8_t f) { return (std::uint8_t) (f & ~waiting); });
 }
 
-VstIntPtr DeferredHostCalls::keep (VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) noexcept
+void DeferredHostCalls::keepParameterCall (VstInt32 opcode, VstInt32 index, float value) noexcept
 {
-    const bool isParameter = index >= 0 && index < numParams;
+    if (index < 0 || index >= numParams)
+        return;
 
     switch (opcode)
     {
         case audioMasterAutomate:
-            if (isParameter)
+            values[(size_t) index].store (value, std::memory_order_release);
+            update (index, [] (std::uint8_t f) { return (std::uint8_t) (f | valueWaits); });
+            return;
+
+        case audioMasterBeginEdit:
+            update (index, [] (std::uint8_t f)
             {
-                values[(size_t) index].store (opt, std::memory_order_relaxed);
-                flags[(size_t) index].fetch_or (valueWaits, std::memory_order_acq_rel);
-                parametersWait.store (true, std::memory_order_release);
-            }
-            return 0;
+                // Begun again before the host heard the last one end: one gesture, which goes on.
+                if ((f & endWaits) != 0)
+                    return (std::uint8_t) (f & ~endWaits);
+                if ((f & (beginWaits | openAtHost)) != 0)
+                    return f;
+                return (std::uint8_t) (f | beginWaits);
+            });
+            return;
 
         case audioMasterEndEdit:
-            if (isParameter && (flags[(size_t) index].load (std::memory_order_acquire) & begunAtHost) != 0)
-            {
-                flags[(size_t) index].fetch_or (endWaits, std::memory_order_acq_rel);
-                parametersWait.store (true, std::memory_order_release);
-            }
+            // No end without its beginning: one the host never heard (nor will) confuses its recording.
+            update (index, [] (std::uint8_t f)
+                    { return (f & (beginWaits | openAtHost)) != 0 ? (std::uint8_t) (f | endWaits) : f; });
+            return;
+
+        default:
+            return;
+    }
+}
+
+VstIntPtr DeferredHostCalls::keep (VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) noexcept
+{
+    switch (opcode)
+    {
+        case audioMasterAutomate:
+        case audioMasterBeginEdit:
+        case audioMasterEndEdit:
+            keepParameterCall (opcode, index, opt);
             return 0;
 
         case audioMasterUpdateDisplay:
@@ -82,14 +106,25 @@ VstIntPtr DeferredHostCalls::plainAnswer (VstInt32 opcode, void* ptr) noexcept
     }
 }
 
-void DeferredHostCalls::sentToHost (VstInt32 opcode, VstInt32 index) noexcept
+void DeferredHostCalls::hostSets (int index) noexcept
 {
-    if (index < 0 || index >= numParams)
+    const auto dropValue = [] (std::uint8_t f) { return (std::uint8_t) (f & ~valueWaits); };
+    if (index >= 0 && index < numParams)
+    {
+        update (index, dropValue);
         return;
-    if (opcode == audioMasterBeginEdit)
-        flags[(size_t) index].fetch_or (begunAtHost, std::memory_order_acq_rel);
-    else if (opcode == audioMasterEndEdit)
-        flags[(size_t) index].fetch_and ((std::uint8_t) ~(begunAtHost | endWaits), std::memory_order_acq_rel);
+    }
+    if (index == -1)
+        for (int i = 0; i < numParams; ++i)
+            if ((flags[(size_t) i].load (std::memory_order_acquire) & valueWaits) != 0)
+                update (i, dropValue);
+}
+
+void DeferredHostCalls::endOpenGestures() noexcept
+{
+    for (int i = 0; i < numParams; ++i)
+        if ((flags[(size_t) i].load (std::memory_order_acquire) & (beginWaits | openAtHost)) != 0)
+            keepParameterCall (audioMasterEndEdit, i, 0.0f);
 }
 
 bool DeferredHostCalls::takeSize (int& width, int& height) noexcept

@@ -6,46 +6,69 @@
 #include <cstdint>
 #include <memory>
 
-/** What one instance had to tell its host while none of the host's threads was in a call of
-    the host's on the thread that had it to tell: a timer or an update of the framework's own
-    message thread once the editor has closed, or a pass of the guard's stand-in for a host that
-    sends no idle calls. A host's callback may touch its windows and its project, so a call from
-    a thread the host never made races whatever the host does meanwhile (most of all its
-    teardown). Kept here instead, and told on the host's next call into the instance, once:
+/** What one instance has to tell its host, and what the host has heard of its gestures.
 
-      - parameter reports: the newest value of each parameter, with the end of a gesture whose
-        beginning the host heard (a gesture begun off the host's threads is not told: the value
-        is what matters, and an end without its beginning would confuse the host's recording);
+    A host's callback may touch its windows and its project, so the plug-in calls it only from a
+    thread inside a call of the host's. What comes from anywhere else (a timer or an update of the
+    framework's own message thread once the editor has closed, a pass of the guard's stand-in for
+    a host that sends no idle calls) is kept here and told on the host's next call into the
+    instance, once:
+
+      - parameter reports and gestures, per parameter and in their order: a gesture's beginning,
+        the newest value, the gesture's end. A host records touch automation between a beginning
+        and its end: a lost beginning records nothing, a lost end leaves the control touched for
+        good. So the host hears every gesture whole: a beginning once (a second one while it is
+        open continues it), an end only after its beginning, and a gesture that began and ended
+        while waiting as its beginning, its newest value and its end;
       - display and I/O updates: one each, however many were asked for;
       - the editor's window size: the newest request, which counts as granted until the host
         answers it.
 
+    Parameter calls made on a host's thread go through the same record and are told at once, so
+    the gestures the host heard stay paired whichever thread ran the editor: a thread that finds
+    another one telling leaves its call to that one or to the next call. A host's own set of a
+    parameter has the last word: a value of it still waiting is not told after it.
+
     Every other call gets the plainest answer and is not kept: a question (the host's time, its
     process level, what it can do) answered now is worth nothing later.
 
-    Keeping and telling take a few atomic steps and allocate nothing, on any thread; two threads
-    telling at once each tell a different part. Only reset() allocates. */
+    Keeping and telling take a few atomic steps and allocate nothing, on any thread, and no
+    thread ever waits for another. Only reset() allocates. */
 class DeferredHostCalls
 {
 public:
-    /** Room for `numParams` parameters, with nothing waiting. Not while another thread keeps or
-        tells (the guard calls it while it opens the instance). */
+    /** Room for `numParams` parameters, with nothing waiting and no gesture open. Not while
+        another thread keeps or tells (the guard calls it while it opens the instance). */
     void reset (int numParams);
 
-    /** Nothing waits any more (the instance closes: its host hears nothing after that). */
+    /** Nothing waits any more (the instance closes: its host hears nothing after that). The
+        gestures the host heard open stay as they are. */
     void clear() noexcept;
 
-    /** Keeps a call the plug-in made off the host's threads, and returns the answer the plug-in
-        gets for it now. */
+    /** Whether `opcode` is a parameter call: a value, or a gesture's beginning or end. */
+    static bool isParameterCall (VstInt32 opcode) noexcept
+    {
+        return opcode == audioMasterAutomate || opcode == audioMasterBeginEdit || opcode == audioMasterEndEdit;
+    }
+
+    /** Keeps a call the plug-in made, and returns the answer the plug-in gets for it now. A
+        parameter call made on a host's thread is kept too, and then told at once with
+        tellParameters (after whatever waited for it). */
     VstIntPtr keep (VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) noexcept;
 
     /** The answer to a call that is neither kept nor made: the plainest one. */
     static VstIntPtr plainAnswer (VstInt32 opcode, void* ptr) noexcept;
 
-    /** Notes a call that reached the host at once (a gesture's beginning or end). */
-    void sentToHost (VstInt32 opcode, VstInt32 index) noexcept;
+    /** The host sets parameter `index` itself (or, with -1, every parameter): a value of it that
+        still waits is not told. */
+    void hostSets (int index) noexcept;
 
-    bool anythingWaits() const noexcept { return parametersWait.load (std::memory_order_acquire) || updatesWait(); }
+    /** Every gesture the host heard begin, or whose beginning waits, ends: the editor that made
+        it has gone (its button may still be down). Told with what waits. */
+    void endOpenGestures() noexcept;
+
+    bool anythingWaits() const noexcept { return parametersWait() || updatesWait(); }
+    bool parametersWait() const noexcept { return waitingParameters.load (std::memory_order_acquire) > 0; }
     bool updatesWait() const noexcept
     {
         return displayWaits.load (std::memory_order_acquire) || ioWaits.load (std::memory_order_acquire)
@@ -53,28 +76,27 @@ public:
     }
     bool sizeRequestWaits() const noexcept { return sizeWaits.load (std::memory_order_acquire); }
 
-    /** Tells the waiting parameter reports and gesture ends through `host` (called as
-        host (opcode, index, value)), in parameter order. Safe on the audio thread. */
-    template <typename HostCall>
-    void tellParameters (HostCall&& host)
+    /** Whether the host heard parameter `index`'s gesture begin and not yet end. */
+    bool gestureOpenAtHost (int index) const noexcept
     {
-        if (! parametersWait.exchange (false, std::memory_order_acq_rel))
+        return index >= 0 && index < numParams && (flags[(size_t) index].load (std::memory_order_acquire) & openAtHost) != 0;
+    }
+
+    /** Tells the waiting parameter calls through `host` (as above): parameter `first` first,
+        then the others in parameter order. Safe on the audio thread. Returns at once when
+        another thread is telling: what waits goes with it, or with the next call. */
+    template <typename HostCall>
+    void tellParameters (HostCall&& host, int first = -1)
+    {
+        if (! parametersWait() || telling.test_and_set (std::memory_order_acquire))
             return;
 
-        for (int i = 0; i < numParams; ++i)
-        {
-            if ((flags[(size_t) i].load (std::memory_order_relaxed) & (valueWaits | endWaits)) == 0)
-                continue;
+        if (first >= 0 && first < numParams)
+            tellParameter (first, host);
+        for (int i = 0; i < numParams && parametersWait(); ++i)
+            tellParameter (i, host);
 
-            const auto taken = flags[(size_t) i].fetch_and ((std::uint8_t) ~(valueWaits | endWaits), std::memory_order_acq_rel);
-            if ((taken & valueWaits) != 0)
-                host (audioMasterAutomate, i, values[(size_t) i].load (std::memory_order_relaxed));
-            if ((taken & endWaits) != 0)
-            {
-                flags[(size_t) i].fetch_and ((std::uint8_t) ~begunAtHost, std::memory_order_acq_rel);
-                host (audioMasterEndEdit, i, 0.0f);
-            }
-        }
+        telling.clear (std::memory_order_release);
     }
 
     /** Tells a waiting display update and I/O update through `host` (as above). */
@@ -91,12 +113,60 @@ public:
     bool takeSize (int& width, int& height) noexcept;
 
 private:
-    static constexpr std::uint8_t valueWaits = 1, endWaits = 2, begunAtHost = 4;
+    // Per parameter: what waits, in the order it is told, and whether the host heard a gesture
+    // begin that has not ended.
+    static constexpr std::uint8_t beginWaits = 1, valueWaits = 2, endWaits = 4, openAtHost = 8;
+    static constexpr std::uint8_t waiting = beginWaits | valueWaits | endWaits;
+
+    void keepParameterCall (VstInt32 opcode, VstInt32 index, float value) noexcept;
+
+    /** Changes parameter `index`'s flags by `change` (old flags to new), counting the
+        parameters with something waiting; returns the flags it replaced. */
+    template <typename Change>
+    std::uint8_t update (int index, Change&& change) noexcept
+    {
+        auto& f = flags[(size_t) index];
+        auto before = f.load (std::memory_order_acquire);
+        while (! f.compare_exchange_weak (before, change (before), std::memory_order_acq_rel, std::memory_order_acquire))
+        {
+        }
+        const bool waitedBefore = (before & waiting) != 0, waitsNow = (change (before) & waiting) != 0;
+        if (waitsNow && ! waitedBefore)
+            waitingParameters.fetch_add (1, std::memory_order_acq_rel);
+        else if (waitedBefore && ! waitsNow)
+            waitingParameters.fetch_sub (1, std::memory_order_acq_rel);
+        return before;
+    }
+
+    template <typename HostCall>
+    void tellParameter (int index, HostCall& host)
+    {
+        if ((flags[(size_t) index].load (std::memory_order_acquire) & waiting) == 0)
+            return;
+
+        const auto taken = update (index, [] (std::uint8_t f)
+        {
+            auto next = (std::uint8_t) (f & ~waiting);
+            if ((f & beginWaits) != 0)
+                next |= openAtHost;
+            if ((f & endWaits) != 0)
+                next &= (std::uint8_t) ~openAtHost;
+            return next;
+        });
+
+        if ((taken & beginWaits) != 0)
+            host (audioMasterBeginEdit, index, 0.0f);
+        if ((taken & valueWaits) != 0)
+            host (audioMasterAutomate, index, values[(size_t) index].load (std::memory_order_acquire));
+        if ((taken & endWaits) != 0)
+            host (audioMasterEndEdit, index, 0.0f);
+    }
 
     int numParams = 0;
     std::unique_ptr<std::atomic<float>[]> values;
     std::unique_ptr<std::atomic<std::uint8_t>[]> flags;
-    std::atomic<bool> parametersWait { false };   // set after the flags it summarises
+    std::atomic<int> waitingParameters { 0 };     // parameters with something waiting (briefly off by one)
+    std::atomic_flag telling = ATOMIC_FLAG_INIT;  // one thread tells at a time, so each parameter's calls stay in order
     std::atomic<bool> displayWaits { false }, ioWaits { false }, sizeWaits { false };
     std::atomic<std::int64_t> size { 0 };         // width in the high half, height in the low
 };

@@ -387,6 +387,18 @@ void VantorAudioProcessorEditor::finishEditsOfInstance (const juce::AudioPlayHea
         }
 }
 
+void VantorAudioProcessorEditor::finishPendingLoadOfInstance (const juce::AudioPlayHead* playHead)
+{
+    if (playHead == nullptr)
+        return;
+    for (auto* editor : liveEditors())
+        if (editor->processor.getPlayHead() == playHead)
+        {
+            editor->processor.finishPendingPresetLoad();
+            return;
+        }
+}
+
 void VantorAudioProcessorEditor::hostRefusedSizeOfInstance (const juce::AudioPlayHead* playHead, int width, int height)
 {
     for (auto* editor : liveEditors())
@@ -1244,7 +1256,7 @@ void VantorAudioProcessorEditor::closeMessageWndw()
 }
 
 //==============================================================================
-// The plug-in's entry point reaches the editor through these two (see plugin/vst2/Vst2ClientUnit.cpp).
+// The plug-in's entry point reaches the editor through these (see plugin/vst2/Vst2ClientUnit.cpp).
 void vantorCloseEditorWindows (const juce::AudioPlayHead* instance)
 {
     VantorAudioProcessorEditor::closeOpenWindowsOfInstance (instance);
@@ -1258,6 +1270,16 @@ void vantorHostRefusedEditorSize (const juce::AudioPlayHead* instance, int width
 void vantorFinishEditorEdits (const juce::AudioPlayHead* instance)
 {
     VantorAudioProcessorEditor::finishEditsOfInstance (instance);
+}
+
+void vantorFinishPendingLoad (const juce::AudioPlayHead* instance)
+{
+    VantorAudioProcessorEditor::finishPendingLoadOfInstance (instance);
+}
+
+bool vantorPresetLoadWaitsAnywhere() noexcept
+{
+    return VantorAudioProcessor::anyPresetLoadWaits();
 }
 
 bool vantorAnyEditorOpen() noexcept

@@ -170,6 +170,10 @@ public:
         thread. */
     static void finishEditsOfInstance (const juce::AudioPlayHead* playHead);
 
+    /** The host takes the state of the processor that plays through `playHead`: a preset load
+        of its editor still waiting for its fade is made first. Message thread. */
+    static void finishPendingLoadOfInstance (const juce::AudioPlayHead* playHead);
+
     /** Whether an editor is open anywhere in the process; any thread. */
     static bool anyEditorOpen() noexcept;
 

@@ -174,6 +174,7 @@ VantorAudioProcessor::~VantorAudioProcessor()
     // processor.
     for (int id = 0; id <= loadSettleTimer; ++id)
         stopTimer (id);
+    setPresetLoadWaits (false);
 
     midiFxTree.removeListener (this);
 }
@@ -1670,30 +1671,57 @@ bool VantorAudioProcessor::loadingPreset (std::unique_ptr<juce::XmlElement> elem
     presetFadeRequest.store (0.0f, std::memory_order_release);
     presetRequestedAtMs = juce::Time::getMillisecondCounterHiRes();
     startTimer (presetRestoreTimer, presetRestoreDelayMs);
+    setPresetLoadWaits (true);
     return true;
+}
+
+namespace
+{
+// Instances whose preset load waits for its fade: a host taking a state asks without a lock.
+std::atomic<int> presetLoadsWaiting { 0 };
+} // namespace
+
+bool VantorAudioProcessor::anyPresetLoadWaits() noexcept
+{
+    return presetLoadsWaiting.load (std::memory_order_acquire) > 0;
+}
+
+void VantorAudioProcessor::setPresetLoadWaits (bool waits)
+{
+    if (std::exchange (presetLoadWaits, waits) != waits)
+        presetLoadsWaiting.fetch_add (waits ? 1 : -1, std::memory_order_acq_rel);
 }
 
 void VantorAudioProcessor::restorePendingPreset()
 {
+    setPresetLoadWaits (false);
+
     // The musician's load: the host hears of it as an edit once it is complete.
     const MusicianLoadReport heard (*this);
     loadStateFromXML (pendingPreset.get());
     startTimer (presetFadeInTimer, 60);
 }
 
+void VantorAudioProcessor::finishPendingPresetLoad()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    if (! isTimerRunning (presetRestoreTimer))
+        return;
+
+    // The sound changes once the fade-out has had its time, as it would on the timer.
+    const auto waited = juce::Time::getMillisecondCounterHiRes() - presetRequestedAtMs;
+    if (waited >= 0.0 && waited < presetRestoreDelayMs)
+        juce::Thread::sleep ((int) std::ceil (presetRestoreDelayMs - waited));
+    stopTimer (presetRestoreTimer);
+    restorePendingPreset();
+}
+
 void VantorAudioProcessor::finishEditsForHost()
 {
     JUCE_ASSERT_MESSAGE_THREAD
 
-    if (isTimerRunning (presetRestoreTimer))
-    {
-        // The sound changes once the fade-out has had its time, as it would on the timer.
-        const auto waited = juce::Time::getMillisecondCounterHiRes() - presetRequestedAtMs;
-        if (waited >= 0.0 && waited < presetRestoreDelayMs)
-            juce::Thread::sleep ((int) std::ceil (presetRestoreDelayMs - waited));
-        stopTimer (presetRestoreTimer);
-        restorePendingPreset();
-    }
+    finishPendingPresetLoad();
 
     // The editor that would refresh after the load goes: the state is what it is now.
     if (loadSettling())

@@ -161,6 +161,14 @@ public:
         the button let go. Message thread. */
     void finishEditsForHost();
 
+    /** A preset load still waiting for its fade is made now, once its fade-out has had its
+        60 ms (the host takes the state, and it must hold the musician's last step). Message
+        thread. */
+    void finishPendingPresetLoad();
+
+    /** Whether a preset load of any instance in the process waits for its fade; any thread. */
+    static bool anyPresetLoadWaits() noexcept;
+
     //== MIDI learn
     /** Arms a learn for a parameter ID; the next controller (0..127) binds to it. The learn
         ends unanswered after 10 s (timer 17). Message thread. */
@@ -303,6 +311,7 @@ public:
     // drops from a full queue owns nothing, so dropping it frees nothing.
     ZuFixedRing<std::pair<int, float>, learnedCcCapacity> learnedCcQueue;
     std::unique_ptr<juce::XmlElement> pendingPreset;
+    bool presetLoadWaits = false;   // (message thread) pendingPreset waits for timer 6
     // Set by a host's restore off the message thread; the message thread then drops the path.
     std::atomic<bool> presetFileDetached { false };
     RestoredPresetAnchor restoredPreset;   // the preset the last host state named, for the arrows
@@ -342,6 +351,7 @@ private:
     void applyPresetFade (juce::AudioBuffer<float>& audio, int numSamples);
     /** Timer 6: restores the waiting preset as the musician's edit and starts the fade-in. */
     void restorePendingPreset();
+    void setPresetLoadWaits (bool waits);
 
     /** Stops every voice and MIDI effect and forgets the held keys and note ids. */
     void resetEngine (int numSamples);

@@ -24,6 +24,8 @@ void vantorInstallEditorXErrorHandler();
 void vantorRemoveEditorXErrorHandler();
 bool vantorDispatchWaitingMessages();
 void vantorFinishEditsBeforeEditorCloses (void* effectObject);
+bool vantorPresetLoadWaits() noexcept;
+void vantorFinishPendingPresetLoad (void* effectObject);
 
 namespace
 {
@@ -82,6 +84,11 @@ struct InstanceCalls
     bool inUse = false;                         // (under lifecycleMutex) until the close is done
     InstanceCalls* next = nullptr;              // set before the record is published, never changed
     DeferredHostCalls deferred;                 // what waits for the host's next call into the instance
+    // The callback the host made the instance with, and the instance it was made for: kept until
+    // the close is done, so that what the framework asks of the host while it closes the instance
+    // still reaches that host (and never another one of the process).
+    std::atomic<audioMasterCallback> host { nullptr };
+    std::atomic<const AEffect*> madeFor { nullptr };
 };
 
 std::atomic<InstanceCalls*> instanceCallRecords { nullptr };
@@ -96,8 +103,8 @@ struct InstanceCallRecordsOwner
     }
 } instanceCallRecordsOwner;
 
-/** A record for a new instance (under lifecycleMutex). */
-InstanceCalls* claimRecord (AEffect* effect)
+/** A record for a new instance made with the host's callback `host` (under lifecycleMutex). */
+InstanceCalls* claimRecord (AEffect* effect, audioMasterCallback host)
 {
     auto* record = instanceCallRecords.load (std::memory_order_acquire);
     while (record != nullptr && record->inUse)
@@ -111,6 +118,8 @@ InstanceCalls* claimRecord (AEffect* effect)
     }
     // Sized before the record names the instance: nothing keeps into it until then.
     record->deferred.reset (effect->numParams);
+    record->host.store (host, std::memory_order_release);
+    record->madeFor.store (effect, std::memory_order_release);
     record->inUse = true;
     record->effect.store (effect);
     return record;
@@ -130,54 +139,85 @@ InstanceCalls* recordOf (const AEffect* effect) noexcept
 thread_local int guardedCallDepth = 0;
 thread_local int instanceCallDepth = 0;
 
-// The instances the host is calling on this thread right now, outermost first (the first few
-// are named; deeper nesting is only counted), and the entry calls that make one. The plug-in
-// calls its host at once only from inside such a call on the same instance: a host's callback
-// may touch its windows and its project, and a call from any other thread (the framework's own
-// message thread once the editor has closed, the guard's idle stand-in, a host thread calling
-// another instance) races whatever the host does meanwhile. What it has to tell from elsewhere
-// waits for the host's next call into the instance (see DeferredHostCalls).
-constexpr int namedHostCalls = 8;
-thread_local const AEffect* hostCallsOnThisThread[namedHostCalls] {};
+// The host's calls in progress on this thread (into any instance), and the entry calls that make
+// one. The plug-in calls its host at once only from a thread inside such a call: a host's
+// callback may touch its windows and its project, and a call from a thread outside every call of
+// the host's (the framework's own message thread once the editor has closed, the guard's idle
+// stand-in) races whatever the host does meanwhile. A call made on the host's thread inside its
+// call into another instance is no race: all editors share one framework and one message queue,
+// so a host that idles every editor from one thread dispatches the events of each inside its
+// call into any of them, and that is how editors have always reached such hosts. What comes from
+// elsewhere waits for the host's next call into the instance (see DeferredHostCalls).
 thread_local int hostCallDepth = 0;
 thread_local int entryCallDepth = 0;
 
-/** One call of the host's into `effect` on this thread. Allocates nothing. */
+// Whether the innermost host call on this thread takes display and I/O updates and size
+// requests: a dispatcher call other than the block's events. The audio thread's calls (the
+// block, its events) and the parameter functions are no place for a host to redraw or resize.
+thread_local bool innermostCallTakesUpdates = false;
+
+enum class CallKind { takesUpdates, audioOrParameter };
+
+/** One call of the host's on this thread. Allocates nothing. */
 struct HostCall
 {
-    explicit HostCall (const AEffect* effect) noexcept
+    explicit HostCall (CallKind kind) noexcept
+        : outerTakesUpdates (innermostCallTakesUpdates)
     {
-        if (hostCallDepth < namedHostCalls)
-            hostCallsOnThisThread[hostCallDepth] = effect;
         ++hostCallDepth;
+        innermostCallTakesUpdates = kind == CallKind::takesUpdates;
     }
 
-    ~HostCall() { --hostCallDepth; }
+    ~HostCall()
+    {
+        --hostCallDepth;
+        innermostCallTakesUpdates = outerTakesUpdates;
+    }
 
     HostCall (const HostCall&) = delete;
     HostCall& operator= (const HostCall&) = delete;
+
+private:
+    const bool outerTakesUpdates;
 };
 
-/** One entry call of the host's (making an instance) on this thread. */
+/** One entry call of the host's (making an instance) on this thread, with the host's callback. */
+thread_local audioMasterCallback entryCallHost = nullptr;
+
 struct EntryCall
 {
-    EntryCall() noexcept { ++entryCallDepth; }
-    ~EntryCall() { --entryCallDepth; }
+    explicit EntryCall (audioMasterCallback host) noexcept : outerHost (entryCallHost)
+    {
+        ++entryCallDepth;
+        entryCallHost = host;
+    }
+
+    ~EntryCall()
+    {
+        --entryCallDepth;
+        entryCallHost = outerHost;
+    }
 
     EntryCall (const EntryCall&) = delete;
     EntryCall& operator= (const EntryCall&) = delete;
+
+private:
+    const audioMasterCallback outerHost;
 };
 
-bool hostIsCallingThisThreadFor (const AEffect* effect) noexcept
+bool isUpdate (VstInt32 opcode) noexcept
+{
+    return opcode == audioMasterUpdateDisplay || opcode == audioMasterIOChanged || opcode == audioMasterSizeWindow;
+}
+
+/** Whether the host may hear `opcode` on this thread now. */
+bool hostMayHearNow (VstInt32 opcode) noexcept
 {
     if (entryCallDepth > 0)
         return true;
-    if (effect == nullptr)
-        return hostCallDepth > 0;
-    for (int i = 0; i < std::min (hostCallDepth, namedHostCalls); ++i)
-        if (hostCallsOnThisThread[i] == effect)
-            return true;
-    return false;
+    if (hostCallDepth == 0)
+        return false;
+    return ! isUpdate (opcode) || innermostCallTakesUpdates;
 }
 
 // Closes a host asked for from inside a call of the guard on this thread (from a callback the
@@ -369,6 +409,156 @@ VstIntPtr onMessageThread (AEffect* effect, bool closeEditorWindowsFirst, Reques
     return vantorRunAsMessageThread (effect->object, closeEditorWindowsFirst, request);
 }
 
+//==============================================================================
+// The framework calls the host through guardedHost, which reaches the callback the instance was
+// made with (a process may hold several hosts, each with its own), tells the editor when the host
+// refuses a new window size (it then keeps its window as it was, and the editor must go back to
+// that size), keeps a restore's parameter values from reaching the host as edits (see
+// HostReportMute), gives a host that tells no version the plug-in's own, and keeps what comes
+// from a thread outside the host's calls for the host's next call (see hostMayHearNow).
+
+audioMasterCallback hostCallbackOf (const AEffect* effect) noexcept
+{
+    if (effect != nullptr)
+        for (auto* record = instanceCallRecords.load (std::memory_order_acquire); record != nullptr; record = record->next)
+            if (record->madeFor.load (std::memory_order_acquire) == effect)
+                return record->host.load (std::memory_order_acquire);
+
+    // Inside the entry call the instance has no record yet; an instance long closed has no host.
+    return entryCallHost;
+}
+
+/** The host's callback `host` itself, from a thread the host is calling on. */
+VstIntPtr callHost (audioMasterCallback host, AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt)
+{
+    const auto result = host != nullptr ? host (effect, opcode, index, value, ptr, opt) : 0;
+
+    // The framework opens no instance for a host without a version; a host that answers every
+    // call with 0 (the plainest one) is taken as one of the version the plug-in is built for.
+    if (opcode == audioMasterVersion && result == 0)
+        return kVstVersion;
+
+    if (opcode == audioMasterSizeWindow && result == 0 && effect != nullptr)
+        vantorEditorSizeRefused (effect->object, index, (int) value);
+
+    return result;
+}
+
+VstIntPtr callHost (AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt)
+{
+    return callHost (hostCallbackOf (effect), effect, opcode, index, value, ptr, opt);
+}
+
+/** Tells `effect`'s waiting parameter calls through the host's callback, parameter `first`
+    first. A value is told as the plug-in holds it now: a host that set the parameter itself
+    after the report was kept hears its own value back, never an older one. (Before the
+    framework lets go of the instance: it reads the value.) */
+void tellParameters (AEffect* effect, InstanceCalls& record, int first = -1)
+{
+    const auto host = record.host.load (std::memory_order_acquire);
+    record.deferred.tellParameters ([host, effect] (VstInt32 opcode, VstInt32 index, float value)
+    {
+        if (opcode == audioMasterAutomate)
+            value = frameworkGetParameter.load (std::memory_order_acquire) (effect, index);
+        callHost (host, effect, opcode, index, 0, nullptr, value);
+    }, first);
+}
+
+VstIntPtr VSTCALLBACK guardedHost (AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt)
+{
+    // Only automation reports are looked at: the audio thread's calls (the time info) pass
+    // without touching the mute's per-thread state.
+    if (opcode == audioMasterAutomate && HostReportMute::dropsReportFrom (effect))
+        return 0;
+
+    if (DeferredHostCalls::isParameterCall (opcode))
+    {
+        // Values and gestures go through the instance's record whatever the thread, so each
+        // gesture reaches the host whole: told now on a host's thread, after what waited.
+        const InstanceCall call (effect);
+        if (! call.entered())
+            return entryCallDepth > 0 ? callHost (effect, opcode, index, value, ptr, opt) : 0;
+
+        auto& record = *call.instance();
+        record.deferred.keep (opcode, index, value, ptr, opt);
+        if (hostMayHearNow (opcode))
+            tellParameters (effect, record, index);
+        return 0;
+    }
+
+    if (hostMayHearNow (opcode))
+        return callHost (effect, opcode, index, value, ptr, opt);
+
+    // Counted on the instance, so that its close waits for it and a closed one keeps nothing.
+    const InstanceCall call (effect);
+    return call.entered() ? call.instance()->deferred.keep (opcode, index, value, ptr, opt)
+                          : DeferredHostCalls::plainAnswer (opcode, ptr);
+}
+
+/** Tells the host what waited for its call into `effect`, from inside that call (the caller
+    holds a counted call on the instance, or lifecycleMutex with the instance live). Parameter
+    calls in any call, the audio thread's included; updates and the editor's size only where
+    hostMayHearNow lets them through, the size as the message thread, whose answer the editor
+    must hear. */
+void tellWhatWaited (AEffect* effect)
+{
+    auto* record = recordOf (effect);
+    if (record == nullptr || ! record->deferred.anythingWaits())
+        return;
+
+    tellParameters (effect, *record);
+
+    if (! record->deferred.updatesWait() || ! hostMayHearNow (audioMasterUpdateDisplay))
+        return;
+    record->deferred.tellUpdates ([effect] (VstInt32 opcode, VstInt32 index, float value)
+                                  { callHost (effect, opcode, index, 0, nullptr, value); });
+
+    int width = 0, height = 0;
+    if (record->deferred.sizeRequestWaits())
+    {
+        const GuardedCall call;
+        const std::lock_guard<std::recursive_mutex> lock (lifecycleMutex);
+        if (isLive (effect) && record->deferred.takeSize (width, height))
+            vantorRunAsMessageThread (effect->object, false, [&]
+                                      { return callHost (effect, audioMasterSizeWindow, width, height, nullptr, 0.0f); });
+    }
+}
+
+// Asked once after a restore the host was not told of value by value: it reads every value again.
+void requestHostDisplayUpdate (void* effect)
+{
+    if (effect != nullptr)
+        guardedHost (static_cast<AEffect*> (effect), audioMasterUpdateDisplay, 0, 0, nullptr, 0.0f);
+}
+
+//==============================================================================
+/** The host closes `effect`'s editor (as the message thread, inside the host's call). What the
+    musician started in the editor is finished and told inside this call, on the host's thread:
+    once the editor has gone, the framework's own message thread runs the timers and updates
+    again, and nothing it has to tell reaches the host before the host's next call. So what the
+    musician did just before (a click still waiting) is dispatched first, a preset load still
+    waiting for its timer is made now, a load settling is taken as settled, an edit outside the
+    parameters is heard though a button may still be held, and the updates they post are
+    dispatched here. A gesture still held (a knob whose button is down) ends after its last
+    value: the editor that would have ended it is gone. */
+VstIntPtr closeEditorInsideHostCall (AEffect* effect, const std::function<VstIntPtr()>& closeEditor)
+{
+    vantorDispatchWaitingMessages();
+    vantorFinishEditsBeforeEditorCloses (effect->object);
+    vantorDispatchWaitingMessages();
+    tellWhatWaited (effect);
+
+    const auto result = closeEditor();
+
+    if (auto* record = recordOf (effect))
+    {
+        record->deferred.endOpenGestures();
+        tellParameters (effect, *record);
+    }
+    tellWhatWaited (effect);
+    return result;
+}
+
 /** The framework's close, once no counted call is left on the instance. */
 VstIntPtr closeWhenCallsEnded (AEffect* effect, InstanceCalls* record, VstInt32 index, VstIntPtr value, void* ptr, float opt)
 {
@@ -380,8 +570,19 @@ VstIntPtr closeWhenCallsEnded (AEffect* effect, InstanceCalls* record, VstInt32 
     const auto forward = frameworkDispatcher.load (std::memory_order_acquire);
     const GuardedCall call;
     const std::lock_guard<std::recursive_mutex> lock (lifecycleMutex);
-    VstIntPtr result = 0;
 
+    // The editor goes first, as the message thread; every gesture the host heard begin has its
+    // end before the instance has gone (the host's close is a call of its own, on its thread).
+    vantorRunAsMessageThread (effect->object, true, [&]
+                              { return forward (effect, effEditClose, 0, 0, nullptr, 0.0f); });
+    if (record != nullptr)
+    {
+        record->deferred.hostSets (-1);   // values wait no longer: only the gestures' ends are told
+        record->deferred.endOpenGestures();
+        tellParameters (effect, *record);
+    }
+
+    VstIntPtr result = 0;
     if (openInstances > 1)
     {
         // Others keep the framework alive: the whole close runs as the message thread.
@@ -390,10 +591,8 @@ VstIntPtr closeWhenCallsEnded (AEffect* effect, InstanceCalls* record, VstInt32 
     }
     else
     {
-        // The last close ends the framework's message thread: the editor goes first, as the
-        // message thread; then the framework's own message thread, running again, serves the rest.
-        vantorRunAsMessageThread (effect->object, true, [&]
-                                  { return forward (effect, effEditClose, 0, 0, nullptr, 0.0f); });
+        // The last close ends the framework's message thread: the framework's own message
+        // thread, running again, serves the rest.
         stopIdleStandIn();
         result = forward (effect, effClose, index, value, ptr, opt);
     }
@@ -401,6 +600,7 @@ VstIntPtr closeWhenCallsEnded (AEffect* effect, InstanceCalls* record, VstInt32 
     {
         // The host hears nothing of an instance it closed: what waited is dropped with it.
         record->deferred.clear();
+        record->madeFor.store (nullptr, std::memory_order_release);
         record->inUse = false;
     }
 
@@ -414,6 +614,15 @@ VstIntPtr closeWhenCallsEnded (AEffect* effect, InstanceCalls* record, VstInt32 
 
 VstIntPtr close (AEffect* effect, VstInt32 index, VstIntPtr value, void* ptr, float opt)
 {
+    const auto forward = frameworkDispatcher.load (std::memory_order_acquire);
+
+    // A host may close an instance with its editor open: what the musician started in it is
+    // finished and told first, as when the host closes the editor, while the instance still
+    // takes calls. (Not from inside another call on this thread: that code still runs.)
+    if (guardedCallDepth == 0 && instanceCallDepth == 0)
+        onMessageThread (effect, true, [&]
+                         { return closeEditorInsideHostCall (effect, [&] { return forward (effect, effEditClose, 0, 0, nullptr, 0.0f); }); });
+
     InstanceCalls* record = nullptr;
     {
         const std::lock_guard<std::recursive_mutex> lock (lifecycleMutex);
@@ -444,90 +653,6 @@ bool isContentScaleRequest (VstInt32 index, VstIntPtr value) noexcept
     constexpr auto fourChars = [] (const char* c)
     { return (VstInt32) (((uint32_t) (uint8_t) c[0] << 24) | ((uint32_t) (uint8_t) c[1] << 16) | ((uint32_t) (uint8_t) c[2] << 8) | (uint8_t) c[3]); };
     return index == fourChars ("PreS") && value == (VstIntPtr) fourChars ("AeCs");
-}
-
-//==============================================================================
-// The host's callback, as the first entry call brought it. The framework calls the host
-// through guardedHost, which tells the editor when the host refuses a new window size (it then
-// keeps its window as it was, and the editor must go back to that size), keeps a restore's
-// parameter values from reaching the host as edits (see HostReportMute), gives a host that
-// tells no version the plug-in's own, and keeps what comes from a thread the host is not
-// calling the instance on for the host's next call (see hostIsCallingThisThreadFor).
-std::atomic<audioMasterCallback> hostCallback { nullptr };
-
-/** The host's callback itself, from a thread the host is calling the instance on. */
-VstIntPtr callHost (AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt)
-{
-    const auto result = hostCallback.load (std::memory_order_acquire) (effect, opcode, index, value, ptr, opt);
-
-    // The framework opens no instance for a host without a version; a host that answers every
-    // call with 0 (the plainest one) is taken as one of the version the plug-in is built for.
-    if (opcode == audioMasterVersion && result == 0)
-        return kVstVersion;
-
-    if (opcode == audioMasterSizeWindow && result == 0 && effect != nullptr)
-        vantorEditorSizeRefused (effect->object, index, (int) value);
-
-    if (opcode == audioMasterBeginEdit || opcode == audioMasterEndEdit)
-        if (auto* record = recordOf (effect))
-            record->deferred.sentToHost (opcode, index);
-
-    return result;
-}
-
-VstIntPtr VSTCALLBACK guardedHost (AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt)
-{
-    // Only automation reports are looked at: the audio thread's calls (the time info) pass
-    // without touching the mute's per-thread state.
-    if (opcode == audioMasterAutomate && HostReportMute::dropsReportFrom (effect))
-        return 0;
-
-    if (hostIsCallingThisThreadFor (effect))
-        return callHost (effect, opcode, index, value, ptr, opt);
-
-    // Counted on the instance, so that its close waits for it and a closed one keeps nothing.
-    const InstanceCall call (effect);
-    return call.entered() ? call.instance()->deferred.keep (opcode, index, value, ptr, opt)
-                          : DeferredHostCalls::plainAnswer (opcode, ptr);
-}
-
-/** Tells the host what waited for its call into `effect`, from inside that call (the caller
-    holds a counted call on the instance, or lifecycleMutex with the instance live). Parameter
-    reports only where the call may be the audio thread's (the host calls the thread's own
-    functions); everything on the threads that call the dispatcher, the editor's size as the
-    message thread, whose answer the editor must hear. */
-enum class Telling { parametersOnly, everything };
-
-void tellWhatWaited (AEffect* effect, Telling telling)
-{
-    auto* record = recordOf (effect);
-    if (record == nullptr || ! record->deferred.anythingWaits())
-        return;
-
-    const auto host = [effect] (VstInt32 opcode, VstInt32 index, float value)
-    { callHost (effect, opcode, index, 0, nullptr, value); };
-    record->deferred.tellParameters (host);
-
-    if (telling == Telling::parametersOnly || ! record->deferred.updatesWait())
-        return;
-    record->deferred.tellUpdates (host);
-
-    int width = 0, height = 0;
-    if (record->deferred.sizeRequestWaits())
-    {
-        const GuardedCall call;
-        const std::lock_guard<std::recursive_mutex> lock (lifecycleMutex);
-        if (isLive (effect) && record->deferred.takeSize (width, height))
-            vantorRunAsMessageThread (effect->object, false, [&]
-                                      { return callHost (effect, audioMasterSizeWindow, width, height, nullptr, 0.0f); });
-    }
-}
-
-// Asked once after a restore the host was not told of value by value: it reads every value again.
-void requestHostDisplayUpdate (void* effect)
-{
-    if (hostCallback.load (std::memory_order_acquire) != nullptr && effect != nullptr)
-        guardedHost (static_cast<AEffect*> (effect), audioMasterUpdateDisplay, 0, 0, nullptr, 0.0f);
 }
 
 // The framework reads an event list as a count, a reserved word and the pointers that follow;
@@ -573,10 +698,15 @@ AEffect* Vst2DispatchGuard::install (AEffect* effect) noexcept
 
 void Vst2DispatchGuard::setParameter (AEffect* effect, VstInt32 index, float value)
 {
-    const HostCall hostCall (effect);
+    const HostCall hostCall (CallKind::audioOrParameter);
     const InstanceCall call (effect);
     if (! call.entered())
         return;
+
+    // The host's own set has the last word: a report of the parameter still waiting is older
+    // than it, and is not told after it. (Dropped before the value changes: a report the
+    // musician makes meanwhile is told, with the value the plug-in then holds.)
+    call.instance()->deferred.hostSets (index);
 
     // A host that stores values as text sets them again on reopening, rounded: a value that is
     // the plug-in's own to the digits the host kept is that value, and changes nothing.
@@ -588,28 +718,28 @@ void Vst2DispatchGuard::setParameter (AEffect* effect, VstInt32 index, float val
 
 float Vst2DispatchGuard::getParameter (AEffect* effect, VstInt32 index)
 {
-    const HostCall hostCall (effect);
+    const HostCall hostCall (CallKind::audioOrParameter);
     const InstanceCall call (effect);
     return call.entered() ? frameworkGetParameter.load (std::memory_order_acquire) (effect, index) : 0.0f;
 }
 
 void Vst2DispatchGuard::processReplacing (AEffect* effect, float** inputs, float** outputs, VstInt32 sampleFrames)
 {
-    const HostCall hostCall (effect);
+    const HostCall hostCall (CallKind::audioOrParameter);
     const InstanceCall call (effect);
     if (! call.entered())
         return;
-    tellWhatWaited (effect, Telling::parametersOnly);
+    tellWhatWaited (effect);
     frameworkProcess.load (std::memory_order_acquire) (effect, inputs, outputs, sampleFrames);
 }
 
 void Vst2DispatchGuard::processDoubleReplacing (AEffect* effect, double** inputs, double** outputs, VstInt32 sampleFrames)
 {
-    const HostCall hostCall (effect);
+    const HostCall hostCall (CallKind::audioOrParameter);
     const InstanceCall call (effect);
     if (! call.entered())
         return;
-    tellWhatWaited (effect, Telling::parametersOnly);
+    tellWhatWaited (effect);
     frameworkProcessDouble.load (std::memory_order_acquire) (effect, inputs, outputs, sampleFrames);
 }
 
@@ -631,7 +761,8 @@ bool Vst2DispatchGuard::sameToStoredDigits (float own, float fromHost) noexcept
 VstIntPtr Vst2DispatchGuard::dispatch (AEffect* effect, VstInt32 opcode, VstInt32 index,
                                        VstIntPtr value, void* ptr, float opt)
 {
-    const HostCall hostCall (effect);
+    // The block's events come on the audio thread: no place for the host to redraw or resize.
+    const HostCall hostCall (opcode == effProcessEvents ? CallKind::audioOrParameter : CallKind::takesUpdates);
     const auto forward = frameworkDispatcher.load (std::memory_order_acquire);
     const auto forwardRequest = [&] { return forward (effect, opcode, index, value, ptr, opt); };
 
@@ -640,7 +771,7 @@ VstIntPtr Vst2DispatchGuard::dispatch (AEffect* effect, VstInt32 opcode, VstInt3
     {
         return [effect, request]
         {
-            tellWhatWaited (effect, Telling::everything);
+            tellWhatWaited (effect);
             return request();
         };
     };
@@ -658,8 +789,7 @@ VstIntPtr Vst2DispatchGuard::dispatch (AEffect* effect, VstInt32 opcode, VstInt3
             const InstanceCall call (effect);
             if (ptr == nullptr || ! call.entered())
                 return 0;
-            // (Events come on the audio thread: only parameter reports are told here.)
-            tellWhatWaited (effect, Telling::parametersOnly);
+            tellWhatWaited (effect);
             return forwardEvents (effect, index, value, static_cast<VstEvents*> (ptr), opt);
         }
 
@@ -673,21 +803,19 @@ VstIntPtr Vst2DispatchGuard::dispatch (AEffect* effect, VstInt32 opcode, VstInt3
                                     }));
 
         case effEditClose:
-            // What the musician started in the editor is finished and told inside this call, on
-            // the host's thread: once the editor has gone, the framework's own message thread
-            // runs the timers and updates again, and nothing it has to tell reaches the host
-            // before the host's next call. So a preset load still waiting for its timer is made
-            // now, a load settling is taken as settled, an edit outside the parameters is heard
-            // though a button may still be held, and the updates they post are dispatched here.
-            return onMessageThread (effect, true, [&]
-                                    {
-                                        vantorFinishEditsBeforeEditorCloses (effect->object);
-                                        vantorDispatchWaitingMessages();
-                                        tellWhatWaited (effect, Telling::everything);
-                                        const auto result = forwardRequest();
-                                        tellWhatWaited (effect, Telling::everything);
-                                        return result;
-                                    });
+            return onMessageThread (effect, true, [&] { return closeEditorInsideHostCall (effect, forwardRequest); });
+
+        case effGetChunk:
+            // The state the host takes holds the musician's last step: a preset load still
+            // waiting for its fade is made first (as the message thread, whose timer it waits for).
+            if (vantorPresetLoadWaits())
+                return onMessageThread (effect, false, [&]
+                                        {
+                                            vantorFinishPendingPresetLoad (effect->object);
+                                            tellWhatWaited (effect);
+                                            return forwardRequest();
+                                        });
+            break;
 
         case effEditGetRect:
             // The framework makes the editor here already, and parks its message thread.
@@ -724,7 +852,10 @@ VstIntPtr Vst2DispatchGuard::dispatch (AEffect* effect, VstInt32 opcode, VstInt3
     const InstanceCall call (effect);
     if (! call.entered())
         return 0;
-    tellWhatWaited (effect, Telling::everything);
+    // A state from the host replaces every value the plug-in still had to report.
+    if (opcode == effSetChunk)
+        call.instance()->deferred.hostSets (-1);
+    tellWhatWaited (effect);
     return forwardRequest();
 }
 
@@ -791,17 +922,18 @@ bool Vst2DispatchGuard::isWellFormed (const VstEvent* event) noexcept
 extern "C" __attribute__ ((visibility ("default"))) AEffect* VSTPluginMain (audioMasterCallback host);
 extern "C" __attribute__ ((visibility ("default"))) AEffect* VSTPluginMain (audioMasterCallback host)
 {
-    const EntryCall entry;
+    // Without a callback there is no host to ask anything (the framework would call it at once).
+    if (host == nullptr)
+        return nullptr;
+
+    const EntryCall entry (host);
     const GuardedCall call;
     const std::lock_guard<std::recursive_mutex> lock (lifecycleMutex);
 
-    // A second host callback in the same process (rare) goes to the framework unguarded.
-    auto expected = static_cast<audioMasterCallback> (nullptr);
-    const bool guarded = host != nullptr
-                         && (hostCallback.compare_exchange_strong (expected, host, std::memory_order_acq_rel) || expected == host);
-    const auto make = [&] { return Vst2DispatchGuard::install (vantorFrameworkVstEntry (guarded ? &guardedHost : host)); };
-    if (guarded)
-        HostReportMute::setDisplayRequest (&requestHostDisplayUpdate);
+    // Every instance is made with the guard's callback in front of its host's own, whichever
+    // callback function made it (a process may hold several hosts, or a plug-in chainer).
+    const auto make = [&] { return Vst2DispatchGuard::install (vantorFrameworkVstEntry (&guardedHost)); };
+    HostReportMute::setDisplayRequest (&requestHostDisplayUpdate);
 
     // With other instances open the framework lives on, and an editor of theirs may have handed
     // the message thread to a host thread: the new instance is built as the message thread. The
@@ -820,7 +952,7 @@ extern "C" __attribute__ ((visibility ("default"))) AEffect* VSTPluginMain (audi
     {
         ++openInstances;
         liveInstances.push_back (effect);
-        claimRecord (effect);
+        claimRecord (effect, host);
     }
     return effect;
 }

@@ -36,15 +36,22 @@ extern "C" AEffect* vantorFrameworkVstEntry (audioMasterCallback host);
     idle call has come for a while; once idle calls come it stands aside. It only ever tries the
     lock, so no host thread waits for it longer than one pass over the waiting messages.
 
-    The plug-in calls the host only from a thread the host is calling the same instance on (or
-    one inside the entry call that makes it): the host's thread in a dispatcher call, an idle
-    call of the editor, or the audio thread in its block. What it has to tell from any other
-    thread (the framework's own message thread once the editor has closed, the idle stand-in, a
-    host thread calling another instance) waits for the host's next call into the instance and
-    is told then, once (DeferredHostCalls): parameter reports in any call, display and I/O
-    updates and the editor's size only in dispatcher calls other than the block's events. An
-    editor close first finishes what the musician started in the editor and tells it inside the
-    close; an instance's close drops what still waits.
+    The plug-in calls the host only from a thread inside a call of the host's (into any instance,
+    or the entry call that makes one): a host's thread in a dispatcher call, an idle call of an
+    editor, or the audio thread in its block. All editors share one framework, so a host that
+    idles every editor from one thread runs each editor's events inside its call into any of
+    them; such a call on the host's own thread reaches it at once. What the plug-in has to tell
+    from a thread outside every host call (the framework's own message thread once the editor has
+    closed, the idle stand-in) waits for the host's next call into the instance and is told then,
+    once (DeferredHostCalls): values and gestures in any call, in order and whole, display and I/O
+    updates and the editor's size only in dispatcher calls other than the block's events (which
+    keep them too when they arise there). Every gesture the host hears is whole: one beginning,
+    the values, one end. An editor close first finishes what the musician started in the editor
+    and tells it inside the close, ending a gesture whose button is still down; a state the host
+    takes while a preset load waits for its fade holds that load; an instance's close ends every
+    gesture the host heard begin and drops what else still waits. A host's own set of a parameter
+    (or its state) replaces a report of it still waiting. Every instance is guarded, whatever
+    host callback made it: each keeps its own.
 
     A host that keeps parameter values as text sets them again, rounded, when it reopens a
     project: a value equal to the plug-in's own to the digits such a host stores changes nothing.

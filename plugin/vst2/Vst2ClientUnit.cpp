@@ -16,6 +16,8 @@ void vantorCloseEditorWindows (const juce::AudioPlayHead* instance);
 bool vantorAnyEditorOpen() noexcept;
 void vantorHostRefusedEditorSize (const juce::AudioPlayHead* instance, int width, int height);
 void vantorFinishEditorEdits (const juce::AudioPlayHead* instance);
+void vantorFinishPendingLoad (const juce::AudioPlayHead* instance);
+bool vantorPresetLoadWaitsAnywhere() noexcept;
 
 // The host answered the editor's size request of the instance behind `effectObject` with 0.
 void vantorEditorSizeRefused (void* effectObject, int width, int height)
@@ -30,6 +32,20 @@ void vantorFinishEditsBeforeEditorCloses (void* effectObject)
 {
     if (effectObject != nullptr && vantorAnyEditorOpen() && juce::MessageManager::existsAndIsCurrentThread())
         vantorFinishEditorEdits (static_cast<JuceVSTWrapper*> (effectObject));
+}
+
+// Whether a preset load of some instance waits for its fade; any thread, without a lock.
+bool vantorPresetLoadWaits() noexcept
+{
+    return vantorPresetLoadWaitsAnywhere();
+}
+
+// The host takes the state of the instance behind `effectObject`: a preset load of its editor
+// still waiting for its fade is made first (as the message thread, inside the host's call).
+void vantorFinishPendingPresetLoad (void* effectObject)
+{
+    if (effectObject != nullptr && vantorAnyEditorOpen() && juce::MessageManager::existsAndIsCurrentThread())
+        vantorFinishPendingLoad (static_cast<JuceVSTWrapper*> (effectObject));
 }
 
 // Runs `request` with the calling thread as the framework's message thread: the framework's own
