@@ -627,11 +627,32 @@ TEST_F (HostileVst2, ValuesTheHostStoredWithSixDigitsLeaveThePlugInsOwnAsTheyWer
     EXPECT_EQ (moved, 0) << "values the host set as it stored them moved the plug-in's own";
     EXPECT_TRUE (sameChunk (saved, in.chunk()));
 
-    // Within the six digits, a value is the host's change.
+    // Within the six digits, a value is the host's change: one or two units of the sixth
+    // significant digit away is another value, at every magnitude (a tolerance of five digits,
+    // or an absolute one, would take it for the plug-in's own); the value rounded to six digits
+    // is the plug-in's own.
     const int index = 4;   // the master volume: continuous
-    const float changed = own[(size_t) index] > 0.5f ? own[(size_t) index] - 0.0001f : own[(size_t) index] + 0.0001f;
-    in.effect->setParameter (in.effect, index, changed);
-    EXPECT_NE (in.effect->getParameter (in.effect, index), own[(size_t) index]);
+    struct Probe { float value; double units; bool moves; };
+    const Probe probes[] = {
+        { 0.734512f, 1.0, true },  { 0.734512f, -2.0, true },  { 0.734512f, 0.4, false },
+        { 0.0734512f, 1.0, true }, { 0.0734512f, -1.0, true }, { 0.0734512f, -0.4, false },
+        { 0.00734512f, 1.0, true }, { 0.00734512f, 2.0, true }, { 0.00734512f, 0.4, false },
+        { 0.000734512f, -1.0, true }, { 0.000734512f, 0.4, false },
+    };
+    for (const auto& probe : probes)
+    {
+        SCOPED_TRACE ("the plug-in's " + std::to_string (probe.value) + ", the host's " + std::to_string (probe.units)
+                      + " units of the sixth digit away");
+        in.effect->setParameter (in.effect, index, probe.value);
+        const float before = in.effect->getParameter (in.effect, index);
+        const double unit = std::pow (10.0, std::floor (std::log10 ((double) before)) - 5.0);
+        in.effect->setParameter (in.effect, index, (float) ((double) before + probe.units * unit));
+        const float after = in.effect->getParameter (in.effect, index);
+        if (probe.moves)
+            EXPECT_NE (after, before);
+        else
+            EXPECT_EQ (after, before);
+    }
 }
 
 TEST_F (HostileVst2, EditorOpenAndCloseWithoutADisplay)

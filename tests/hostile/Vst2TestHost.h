@@ -72,9 +72,8 @@ inline int raceRepetitions (int usual)
 
 /** The plug-in's calls of the host by opcode, counted while `counting` is set, with the
     automation reports (parameter index and value) in the order they came. Counted in the one
-    callback every instance shares: the plug-in looks after the first host callback of a
-    process only. With `answersNothing` set that callback answers 0 to every call, as the
-    plainest host does. */
+    callback every instance of these tests is made with. With `answersNothing` set that callback
+    answers 0 to every call, as the plainest host does. */
 struct HostCallCounts
 {
     std::atomic<bool> counting { false };

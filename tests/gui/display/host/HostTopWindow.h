@@ -185,6 +185,52 @@ public:
 #endif
     }
 
+    /** The hand's pointer brought to a point of the editor. */
+    void movePointerTo (int x, int y)
+    {
+#if VANTOR_HAVE_XTEST
+        int rootX = 0, rootY = 0;
+        ::Window child = 0;
+        XTranslateCoordinates (display, editorWindow(), DefaultRootWindow (display), x, y, &rootX, &rootY, &child);
+        XTestFakeMotionEvent (display, -1, rootX, rootY, CurrentTime);
+        XSync (display, False);
+#else
+        (void) x;
+        (void) y;
+#endif
+    }
+
+    /** The hand's button pressed or let go where the pointer is. */
+    void setButton (bool down)
+    {
+#if VANTOR_HAVE_XTEST
+        XTestFakeButtonEvent (display, 1, down ? True : False, CurrentTime);
+        XSync (display, False);
+#else
+        (void) down;
+#endif
+    }
+
+    /** A hand's drag in the editor from (x, y) by (dx, dy): pressed there, moved in `steps`
+        steps `stepTime` apart, and let go unless `release` is false. */
+    void dragEditor (int x, int y, int dx, int dy, int steps, std::chrono::milliseconds stepTime, bool release = true)
+    {
+        using namespace std::chrono_literals;
+        movePointerTo (x - 3, y);
+        std::this_thread::sleep_for (40ms);
+        movePointerTo (x, y);
+        std::this_thread::sleep_for (40ms);
+        setButton (true);
+        std::this_thread::sleep_for (stepTime);
+        for (int i = 1; i <= steps; ++i)
+        {
+            movePointerTo (x + dx * i / steps, y + dy * i / steps);
+            std::this_thread::sleep_for (stepTime);
+        }
+        if (release)
+            setButton (false);
+    }
+
     ::Display* display = nullptr;
     ::Window window = 0;
 };

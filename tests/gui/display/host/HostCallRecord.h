@@ -1,0 +1,592 @@
+// A threaded host of the tests' own for the built binary: it records every call the plug-in makes
+// to it, with the thread it came on and the host's own call that thread was in, and judges them as
+// a host must be able to rely on:
+//   - a callback comes only from a thread of the host's, inside a call of the host's (into any
+//     instance: a host that idles every editor from one thread hears each editor's events inside
+//     its call into any of them), or inside the entry call that makes an instance;
+//   - a display or I/O update or a size request comes only in a dispatcher call other than the
+//     block's events (never in the block, its events or a parameter function);
+//   - every gesture is whole: a beginning, the values, an end, each end after its beginning.
+#pragma once
+
+#include "tests/hostile/Vst2TestHost.h"
+#include "tests/PollUntil.h"
+#include "gui/display/host/HostTopWindow.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace hostcalls
+{
+using namespace vst2host;
+using namespace std::chrono_literals;
+
+// The host's own calls, as the record names them: dispatcher opcodes are 0 and up.
+constexpr int processCall = -1, setParameterCall = -2, getParameterCall = -3, entryCall = -4, noCall = -100;
+
+inline std::string nameOfCall (int call)
+{
+    switch (call)
+    {
+        case processCall:      return "the block";
+        case setParameterCall: return "setParameter";
+        case getParameterCall: return "getParameter";
+        case entryCall:        return "the entry call";
+        case noCall:           return "no call";
+        case effProcessEvents: return "the block's events";
+        default:               return "dispatcher opcode " + std::to_string (call);
+    }
+}
+
+/** One callback of the plug-in's, as the host saw it. */
+struct Callback
+{
+    AEffect* effect;
+    VstInt32 opcode;
+    VstInt32 index;
+    VstIntPtr value;
+    float opt;
+    int inCall;   // the host's innermost call on the thread it came on
+};
+
+/** A parameter's gestures as the host heard them. */
+struct Gestures
+{
+    int begins = 0, ends = 0, values = 0;
+    bool open = false;                    // a beginning without its end yet
+    bool anyValue = false;
+    float lastValue = 0.0f;
+    std::vector<std::string> problems;    // an end without its beginning, a second beginning
+};
+
+/** The host's record of the plug-in's calls. Every thread the host makes registers itself, and
+    marks each call it makes into the plug-in. */
+class CallRecord
+{
+public:
+    static CallRecord& get()
+    {
+        static CallRecord record;
+        return record;
+    }
+
+    void registerThisThread()
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        hostThreads.insert (std::this_thread::get_id());
+    }
+
+    void forgetThisThread()
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        hostThreads.erase (std::this_thread::get_id());
+    }
+
+    void record (AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, float opt)
+    {
+        const int inCall = innermostCall();
+        const std::lock_guard<std::mutex> lock (mutex);
+        const bool hostThread = hostThreads.count (std::this_thread::get_id()) > 0;
+        if (! hostThread || inCall == noCall)
+        {
+            std::ostringstream what;
+            what << "opcode " << opcode << " (index " << index << ") from "
+                 << (hostThread ? "a host thread outside every call of the host's" : "a thread the host never made");
+            strays.push_back (what.str());
+        }
+
+        const bool update = opcode == audioMasterUpdateDisplay || opcode == audioMasterIOChanged || opcode == audioMasterSizeWindow;
+        if (update && inCall != noCall && inCall != entryCall && (inCall < 0 || inCall == effProcessEvents))
+            misplaced.push_back ("opcode " + std::to_string (opcode) + " in " + nameOfCall (inCall));
+
+        calls.push_back ({ effect, opcode, index, value, opt, inCall });
+    }
+
+    std::vector<std::string> straysSoFar()
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        return strays;
+    }
+
+    std::vector<std::string> misplacedUpdates()
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        return misplaced;
+    }
+
+    std::vector<Callback> callsSoFar()
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        return calls;
+    }
+
+    size_t mark()
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        return calls.size();
+    }
+
+    /** The last value the host heard of each parameter of `effect`. */
+    std::map<int, float> reportsOf (AEffect* effect, size_t from = 0)
+    {
+        std::map<int, float> reported;
+        for (const auto& c : callsFrom (from))
+            if (c.effect == effect && c.opcode == audioMasterAutomate)
+                reported[c.index] = c.opt;
+        return reported;
+    }
+
+    int countOf (AEffect* effect, VstInt32 opcode, size_t from = 0)
+    {
+        int n = 0;
+        for (const auto& c : callsFrom (from))
+            n += c.effect == effect && c.opcode == opcode ? 1 : 0;
+        return n;
+    }
+
+    int displayUpdatesOf (AEffect* effect, size_t from = 0) { return countOf (effect, audioMasterUpdateDisplay, from); }
+
+    /** Parameter `index`'s gestures of `effect`, as heard from call `from` on. */
+    Gestures gesturesOf (AEffect* effect, int index, size_t from = 0)
+    {
+        Gestures g;
+        for (const auto& c : callsFrom (from))
+        {
+            if (c.effect != effect || c.index != index)
+                continue;
+            if (c.opcode == audioMasterBeginEdit)
+            {
+                if (g.open)
+                    g.problems.push_back ("a second beginning while the gesture was open");
+                g.open = true;
+                ++g.begins;
+            }
+            else if (c.opcode == audioMasterEndEdit)
+            {
+                if (! g.open)
+                    g.problems.push_back ("an end without its beginning");
+                g.open = false;
+                ++g.ends;
+            }
+            else if (c.opcode == audioMasterAutomate)
+            {
+                ++g.values;
+                g.anyValue = true;
+                g.lastValue = c.opt;
+            }
+        }
+        return g;
+    }
+
+    /** Every parameter of `effect` whose gestures are not whole (from call `from` on). */
+    std::vector<std::string> brokenGesturesOf (AEffect* effect, size_t from = 0, bool endsRequired = true)
+    {
+        std::set<int> touched;
+        for (const auto& c : callsFrom (from))
+            if (c.effect == effect && (c.opcode == audioMasterBeginEdit || c.opcode == audioMasterEndEdit))
+                touched.insert (c.index);
+        std::vector<std::string> broken;
+        for (const int index : touched)
+        {
+            const auto g = gesturesOf (effect, index, from);
+            for (const auto& p : g.problems)
+                broken.push_back ("parameter " + std::to_string (index) + ": " + p);
+            if (endsRequired && g.open)
+                broken.push_back ("parameter " + std::to_string (index) + ": a beginning without its end");
+        }
+        return broken;
+    }
+
+    void forget()
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        strays.clear();
+        misplaced.clear();
+        calls.clear();
+    }
+
+    /** The host's calls in progress on this thread, innermost last. */
+    static std::vector<std::pair<AEffect*, int>>& callsOnThisThread()
+    {
+        thread_local std::vector<std::pair<AEffect*, int>> inProgress;
+        return inProgress;
+    }
+
+    static int innermostCall()
+    {
+        const auto& inProgress = callsOnThisThread();
+        return inProgress.empty() ? noCall : inProgress.back().second;
+    }
+
+private:
+    std::vector<Callback> callsFrom (size_t from)
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        return from < calls.size() ? std::vector<Callback> (calls.begin() + (std::ptrdiff_t) from, calls.end())
+                                   : std::vector<Callback>();
+    }
+
+    std::mutex mutex;
+    std::set<std::thread::id> hostThreads;
+    std::vector<std::string> strays, misplaced;
+    std::vector<Callback> calls;
+};
+
+/** One call of the host's into an instance, on this thread. */
+struct InHostCall
+{
+    InHostCall (AEffect* effect, int call) { CallRecord::callsOnThisThread().emplace_back (effect, call); }
+    ~InHostCall() { CallRecord::callsOnThisThread().pop_back(); }
+};
+
+inline VstIntPtr answer (VstInt32 opcode, void* ptr)
+{
+    switch (opcode)
+    {
+        case audioMasterVersion:                return 2400;
+        case audioMasterGetSampleRate:          return 48000;
+        case audioMasterGetBlockSize:           return 256;
+        case audioMasterSizeWindow:             return 1;
+        case audioMasterCanDo:
+            return ptr != nullptr && std::string (static_cast<const char*> (ptr)) == "sizeWindow" ? 1 : 0;
+        default:                                return 0;
+    }
+}
+
+inline VstIntPtr VSTCALLBACK recordingHost (AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt)
+{
+    CallRecord::get().record (effect, opcode, index, value, opt);
+    return answer (opcode, ptr);
+}
+
+/** A second host in the same process (a plug-in chainer, say), with a callback of its own. */
+inline VstIntPtr VSTCALLBACK secondRecordingHost (AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt)
+{
+    CallRecord::get().record (effect, opcode, index, value, opt);
+    return answer (opcode, ptr);
+}
+
+/** A call of the host's into the plug-in, marked as one. */
+inline VstIntPtr dispatchAsHost (AEffect* effect, int opcode, int index = 0, VstIntPtr value = 0, void* ptr = nullptr, float opt = 0.0f)
+{
+    const InHostCall call (effect, opcode);
+    return effect->dispatcher (effect, opcode, index, value, ptr, opt);
+}
+
+inline float parameterAsHost (AEffect* effect, int index)
+{
+    const InHostCall call (effect, getParameterCall);
+    return effect->getParameter (effect, index);
+}
+
+inline void setParameterAsHost (AEffect* effect, int index, float value)
+{
+    const InHostCall call (effect, setParameterCall);
+    effect->setParameter (effect, index, value);
+}
+
+inline std::vector<float> parametersAsHost (AEffect* effect)
+{
+    std::vector<float> values ((size_t) effect->numParams);
+    for (int i = 0; i < effect->numParams; ++i)
+        values[(size_t) i] = parameterAsHost (effect, i);
+    return values;
+}
+
+/** The state the host takes now, as the document's text (the chunk's XML behind its header). */
+inline std::string stateAsHost (AEffect* effect)
+{
+    void* data = nullptr;
+    const auto size = dispatchAsHost (effect, effGetChunk, 0, 0, &data);
+    return size > 8 && data != nullptr ? std::string (static_cast<const char*> (data) + 8, (size_t) size - 8) : std::string();
+}
+
+/** The value of attribute `name` in a state document's root. */
+inline std::string attributeOf (const std::string& xml, const std::string& name)
+{
+    const auto at = xml.find (" " + name + "=\"");
+    if (at == std::string::npos)
+        return {};
+    const auto from = at + name.size() + 3;
+    return xml.substr (from, xml.find ('"', from) - from);
+}
+
+/** The index of the parameter named `name`, or -1. */
+inline int parameterNamed (AEffect* effect, const std::string& name)
+{
+    for (int i = 0; i < effect->numParams; ++i)
+    {
+        char text[256] = {};
+        dispatchAsHost (effect, effGetParamName, i, 0, text);
+        if (name == text)
+            return i;
+    }
+    return -1;
+}
+
+/** A thread the host makes: registered for its whole life, it runs `body` every `period`. */
+class HostThread
+{
+public:
+    template <typename Body>
+    HostThread (std::chrono::milliseconds period, Body body)
+        : thread ([this, period, body]
+                  {
+                      CallRecord::get().registerThisThread();
+                      while (running)
+                      {
+                          if (! paused)
+                              body();
+                          std::this_thread::sleep_for (period);
+                      }
+                      CallRecord::get().forgetThisThread();
+                  })
+    {
+    }
+
+    ~HostThread()
+    {
+        running = false;
+        thread.join();
+    }
+
+    std::atomic<bool> paused { false };
+
+private:
+    std::atomic<bool> running { true };
+    std::thread thread;
+};
+
+/** A temporary home with a preset library, set as HOME for the instances made in the test. */
+class PresetHome
+{
+public:
+    PresetHome()
+    {
+        if (const char* home = std::getenv ("HOME"))
+            previous = home;
+        char pattern[] = "/tmp/vantor-host-calls.XXXXXX";
+        if (::mkdtemp (pattern) != nullptr)
+            folder = pattern;
+        ::setenv ("HOME", folder.c_str(), 1);
+    }
+
+    ~PresetHome()
+    {
+        if (! previous.empty())
+            ::setenv ("HOME", previous.c_str(), 1);
+        std::error_code ignored;
+        std::filesystem::remove_all (folder, ignored);
+    }
+
+    /** Writes the state of `effect` as a preset named `name` in bank "A", with the attributes
+        in `changes` (parameter ID and plain value) set. */
+    void writePreset (AEffect* effect, const std::string& name, const std::map<std::string, std::string>& changes)
+    {
+        std::string xml = stateAsHost (effect);
+        ASSERT_FALSE (xml.empty());
+        xml = xml.c_str();   // up to the document's end
+        setAttribute (xml, "presetName", name);
+        for (const auto& [id, value] : changes)
+            setAttribute (xml, id, value);
+
+        const auto bank = std::filesystem::path (folder) / ".config/Vornik/VANTOR/VANTOR Synth/A";
+        std::filesystem::create_directories (bank);
+        std::ofstream (bank / (name + ".vantor")) << xml;
+    }
+
+    std::string folder, previous;
+
+private:
+    static void setAttribute (std::string& xml, const std::string& name, const std::string& value)
+    {
+        const auto at = xml.find (" " + name + "=\"");
+        ASSERT_NE (at, std::string::npos) << name;
+        const auto from = at + name.size() + 3;
+        const auto to = xml.find ('"', from);
+        xml.replace (from, to - from, value);
+    }
+};
+
+/** How the host sends an editor its idle calls. */
+enum class Idle { fromWindowThread, never };
+
+/** An instance as a host plays it: opened, prepared, and rendered on the host's audio thread
+    (the block's events, then the block) until it closes or the audio stops. */
+class PlayingInstance
+{
+public:
+    explicit PlayingInstance (audioMasterCallback host = &recordingHost)
+    {
+        {
+            const InHostCall entry (nullptr, entryCall);
+            effect = Library::get().entry (host);
+        }
+        if (effect == nullptr)
+            return;
+        dispatchAsHost (effect, effOpen);
+        dispatchAsHost (effect, effSetSampleRate, 0, 0, nullptr, 48000.0f);
+        dispatchAsHost (effect, effSetBlockSize, 0, 256);
+        dispatchAsHost (effect, effMainsChanged, 0, 1);
+        dispatchAsHost (effect, effStartProcess);
+        audio = std::make_unique<HostThread> (5ms, [this] { playBlock(); });
+    }
+
+    ~PlayingInstance() { close(); }
+
+    PlayingInstance (const PlayingInstance&) = delete;
+    PlayingInstance& operator= (const PlayingInstance&) = delete;
+
+    /** Runs before each block on the audio thread (a host's automation, say). */
+    void beforeEachBlock (std::function<void()> f)
+    {
+        const std::lock_guard<std::mutex> lock (beforeBlockLock);
+        beforeBlock = std::move (f);
+    }
+
+    /** Opens the editor in the host's window; true once it has painted. With `idleCalls`
+        fromWindowThread, a window thread of the host's idles it every `idlePeriod`. */
+    bool openEditor (HostTopWindow& screen, Idle idleCalls, std::chrono::milliseconds idlePeriod = 30ms)
+    {
+        ERect* rect = nullptr;
+        dispatchAsHost (effect, effEditGetRect, 0, 0, &rect);
+        if (rect == nullptr)
+            return false;
+        screen.resize (rect->right - rect->left, rect->bottom - rect->top);
+        if (dispatchAsHost (effect, effEditOpen, 0, 0, reinterpret_cast<void*> (screen.window)) != 1)
+            return false;
+        if (idleCalls == Idle::fromWindowThread)
+            startIdleCalls (idlePeriod);
+        const bool painted = vantor::test::pollUntil ([&] { return screen.editorPicture().nonBlackShare() > 0.5; }, 60s, 50ms);
+        if (idleCalls == Idle::never)
+            std::this_thread::sleep_for (300ms);   // the stand-in dispatches only once idle calls have been missing for a while
+        return painted;
+    }
+
+    /** A window thread of the host's idles the editor every `period` from now on. */
+    void startIdleCalls (std::chrono::milliseconds period)
+    {
+        idle = std::make_unique<HostThread> (period, [this] { dispatchAsHost (effect, effEditIdle); });
+    }
+
+    void stopIdleCalls() { idle.reset(); }
+    void stopAudio() { audio.reset(); }
+
+    void closeEditor()
+    {
+        idle.reset();
+        dispatchAsHost (effect, effEditClose);
+    }
+
+    void close()
+    {
+        if (effect == nullptr)
+            return;
+        idle.reset();
+        audio.reset();
+        dispatchAsHost (effect, effStopProcess);
+        dispatchAsHost (effect, effMainsChanged, 0, 0);
+        dispatchAsHost (effect, effClose);
+        effect = nullptr;
+    }
+
+    /** Whether the host heard each value that differs from `before` with the value it has now
+        (from call `from` of the record on). */
+    ::testing::AssertionResult hostHeardEveryChangeSince (const std::vector<float>& before, bool& changed, size_t from = 0)
+    {
+        const auto after = parametersAsHost (effect);
+        const auto reports = CallRecord::get().reportsOf (effect, from);
+        changed = false;
+        for (size_t i = 0; i < after.size(); ++i)
+        {
+            if (after[i] == before[i])
+                continue;
+            changed = true;
+            const auto heard = reports.find ((int) i);
+            if (heard == reports.end() || heard->second != after[i])
+                return ::testing::AssertionFailure()
+                       << "parameter " << i << " changed from " << before[i] << " to " << after[i] << ", and the host "
+                       << (heard == reports.end() ? std::string ("never heard of it") : "last heard " + std::to_string (heard->second));
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    AEffect* effect = nullptr;
+
+private:
+    void playBlock()
+    {
+        {
+            const std::lock_guard<std::mutex> lock (beforeBlockLock);
+            if (beforeBlock)
+                beforeBlock();
+        }
+        VstEvents none {};
+        dispatchAsHost (effect, effProcessEvents, 0, 0, &none);
+        const InHostCall call (effect, processCall);
+        float* outs[2] = { left.data(), right.data() };
+        effect->processReplacing (effect, outs, outs, 256);
+    }
+
+    std::vector<float> left = std::vector<float> (256), right = std::vector<float> (256);
+    std::mutex beforeBlockLock;
+    std::function<void()> beforeBlock;
+    std::unique_ptr<HostThread> audio, idle;
+};
+
+/** The test's home with its preset library, and the host's record made ready. */
+struct HostCallsBase
+{
+    void prepareLibrary()
+    {
+        auto& record = CallRecord::get();
+        record.registerThisThread();
+        {
+            // A preset that changes three values, and one after it.
+            const InHostCall entry (nullptr, entryCall);
+            Instance maker (nullptr, &recordingHost);
+            ASSERT_NE (maker.effect, nullptr);
+            home.writePreset (maker.effect, "1 Three Knobs", { { "synth_mastervol", "0.3" }, { "lfo2_rate", "3" }, { "synth_filter1_reso", "0.7" } });
+            home.writePreset (maker.effect, "2 Other", { { "synth_mastervol", "0.6" } });
+            maker.close();
+        }
+        record.forget();
+    }
+
+    static void expectNoStrays()
+    {
+        for (const auto& stray : CallRecord::get().straysSoFar())
+            ADD_FAILURE() << "the plug-in called its host with " << stray;
+        for (const auto& update : CallRecord::get().misplacedUpdates())
+            ADD_FAILURE() << "the plug-in asked the host for an update where it may not: " << update;
+    }
+
+    PresetHome home;
+};
+
+#define VANTOR_REQUIRE_CLICKS()                                                                   \
+    VANTOR_REQUIRE_X_DISPLAY();                                                                   \
+    if (! HostTopWindow::canClick())                                                              \
+        VANTOR_DISPLAY_UNAVAILABLE ("built without the XTest extension (libxtst-dev)");           \
+    ASSERT_NE (Library::get().handle, nullptr) << VANTOR_PLUGIN_PATH << ": " << ::dlerror()
+
+// Where the editor (at its base size) shows what the musician clicks.
+constexpr int nextPresetX = 602, nextPresetY = 14;
+constexpr int undoX = 761, undoY = 14;
+constexpr int bottomLockX = 45, bottomLockY = 676;
+constexpr int cutoffX = 615, cutoffY = 278;   // filter 1's cutoff knob
+constexpr int masterVolume = 4;               // the host's index of "Synth Master Vol"
+} // namespace hostcalls

@@ -1,0 +1,497 @@
+// A knob's gesture as the host hears it. Hosts record "touch" automation between a gesture's
+// beginning and its end: a lost beginning records nothing, a lost end leaves the control touched
+// for good, an end without its beginning confuses the recorder. Here the musician drags filter
+// 1's cutoff knob with a real hand (XTest) in the built binary, under every way hosts send idle
+// calls: often, seldom (the guard's stand-in then runs the events between them), never, two
+// editors idled in turn from one thread, each editor idled from a thread of its own. Every drag
+// must reach the host as one beginning, its values and one end, and the host's last value must be
+// the plug-in's; the host closes the editor with the button still down, sets the knob itself
+// while a report of it waits, and takes the state inside a preset load's fade.
+#include "gui/display/DisplayRequirement.h"
+#include "gui/display/host/HostCallRecord.h"
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+using namespace hostcalls;
+
+enum class Pattern
+{
+    every15ms,
+    every230ms,
+    never,
+    stopsForSecondsAndResumes,
+    twoEditorsIdledAThenB,
+    twoEditorsIdledBThenA,
+    twoHostThreads,
+    hostSetsTheKnobEveryBlock
+};
+
+std::string nameOf (Pattern p)
+{
+    switch (p)
+    {
+        case Pattern::every15ms:                 return "IdleEvery15ms";
+        case Pattern::every230ms:                return "IdleEvery230ms";
+        case Pattern::never:                     return "NoIdleCalls";
+        case Pattern::stopsForSecondsAndResumes: return "IdleCallsStopForSecondsAndResume";
+        case Pattern::twoEditorsIdledAThenB:     return "TwoEditorsIdledFromOneThreadAThenB";
+        case Pattern::twoEditorsIdledBThenA:     return "TwoEditorsIdledFromOneThreadBThenA";
+        case Pattern::twoHostThreads:            return "TwoEditorsIdledFromTwoHostThreads";
+        case Pattern::hostSetsTheKnobEveryBlock: return "HostSetsTheDraggedKnobEveryBlock";
+    }
+    return "?";
+}
+
+void PrintTo (Pattern p, std::ostream* os) { *os << nameOf (p); }
+
+/** What a drag's gestures must look like to the host: whole, one per drag, ended, and with a
+    value (unless the host set the value itself meanwhile). */
+::testing::AssertionResult wholeGestures (AEffect* effect, int index, size_t from, int drags, bool withValues = true)
+{
+    auto& record = CallRecord::get();
+    const auto g = record.gesturesOf (effect, index, from);
+    const auto broken = record.brokenGesturesOf (effect, from);
+    if (! broken.empty())
+        return ::testing::AssertionFailure() << broken.front() << " (" << broken.size() << " faults; "
+                                             << g.begins << " beginnings, " << g.ends << " ends)";
+    if (g.begins != drags || g.ends != drags)
+        return ::testing::AssertionFailure() << drags << " drags reached the host as " << g.begins << " beginnings and "
+                                             << g.ends << " ends";
+    if (withValues && g.values == 0)
+        return ::testing::AssertionFailure() << "the drags reached the host without a value";
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult lastValueIsThePlugInsOwn (AEffect* effect, int index, size_t from)
+{
+    const auto g = CallRecord::get().gesturesOf (effect, index, from);
+    const float own = parameterAsHost (effect, index);
+    if (! g.anyValue || g.lastValue != own)
+        return ::testing::AssertionFailure() << "the plug-in holds " << own << ", the host last heard "
+                                             << (g.anyValue ? std::to_string (g.lastValue) : std::string ("nothing"));
+    return ::testing::AssertionSuccess();
+}
+
+class KnobGestures : public ::testing::TestWithParam<Pattern>, public HostCallsBase
+{
+};
+
+class KnobGesture : public ::testing::Test, public HostCallsBase
+{
+};
+
+INSTANTIATE_TEST_SUITE_P (IdleCalls, KnobGestures,
+                          ::testing::Values (Pattern::every15ms, Pattern::every230ms, Pattern::never,
+                                             Pattern::stopsForSecondsAndResumes, Pattern::twoEditorsIdledAThenB,
+                                             Pattern::twoEditorsIdledBThenA, Pattern::twoHostThreads,
+                                             Pattern::hostSetsTheKnobEveryBlock),
+                          [] (const auto& test) { return nameOf (test.param); });
+
+constexpr int drags = 6;
+
+/** The musician's drags on the cutoff knob, up and down by turns. */
+void dragCutoff (HostTopWindow& screen, int count)
+{
+    for (int d = 0; d < count; ++d)
+    {
+        screen.dragEditor (cutoffX, cutoffY, 0, d % 2 == 0 ? 40 : -30, 8, 15ms);
+        std::this_thread::sleep_for (150ms);
+    }
+}
+} // namespace
+
+TEST_P (KnobGestures, EveryDragReachesTheHostWholeWhateverThreadRunsTheEditor)
+{
+    VANTOR_REQUIRE_CLICKS();
+    const auto pattern = GetParam();
+    const bool twoEditors = pattern == Pattern::twoEditorsIdledAThenB || pattern == Pattern::twoEditorsIdledBThenA
+                            || pattern == Pattern::twoHostThreads;
+
+    // With two editors the musician drags in the second, whose window leaves the first one's
+    // knobs apart.
+    HostTopWindow first ("first test host", 0, 0);
+    ASSERT_NE (first.display, nullptr) << "no connection to the X server";
+    ASSERT_TRUE (first.showsWithin (60s));
+    std::unique_ptr<HostTopWindow> secondWindow;
+    if (twoEditors)
+    {
+        secondWindow = std::make_unique<HostTopWindow> ("second test host", 420, 200);
+        ASSERT_TRUE (secondWindow->showsWithin (60s));
+    }
+    prepareLibrary();
+    auto& record = CallRecord::get();
+
+    PlayingInstance a, b;
+    ASSERT_NE (a.effect, nullptr);
+    ASSERT_NE (b.effect, nullptr);
+    const int cutoff = parameterNamed (b.effect, "Synth Filt1 CF");
+    ASSERT_GE (cutoff, 0);
+
+    std::unique_ptr<HostThread> sharedIdle;
+    auto& screen = twoEditors ? *secondWindow : first;
+    switch (pattern)
+    {
+        case Pattern::every15ms:
+        case Pattern::stopsForSecondsAndResumes:
+        case Pattern::hostSetsTheKnobEveryBlock:
+            ASSERT_TRUE (b.openEditor (first, Idle::fromWindowThread, 15ms));
+            break;
+        case Pattern::every230ms:
+            ASSERT_TRUE (b.openEditor (first, Idle::fromWindowThread, 230ms));
+            break;
+        case Pattern::never:
+            ASSERT_TRUE (b.openEditor (first, Idle::never));
+            break;
+        case Pattern::twoHostThreads:
+            ASSERT_TRUE (a.openEditor (first, Idle::fromWindowThread));
+            ASSERT_TRUE (b.openEditor (*secondWindow, Idle::fromWindowThread));
+            break;
+        case Pattern::twoEditorsIdledAThenB:
+        case Pattern::twoEditorsIdledBThenA:
+        {
+            // As hosts with one event-loop thread for all plug-in windows idle them in turn: the
+            // events of both editors run inside whichever call comes first.
+            ASSERT_TRUE (a.openEditor (first, Idle::never));
+            ASSERT_TRUE (b.openEditor (*secondWindow, Idle::never));
+            const bool aFirst = pattern == Pattern::twoEditorsIdledAThenB;
+            sharedIdle = std::make_unique<HostThread> (30ms, [&, aFirst]
+            {
+                dispatchAsHost (aFirst ? a.effect : b.effect, effEditIdle);
+                dispatchAsHost (aFirst ? b.effect : a.effect, effEditIdle);
+            });
+            break;
+        }
+    }
+    std::this_thread::sleep_for (300ms);
+
+    if (pattern == Pattern::hostSetsTheKnobEveryBlock)
+        b.beforeEachBlock ([&] { setParameterAsHost (b.effect, cutoff, 0.3f); });
+
+    const auto mark = record.mark();
+    if (pattern == Pattern::stopsForSecondsAndResumes)
+    {
+        // The host's window thread stalls for seconds, the musician drags meanwhile, and the
+        // calls resume.
+        b.stopIdleCalls();
+        std::this_thread::sleep_for (300ms);
+        dragCutoff (screen, drags);
+        std::this_thread::sleep_for (2s);
+        b.startIdleCalls (15ms);
+    }
+    else
+    {
+        dragCutoff (screen, drags);
+    }
+
+    // What waits is told at the host's next call: a block every few milliseconds, and an idle
+    // call at least every 230 ms.
+    std::this_thread::sleep_for (600ms);
+    b.beforeEachBlock ({});
+    sharedIdle.reset();
+    a.stopAudio();
+    b.stopAudio();
+    a.stopIdleCalls();
+    b.stopIdleCalls();
+    dispatchAsHost (b.effect, effGetProgram);
+
+    EXPECT_TRUE (wholeGestures (b.effect, cutoff, mark, drags));
+    if (pattern != Pattern::hostSetsTheKnobEveryBlock)
+        EXPECT_TRUE (lastValueIsThePlugInsOwn (b.effect, cutoff, mark));
+    EXPECT_TRUE (record.brokenGesturesOf (a.effect, mark).empty());
+
+    b.closeEditor();
+    if (twoEditors)
+        a.closeEditor();
+    EXPECT_TRUE (wholeGestures (b.effect, cutoff, mark, drags));
+    b.close();
+    a.close();
+    expectNoStrays();
+    record.forgetThisThread();
+}
+
+// The host closes the editor while the musician still holds the knob. The drag's gesture ends
+// inside the close, after its last value: the editor that would have ended it is gone. Letting
+// go of the button later tells the host nothing. With idle calls, and with none (the guard's
+// stand-in runs the events then).
+TEST_F (KnobGesture, AnEditorClosedWithTheButtonDownEndsTheGestureInsideTheClose)
+{
+    VANTOR_REQUIRE_CLICKS();
+    HostTopWindow screen ("knob gesture test host");
+    ASSERT_NE (screen.display, nullptr) << "no connection to the X server";
+    ASSERT_TRUE (screen.showsWithin (60s));
+    prepareLibrary();
+    auto& record = CallRecord::get();
+
+    for (const auto idle : { Idle::fromWindowThread, Idle::never })
+    {
+        SCOPED_TRACE (idle == Idle::never ? "a host that sends no idle calls" : "a host that idles every 15 ms");
+        PlayingInstance in;
+        ASSERT_NE (in.effect, nullptr);
+        const int cutoff = parameterNamed (in.effect, "Synth Filt1 CF");
+        ASSERT_TRUE (in.openEditor (screen, idle, 15ms));
+        std::this_thread::sleep_for (300ms);
+
+        const auto mark = record.mark();
+        screen.dragEditor (cutoffX, cutoffY, 0, 40, 8, 15ms, false);
+        std::this_thread::sleep_for (100ms);
+
+        // The audio stops first: what the host hears is what the close told it.
+        in.stopAudio();
+        in.closeEditor();
+        const auto g = record.gesturesOf (in.effect, cutoff, mark);
+        EXPECT_EQ (g.begins, 1);
+        EXPECT_EQ (g.ends, 1) << "the held gesture did not end inside the close";
+        EXPECT_TRUE (g.problems.empty()) << (g.problems.empty() ? "" : g.problems.front());
+        EXPECT_TRUE (lastValueIsThePlugInsOwn (in.effect, cutoff, mark));
+
+        // The hand lets go after the editor has gone, and the host calls again.
+        screen.setButton (false);
+        std::this_thread::sleep_for (300ms);
+        dispatchAsHost (in.effect, effGetProgram);
+        EXPECT_TRUE (wholeGestures (in.effect, cutoff, mark, 1));
+        in.close();
+    }
+    expectNoStrays();
+    record.forgetThisThread();
+}
+
+// Two instances, both editors idled in turn from one window thread. The musician holds the
+// second's knob while the host closes the first (its editor, then the instance), and then closes
+// the second instance with its editor open and the button still down: every beginning the host
+// heard has its end by the instance's close.
+TEST_F (KnobGesture, InstancesClosingWhileAKnobIsHeldEndEveryGestureTheHostHeardBegin)
+{
+    VANTOR_REQUIRE_CLICKS();
+    HostTopWindow first ("first test host", 0, 0), second ("second test host", 420, 200);
+    ASSERT_NE (first.display, nullptr) << "no connection to the X server";
+    ASSERT_TRUE (first.showsWithin (60s));
+    ASSERT_TRUE (second.showsWithin (60s));
+    prepareLibrary();
+    auto& record = CallRecord::get();
+
+    auto a = std::make_unique<PlayingInstance>();
+    PlayingInstance b;
+    ASSERT_NE (a->effect, nullptr);
+    ASSERT_NE (b.effect, nullptr);
+    const int cutoff = parameterNamed (b.effect, "Synth Filt1 CF");
+    ASSERT_TRUE (a->openEditor (first, Idle::never));
+    ASSERT_TRUE (b.openEditor (second, Idle::never));
+    std::atomic<AEffect*> aIdled { a->effect };
+    auto idle = std::make_unique<HostThread> (15ms, [&]
+    {
+        if (auto* e = aIdled.load())
+            dispatchAsHost (e, effEditIdle);
+        dispatchAsHost (b.effect, effEditIdle);
+    });
+    std::this_thread::sleep_for (300ms);
+
+    const auto mark = record.mark();
+    second.dragEditor (cutoffX, cutoffY, 0, 40, 8, 15ms, false);
+    std::this_thread::sleep_for (100ms);
+    {
+        // The first closes on the host's main thread while its editor is idled.
+        dispatchAsHost (a->effect, effEditClose);
+        aIdled = nullptr;
+        a.reset();
+    }
+    second.movePointerTo (cutoffX, cutoffY + 60);   // the hand goes on dragging
+    std::this_thread::sleep_for (100ms);
+
+    idle.reset();
+    b.stopAudio();
+    const auto bEffect = b.effect;
+    b.close();   // the editor still open, the button still down
+    EXPECT_TRUE (wholeGestures (bEffect, cutoff, mark, 1));
+    second.setButton (false);
+    std::this_thread::sleep_for (300ms);
+    EXPECT_TRUE (wholeGestures (bEffect, cutoff, mark, 1)) << "after the hand let go";
+    expectNoStrays();
+    record.forgetThisThread();
+}
+
+// A host that never idles and plays no audio: the musician's drag waits for the host's next call.
+// The host then sets the knob itself. Its set has the last word: the close tells the host the
+// gesture, but no value older than its own.
+TEST_F (KnobGesture, TheHostsOwnSetReplacesAReportStillWaiting)
+{
+    VANTOR_REQUIRE_CLICKS();
+    HostTopWindow screen ("knob gesture test host");
+    ASSERT_NE (screen.display, nullptr) << "no connection to the X server";
+    ASSERT_TRUE (screen.showsWithin (60s));
+    prepareLibrary();
+    auto& record = CallRecord::get();
+
+    PlayingInstance in;
+    ASSERT_NE (in.effect, nullptr);
+    const int cutoff = parameterNamed (in.effect, "Synth Filt1 CF");
+    in.stopAudio();
+    ASSERT_TRUE (in.openEditor (screen, Idle::never));
+
+    const float before = parameterAsHost (in.effect, cutoff);
+    const auto mark = record.mark();
+    screen.dragEditor (cutoffX, cutoffY, 0, 50, 8, 15ms);
+    ASSERT_TRUE (vantor::test::pollUntil ([&] { return parameterAsHost (in.effect, cutoff) != before; }, 20s, 10ms))
+        << "the drag did not move the knob";
+    std::this_thread::sleep_for (200ms);   // the stand-in has run the whole drag
+    ASSERT_EQ (record.countOf (in.effect, audioMasterAutomate, mark), 0) << "the test needs the report to wait";
+
+    setParameterAsHost (in.effect, cutoff, 0.9f);
+    const auto afterHostSet = record.mark();
+    const float own = parameterAsHost (in.effect, cutoff);
+    in.closeEditor();
+
+    for (const auto& [index, value] : record.reportsOf (in.effect, afterHostSet))
+        if (index == cutoff)
+            EXPECT_EQ (value, own) << "the host heard an older value after its own set";
+    EXPECT_TRUE (wholeGestures (in.effect, cutoff, mark, 1, false));
+    in.close();
+    expectNoStrays();
+    record.forgetThisThread();
+}
+
+// The musician steps to the next preset. Its sound comes once the fade-out has had its 60 ms; a
+// state the host takes meanwhile, or an editor close or an instance close that comes before the
+// click has even been handled, still holds the preset the musician chose.
+TEST_F (KnobGesture, AStateTakenInsideAPresetLoadsFadeHoldsTheLoadedPreset)
+{
+    VANTOR_REQUIRE_CLICKS();
+    HostTopWindow screen ("preset fade test host");
+    ASSERT_NE (screen.display, nullptr) << "no connection to the X server";
+    ASSERT_TRUE (screen.showsWithin (60s));
+    prepareLibrary();
+    auto& record = CallRecord::get();
+
+    enum class HostTakes { stateAfterAnIdleCall, stateRightAfterEditorClose, instanceClose };
+    for (const auto takes : { HostTakes::stateAfterAnIdleCall, HostTakes::stateRightAfterEditorClose, HostTakes::instanceClose })
+    {
+        SCOPED_TRACE (takes == HostTakes::stateAfterAnIdleCall ? "the state taken after an idle call"
+                      : takes == HostTakes::stateRightAfterEditorClose ? "the editor closed at once, then the state taken"
+                                                                        : "the instance closed at once");
+        PlayingInstance in;
+        ASSERT_NE (in.effect, nullptr);
+        // The host idles from the test's own thread (and so keeps the stand-in aside).
+        ASSERT_TRUE (in.openEditor (screen, Idle::never));
+        for (int i = 0; i < 10; ++i)
+        {
+            dispatchAsHost (in.effect, effEditIdle);
+            std::this_thread::sleep_for (20ms);
+        }
+        const auto nameBefore = attributeOf (stateAsHost (in.effect), "presetName");
+        const auto volumeBefore = parameterAsHost (in.effect, masterVolume);
+        dispatchAsHost (in.effect, effEditIdle);
+        const auto mark = record.mark();
+        screen.clickEditorAt (nextPresetX, nextPresetY);
+
+        if (takes == HostTakes::stateAfterAnIdleCall)
+        {
+            std::this_thread::sleep_for (5ms);
+            dispatchAsHost (in.effect, effEditIdle);   // the click is handled: the fade begins
+            const auto state = stateAsHost (in.effect);
+            EXPECT_NE (attributeOf (state, "presetName"), nameBefore) << "the state still holds the preset before the step";
+            EXPECT_EQ (attributeOf (state, "presetName"), "1 Three Knobs");
+        }
+        else if (takes == HostTakes::stateRightAfterEditorClose)
+        {
+            in.stopAudio();
+            in.closeEditor();
+            EXPECT_EQ (attributeOf (stateAsHost (in.effect), "presetName"), "1 Three Knobs")
+                << "the click made before the close was not loaded inside it";
+        }
+        else
+        {
+            in.stopAudio();
+            const auto effect = in.effect;
+            in.close();   // with the editor open
+            const auto reports = record.reportsOf (effect, mark);
+            const auto heard = reports.find (masterVolume);
+            EXPECT_TRUE (heard != reports.end() && heard->second != volumeBefore)
+                << "the host never heard the chosen preset's volume";
+        }
+        in.close();
+    }
+    expectNoStrays();
+    record.forgetThisThread();
+}
+
+// A second host in the same process (a plug-in chainer, say) makes an instance with a callback
+// function of its own. That instance is guarded as every other: its editor run by the stand-in
+// (no idle calls) calls no host from outside the host's calls, and its gestures are whole.
+TEST_F (KnobGesture, AnInstanceMadeThroughASecondHostCallbackIsGuardedToo)
+{
+    VANTOR_REQUIRE_CLICKS();
+    HostTopWindow screen ("second callback test host");
+    ASSERT_NE (screen.display, nullptr) << "no connection to the X server";
+    ASSERT_TRUE (screen.showsWithin (60s));
+    prepareLibrary();
+    auto& record = CallRecord::get();
+
+    PlayingInstance firstHosts;                       // the process's first host callback
+    PlayingInstance in (&secondRecordingHost);
+    ASSERT_NE (firstHosts.effect, nullptr);
+    ASSERT_NE (in.effect, nullptr);
+    const int cutoff = parameterNamed (in.effect, "Synth Filt1 CF");
+    in.stopAudio();   // nothing calls the instance while the musician drags
+    ASSERT_TRUE (in.openEditor (screen, Idle::never));
+
+    // (With no host call in between, two drags would reach the host as one gesture.)
+    const auto mark = record.mark();
+    dragCutoff (screen, 1);
+    screen.clickEditorAt (bottomLockX, bottomLockY);   // an edit outside the parameters
+    std::this_thread::sleep_for (500ms);
+    in.closeEditor();
+    EXPECT_TRUE (wholeGestures (in.effect, cutoff, mark, 1));
+    EXPECT_TRUE (lastValueIsThePlugInsOwn (in.effect, cutoff, mark));
+    in.close();
+    firstHosts.close();
+    expectNoStrays();
+    record.forgetThisThread();
+}
+
+// What the plug-in keeps for a host that never idles goes out in the right call: a display update
+// for an edit outside the parameters, and the editor's size after a drag of its resize corner,
+// never in the block or its events, and at the host's next dispatcher call, not never.
+TEST_F (KnobGesture, KeptUpdatesAndSizeRequestsComeInTheHostsNextDispatcherCall)
+{
+    VANTOR_REQUIRE_CLICKS();
+    HostTopWindow screen ("update call test host");
+    ASSERT_NE (screen.display, nullptr) << "no connection to the X server";
+    ASSERT_TRUE (screen.showsWithin (60s));
+    prepareLibrary();
+    auto& record = CallRecord::get();
+
+    PlayingInstance in;
+    ASSERT_NE (in.effect, nullptr);
+    ASSERT_TRUE (in.openEditor (screen, Idle::never));
+    ERect* rect = nullptr;
+    dispatchAsHost (in.effect, effEditGetRect, 0, 0, &rect);
+    ASSERT_NE (rect, nullptr);
+    const int width = rect->right - rect->left, height = rect->bottom - rect->top;
+
+    const auto mark = record.mark();
+    screen.clickEditorAt (bottomLockX, bottomLockY);
+    screen.dragEditor (width - 4, height - 4, -200, -120, 8, 20ms);
+
+    // The audio thread's blocks and their events run on; the kept updates wait for a dispatcher
+    // call of the host's.
+    std::this_thread::sleep_for (800ms);
+    EXPECT_EQ (record.displayUpdatesOf (in.effect, mark), 0) << "an update came in the audio thread's calls";
+    EXPECT_EQ (record.countOf (in.effect, audioMasterSizeWindow, mark), 0);
+    const auto beforeCall = record.mark();
+    dispatchAsHost (in.effect, effGetProgram);
+    EXPECT_EQ (record.displayUpdatesOf (in.effect, beforeCall), 1);
+    EXPECT_EQ (record.countOf (in.effect, audioMasterSizeWindow, beforeCall), 1) << "the editor's new size was never asked for";
+    for (const auto& c : record.callsSoFar())
+        if (c.effect == in.effect && c.opcode == audioMasterSizeWindow && c.inCall == effGetProgram)
+            EXPECT_LT (c.index, width) << "the size asked for is the dragged one";
+    in.closeEditor();
+    in.close();
+    expectNoStrays();
+    record.forgetThisThread();
+}
