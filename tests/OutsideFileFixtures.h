@@ -6,6 +6,7 @@
 // returned in a generous time counts as hanging (a FIFO's is freed; one that still runs ends
 // the test process, as it would go on using the test's objects).
 #include <gtest/gtest.h>
+#include "tests/TempFolder.h"
 #include <juce_core/juce_core.h>
 
 #include <algorithm>
@@ -95,9 +96,8 @@ inline bool returnsWithin (std::function<void()> work, const juce::File& fifoToF
 struct OutsideFileFolder
 {
     OutsideFileFolder()
-        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("vantor-outside", {}, false))
+        : folder (newTempFolder ("vantor-outside"))
     {
-        folder.createDirectory();
     }
     ~OutsideFileFolder() { folder.deleteRecursively(); }
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "tests/TempFolder.h"
 
 #include <juce_core/juce_core.h>
 
@@ -165,8 +166,7 @@ TEST (FrameworkUtf8, AFolderListsEveryNameByItsBytes)
     // The directory iterator makes each name a string: the place every chooser and file list
     // met the overflow. Each name comes back as the very bytes on disk, and the file it names
     // is found through it.
-    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("vantor-utf8-names", {}, false);
-    ASSERT_TRUE (folder.createDirectory().wasOk());
+    const auto folder = vantor::test::newTempFolder ("vantor-utf8-names");
     std::set<std::string> expected;
     for (const auto& c : byteCases())
     {

@@ -4,6 +4,7 @@
 // and what they may not reach, directly or through any chain of the project's headers; the
 // rows follow the README's table of which folder may include which.
 #include <gtest/gtest.h>
+#include "tests/TempFolder.h"
 
 #include <juce_core/juce_core.h>
 
@@ -165,7 +166,7 @@ juce::StringArray breaches (const IncludeRule& rule, const juce::File& root, int
 /** A source tree of a few small files in a temporary folder, removed again at the end. */
 struct TemporaryTree
 {
-    juce::File root = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("includes", "");
+    juce::File root = vantor::test::newTempFolder ("vantor-includes");
     ~TemporaryTree() { root.deleteRecursively(); }
 
     void write (const char* path, const char* text)

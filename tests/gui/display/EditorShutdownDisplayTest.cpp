@@ -5,6 +5,7 @@
 // window of the editor may stay on the screen, and nothing may answer the editor once it is gone.
 
 #include "gui/EditorFixture.h"
+#include "tests/TempFolder.h"
 #include "gui/display/DisplayRequirement.h"
 #include "gui/foundation/MidiLearnRightClick.h"
 #include "gui/modulation/Vantor_MacroPanel.h"
@@ -44,12 +45,15 @@ void showBrowser (EditorFixture& f)
     mainOf (f).presetBrowserButtonClicked();
 }
 
-/** A preset file the browser and the save flow can point at. */
+/** A preset file the browser and the save flow can point at, in a folder of the test's own. */
 juce::File presetFile (EditorFixture& f)
 {
-    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("vantor-shutdown-presets");
-    folder.createDirectory();
-    const auto file = folder.getChildFile ("Held.vantor");
+    static const struct Folder
+    {
+        juce::File made = vantor::test::newTempFolder ("vantor-shutdown-presets");
+        ~Folder() { made.deleteRecursively(); }
+    } folder;
+    const auto file = folder.made.getChildFile ("Held.vantor");
     if (! file.existsAsFile())
         f.processor->getXmlStateForSaveingPreset().writeTo (file);
     return file;

@@ -4,6 +4,7 @@
 // and show nothing of the editor's. The save choosers choose one file and their confirm button
 // says "Save".
 #include "gui/EditorFixture.h"
+#include "tests/TempFolder.h"
 #include "gui/display/DisplayRequirement.h"
 #include "gui/foundation/UnitPresetDialogs.h"
 #include "gui/modulation/Vantor_StepSeqCtrlPanel.h"
@@ -22,7 +23,6 @@ struct StandInDesktopDialog
 {
     StandInDesktopDialog()
     {
-        folder.createDirectory();
         const auto program = folder.getChildFile ("zenity");
         program.replaceWithText ("#!/bin/sh\nexit 1\n");
         program.setExecutePermission (true);
@@ -35,7 +35,7 @@ struct StandInDesktopDialog
         folder.deleteRecursively();
     }
 
-    juce::File folder { juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("vantor-desktop-dialog") };
+    juce::File folder { vantor::test::newTempFolder ("vantor-desktop-dialog") };
     juce::String oldPath;
 };
 

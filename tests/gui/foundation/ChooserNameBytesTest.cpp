@@ -6,6 +6,7 @@
 // reads no folder any more. The framework's directory list used to write past such a name
 // (gui.choosers_under_valgrind runs these under memcheck, which sees that write).
 #include "gui/EditorFixture.h"
+#include "tests/TempFolder.h"
 #include "gui/FilePermissionsBind.h"
 #include "gui/foundation/UnitPresetDialogs.h"
 #include "gui/foundation/ZuEditorHost.h"
@@ -48,9 +49,8 @@ struct OddNamesFolder
 
     explicit OddNamesFolder (const std::string& waveBytes)
     {
-        root = ZuFilePath::of (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                   .getNonexistentChildFile ("vantor-odd-names", {}, false)).getBytes();
-        for (const auto& folder : { root, path (badDir), path (longDir), path (badDir + "/" + subDir) })
+        root = ZuFilePath::of (vantor::test::newTempFolder ("vantor-odd-names")).getBytes();
+        for (const auto& folder : { path (badDir), path (longDir), path (badDir + "/" + subDir) })
             std::filesystem::create_directory (folder);
         for (const auto* ext : { ".vantor", ".wav" })
         {

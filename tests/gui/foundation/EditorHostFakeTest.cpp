@@ -1,6 +1,7 @@
 // Panels reach the editor only through ZuEditorHost, so a small stand-in for the editor is
 // enough to run them: no processor, no main panel.
 #include "gui/GuiTestFixture.h"
+#include "tests/TempFolder.h"
 #include "gui/foundation/MappableButton.h"
 #include "gui/foundation/MidiLearnRightClick.h"
 #include "gui/foundation/ZuEditorHost.h"
@@ -44,7 +45,7 @@ struct FakeEditorHost : juce::Component, ZuEditorHost
     juce::File currentPresetFile() override                                  { return {}; }
     bool loadPresetFromBrowser (juce::File) override                         { return false; }
 
-    juce::File home = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("host", "");
+    juce::File home = vantor::test::newTempFolder ("vantor-host-fake");
     std::unique_ptr<PluginSettingState> settings = std::make_unique<PluginSettingState> (home);
     juce::Value values[3];
     juce::StringArray calls;
