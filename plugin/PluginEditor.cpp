@@ -375,28 +375,29 @@ void VantorAudioProcessorEditor::globalFocusChanged (juce::Component* focused)
         focused->addKeyListener (&keysGuard);   // once: the framework adds a listener only once
 }
 
+namespace
+{
+/** The processor behind the live editor that plays through `playHead`, if any. */
+VantorAudioProcessor* processorWithEditorOf (const juce::AudioPlayHead* playHead)
+{
+    if (playHead != nullptr)
+        for (auto* editor : liveEditors())
+            if (editor->getProcessor().getPlayHead() == playHead)
+                return &editor->getProcessor();
+    return nullptr;
+}
+} // namespace
+
 void VantorAudioProcessorEditor::finishEditsOfInstance (const juce::AudioPlayHead* playHead)
 {
-    if (playHead == nullptr)
-        return;
-    for (auto* editor : liveEditors())
-        if (editor->processor.getPlayHead() == playHead)
-        {
-            editor->processor.finishEditsForHost();
-            return;
-        }
+    if (auto* p = processorWithEditorOf (playHead))
+        p->finishEditsForHost();
 }
 
 void VantorAudioProcessorEditor::finishPendingLoadOfInstance (const juce::AudioPlayHead* playHead)
 {
-    if (playHead == nullptr)
-        return;
-    for (auto* editor : liveEditors())
-        if (editor->processor.getPlayHead() == playHead)
-        {
-            editor->processor.finishPendingPresetLoad();
-            return;
-        }
+    if (auto* p = processorWithEditorOf (playHead))
+        p->finishPendingPresetLoad();
 }
 
 void VantorAudioProcessorEditor::hostRefusedSizeOfInstance (const juce::AudioPlayHead* playHead, int width, int height)

@@ -566,12 +566,23 @@ struct HostCallsBase
         record.forget();
     }
 
+    /** The host's window is up: connected to the X server and shown. */
+    static ::testing::AssertionResult shown (HostTopWindow& window)
+    {
+        if (window.display == nullptr)
+            return ::testing::AssertionFailure() << "no connection to the X server";
+        return window.showsWithin (60s);
+    }
+
+    /** What every test ends with: no callback from outside the host's calls, no update where
+        the host may not take one; the test's thread leaves the host's record. */
     static void expectNoStrays()
     {
         for (const auto& stray : CallRecord::get().straysSoFar())
             ADD_FAILURE() << "the plug-in called its host with " << stray;
         for (const auto& update : CallRecord::get().misplacedUpdates())
             ADD_FAILURE() << "the plug-in asked the host for an update where it may not: " << update;
+        CallRecord::get().forgetThisThread();
     }
 
     PresetHome home;

@@ -58,8 +58,7 @@ TEST_P (HostCallThreads, ThePlugInCallsItsHostOnlyFromInsideTheHostsOwnCallsAndL
 {
     VANTOR_REQUIRE_CLICKS();
     HostTopWindow screen ("host-call threads test host");
-    ASSERT_NE (screen.display, nullptr) << "no connection to the X server";
-    ASSERT_TRUE (screen.showsWithin (60s));
+    ASSERT_TRUE (shown (screen));
     prepareLibrary();
     auto& record = CallRecord::get();
 
@@ -125,10 +124,9 @@ TEST_P (HostCallThreads, ThePlugInCallsItsHostOnlyFromInsideTheHostsOwnCallsAndL
             EXPECT_TRUE (record.brokenGesturesOf (in.effect, mark).empty());
         }
 
-    expectNoStrays();
     // The clicks reached the editor: at least in the sessions whose editor stayed open long enough.
     EXPECT_GE (effective, 2) << "the musician's clicks changed nothing: the test saw no edit";
-    record.forgetThisThread();
+    expectNoStrays();
 }
 
 // Two instances, each with its editor in a window of the host's, idled from one window thread:
@@ -142,9 +140,8 @@ TEST_F (HostCallThreadsOfTwo, OneClosingWhileTheOthersEditorIsOpenCallsTheHostFr
     VANTOR_REQUIRE_CLICKS();
     // The second window leaves the first's top bar, where the musician clicks, in view.
     HostTopWindow first ("first test host", 0, 0), second ("second test host", 390, 240);
-    ASSERT_NE (first.display, nullptr) << "no connection to the X server";
-    ASSERT_TRUE (first.showsWithin (60s));
-    ASSERT_TRUE (second.showsWithin (60s));
+    ASSERT_TRUE (shown (first));
+    ASSERT_TRUE (shown (second));
     prepareLibrary();
 
     for (const auto delay : { 150ms, 400ms })
@@ -172,5 +169,4 @@ TEST_F (HostCallThreadsOfTwo, OneClosingWhileTheOthersEditorIsOpenCallsTheHostFr
     }
 
     expectNoStrays();
-    CallRecord::get().forgetThisThread();
 }

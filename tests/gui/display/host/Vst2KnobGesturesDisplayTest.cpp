@@ -96,13 +96,14 @@ INSTANTIATE_TEST_SUITE_P (IdleCalls, KnobGestures,
 
 constexpr int drags = 6;
 
-/** The musician's drags on the cutoff knob, up and down by turns. */
+/** The musician's drags on the cutoff knob, down and up by turns, each pressed well after the
+    last (two presses close together on a knob are a double click, which resets it). */
 void dragCutoff (HostTopWindow& screen, int count)
 {
     for (int d = 0; d < count; ++d)
     {
         screen.dragEditor (cutoffX, cutoffY, 0, d % 2 == 0 ? 40 : -30, 8, 15ms);
-        std::this_thread::sleep_for (150ms);
+        std::this_thread::sleep_for (450ms);
     }
 }
 } // namespace
@@ -117,13 +118,12 @@ TEST_P (KnobGestures, EveryDragReachesTheHostWholeWhateverThreadRunsTheEditor)
     // With two editors the musician drags in the second, whose window leaves the first one's
     // knobs apart.
     HostTopWindow first ("first test host", 0, 0);
-    ASSERT_NE (first.display, nullptr) << "no connection to the X server";
-    ASSERT_TRUE (first.showsWithin (60s));
+    ASSERT_TRUE (shown (first));
     std::unique_ptr<HostTopWindow> secondWindow;
     if (twoEditors)
     {
         secondWindow = std::make_unique<HostTopWindow> ("second test host", 420, 200);
-        ASSERT_TRUE (secondWindow->showsWithin (60s));
+        ASSERT_TRUE (shown (*secondWindow));
     }
     prepareLibrary();
     auto& record = CallRecord::get();
@@ -213,7 +213,6 @@ TEST_P (KnobGestures, EveryDragReachesTheHostWholeWhateverThreadRunsTheEditor)
     b.close();
     a.close();
     expectNoStrays();
-    record.forgetThisThread();
 }
 
 // The host closes the editor while the musician still holds the knob. The drag's gesture ends
@@ -224,8 +223,7 @@ TEST_F (KnobGesture, AnEditorClosedWithTheButtonDownEndsTheGestureInsideTheClose
 {
     VANTOR_REQUIRE_CLICKS();
     HostTopWindow screen ("knob gesture test host");
-    ASSERT_NE (screen.display, nullptr) << "no connection to the X server";
-    ASSERT_TRUE (screen.showsWithin (60s));
+    ASSERT_TRUE (shown (screen));
     prepareLibrary();
     auto& record = CallRecord::get();
 
@@ -259,7 +257,6 @@ TEST_F (KnobGesture, AnEditorClosedWithTheButtonDownEndsTheGestureInsideTheClose
         in.close();
     }
     expectNoStrays();
-    record.forgetThisThread();
 }
 
 // Two instances, both editors idled in turn from one window thread. The musician holds the
@@ -270,9 +267,8 @@ TEST_F (KnobGesture, InstancesClosingWhileAKnobIsHeldEndEveryGestureTheHostHeard
 {
     VANTOR_REQUIRE_CLICKS();
     HostTopWindow first ("first test host", 0, 0), second ("second test host", 420, 200);
-    ASSERT_NE (first.display, nullptr) << "no connection to the X server";
-    ASSERT_TRUE (first.showsWithin (60s));
-    ASSERT_TRUE (second.showsWithin (60s));
+    ASSERT_TRUE (shown (first));
+    ASSERT_TRUE (shown (second));
     prepareLibrary();
     auto& record = CallRecord::get();
 
@@ -313,7 +309,6 @@ TEST_F (KnobGesture, InstancesClosingWhileAKnobIsHeldEndEveryGestureTheHostHeard
     std::this_thread::sleep_for (300ms);
     EXPECT_TRUE (wholeGestures (bEffect, cutoff, mark, 1)) << "after the hand let go";
     expectNoStrays();
-    record.forgetThisThread();
 }
 
 // A host that never idles and plays no audio: the musician's drag waits for the host's next call.
@@ -323,8 +318,7 @@ TEST_F (KnobGesture, TheHostsOwnSetReplacesAReportStillWaiting)
 {
     VANTOR_REQUIRE_CLICKS();
     HostTopWindow screen ("knob gesture test host");
-    ASSERT_NE (screen.display, nullptr) << "no connection to the X server";
-    ASSERT_TRUE (screen.showsWithin (60s));
+    ASSERT_TRUE (shown (screen));
     prepareLibrary();
     auto& record = CallRecord::get();
 
@@ -353,7 +347,6 @@ TEST_F (KnobGesture, TheHostsOwnSetReplacesAReportStillWaiting)
     EXPECT_TRUE (wholeGestures (in.effect, cutoff, mark, 1, false));
     in.close();
     expectNoStrays();
-    record.forgetThisThread();
 }
 
 // The musician steps to the next preset. Its sound comes once the fade-out has had its 60 ms; a
@@ -363,8 +356,7 @@ TEST_F (KnobGesture, AStateTakenInsideAPresetLoadsFadeHoldsTheLoadedPreset)
 {
     VANTOR_REQUIRE_CLICKS();
     HostTopWindow screen ("preset fade test host");
-    ASSERT_NE (screen.display, nullptr) << "no connection to the X server";
-    ASSERT_TRUE (screen.showsWithin (60s));
+    ASSERT_TRUE (shown (screen));
     prepareLibrary();
     auto& record = CallRecord::get();
 
@@ -391,8 +383,11 @@ TEST_F (KnobGesture, AStateTakenInsideAPresetLoadsFadeHoldsTheLoadedPreset)
 
         if (takes == HostTakes::stateAfterAnIdleCall)
         {
-            std::this_thread::sleep_for (5ms);
-            dispatchAsHost (in.effect, effEditIdle);   // the click is handled: the fade begins
+            for (int i = 0; i < 3; ++i)
+            {
+                std::this_thread::sleep_for (3ms);
+                dispatchAsHost (in.effect, effEditIdle);   // the click is handled: the fade begins
+            }
             const auto state = stateAsHost (in.effect);
             EXPECT_NE (attributeOf (state, "presetName"), nameBefore) << "the state still holds the preset before the step";
             EXPECT_EQ (attributeOf (state, "presetName"), "1 Three Knobs");
@@ -417,7 +412,6 @@ TEST_F (KnobGesture, AStateTakenInsideAPresetLoadsFadeHoldsTheLoadedPreset)
         in.close();
     }
     expectNoStrays();
-    record.forgetThisThread();
 }
 
 // A second host in the same process (a plug-in chainer, say) makes an instance with a callback
@@ -427,8 +421,7 @@ TEST_F (KnobGesture, AnInstanceMadeThroughASecondHostCallbackIsGuardedToo)
 {
     VANTOR_REQUIRE_CLICKS();
     HostTopWindow screen ("second callback test host");
-    ASSERT_NE (screen.display, nullptr) << "no connection to the X server";
-    ASSERT_TRUE (screen.showsWithin (60s));
+    ASSERT_TRUE (shown (screen));
     prepareLibrary();
     auto& record = CallRecord::get();
 
@@ -451,7 +444,6 @@ TEST_F (KnobGesture, AnInstanceMadeThroughASecondHostCallbackIsGuardedToo)
     in.close();
     firstHosts.close();
     expectNoStrays();
-    record.forgetThisThread();
 }
 
 // What the plug-in keeps for a host that never idles goes out in the right call: a display update
@@ -461,8 +453,7 @@ TEST_F (KnobGesture, KeptUpdatesAndSizeRequestsComeInTheHostsNextDispatcherCall)
 {
     VANTOR_REQUIRE_CLICKS();
     HostTopWindow screen ("update call test host");
-    ASSERT_NE (screen.display, nullptr) << "no connection to the X server";
-    ASSERT_TRUE (screen.showsWithin (60s));
+    ASSERT_TRUE (shown (screen));
     prepareLibrary();
     auto& record = CallRecord::get();
 
@@ -493,5 +484,4 @@ TEST_F (KnobGesture, KeptUpdatesAndSizeRequestsComeInTheHostsNextDispatcherCall)
     in.closeEditor();
     in.close();
     expectNoStrays();
-    record.forgetThisThread();
 }
