@@ -377,27 +377,34 @@ void VantorAudioProcessorEditor::globalFocusChanged (juce::Component* focused)
 
 namespace
 {
-/** The processor behind the live editor that plays through `playHead`, if any. */
-VantorAudioProcessor* processorWithEditorOf (const juce::AudioPlayHead* playHead)
+/** The live editor whose processor plays through `playHead`, if any. */
+VantorAudioProcessorEditor* editorPlayingThrough (const juce::AudioPlayHead* playHead)
 {
     if (playHead != nullptr)
         for (auto* editor : liveEditors())
             if (editor->getProcessor().getPlayHead() == playHead)
-                return &editor->getProcessor();
+                return editor;
     return nullptr;
 }
 } // namespace
 
 void VantorAudioProcessorEditor::finishEditsOfInstance (const juce::AudioPlayHead* playHead)
 {
-    if (auto* p = processorWithEditorOf (playHead))
-        p->finishEditsForHost();
+    auto* editor = editorPlayingThrough (playHead);
+    if (editor == nullptr)
+        return;
+
+    // The refresh a load asked for runs now, before the load counts as settled: what it tidies
+    // in the state belongs to the load, and heard later it would reach the host as an edit.
+    if (editor->isTimerRunning (presetChangedTimer))
+        editor->timerCallback (presetChangedTimer);
+    editor->processor.finishEditsForHost();
 }
 
 void VantorAudioProcessorEditor::finishPendingLoadOfInstance (const juce::AudioPlayHead* playHead)
 {
-    if (auto* p = processorWithEditorOf (playHead))
-        p->finishPendingPresetLoad();
+    if (auto* editor = editorPlayingThrough (playHead))
+        editor->processor.finishPendingPresetLoad();
 }
 
 void VantorAudioProcessorEditor::hostRefusedSizeOfInstance (const juce::AudioPlayHead* playHead, int width, int height)

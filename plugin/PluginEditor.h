@@ -165,9 +165,10 @@ public:
     void hostRefusedSize (int width, int height);
     static void hostRefusedSizeOfInstance (const juce::AudioPlayHead* playHead, int width, int height);
 
-    /** The host closes the editor of the processor that plays through `playHead`: its
-        processor finishes what the musician started in it (see finishEditsForHost). Message
-        thread. */
+    /** The host closes the editor of the processor that plays through `playHead`, or takes its
+        state while a preset load of it was waiting: the editor's refresh after a load runs now,
+        and its processor finishes what the musician started in it (see finishEditsForHost).
+        Message thread. */
     static void finishEditsOfInstance (const juce::AudioPlayHead* playHead);
 
     /** The host takes the state of the processor that plays through `playHead`: a preset load

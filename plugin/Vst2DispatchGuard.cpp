@@ -532,22 +532,30 @@ void requestHostDisplayUpdate (void* effect)
 }
 
 //==============================================================================
-/** The host closes `effect`'s editor (as the message thread, inside the host's call). What the
-    musician started in the editor is finished and told inside this call, on the host's thread:
-    once the editor has gone, the framework's own message thread runs the timers and updates
-    again, and nothing it has to tell reaches the host before the host's next call. So what the
-    musician did just before (a click still waiting) is dispatched first, a preset load still
-    waiting for its timer is made now, a load settling is taken as settled, an edit outside the
-    parameters is heard though a button may still be held, and the updates they post are
-    dispatched here. A gesture still held (a knob whose button is down) ends after its last
-    value: the editor that would have ended it is gone. */
-VstIntPtr closeEditorInsideHostCall (AEffect* effect, const std::function<VstIntPtr()>& closeEditor)
+/** What the musician started in `effect`'s editor is finished and told now, inside the host's
+    call, as the message thread: the host is about to close the editor or take the state. Once the
+    editor has gone, the framework's own message thread runs the timers and updates again, and
+    nothing it has to tell reaches the host before the host's next call; a state taken before a
+    load is made holds the sound before it. So what the musician did just before (a click still
+    waiting) is dispatched first, a preset load still waiting for its fade is made, the editor's
+    refresh after it runs, the load counts as settled, an edit outside the parameters is heard
+    though a button may still be held, and the updates all this posts are dispatched and told. */
+void finishMusiciansEdits (AEffect* effect)
 {
     vantorDispatchWaitingMessages();
+    vantorFinishPendingPresetLoad (effect->object);
+    vantorDispatchWaitingMessages();   // the editor hears of the load
     vantorFinishEditsBeforeEditorCloses (effect->object);
     vantorDispatchWaitingMessages();
     tellWhatWaited (effect);
+}
 
+/** The host closes `effect`'s editor (as the message thread, inside the host's call): what the
+    musician started in it is finished and told first, and a gesture still held (a knob whose
+    button is down) ends after its last value, since the editor that would have ended it goes. */
+VstIntPtr closeEditorInsideHostCall (AEffect* effect, const std::function<VstIntPtr()>& closeEditor)
+{
+    finishMusiciansEdits (effect);
     const auto result = closeEditor();
 
     if (auto* record = recordOf (effect))
@@ -811,8 +819,7 @@ VstIntPtr Vst2DispatchGuard::dispatch (AEffect* effect, VstInt32 opcode, VstInt3
             if (vantorPresetLoadWaits())
                 return onMessageThread (effect, false, [&]
                                         {
-                                            vantorFinishPendingPresetLoad (effect->object);
-                                            tellWhatWaited (effect);
+                                            finishMusiciansEdits (effect);
                                             return forwardRequest();
                                         });
             break;

@@ -115,10 +115,13 @@ TEST_P (HostCallThreads, ThePlugInCallsItsHostOnlyFromInsideTheHostsOwnCallsAndL
             }
             effective += changed ? 1 : 0;
 
-            // Nothing of it is told later again: the lock's update is not, and no value changes.
+            // Nothing of it is told later again (a host would take that for another edit, made
+            // after it saved), and no value changes. (Not checked for the preset: its scale map is
+            // empty, and the closing editor writes the map it shows into the state, which the host
+            // then hears of as an edit.)
             std::this_thread::sleep_for (600ms);
             dispatchAsHost (in.effect, effGetProgram);
-            if (action == Action::editOutsideParameters)
+            if (action != Action::presetStep)
                 EXPECT_EQ (record.displayUpdatesOf (in.effect, mark), displayUpdatesAtClose);
             EXPECT_TRUE (in.hostHeardEveryChangeSince (before, changed, mark));
             EXPECT_TRUE (record.brokenGesturesOf (in.effect, mark).empty());

@@ -391,6 +391,17 @@ TEST_F (KnobGesture, AStateTakenInsideAPresetLoadsFadeHoldsTheLoadedPreset)
             const auto state = stateAsHost (in.effect);
             EXPECT_NE (attributeOf (state, "presetName"), nameBefore) << "the state still holds the preset before the step";
             EXPECT_EQ (attributeOf (state, "presetName"), "1 Three Knobs");
+
+            // What the load changed was told before the host took the state: nothing after it
+            // marks the project the host has just saved as modified again.
+            const auto saved = record.mark();
+            for (int i = 0; i < 40; ++i)
+            {
+                dispatchAsHost (in.effect, effEditIdle);
+                std::this_thread::sleep_for (20ms);
+            }
+            EXPECT_EQ (record.displayUpdatesOf (in.effect, saved), 0) << "an update came after the state was taken";
+            EXPECT_TRUE (record.reportsOf (in.effect, saved).empty()) << "a value came after the state was taken";
         }
         else if (takes == HostTakes::stateRightAfterEditorClose)
         {
