@@ -390,15 +390,28 @@ VantorAudioProcessorEditor* editorPlayingThrough (const juce::AudioPlayHead* pla
 
 void VantorAudioProcessorEditor::finishEditsOfInstance (const juce::AudioPlayHead* playHead)
 {
-    auto* editor = editorPlayingThrough (playHead);
-    if (editor == nullptr)
-        return;
+    if (auto* editor = editorPlayingThrough (playHead))
+    {
+        editor->refreshNowAfterLoad();
+        editor->processor.finishEditsForHost();
+    }
+}
 
+void VantorAudioProcessorEditor::finishEditsBeforeStateOfInstance (const juce::AudioPlayHead* playHead)
+{
+    if (auto* editor = editorPlayingThrough (playHead))
+    {
+        editor->refreshNowAfterLoad();
+        editor->processor.finishEditsBeforeStateIsTaken();
+    }
+}
+
+void VantorAudioProcessorEditor::refreshNowAfterLoad()
+{
     // The refresh a load asked for runs now, before the load counts as settled: what it tidies
     // in the state belongs to the load, and heard later it would reach the host as an edit.
-    if (editor->isTimerRunning (presetChangedTimer))
-        editor->timerCallback (presetChangedTimer);
-    editor->processor.finishEditsForHost();
+    if (isTimerRunning (presetChangedTimer))
+        timerCallback (presetChangedTimer);
 }
 
 void VantorAudioProcessorEditor::finishPendingLoadOfInstance (const juce::AudioPlayHead* playHead)
@@ -1285,9 +1298,9 @@ void vantorFinishPendingLoad (const juce::AudioPlayHead* instance)
     VantorAudioProcessorEditor::finishPendingLoadOfInstance (instance);
 }
 
-bool vantorPresetLoadWaitsAnywhere() noexcept
+void vantorFinishEditsBeforeState (const juce::AudioPlayHead* instance)
 {
-    return VantorAudioProcessor::anyPresetLoadWaits();
+    VantorAudioProcessorEditor::finishEditsBeforeStateOfInstance (instance);
 }
 
 bool vantorAnyEditorOpen() noexcept

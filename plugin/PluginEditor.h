@@ -166,10 +166,11 @@ public:
     static void hostRefusedSizeOfInstance (const juce::AudioPlayHead* playHead, int width, int height);
 
     /** The host closes the editor of the processor that plays through `playHead`, or takes its
-        state while a preset load of it was waiting: the editor's refresh after a load runs now,
-        and its processor finishes what the musician started in it (see finishEditsForHost).
-        Message thread. */
+        state while the editor is open: the editor's refresh after a load runs now, and its
+        processor finishes what the musician started in it (see finishEditsForHost and
+        finishEditsBeforeStateIsTaken). Message thread. */
     static void finishEditsOfInstance (const juce::AudioPlayHead* playHead);
+    static void finishEditsBeforeStateOfInstance (const juce::AudioPlayHead* playHead);
 
     /** The host takes the state of the processor that plays through `playHead`: a preset load
         of its editor still waiting for its fade is made first. Message thread. */
@@ -297,6 +298,7 @@ private:
 
     /** Applies the pending wheel moves of the MIDI input to the on-screen wheels. */
     void showWheelMoves();
+    void refreshNowAfterLoad();
     /** Opens the message window with the processor's notice of a settings file that could not
         be written, when there is one not yet shown. */
     void showSettingsNotice();

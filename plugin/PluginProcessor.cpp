@@ -174,7 +174,6 @@ VantorAudioProcessor::~VantorAudioProcessor()
     // processor.
     for (int id = 0; id <= loadSettleTimer; ++id)
         stopTimer (id);
-    setPresetLoadWaits (false);
 
     midiFxTree.removeListener (this);
 }
@@ -1671,31 +1670,11 @@ bool VantorAudioProcessor::loadingPreset (std::unique_ptr<juce::XmlElement> elem
     presetFadeRequest.store (0.0f, std::memory_order_release);
     presetRequestedAtMs = juce::Time::getMillisecondCounterHiRes();
     startTimer (presetRestoreTimer, presetRestoreDelayMs);
-    setPresetLoadWaits (true);
     return true;
-}
-
-namespace
-{
-// Instances whose preset load waits for its fade: a host taking a state asks without a lock.
-std::atomic<int> presetLoadsWaiting { 0 };
-} // namespace
-
-bool VantorAudioProcessor::anyPresetLoadWaits() noexcept
-{
-    return presetLoadsWaiting.load (std::memory_order_acquire) > 0;
-}
-
-void VantorAudioProcessor::setPresetLoadWaits (bool waits)
-{
-    if (std::exchange (presetLoadWaits, waits) != waits)
-        presetLoadsWaiting.fetch_add (waits ? 1 : -1, std::memory_order_acq_rel);
 }
 
 void VantorAudioProcessor::restorePendingPreset()
 {
-    setPresetLoadWaits (false);
-
     // The musician's load: the host hears of it as an edit once it is complete.
     const MusicianLoadReport heard (*this);
     loadStateFromXML (pendingPreset.get());
@@ -1715,6 +1694,17 @@ void VantorAudioProcessor::finishPendingPresetLoad()
         juce::Thread::sleep ((int) std::ceil (presetRestoreDelayMs - waited));
     stopTimer (presetRestoreTimer);
     restorePendingPreset();
+}
+
+void VantorAudioProcessor::finishEditsBeforeStateIsTaken()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    // (The settling of an editor just opened, or of the host's own restore, asks nothing: it
+    // goes on as it was.)
+    if (musiciansLoadSettling())
+        loadSettled();
+    hearEditsOutsideParameters (ButtonHeld::gestureEnded);
 }
 
 void VantorAudioProcessor::finishEditsForHost()

@@ -166,8 +166,11 @@ public:
         thread. */
     void finishPendingPresetLoad();
 
-    /** Whether a preset load of any instance in the process waits for its fade; any thread. */
-    static bool anyPresetLoadWaits() noexcept;
+    /** The host takes the state while the editor is open: a load of the musician's still
+        settling counts as settled and an edit outside the parameters is heard now, so that the
+        host hears of them before it takes the state, not after it has saved it. Message
+        thread. */
+    void finishEditsBeforeStateIsTaken();
 
     //== MIDI learn
     /** Arms a learn for a parameter ID; the next controller (0..127) binds to it. The learn
@@ -311,7 +314,6 @@ public:
     // drops from a full queue owns nothing, so dropping it frees nothing.
     ZuFixedRing<std::pair<int, float>, learnedCcCapacity> learnedCcQueue;
     std::unique_ptr<juce::XmlElement> pendingPreset;
-    bool presetLoadWaits = false;   // (message thread) pendingPreset waits for timer 6
     // Set by a host's restore off the message thread; the message thread then drops the path.
     std::atomic<bool> presetFileDetached { false };
     RestoredPresetAnchor restoredPreset;   // the preset the last host state named, for the arrows
@@ -351,7 +353,6 @@ private:
     void applyPresetFade (juce::AudioBuffer<float>& audio, int numSamples);
     /** Timer 6: restores the waiting preset as the musician's edit and starts the fade-in. */
     void restorePendingPreset();
-    void setPresetLoadWaits (bool waits);
 
     /** Stops every voice and MIDI effect and forgets the held keys and note ids. */
     void resetEngine (int numSamples);

@@ -24,8 +24,9 @@ void vantorInstallEditorXErrorHandler();
 void vantorRemoveEditorXErrorHandler();
 bool vantorDispatchWaitingMessages();
 void vantorFinishEditsBeforeEditorCloses (void* effectObject);
-bool vantorPresetLoadWaits() noexcept;
+bool vantorEditorOpenAnywhere() noexcept;
 void vantorFinishPendingPresetLoad (void* effectObject);
+void vantorFinishEditsBeforeStateIsTaken (void* effectObject);
 
 namespace
 {
@@ -533,19 +534,26 @@ void requestHostDisplayUpdate (void* effect)
 
 //==============================================================================
 /** What the musician started in `effect`'s editor is finished and told now, inside the host's
-    call, as the message thread: the host is about to close the editor or take the state. Once the
-    editor has gone, the framework's own message thread runs the timers and updates again, and
-    nothing it has to tell reaches the host before the host's next call; a state taken before a
-    load is made holds the sound before it. So what the musician did just before (a click still
-    waiting) is dispatched first, a preset load still waiting for its fade is made, the editor's
-    refresh after it runs, the load counts as settled, an edit outside the parameters is heard
-    though a button may still be held, and the updates all this posts are dispatched and told. */
-void finishMusiciansEdits (AEffect* effect)
+    call, as the message thread: the host is about to close the editor, or to take the state.
+    Once the editor has gone, the framework's own message thread runs the timers and updates
+    again, and nothing it has to tell reaches the host before the host's next call; a state taken
+    before a load is made holds the sound before it, and what the host hears of the load after it
+    has saved marks the saved project modified again. So what the musician did just before (a
+    click still waiting) is dispatched first, a preset load still waiting for its fade is made,
+    the editor's refresh after it runs, the load counts as settled, an edit outside the
+    parameters is heard though a button may still be held, and the updates all this posts are
+    dispatched and told. */
+enum class HostIsAbout { toCloseTheEditor, toTakeTheState };
+
+void finishMusiciansEdits (AEffect* effect, HostIsAbout next)
 {
     vantorDispatchWaitingMessages();
     vantorFinishPendingPresetLoad (effect->object);
     vantorDispatchWaitingMessages();   // the editor hears of the load
-    vantorFinishEditsBeforeEditorCloses (effect->object);
+    if (next == HostIsAbout::toCloseTheEditor)
+        vantorFinishEditsBeforeEditorCloses (effect->object);
+    else
+        vantorFinishEditsBeforeStateIsTaken (effect->object);
     vantorDispatchWaitingMessages();
     tellWhatWaited (effect);
 }
@@ -555,7 +563,7 @@ void finishMusiciansEdits (AEffect* effect)
     button is down) ends after its last value, since the editor that would have ended it goes. */
 VstIntPtr closeEditorInsideHostCall (AEffect* effect, const std::function<VstIntPtr()>& closeEditor)
 {
-    finishMusiciansEdits (effect);
+    finishMusiciansEdits (effect, HostIsAbout::toCloseTheEditor);
     const auto result = closeEditor();
 
     if (auto* record = recordOf (effect))
@@ -814,12 +822,14 @@ VstIntPtr Vst2DispatchGuard::dispatch (AEffect* effect, VstInt32 opcode, VstInt3
             return onMessageThread (effect, true, [&] { return closeEditorInsideHostCall (effect, forwardRequest); });
 
         case effGetChunk:
-            // The state the host takes holds the musician's last step: a preset load still
-            // waiting for its fade is made first (as the message thread, whose timer it waits for).
-            if (vantorPresetLoadWaits())
+            // The state the host takes holds the musician's last step, and the host has heard
+            // of it before: with an editor open, what the musician started is finished first (as
+            // the message thread). Without one nothing can be waiting, and the state is taken
+            // at once, without the lock.
+            if (vantorEditorOpenAnywhere())
                 return onMessageThread (effect, false, [&]
                                         {
-                                            finishMusiciansEdits (effect);
+                                            finishMusiciansEdits (effect, HostIsAbout::toTakeTheState);
                                             return forwardRequest();
                                         });
             break;

@@ -94,6 +94,10 @@ public:
     void hearOutsideChangeWhenSettled (juce::uint64 digestBefore);
     void loadSettled();
 
+    /** Whether a load of the musician's is still settling (its host still to be asked).
+        Message thread. */
+    bool musiciansLoadSettling() const noexcept { return outsideBeforeLoad.has_value(); }
+
     std::atomic<int> hostRestores { 0 };   // restores the host started (its state, its program)
 
     juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();

@@ -17,7 +17,7 @@ bool vantorAnyEditorOpen() noexcept;
 void vantorHostRefusedEditorSize (const juce::AudioPlayHead* instance, int width, int height);
 void vantorFinishEditorEdits (const juce::AudioPlayHead* instance);
 void vantorFinishPendingLoad (const juce::AudioPlayHead* instance);
-bool vantorPresetLoadWaitsAnywhere() noexcept;
+void vantorFinishEditsBeforeState (const juce::AudioPlayHead* instance);
 
 // The host answered the editor's size request of the instance behind `effectObject` with 0.
 void vantorEditorSizeRefused (void* effectObject, int width, int height)
@@ -34,18 +34,26 @@ void vantorFinishEditsBeforeEditorCloses (void* effectObject)
         vantorFinishEditorEdits (static_cast<JuceVSTWrapper*> (effectObject));
 }
 
-// Whether a preset load of some instance waits for its fade; any thread, without a lock.
-bool vantorPresetLoadWaits() noexcept
+// Whether an editor is open anywhere in the process; any thread, without a lock.
+bool vantorEditorOpenAnywhere() noexcept
 {
-    return vantorPresetLoadWaitsAnywhere();
+    return vantorAnyEditorOpen();
 }
 
-// The host takes the state of the instance behind `effectObject`: a preset load of its editor
-// still waiting for its fade is made first (as the message thread, inside the host's call).
+// A preset load of the editor of the instance behind `effectObject` still waiting for its fade
+// is made now (as the message thread, inside the host's call).
 void vantorFinishPendingPresetLoad (void* effectObject)
 {
     if (effectObject != nullptr && vantorAnyEditorOpen() && juce::MessageManager::existsAndIsCurrentThread())
         vantorFinishPendingLoad (static_cast<JuceVSTWrapper*> (effectObject));
+}
+
+// The host takes the state of the instance behind `effectObject` while its editor is open:
+// what the musician started in it is finished first (as the message thread, inside the call).
+void vantorFinishEditsBeforeStateIsTaken (void* effectObject)
+{
+    if (effectObject != nullptr && vantorAnyEditorOpen() && juce::MessageManager::existsAndIsCurrentThread())
+        vantorFinishEditsBeforeState (static_cast<JuceVSTWrapper*> (effectObject));
 }
 
 // Runs `request` with the calling thread as the framework's message thread: the framework's own

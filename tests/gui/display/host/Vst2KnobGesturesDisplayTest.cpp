@@ -349,9 +349,11 @@ TEST_F (KnobGesture, TheHostsOwnSetReplacesAReportStillWaiting)
     expectNoStrays();
 }
 
-// The musician steps to the next preset. Its sound comes once the fade-out has had its 60 ms; a
-// state the host takes meanwhile, or an editor close or an instance close that comes before the
-// click has even been handled, still holds the preset the musician chose.
+// The musician steps to the next preset. Its sound comes once the fade-out has had its 60 ms, and
+// the load settles for 300 ms after it. A state the host takes meanwhile (even before the click
+// has been handled), or an editor close or an instance close, still holds the preset the musician
+// chose, and the host hears nothing more of the load once it has the state: it would mark the
+// project it has just saved modified again.
 TEST_F (KnobGesture, AStateTakenInsideAPresetLoadsFadeHoldsTheLoadedPreset)
 {
     VANTOR_REQUIRE_CLICKS();
@@ -360,10 +362,13 @@ TEST_F (KnobGesture, AStateTakenInsideAPresetLoadsFadeHoldsTheLoadedPreset)
     prepareLibrary();
     auto& record = CallRecord::get();
 
-    enum class HostTakes { stateAfterAnIdleCall, stateRightAfterEditorClose, instanceClose };
-    for (const auto takes : { HostTakes::stateAfterAnIdleCall, HostTakes::stateRightAfterEditorClose, HostTakes::instanceClose })
+    enum class HostTakes { stateWithTheClickWaiting, stateInTheFade, stateAsTheLoadSettles, stateRightAfterEditorClose, instanceClose };
+    for (const auto takes : { HostTakes::stateWithTheClickWaiting, HostTakes::stateInTheFade, HostTakes::stateAsTheLoadSettles,
+                              HostTakes::stateRightAfterEditorClose, HostTakes::instanceClose })
     {
-        SCOPED_TRACE (takes == HostTakes::stateAfterAnIdleCall ? "the state taken after an idle call"
+        SCOPED_TRACE (takes == HostTakes::stateWithTheClickWaiting ? "the state taken before the click was handled"
+                      : takes == HostTakes::stateInTheFade ? "the state taken in the fade"
+                      : takes == HostTakes::stateAsTheLoadSettles ? "the state taken as the load settles"
                       : takes == HostTakes::stateRightAfterEditorClose ? "the editor closed at once, then the state taken"
                                                                         : "the instance closed at once");
         PlayingInstance in;
@@ -381,12 +386,16 @@ TEST_F (KnobGesture, AStateTakenInsideAPresetLoadsFadeHoldsTheLoadedPreset)
         const auto mark = record.mark();
         screen.clickEditorAt (nextPresetX, nextPresetY);
 
-        if (takes == HostTakes::stateAfterAnIdleCall)
+        if (takes == HostTakes::stateWithTheClickWaiting || takes == HostTakes::stateInTheFade
+            || takes == HostTakes::stateAsTheLoadSettles)
         {
-            for (int i = 0; i < 3; ++i)
+            // The click is handled (the fade begins, the load comes 60 ms later and settles
+            // for 300 ms after it), or is still waiting when the host takes the state.
+            const int idles = takes == HostTakes::stateInTheFade ? 3 : takes == HostTakes::stateAsTheLoadSettles ? 10 : 0;
+            for (int i = 0; i < idles; ++i)
             {
-                std::this_thread::sleep_for (3ms);
-                dispatchAsHost (in.effect, effEditIdle);   // the click is handled: the fade begins
+                std::this_thread::sleep_for (takes == HostTakes::stateInTheFade ? 3ms : 15ms);
+                dispatchAsHost (in.effect, effEditIdle);
             }
             const auto state = stateAsHost (in.effect);
             EXPECT_NE (attributeOf (state, "presetName"), nameBefore) << "the state still holds the preset before the step";
@@ -402,6 +411,7 @@ TEST_F (KnobGesture, AStateTakenInsideAPresetLoadsFadeHoldsTheLoadedPreset)
             }
             EXPECT_EQ (record.displayUpdatesOf (in.effect, saved), 0) << "an update came after the state was taken";
             EXPECT_TRUE (record.reportsOf (in.effect, saved).empty()) << "a value came after the state was taken";
+            EXPECT_EQ (stateAsHost (in.effect), state) << "the state changed after the host took it";
         }
         else if (takes == HostTakes::stateRightAfterEditorClose)
         {
