@@ -15,13 +15,13 @@ extern "C" AEffect* vantorFrameworkVstEntry (audioMasterCallback host);
     instance's editor opened is closed (so the framework deletes the editor at once, while the
     host's window still exists). The calls that need the framework's message thread (opening
     and closing instances, opening, closing, sizing and idling editors, the host's display
-    scale) go to the framework one at a time across all threads and instances, each with its
+    scale, and a state taken while an editor is open) go to the framework one at a time across all threads and instances, each with its
     caller as the message thread, so none waits for another host thread (see lifecycleMutex);
     such a call to an instance already closed goes nowhere, and a close asked for from inside
     one of them waits until it has returned.
 
-    Every other call (state chunks, parameters through the dispatcher or the AEffect's own
-    functions, programs, audio, events) goes to the framework on the host's thread at once, with
+    Every other call (state chunks with no editor open, parameters through the dispatcher or the
+    AEffect's own functions, programs, audio, events) goes to the framework on the host's thread at once, with
     no lock, and is counted on its instance while it runs. A close waits until no such call is
     left on its instance; one that comes once the close has begun, or after it, returns 0 and
     reaches nothing. Hosts may therefore overlap any calls on different instances, and on one
@@ -47,11 +47,12 @@ extern "C" AEffect* vantorFrameworkVstEntry (audioMasterCallback host);
     updates and the editor's size only in dispatcher calls other than the block's events (which
     keep them too when they arise there). Every gesture the host hears is whole: one beginning,
     the values, one end. An editor close first finishes what the musician started in the editor
-    and tells it inside the close, ending a gesture whose button is still down; a state the host
-    takes while a preset load waits for its fade holds that load; an instance's close ends every
-    gesture the host heard begin and drops what else still waits. A host's own set of a parameter
-    (or its state) replaces a report of it still waiting. Every instance is guarded, whatever
-    host callback made it: each keeps its own.
+    and tells it inside the close, ending a gesture whose button is still down; a state the
+    host takes while an editor is open is taken once what the musician just did is finished and
+    told (a click still waiting, a preset load in its fade, a load settling); an instance's
+    close ends every gesture the host heard begin and drops what else still waits. A host's own
+    set of a parameter (or its state) replaces a report of it still waiting. Every instance is
+    guarded, whatever host callback made it: each keeps its own.
 
     A host that keeps parameter values as text sets them again, rounded, when it reopens a
     project: a value equal to the plug-in's own to the digits such a host stores changes nothing.

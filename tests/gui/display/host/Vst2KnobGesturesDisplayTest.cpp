@@ -370,7 +370,7 @@ TEST_F (KnobGesture, AStateTakenInsideAPresetLoadsFadeHoldsTheLoadedPreset)
                       : takes == HostTakes::stateInTheFade ? "the state taken in the fade"
                       : takes == HostTakes::stateAsTheLoadSettles ? "the state taken as the load settles"
                       : takes == HostTakes::stateRightAfterEditorClose ? "the editor closed at once, then the state taken"
-                                                                        : "the instance closed at once");
+                                                                        : "the instance closed in the fade");
         PlayingInstance in;
         ASSERT_NE (in.effect, nullptr);
         // The host idles from the test's own thread (and so keeps the stand-in aside).
@@ -422,13 +422,20 @@ TEST_F (KnobGesture, AStateTakenInsideAPresetLoadsFadeHoldsTheLoadedPreset)
         }
         else
         {
+            // The click is handled and the load waits for its fade when the instance closes.
+            for (int i = 0; i < 3; ++i)
+            {
+                std::this_thread::sleep_for (3ms);
+                dispatchAsHost (in.effect, effEditIdle);
+            }
             in.stopAudio();
             const auto effect = in.effect;
             in.close();   // with the editor open
             const auto reports = record.reportsOf (effect, mark);
             const auto heard = reports.find (masterVolume);
             EXPECT_TRUE (heard != reports.end() && heard->second != volumeBefore)
-                << "the host never heard the chosen preset's volume";
+                << "the host never heard the chosen preset's volume (it heard " << reports.size() << " values and "
+                << record.displayUpdatesOf (effect, mark) << " display updates after the click)";
         }
         in.close();
     }
