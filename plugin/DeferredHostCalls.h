@@ -76,12 +76,6 @@ public:
     }
     bool sizeRequestWaits() const noexcept { return sizeWaits.load (std::memory_order_acquire); }
 
-    /** Whether the host heard parameter `index`'s gesture begin and not yet end. */
-    bool gestureOpenAtHost (int index) const noexcept
-    {
-        return index >= 0 && index < numParams && (flags[(size_t) index].load (std::memory_order_acquire) & openAtHost) != 0;
-    }
-
     /** Tells the waiting parameter calls through `host` (as above): parameter `first` first,
         then the others in parameter order. Safe on the audio thread. Returns at once when
         another thread is telling: what waits goes with it, or with the next call. */

@@ -24,7 +24,7 @@ void vantorInstallEditorXErrorHandler();
 void vantorRemoveEditorXErrorHandler();
 bool vantorDispatchWaitingMessages();
 void vantorFinishEditsBeforeEditorCloses (void* effectObject);
-bool vantorEditorOpenAnywhere() noexcept;
+bool vantorAnyEditorOpen() noexcept;   // (defined with the editor, plugin/PluginEditor.cpp)
 void vantorFinishPendingPresetLoad (void* effectObject);
 void vantorFinishEditsBeforeStateIsTaken (void* effectObject);
 
@@ -826,7 +826,7 @@ VstIntPtr Vst2DispatchGuard::dispatch (AEffect* effect, VstInt32 opcode, VstInt3
             // of it before: with an editor open, what the musician started is finished first (as
             // the message thread). Without one nothing can be waiting, and the state is taken
             // at once, without the lock.
-            if (vantorEditorOpenAnywhere())
+            if (vantorAnyEditorOpen())
                 return onMessageThread (effect, false, [&]
                                         {
                                             finishMusiciansEdits (effect, HostIsAbout::toTakeTheState);

@@ -19,41 +19,47 @@ void vantorFinishEditorEdits (const juce::AudioPlayHead* instance);
 void vantorFinishPendingLoad (const juce::AudioPlayHead* instance);
 void vantorFinishEditsBeforeState (const juce::AudioPlayHead* instance);
 
+namespace
+{
+// The instance behind `effectObject`, as the editor finds its own (by the play head), when an
+// editor may be open and the caller is the message thread; null otherwise.
+const juce::AudioPlayHead* instanceForEditor (void* effectObject)
+{
+    if (effectObject != nullptr && vantorAnyEditorOpen() && juce::MessageManager::existsAndIsCurrentThread())
+        return static_cast<JuceVSTWrapper*> (effectObject);
+    return nullptr;
+}
+} // namespace
+
 // The host answered the editor's size request of the instance behind `effectObject` with 0.
 void vantorEditorSizeRefused (void* effectObject, int width, int height)
 {
-    if (effectObject != nullptr && vantorAnyEditorOpen() && juce::MessageManager::existsAndIsCurrentThread())
-        vantorHostRefusedEditorSize (static_cast<JuceVSTWrapper*> (effectObject), width, height);
+    if (auto* instance = instanceForEditor (effectObject))
+        vantorHostRefusedEditorSize (instance, width, height);
 }
 
 // The host closes the editor of the instance behind `effectObject`: what the musician started in
 // it is finished now (as the message thread, inside the host's call).
 void vantorFinishEditsBeforeEditorCloses (void* effectObject)
 {
-    if (effectObject != nullptr && vantorAnyEditorOpen() && juce::MessageManager::existsAndIsCurrentThread())
-        vantorFinishEditorEdits (static_cast<JuceVSTWrapper*> (effectObject));
-}
-
-// Whether an editor is open anywhere in the process; any thread, without a lock.
-bool vantorEditorOpenAnywhere() noexcept
-{
-    return vantorAnyEditorOpen();
+    if (auto* instance = instanceForEditor (effectObject))
+        vantorFinishEditorEdits (instance);
 }
 
 // A preset load of the editor of the instance behind `effectObject` still waiting for its fade
 // is made now (as the message thread, inside the host's call).
 void vantorFinishPendingPresetLoad (void* effectObject)
 {
-    if (effectObject != nullptr && vantorAnyEditorOpen() && juce::MessageManager::existsAndIsCurrentThread())
-        vantorFinishPendingLoad (static_cast<JuceVSTWrapper*> (effectObject));
+    if (auto* instance = instanceForEditor (effectObject))
+        vantorFinishPendingLoad (instance);
 }
 
 // The host takes the state of the instance behind `effectObject` while its editor is open:
 // what the musician started in it is finished first (as the message thread, inside the call).
 void vantorFinishEditsBeforeStateIsTaken (void* effectObject)
 {
-    if (effectObject != nullptr && vantorAnyEditorOpen() && juce::MessageManager::existsAndIsCurrentThread())
-        vantorFinishEditsBeforeState (static_cast<JuceVSTWrapper*> (effectObject));
+    if (auto* instance = instanceForEditor (effectObject))
+        vantorFinishEditsBeforeState (instance);
 }
 
 // Runs `request` with the calling thread as the framework's message thread: the framework's own
