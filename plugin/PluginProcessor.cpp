@@ -372,6 +372,7 @@ void VantorAudioProcessor::currentPresetRewritten (const juce::XmlElement& docum
     // The load's document was read before the rewrite; restored as it is, it would show the old
     // name and details beside a current path that is already the new file's. The sound itself
     // is the file's, unchanged by the rewrite.
+    const std::lock_guard<std::mutex> lock (pendingPresetLock);
     if (pendingPreset == nullptr || ! isTimerRunning (presetRestoreTimer))
         return;
     for (const auto* id : { "presetName", "preset_author", "preset_cate", "preset_rating" })
@@ -1390,6 +1391,13 @@ juce::uint64 VantorAudioProcessor::outsideParametersDigest()
 
 void VantorAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
+    // The state holds the musician's last step. A preset load still waiting for its fade is made
+    // now, on whatever thread takes the state (a host may take it while its own thread holds the
+    // editor's, or on the audio thread): as a restore, after which the host reads every value
+    // again. The fade goes on as it would; the message thread's timer finds the load made.
+    if (auto preset = takePendingPreset())
+        loadStateFromXML (preset.get());
+
     juce::XmlElement root (stateType);
     saveStateToXML (root);
 
@@ -1666,7 +1674,10 @@ bool VantorAudioProcessor::loadingPreset (std::unique_ptr<juce::XmlElement> elem
     if (stateLoading || element == nullptr)
         return false;
 
-    pendingPreset = std::move (element);
+    {
+        const std::lock_guard<std::mutex> lock (pendingPresetLock);
+        pendingPreset = std::move (element);
+    }
     presetFadeRequest.store (0.0f, std::memory_order_release);
     presetRequestedAtMs = juce::Time::getMillisecondCounterHiRes();
     startTimer (presetRestoreTimer, presetRestoreDelayMs);
@@ -1675,10 +1686,19 @@ bool VantorAudioProcessor::loadingPreset (std::unique_ptr<juce::XmlElement> elem
 
 void VantorAudioProcessor::restorePendingPreset()
 {
-    // The musician's load: the host hears of it as an edit once it is complete.
-    const MusicianLoadReport heard (*this);
-    loadStateFromXML (pendingPreset.get());
+    if (auto preset = takePendingPreset())
+    {
+        // The musician's load: the host hears of it as an edit once it is complete.
+        const MusicianLoadReport heard (*this);
+        loadStateFromXML (preset.get());
+    }
     startTimer (presetFadeInTimer, 60);
+}
+
+std::unique_ptr<juce::XmlElement> VantorAudioProcessor::takePendingPreset()
+{
+    const std::lock_guard<std::mutex> lock (pendingPresetLock);
+    return std::move (pendingPreset);
 }
 
 void VantorAudioProcessor::finishPendingPresetLoad()

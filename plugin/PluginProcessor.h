@@ -58,6 +58,8 @@
 #include "fx/ZuScopeSampleFifo.h"
 
 #include "plugin/ZuFixedRing.h"
+
+#include <mutex>
 #include "plugin/ZuWheelQueue.h"
 #include "synth/MTSClient.h"
 #include "synth/VantorSynthesiser.h"
@@ -151,7 +153,8 @@ public:
 
     /** The editor's preset load: fades out, restores 60 ms later (timer 6), fades back in
         60 ms after that (timer 7). Refused (false, the element dropped) while a restore runs or
-        without an element. Message thread. */
+        without an element. A state taken before timer 6 makes the load itself (see
+        getStateInformation). Message thread. */
     bool loadingPreset (std::unique_ptr<juce::XmlElement> element);
 
     /** The host closes the editor: what the musician started in it is finished now, so that the
@@ -313,7 +316,10 @@ public:
     // (catalogue index, -1 for none; value 0..1). Indices, not IDs: an entry the audio thread
     // drops from a full queue owns nothing, so dropping it frees nothing.
     ZuFixedRing<std::pair<int, float>, learnedCcCapacity> learnedCcQueue;
-    std::unique_ptr<juce::XmlElement> pendingPreset;
+    // The preset a load of the musician's waits for its fade with. Taken by whichever thread makes
+    // the load: the message thread on its timer, or a thread that takes the state meanwhile.
+    std::mutex pendingPresetLock;
+    std::unique_ptr<juce::XmlElement> pendingPreset;   // under pendingPresetLock
     // Set by a host's restore off the message thread; the message thread then drops the path.
     std::atomic<bool> presetFileDetached { false };
     RestoredPresetAnchor restoredPreset;   // the preset the last host state named, for the arrows
@@ -351,8 +357,12 @@ private:
     void completeNoteEvents();
 
     void applyPresetFade (juce::AudioBuffer<float>& audio, int numSamples);
-    /** Timer 6: restores the waiting preset as the musician's edit and starts the fade-in. */
+    /** Timer 6: restores the waiting preset as the musician's edit (unless a state taken
+        meanwhile has made the load) and starts the fade-in. */
     void restorePendingPreset();
+
+    /** The preset a load waits for its fade with, taken: null when none waits. Any thread. */
+    std::unique_ptr<juce::XmlElement> takePendingPreset();
 
     /** Stops every voice and MIDI effect and forgets the held keys and note ids. */
     void resetEngine (int numSamples);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -123,6 +124,9 @@ INSTANTIATE_TEST_SUITE_P (
         Case { "nothing waits after clear, and an open gesture stays open for its end",
                { onHostThread (begin (1)), kept (value (1, 0.3f)), kept (begin (2)), kept (value (3, 0.5f)), clearAll(), kept (end (1)) },
                { begin (1), end (1) } },
+        Case { "the last parameter is told like the first",
+               { kept (begin (7)), kept (value (7, 0.9f)), kept (end (7)), kept (value (0, 0.1f)) },
+               { value (0, 0.1f), begin (7), value (7, 0.9f), end (7) } },
         Case { "indices outside the parameters are not kept",
                { kept (value (-1, 0.5f)), kept (value (8, 0.5f)), kept (begin (99)) },
                {} }),
@@ -198,6 +202,34 @@ TEST (DeferredHostCalls, ACallMadeWhileAnotherThreadTellsWaitsForTheNextCall)
     calls.tellParameters (host);
     calls.tellParameters (host);
     EXPECT_EQ (heard, (std::vector<Heard> { value (0, 0.5f), begin (1), value (1, 0.75f), end (1) }));
+    EXPECT_FALSE (calls.anythingWaits());
+}
+
+// One teller at a time. While the host hears a gesture's beginning, the musician goes on and lets
+// go, and the host calls back in (or another thread tells): what the first teller took, a value,
+// is still to be told. Told by the second meanwhile, the gesture's end would come before that
+// value, and the host would write a value outside the touch.
+TEST (DeferredHostCalls, WhatOneTellerTookIsToldBeforeASecondTellsTheGesturesEnd)
+{
+    DeferredHostCalls calls;
+    calls.reset (4);
+    calls.keep (audioMasterBeginEdit, 1, 0, nullptr, 0.0f);
+    calls.keep (audioMasterAutomate, 1, 0, nullptr, 0.25f);
+
+    std::vector<Heard> heard;
+    const std::function<void (VstInt32, VstInt32, float)> host = [&] (VstInt32 opcode, VstInt32 index, float v)
+    {
+        heard.push_back ({ opcode, index, v });
+        if (opcode == audioMasterBeginEdit)
+        {
+            calls.keep (audioMasterAutomate, 1, 0, nullptr, 0.75f);
+            calls.keep (audioMasterEndEdit, 1, 0, nullptr, 0.0f);
+            calls.tellParameters (host);
+        }
+    };
+    calls.tellParameters (host);
+    calls.tellParameters (host);   // the host's next call
+    EXPECT_EQ (heard, (std::vector<Heard> { begin (1), value (1, 0.75f), value (1, 0.75f), end (1) }));
     EXPECT_FALSE (calls.anythingWaits());
 }
 } // namespace

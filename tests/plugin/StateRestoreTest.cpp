@@ -311,7 +311,6 @@ TEST_F (StateRestoreTest, APresetLoadFadesOutRestoresAndFadesBackIn)
     p.timerCallback (6);
     EXPECT_EQ (valueAt (p, vol), p.profile.getMinVal (vol));
     EXPECT_TRUE (p.isTimerRunning (7));
-    EXPECT_NE (p.pendingPreset, nullptr);
 
     p.timerCallback (7);
     p.processBlock (audio, midi);
@@ -328,6 +327,32 @@ TEST_F (StateRestoreTest, APresetLoadFadesOutRestoresAndFadesBackIn)
     EXPECT_FALSE (p.presetFadeGains[0].isSmoothing());
     EXPECT_EQ (p.presetFadeGains[0].getTargetValue(), 1.0f);
 }
+// A host may take the state while the musician's preset load waits for its fade, on a thread of
+// its own while its other thread holds the editor's events. The state holds the preset: the load
+// is made there. The fade goes on, and the timer finds nothing left to load.
+TEST_F (StateRestoreTest, AStateTakenWhileAPresetLoadWaitsForItsFadeHoldsThePreset)
+{
+    const int vol = indexOf (p, "synth_mastervol");
+    const float chosen = p.profile.getMinVal (vol), def = p.profile.getDefVal (vol);
+    VantorAudioProcessor other;
+    other.setValueToValueTree (vol, chosen);
+    ASSERT_TRUE (p.loadingPreset (documentOf (other)));
+
+    juce::MemoryBlock state;
+    std::thread host ([&] { p.getStateInformation (state); });
+    host.join();
+    const auto taken = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize());
+    ASSERT_NE (taken, nullptr);
+    EXPECT_EQ ((float) taken->getDoubleAttribute ("synth_mastervol"), chosen) << "the state missed the preset chosen";
+    EXPECT_EQ (valueAt (p, vol), chosen);
+
+    // Changed after the state was taken: a second load on the timer would bring the preset back.
+    p.setValueToValueTree (vol, def);
+    p.timerCallback (6);
+    EXPECT_EQ (valueAt (p, vol), def) << "the preset was loaded a second time";
+    EXPECT_TRUE (p.isTimerRunning (7)) << "the fade does not come back in";
+}
+
 // A crafted document must not take the host down: nesting far deeper than any saved state, or
 // a declared entity that expands into itself, made the framework's parser recurse until the
 // stack ran out, and an instruction followed by text inside an element made it loop for ever.

@@ -1,0 +1,150 @@
+#include "plugin/Vst2InstanceRecords.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <utility>
+
+namespace
+{
+std::atomic<Vst2InstanceRecord*> records { nullptr };
+
+// The records go with the library.
+struct RecordsOwner
+{
+    ~RecordsOwner()
+    {
+        for (auto* record = records.exchange (nullptr); record != nullptr;)
+            delete std::exchange (record, record->next);
+    }
+} recordsOwner;
+
+thread_local int instanceCallDepth = 0;
+std::atomic<void (*)()> afterOutermostCall { nullptr };
+} // namespace
+
+Vst2InstanceRecord* Vst2InstanceRecord::claim (AEffect* effect, audioMasterCallback host)
+{
+    auto* record = records.load (std::memory_order_acquire);
+    while (record != nullptr && record->inUse)
+        record = record->next;
+
+    if (record == nullptr)
+    {
+        record = new Vst2InstanceRecord();
+        record->next = records.load (std::memory_order_relaxed);
+        records.store (record, std::memory_order_release);
+    }
+    // Sized before the record names the instance: nothing keeps into it until then.
+    record->deferred.reset (effect->numParams);
+    record->host.store (host, std::memory_order_release);
+    record->madeFor.store (effect, std::memory_order_release);
+    record->inUse = true;
+    record->effect.store (effect);
+    return record;
+}
+
+Vst2InstanceRecord* Vst2InstanceRecord::recordOf (const AEffect* effect) noexcept
+{
+    if (effect == nullptr)
+        return nullptr;   // (the records of closed instances name none)
+    for (auto* record = records.load (std::memory_order_acquire); record != nullptr; record = record->next)
+        if (record->effect.load() == effect)
+            return record;
+    return nullptr;
+}
+
+audioMasterCallback Vst2InstanceRecord::hostCallbackOf (const AEffect* effect) noexcept
+{
+    if (effect != nullptr)
+        for (auto* record = records.load (std::memory_order_acquire); record != nullptr; record = record->next)
+            if (record->madeFor.load (std::memory_order_acquire) == effect)
+                return record->host.load (std::memory_order_acquire);
+    return nullptr;
+}
+
+void Vst2InstanceRecord::waitForCalls() const
+{
+    while (inFlight.load (std::memory_order_acquire) > 0)
+        std::this_thread::sleep_for (std::chrono::microseconds (200));
+}
+
+void Vst2InstanceRecord::release()
+{
+    // The host hears nothing of an instance it closed: what waited is dropped with it.
+    deferred.clear();
+    states.clear();
+    madeFor.store (nullptr, std::memory_order_release);
+    inUse = false;
+}
+
+//==============================================================================
+VstIntPtr Vst2InstanceRecord::StateCopies::keep (const void* data, VstIntPtr size, void** copy)
+{
+    if (data == nullptr || size <= 0 || copy == nullptr)
+        return 0;
+
+    const auto me = std::this_thread::get_id();
+    const std::lock_guard<std::mutex> lock (mutex);
+    auto* slot = &copies.front();
+    for (auto& c : copies)
+    {
+        if (c.thread == me)
+        {
+            slot = &c;
+            break;
+        }
+        if (c.lastUse < slot->lastUse)
+            slot = &c;
+    }
+
+    slot->thread = me;
+    slot->lastUse = ++uses;
+    slot->bytes.assign (static_cast<const char*> (data), static_cast<const char*> (data) + size);
+    *copy = slot->bytes.data();
+    return size;
+}
+
+void Vst2InstanceRecord::StateCopies::clear()
+{
+    const std::lock_guard<std::mutex> lock (mutex);
+    for (auto& c : copies)
+        c = Copy();
+    uses = 0;
+}
+
+//==============================================================================
+InstanceCall::InstanceCall (const AEffect* effect) noexcept
+{
+    if (auto* found = Vst2InstanceRecord::recordOf (effect))
+    {
+        found->inFlight.fetch_add (1);
+        if (found->effect.load() == effect)
+        {
+            record = found;
+            ++instanceCallDepth;
+            return;
+        }
+        found->inFlight.fetch_sub (1);
+    }
+}
+
+InstanceCall::~InstanceCall()
+{
+    if (record == nullptr)
+        return;
+    record->inFlight.fetch_sub (1, std::memory_order_release);
+    if (--instanceCallDepth == 0)
+        if (auto action = afterOutermostCall.load (std::memory_order_acquire))
+            action();
+}
+
+int InstanceCall::depthOnThisThread() noexcept
+{
+    return instanceCallDepth;
+}
+
+void InstanceCall::whenOutermostCallEnds (void (*action)()) noexcept
+{
+    afterOutermostCall.store (action, std::memory_order_release);
+}
