@@ -12,21 +12,64 @@
 
 namespace displaytest
 {
+/** How long a test's setup waits for the window manager to show a window, focus it or publish
+    the room it leaves to windows, and how often it asks again meanwhile. Right after it started,
+    a window manager on a loaded machine has left the first map request unanswered for over a
+    minute (the window showed as soon as it was mapped again), and on a busy two-core machine an
+    answered one can take seconds: the test then fails on what it checks, not on the window
+    manager. */
+constexpr juce::uint32 windowManagerWaitMs = 60000, askAgainMs = 3000;
+
+/** Runs the message loop until `done` holds, calling `askAgain` every few seconds while it does
+    not, for up to a minute; returns `done`. For waits on the window manager only: checks of the
+    editor's own behaviour keep their limits (EditorFixture::pumpUntil). */
+template <typename Done, typename AskAgain>
+bool awaitWindowManager (Done&& done, AskAgain&& askAgain)
+{
+    const auto start = juce::Time::getMillisecondCounter();
+    auto askAt = start + askAgainMs;
+    while (! done())
+    {
+        const auto now = juce::Time::getMillisecondCounter();
+        if (now - start >= windowManagerWaitMs)
+            return done();
+        if (now >= askAt)
+        {
+            askAgain();
+            askAt = now + askAgainMs;
+        }
+        EditorFixture::pump (10);
+    }
+    return true;
+}
+
+/** Runs the message loop until the host's window shows on the screen, mapping it again every
+    few seconds while it does not (see awaitWindowManager); true once it does. */
+inline bool awaitShown (HostWindow& window)
+{
+    return awaitWindowManager ([&window] { return ! window.screenArea().isEmpty(); }, [&window] { window.askAgain(); });
+}
+
 /** Runs the message loop until `window` has the focus as the active application's window, and
     has kept it for a moment; true when it has. An open menu, call-out or tooltip closes as soon
     as no window of the plug-in has the focus, as when the user clicks into another application.
     The server may give a window the focus before the framework has read the focus event that
     makes it the active application, and the window manager focuses a new window only once it has
     placed it: a call-out opened before then closes again. When the focus goes elsewhere the
-    window asks for it back, as a user's click would. */
+    window asks for it back, as a user's click would, and while it has none it asks again every
+    few seconds (shown again and activated: see awaitWindowManager). */
 inline bool awaitActive (juce::Component& window)
 {
     constexpr juce::uint32 steadyMs = 300;
     juce::uint32 activeSince = 0;
-    window.toFront (true);
-    return EditorFixture::pumpUntil ([&]
+    const auto isActive = [&window]
     {
-        const bool active = window.getPeer() != nullptr && window.getPeer()->isFocused() && juce::Process::isForegroundProcess();
+        return window.getPeer() != nullptr && window.getPeer()->isFocused() && juce::Process::isForegroundProcess();
+    };
+    window.toFront (true);
+    return awaitWindowManager ([&]
+    {
+        const bool active = isActive();
         if (! active)
         {
             if (activeSince != 0)
@@ -38,6 +81,11 @@ inline bool awaitActive (juce::Component& window)
         if (activeSince == 0)
             activeSince = now;
         return now - activeSince >= steadyMs;
+    },
+    [&]
+    {
+        if (! isActive())
+            window.toFront (true);
     });
 }
 
@@ -51,7 +99,8 @@ inline void showActive (EditorFixture& f)
 }
 
 /** Attaches the editor to a host's window, as the plug-in wrapper attaches it to the window the
-    host hands it; true once it shows there and the window manager has focused that window. */
+    host hands it; true once it shows there and the window manager has focused that window (asked
+    again every few seconds: see awaitWindowManager). */
 inline bool showInHostWindow (EditorFixture& f, std::unique_ptr<HostWindow>& host,
                               std::optional<juce::Point<int>> position = std::nullopt)
 {
@@ -62,7 +111,7 @@ inline bool showInHostWindow (EditorFixture& f, std::unique_ptr<HostWindow>& hos
     f.editor->setTopLeftPosition (0, 0);
     f.editor->addToDesktop (0, host->handle());
     f.editor->setVisible (true);
-    return EditorFixture::pumpUntil ([&f, &host] { return f.editor->isShowing() && host->hasFocus(); });
+    return awaitWindowManager ([&f, &host] { return f.editor->isShowing() && host->hasFocus(); }, [&host] { host->askAgain(); });
 }
 
 /** Runs an item of the audio rack's menu as the musician does: the rack's page shown, its menu

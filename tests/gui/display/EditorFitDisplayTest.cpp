@@ -58,6 +58,17 @@ public:
 
     bool isOpen() const noexcept { return window != 0; }
 
+    /** Maps the panel again while it is not shown: a window manager busy starting up can leave
+        the first map request unanswered, and then publishes no room for the panel. */
+    void askAgain()
+    {
+        XWindowAttributes attributes {};
+        if (window == 0 || (XGetWindowAttributes (display, window, &attributes) && attributes.map_state == IsViewable))
+            return;
+        XMapRaised (display, window);
+        XSync (display, False);
+    }
+
 private:
     Display* display = nullptr;
     Window window = 0;
@@ -82,7 +93,7 @@ TEST (EditorFit, TheEditorStaysOnTheWorkAreaWithRoomForTheHostsToolbarAndTitleBa
     const auto* primary = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
     ASSERT_NE (primary, nullptr);
     const auto workArea = primary->totalArea.withTrimmedBottom (panelHeight);
-    ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return DesktopWorkArea::published() == workArea; }))
+    ASSERT_TRUE (displaytest::awaitWindowManager ([&] { return DesktopWorkArea::published() == workArea; }, [&] { panel.askAgain(); }))
         << "the window manager never left the panel's strip out of its work area: " << DesktopWorkArea::published().toString();
     EXPECT_EQ (DesktopWorkArea::of (*primary), workArea);
 

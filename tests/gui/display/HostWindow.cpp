@@ -86,6 +86,33 @@ void HostWindow::takeFocus()
     XSync (d, False);
 }
 
+void HostWindow::askAgain()
+{
+    if (window == 0)
+        return;
+
+    auto* d = asDisplay (display);
+    XWindowAttributes attributes {};
+    if (! XGetWindowAttributes (d, window, &attributes) || attributes.map_state != IsViewable)
+    {
+        XMapRaised (d, window);
+    }
+    else if (! hasFocus())
+    {
+        // As a pager asks (source 2): the window manager grants it without weighing it as a
+        // program stealing the focus.
+        XEvent event {};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = XInternAtom (d, "_NET_ACTIVE_WINDOW", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = 2;
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent (d, DefaultRootWindow (d), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    }
+    XSync (d, False);
+}
+
 void HostWindow::readEvents() const
 {
     auto* d = asDisplay (display);
@@ -130,6 +157,7 @@ HostWindow::HostWindow (int, int, std::optional<juce::Point<int>>) {}
 HostWindow::~HostWindow() = default;
 bool HostWindow::hasFocus() const { return false; }
 void HostWindow::takeFocus() {}
+void HostWindow::askAgain() {}
 juce::StringArray HostWindow::receivedKeys() const { return {}; }
 void HostWindow::readEvents() const {}
 juce::Rectangle<int> HostWindow::screenArea() const { return {}; }

@@ -30,6 +30,11 @@ public:
     /** Sets the input focus to the window, as a window manager does when it focuses it. */
     void takeFocus();
 
+    /** Asks the window manager again for what a new window gets, as a host whose window does
+        not come would: maps it again while it is not shown, else asks for it to be activated. A
+        window manager busy starting up can leave the first map request unanswered. */
+    void askAgain();
+
     /** Where the window lies on the X screen (empty while it is not shown). */
     juce::Rectangle<int> screenArea() const;
 

@@ -75,7 +75,7 @@ protected:
         // maps, and the editor must be the one focused when its menu opens.
         other = std::make_unique<HostWindow> (200, 150);
         ASSERT_TRUE (other->isOpen());
-        ASSERT_TRUE (EditorFixture::pumpUntil ([this] { return ! other->screenArea().isEmpty(); })) << "the other window never showed";
+        ASSERT_TRUE (displaytest::awaitShown (*other)) << "the other window never showed";
 
         f = std::make_unique<EditorFixture>();
         if (GetParam().where == Where::hostWindow)
