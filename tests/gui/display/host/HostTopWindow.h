@@ -129,6 +129,14 @@ public:
         return found;
     }
 
+    /** The editor's window, or the host's where the editor was (at its top left) once it has
+        gone: a hand goes on moving after the host closed the editor under it. */
+    ::Window editorOrHostWindow()
+    {
+        const auto editor = editorWindow();
+        return editor != 0 ? editor : window;
+    }
+
     /** The editor's window as the screen shows it (empty while there is none to read). */
     Picture editorPicture()
     {
@@ -167,7 +175,7 @@ public:
         using namespace std::chrono_literals;
         int rootX = 0, rootY = 0;
         ::Window child = 0;
-        XTranslateCoordinates (display, editorWindow(), DefaultRootWindow (display), x, y, &rootX, &rootY, &child);
+        XTranslateCoordinates (display, editorOrHostWindow(), DefaultRootWindow (display), x, y, &rootX, &rootY, &child);
         XTestFakeMotionEvent (display, -1, rootX - 3, rootY, CurrentTime);
         XSync (display, False);
         std::this_thread::sleep_for (60ms);
@@ -191,7 +199,7 @@ public:
 #if VANTOR_HAVE_XTEST
         int rootX = 0, rootY = 0;
         ::Window child = 0;
-        XTranslateCoordinates (display, editorWindow(), DefaultRootWindow (display), x, y, &rootX, &rootY, &child);
+        XTranslateCoordinates (display, editorOrHostWindow(), DefaultRootWindow (display), x, y, &rootX, &rootY, &child);
         XTestFakeMotionEvent (display, -1, rootX, rootY, CurrentTime);
         XSync (display, False);
 #else
