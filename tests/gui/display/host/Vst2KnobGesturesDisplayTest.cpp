@@ -131,6 +131,8 @@ TEST_P (KnobGestures, EveryDragReachesTheHostWholeWhateverThreadRunsTheEditor)
         }
     }
     std::this_thread::sleep_for (300ms);
+    if (twoEditors)
+        ASSERT_TRUE (secondWindow->onTopWithin (cutoffX, cutoffY, 60s)) << "the windows overlap where the musician drags";
 
     if (pattern == Pattern::hostSetsTheKnobEveryBlock)
         b.beforeEachBlock ([&] { setParameterAsHost (b.effect, cutoff, 0.3f); });
@@ -152,8 +154,9 @@ TEST_P (KnobGestures, EveryDragReachesTheHostWholeWhateverThreadRunsTheEditor)
     }
 
     // What waits is told at the host's next call: a block every few milliseconds, and an idle
-    // call at least every 230 ms.
-    std::this_thread::sleep_for (600ms);
+    // call at least every 230 ms. (Waited for: a loaded machine handles the last drag late.)
+    ASSERT_TRUE (hostHeardEnds (b.effect, cutoff, mark, drags));
+    std::this_thread::sleep_for (300ms);
     b.beforeEachBlock ({});
     sharedIdle.reset();
     a.stopAudio();
@@ -199,6 +202,7 @@ TEST_F (KnobGesture, AnEditorClosedWithTheButtonDownEndsTheGestureInsideTheClose
 
         const auto mark = record.mark();
         screen.dragEditor (cutoffX, cutoffY, 0, 40, 8, 15ms, false);
+        ASSERT_TRUE (hostHeardABeginning (in.effect, cutoff, mark));
         std::this_thread::sleep_for (100ms);
 
         // The audio stops first: what the host hears is what the close told it.
@@ -248,10 +252,16 @@ TEST_F (KnobGesture, InstancesClosingWhileAKnobIsHeldEndEveryGestureTheHostHeard
         dispatchAsHost (b.effect, effEditIdle);
     });
     std::this_thread::sleep_for (300ms);
+    // The two windows overlap where the musician drags: the second must be on top (a loaded
+    // window manager may stack the first above it, which then gets the hand's press).
+    ASSERT_TRUE (second.onTopWithin (cutoffX, cutoffY, 60s));
 
     const auto mark = record.mark();
     second.dragEditor (cutoffX, cutoffY, 0, 40, 8, 15ms, false);
-    std::this_thread::sleep_for (100ms);
+    // The host closes things once it has heard the press (its beginning): on a loaded machine
+    // the editor may handle the hand's events long after they were made.
+    ASSERT_TRUE (hostHeardABeginning (b.effect, cutoff, mark))
+        << "the hand was " << (second.onTopAt (cutoffX, cutoffY) ? "" : "not ") << "over the second host's window";
     {
         // The first closes on the host's main thread while its editor is idled.
         dispatchAsHost (a->effect, effEditClose);
@@ -493,7 +503,10 @@ TEST_F (KnobGesture, AnInstanceMadeThroughASecondHostCallbackIsGuardedToo)
 
     // (With no host call in between, two drags would reach the host as one gesture.)
     const auto mark = record.mark();
+    const float before = parameterAsHost (in.effect, cutoff);
     dragCutoff (screen, 1);
+    ASSERT_TRUE (vantor::test::pollUntil ([&] { return parameterAsHost (in.effect, cutoff) != before; }, 30s, 10ms))
+        << "the drag did not move the knob";
     screen.clickEditorAt (bottomLockX, bottomLockY);   // an edit outside the parameters
     std::this_thread::sleep_for (500ms);
     in.closeEditor();
@@ -546,8 +559,10 @@ TEST_F (KnobGesture, KeptUpdatesAndSizeRequestsComeInTheHostsNextDispatcherCall)
     screen.dragEditor (width - 4, height - 4, -200, -120, 8, 20ms);
 
     // The audio thread's blocks and their events run on; the kept updates wait for a dispatcher
-    // call of the host's.
-    std::this_thread::sleep_for (800ms);
+    // call of the host's. (Once the editor has taken its new size, after the click before it.)
+    ASSERT_TRUE (vantor::test::pollUntil ([&] { return screen.editorWidth() < width; }, 30s, 20ms))
+        << "the editor never took the dragged size";
+    std::this_thread::sleep_for (300ms);
     EXPECT_EQ (record.displayUpdatesOf (in.effect, mark), 0) << "an update came in the audio thread's calls";
     EXPECT_EQ (record.countOf (in.effect, audioMasterSizeWindow, mark), 0);
     const auto beforeCall = record.mark();
