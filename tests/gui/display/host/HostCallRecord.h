@@ -235,6 +235,33 @@ public:
         return g;
     }
 
+    /** Parameter `index`'s gesture calls of `effect` from call `from` on, as the host heard
+        them: "[" a beginning, "]" an end, "v" a value (repeats counted), each beginning and
+        end with the host's call it came in. */
+    std::string gestureCallsOf (AEffect* effect, int index, size_t from = 0)
+    {
+        std::string text;
+        int values = 0;
+        for (const auto& c : callsFrom (from))
+        {
+            if (c.effect != effect || c.index != index)
+                continue;
+            if (c.opcode == audioMasterAutomate)
+            {
+                ++values;
+                continue;
+            }
+            if (c.opcode != audioMasterBeginEdit && c.opcode != audioMasterEndEdit)
+                continue;
+            if (values > 0)
+                text += " v" + std::to_string (std::exchange (values, 0));
+            text += (c.opcode == audioMasterBeginEdit ? " [" : " ]") + std::string (" in ") + nameOfCall (c.inCall);
+        }
+        if (values > 0)
+            text += " v" + std::to_string (values);
+        return text;
+    }
+
     /** Every parameter of `effect` whose gestures are not whole (from call `from` on). */
     std::vector<std::string> brokenGesturesOf (AEffect* effect, size_t from = 0, bool endsRequired = true)
     {
@@ -758,7 +785,7 @@ inline ::testing::AssertionResult wholeGestures (AEffect* effect, int index, siz
                                              << g.begins << " beginnings, " << g.ends << " ends)";
     if (g.begins != drags || g.ends != drags)
         return ::testing::AssertionFailure() << drags << " drags reached the host as " << g.begins << " beginnings and "
-                                             << g.ends << " ends";
+                                             << g.ends << " ends: " << record.gestureCallsOf (effect, index, from);
     if (withValues && g.values == 0)
         return ::testing::AssertionFailure() << "the drags reached the host without a value";
     return ::testing::AssertionSuccess();

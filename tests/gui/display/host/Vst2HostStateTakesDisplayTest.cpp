@@ -215,10 +215,11 @@ TEST_P (CallbackJoinsAStateTaker, TheTakeReturnsAndEveryDragReachesTheHostWhole)
     expectNoStrays();
 }
 
-// The host's engine thread takes the state every few milliseconds holding a lock of the host's,
-// and the host's callback takes that lock for every value and gesture (as a host guarding its
-// automation lanes does). The musician drags the knob: the window thread's idle call dispatches
-// the drag and waits in the callback for the host's lock, whose holder is inside its state take.
+// The host's engine thread holds a lock of the host's for its own work and takes the state under
+// it, over and over, and the host's callback takes that lock for every value and gesture (as a
+// host guarding its automation lanes does). The musician drags the knob: the window thread's idle
+// call dispatches the drag and waits in the callback for the host's lock, whose holder goes on
+// to take the state.
 TEST_F (HostStateTake, AnEngineThreadTakingTheStateUnderAHostLockThatTheCallbackTakesTooNeverDeadlocks)
 {
     VANTOR_REQUIRE_CLICKS();
@@ -230,7 +231,7 @@ TEST_F (HostStateTake, AnEngineThreadTakingTheStateUnderAHostLockThatTheCallback
     PlayingInstance in;
     ASSERT_NE (in.effect, nullptr);
     const int cutoff = parameterNamed (in.effect, "Synth Filt1 CF");
-    ASSERT_TRUE (in.openEditor (screen, Idle::fromWindowThread));
+    ASSERT_TRUE (in.openEditor (screen, Idle::fromWindowThread, 10ms));
     std::this_thread::sleep_for (300ms);
 
     std::recursive_mutex hostLock;
@@ -243,9 +244,10 @@ TEST_F (HostStateTake, AnEngineThreadTakingTheStateUnderAHostLockThatTheCallback
                 returnsWithin (hangLimit(), "the host's callback taking the host's own lock", [&]
                                { const std::lock_guard<std::recursive_mutex> lock (hostLock); });
         });
-        auto engine = std::make_unique<HostThread> (3ms, [&]
+        auto engine = std::make_unique<HostThread> (2ms, [&]
         {
             const std::lock_guard<std::recursive_mutex> lock (hostLock);
+            std::this_thread::sleep_for (8ms);   // the engine's own work
             takes.take (in.effect, "the engine thread's state take under the host's lock");
         });
         dragCutoff (screen, drags);
