@@ -5,8 +5,9 @@
 // calls: often, seldom (the guard's stand-in then runs the events between them), never, two
 // editors idled in turn from one thread, each editor idled from a thread of its own. Every drag
 // must reach the host as one beginning, its values and one end, and the host's last value must be
-// the plug-in's; the host closes the editor with the button still down, sets the knob itself
-// while a report of it waits, and takes the state inside a preset load's fade.
+// the plug-in's; the host closes the editor with the button still down, closes the instance from
+// inside its callback with the button down, sets the knob (or its whole state) itself while a
+// report of it waits, and takes the state inside a preset load's fade.
 #include "gui/display/DisplayRequirement.h"
 #include "gui/display/host/HostCallRecord.h"
 
