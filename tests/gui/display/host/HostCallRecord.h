@@ -7,14 +7,21 @@
 //   - a display or I/O update or a size request comes only in a dispatcher call other than the
 //     block's events (never in the block, its events or a parameter function);
 //   - every gesture is whole: a beginning, the values, an end, each end after its beginning.
+// A test can make the host's callback do what hosts do in theirs (take the state, take a lock of
+// their own, wait for a worker), and watch the calls that could hang: a hang ends the run as a
+// failure that says what hung.
 #pragma once
 
 #include "tests/hostile/Vst2TestHost.h"
 #include "tests/PollUntil.h"
 #include "gui/display/host/HostTopWindow.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -60,6 +67,8 @@ struct Callback
     VstIntPtr value;
     float opt;
     int inCall;   // the host's innermost call on the thread it came on
+    std::thread::id thread;
+    audioMasterCallback via;   // the host's callback function that received it
 };
 
 /** A parameter's gestures as the host heard them. */
@@ -95,7 +104,7 @@ public:
         hostThreads.erase (std::this_thread::get_id());
     }
 
-    void record (AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, float opt)
+    void record (AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, float opt, audioMasterCallback via)
     {
         const int inCall = innermostCall();
         const std::lock_guard<std::mutex> lock (mutex);
@@ -112,7 +121,42 @@ public:
         if (update && inCall != noCall && inCall != entryCall && (inCall < 0 || inCall == effProcessEvents))
             misplaced.push_back ("opcode " + std::to_string (opcode) + " in " + nameOfCall (inCall));
 
-        calls.push_back ({ effect, opcode, index, value, opt, inCall });
+        calls.push_back ({ effect, opcode, index, value, opt, inCall, std::this_thread::get_id(), via });
+    }
+
+    using Reaction = std::function<void (const Callback&)>;
+
+    /** What the host's callback does after recording a call, from now on (empty: nothing). A
+        reaction is not run again from inside itself on the same thread, nor on a worker it
+        started (see joinWorker): a host that takes the state in its callback does not take it
+        again in the callbacks of that take. */
+    void setReaction (Reaction r)
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        reaction = r ? std::make_shared<const Reaction> (std::move (r)) : nullptr;
+    }
+
+    void react (const Callback& c)
+    {
+        auto& busy = reactingOnThisThread();
+        if (busy)
+            return;
+        std::shared_ptr<const Reaction> r;
+        {
+            const std::lock_guard<std::mutex> lock (mutex);
+            r = reaction;
+        }
+        if (r == nullptr)
+            return;
+        busy = true;
+        (*r) (c);
+        busy = false;
+    }
+
+    static bool& reactingOnThisThread()
+    {
+        thread_local bool reacting = false;
+        return reacting;
     }
 
     std::vector<std::string> straysSoFar()
@@ -159,11 +203,11 @@ public:
 
     int displayUpdatesOf (AEffect* effect, size_t from = 0) { return countOf (effect, audioMasterUpdateDisplay, from); }
 
-    /** Parameter `index`'s gestures of `effect`, as heard from call `from` on. */
-    Gestures gesturesOf (AEffect* effect, int index, size_t from = 0)
+    /** Parameter `index`'s gestures of `effect`, as heard from call `from` on (up to call `to`). */
+    Gestures gesturesOf (AEffect* effect, int index, size_t from = 0, size_t to = SIZE_MAX)
     {
         Gestures g;
-        for (const auto& c : callsFrom (from))
+        for (const auto& c : callsFrom (from, to))
         {
             if (c.effect != effect || c.index != index)
                 continue;
@@ -189,6 +233,33 @@ public:
             }
         }
         return g;
+    }
+
+    /** Parameter `index`'s gesture calls of `effect` from call `from` on, as the host heard
+        them: "[" a beginning, "]" an end, "v" a value (repeats counted), each beginning and
+        end with the host's call it came in. */
+    std::string gestureCallsOf (AEffect* effect, int index, size_t from = 0)
+    {
+        std::string text;
+        int values = 0;
+        for (const auto& c : callsFrom (from))
+        {
+            if (c.effect != effect || c.index != index)
+                continue;
+            if (c.opcode == audioMasterAutomate)
+            {
+                ++values;
+                continue;
+            }
+            if (c.opcode != audioMasterBeginEdit && c.opcode != audioMasterEndEdit)
+                continue;
+            if (values > 0)
+                text += " v" + std::to_string (std::exchange (values, 0));
+            text += (c.opcode == audioMasterBeginEdit ? " [" : " ]") + std::string (" in ") + nameOfCall (c.inCall);
+        }
+        if (values > 0)
+            text += " v" + std::to_string (values);
+        return text;
     }
 
     /** Every parameter of `effect` whose gestures are not whole (from call `from` on). */
@@ -232,18 +303,103 @@ public:
     }
 
 private:
-    std::vector<Callback> callsFrom (size_t from)
+    std::vector<Callback> callsFrom (size_t from, size_t to = SIZE_MAX)
     {
         const std::lock_guard<std::mutex> lock (mutex);
-        return from < calls.size() ? std::vector<Callback> (calls.begin() + (std::ptrdiff_t) from, calls.end())
-                                   : std::vector<Callback>();
+        to = std::min (to, calls.size());
+        return from < to ? std::vector<Callback> (calls.begin() + (std::ptrdiff_t) from, calls.begin() + (std::ptrdiff_t) to)
+                         : std::vector<Callback>();
     }
 
     std::mutex mutex;
     std::set<std::thread::id> hostThreads;
     std::vector<std::string> strays, misplaced;
     std::vector<Callback> calls;
+    std::shared_ptr<const Reaction> reaction;
 };
+
+/** The host's callback's reaction for a scope (a test's), cleared as the scope ends. */
+struct ScopedReaction
+{
+    explicit ScopedReaction (CallRecord::Reaction r) { CallRecord::get().setReaction (std::move (r)); }
+    ~ScopedReaction() { CallRecord::get().setReaction ({}); }
+    ScopedReaction (const ScopedReaction&) = delete;
+    ScopedReaction& operator= (const ScopedReaction&) = delete;
+};
+
+/** Watches a call that may hang. A hung call cannot be cleaned up (its threads wait for each
+    other, and the instance with them), so on expiry the watchdog reports what hung as a failure
+    and ends the process: the run fails on what it checks, not on the test runner's timeout. */
+class Watchdog
+{
+public:
+    Watchdog (std::chrono::milliseconds limit, std::string what)
+        : thread ([this, limit, what = std::move (what)]
+                  {
+                      std::unique_lock<std::mutex> lock (mutex);
+                      if (wake.wait_for (lock, limit, [this] { return done; }))
+                          return;
+                      ADD_FAILURE() << what << " did not return within " << limit.count()
+                                    << " ms: it hangs (the run ends here, the hung threads cannot be cleaned up)";
+                      std::fflush (stdout);
+                      std::fflush (stderr);
+                      std::_Exit (1);
+                  })
+    {
+    }
+
+    ~Watchdog()
+    {
+        {
+            const std::lock_guard<std::mutex> lock (mutex);
+            done = true;
+        }
+        wake.notify_all();
+        thread.join();
+    }
+
+    Watchdog (const Watchdog&) = delete;
+    Watchdog& operator= (const Watchdog&) = delete;
+
+private:
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool done = false;
+    std::thread thread;
+};
+
+/** The limit within which a call the host watches must return: far beyond any call's cost on a
+    loaded machine; only a call that waits for something that never comes takes it. */
+inline std::chrono::milliseconds hangLimit() { return patience (std::chrono::seconds (15)); }
+
+/** Runs `fn` on this thread under a watchdog named `what`; returns its seconds. */
+template <typename Fn>
+double returnsWithin (std::chrono::milliseconds limit, const std::string& what, Fn&& fn)
+{
+    const Watchdog watchdog (limit, what);
+    const auto start = std::chrono::steady_clock::now();
+    fn();
+    return std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+}
+
+/** A worker thread of the host's (registered with the record, reacting to nothing) that runs
+    `fn` while this thread waits for it, as a host's callback that hands work to another thread
+    and joins it; watched as `what`. */
+template <typename Fn>
+void joinWorker (const std::string& what, Fn&& fn)
+{
+    returnsWithin (hangLimit(), what, [&]
+    {
+        std::thread worker ([&]
+        {
+            CallRecord::get().registerThisThread();
+            CallRecord::reactingOnThisThread() = true;
+            fn();
+            CallRecord::get().forgetThisThread();
+        });
+        worker.join();
+    });
+}
 
 /** One call of the host's into an instance, on this thread. */
 struct InHostCall
@@ -268,14 +424,16 @@ inline VstIntPtr answer (VstInt32 opcode, void* ptr)
 
 inline VstIntPtr VSTCALLBACK recordingHost (AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt)
 {
-    CallRecord::get().record (effect, opcode, index, value, opt);
+    CallRecord::get().record (effect, opcode, index, value, opt, &recordingHost);
+    CallRecord::get().react ({ effect, opcode, index, value, opt, CallRecord::innermostCall(), std::this_thread::get_id(), &recordingHost });
     return answer (opcode, ptr);
 }
 
 /** A second host in the same process (a plug-in chainer, say), with a callback of its own. */
 inline VstIntPtr VSTCALLBACK secondRecordingHost (AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt)
 {
-    CallRecord::get().record (effect, opcode, index, value, opt);
+    CallRecord::get().record (effect, opcode, index, value, opt, &secondRecordingHost);
+    CallRecord::get().react ({ effect, opcode, index, value, opt, CallRecord::innermostCall(), std::this_thread::get_id(), &secondRecordingHost });
     return answer (opcode, ptr);
 }
 
@@ -312,6 +470,20 @@ inline std::string stateAsHost (AEffect* effect)
     void* data = nullptr;
     const auto size = dispatchAsHost (effect, effGetChunk, 0, 0, &data);
     return size > 8 && data != nullptr ? std::string (static_cast<const char*> (data) + 8, (size_t) size - 8) : std::string();
+}
+
+/** The state chunk the host takes now, as it stores it. */
+inline std::vector<char> stateChunkOf (AEffect* effect)
+{
+    void* data = nullptr;
+    const auto size = dispatchAsHost (effect, effGetChunk, 0, 0, &data);
+    return size > 0 && data != nullptr ? std::vector<char> (static_cast<const char*> (data), static_cast<const char*> (data) + size)
+                                       : std::vector<char>();
+}
+
+inline void setChunkAsHost (AEffect* effect, std::vector<char> chunk)
+{
+    dispatchAsHost (effect, effSetChunk, 0, (VstIntPtr) chunk.size(), chunk.data());
 }
 
 /** The value of attribute `name` in a state document's root. */
@@ -600,4 +772,64 @@ constexpr int undoX = 761, undoY = 14;
 constexpr int bottomLockX = 45, bottomLockY = 676;
 constexpr int cutoffX = 615, cutoffY = 278;   // filter 1's cutoff knob
 constexpr int masterVolume = 4;               // the host's index of "Synth Master Vol"
+
+/** What a drag's gestures must look like to the host: whole, one per drag, ended, and with a
+    value (unless the host set the value itself meanwhile). */
+inline ::testing::AssertionResult wholeGestures (AEffect* effect, int index, size_t from, int drags, bool withValues = true)
+{
+    auto& record = CallRecord::get();
+    const auto g = record.gesturesOf (effect, index, from);
+    const auto broken = record.brokenGesturesOf (effect, from);
+    if (! broken.empty())
+        return ::testing::AssertionFailure() << broken.front() << " (" << broken.size() << " faults; "
+                                             << g.begins << " beginnings, " << g.ends << " ends)";
+    if (g.begins != drags || g.ends != drags)
+        return ::testing::AssertionFailure() << drags << " drags reached the host as " << g.begins << " beginnings and "
+                                             << g.ends << " ends: " << record.gestureCallsOf (effect, index, from);
+    if (withValues && g.values == 0)
+        return ::testing::AssertionFailure() << "the drags reached the host without a value";
+    return ::testing::AssertionSuccess();
+}
+
+inline ::testing::AssertionResult lastValueIsThePlugInsOwn (AEffect* effect, int index, size_t from)
+{
+    const auto g = CallRecord::get().gesturesOf (effect, index, from);
+    const float own = parameterAsHost (effect, index);
+    if (! g.anyValue || g.lastValue != own)
+        return ::testing::AssertionFailure() << "the plug-in holds " << own << ", the host last heard "
+                                             << (g.anyValue ? std::to_string (g.lastValue) : std::string ("nothing"));
+    return ::testing::AssertionSuccess();
+}
+
+/** Waits (bounded) until the host has heard `ends` ends of parameter `index`'s gestures from
+    call `from` on: on a loaded machine the editor may handle a hand's events long after they
+    were made, and a test that goes on before then checks nothing the hand did. */
+inline ::testing::AssertionResult hostHeardEnds (AEffect* effect, int index, size_t from, int ends)
+{
+    if (vantor::test::pollUntil ([&] { return CallRecord::get().gesturesOf (effect, index, from).ends >= ends; }, 30s, 10ms))
+        return ::testing::AssertionSuccess();
+    const auto g = CallRecord::get().gesturesOf (effect, index, from);
+    return ::testing::AssertionFailure() << "waited 30 s for " << ends << " ends of the drags; the host heard " << g.begins
+                                         << " beginnings and " << g.ends << " ends";
+}
+
+/** Waits (bounded) until the host has heard the beginning of a gesture of parameter `index`. */
+inline ::testing::AssertionResult hostHeardABeginning (AEffect* effect, int index, size_t from)
+{
+    if (vantor::test::pollUntil ([&] { return CallRecord::get().gesturesOf (effect, index, from).begins > 0; }, 30s, 10ms))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "waited 30 s for the host to hear the press on the knob; it heard nothing of it "
+                                         << "(the knob is at " << parameterAsHost (effect, index) << ")";
+}
+
+/** The musician's drags on the cutoff knob, down and up by turns, each pressed well after the
+    last (two presses close together on a knob are a double click, which resets it). */
+inline void dragCutoff (HostTopWindow& screen, int count)
+{
+    for (int d = 0; d < count; ++d)
+    {
+        screen.dragEditor (cutoffX, cutoffY, 0, d % 2 == 0 ? 40 : -30, 8, 15ms);
+        std::this_thread::sleep_for (450ms);
+    }
+}
 } // namespace hostcalls

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -129,24 +130,105 @@ public:
         return found;
     }
 
-    /** The editor's window as the screen shows it (empty while there is none to read). */
+    /** The editor's window, or the host's where the editor was (at its top left) once it has
+        gone: a hand goes on moving after the host closed the editor under it. */
+    ::Window editorOrHostWindow()
+    {
+        const auto editor = editorWindow();
+        return editor != 0 ? editor : window;
+    }
+
+    /** The editor's window as the screen shows it (empty while there is none to read). What
+        lies outside the screen or the host's window reads black: the server refuses to read a
+        window beyond the screen's edge (a window placed near it, before the window manager
+        has moved it in), and the refusal would end the process. */
     Picture editorPicture()
     {
         Picture picture;
         const auto editor = editorWindow();
-        XWindowAttributes attributes {};
-        if (editor == 0 || XGetWindowAttributes (display, editor, &attributes) == 0 || attributes.map_state != IsViewable)
+        XWindowAttributes attributes {}, host {}, screen {};
+        if (editor == 0 || XGetWindowAttributes (display, editor, &attributes) == 0 || attributes.map_state != IsViewable
+            || XGetWindowAttributes (display, window, &host) == 0
+            || XGetWindowAttributes (display, DefaultRootWindow (display), &screen) == 0)
             return picture;
 
-        auto* image = XGetImage (display, editor, 0, 0, (unsigned) attributes.width, (unsigned) attributes.height, AllPlanes, ZPixmap);
+        int rootX = 0, rootY = 0, hostX = 0, hostY = 0;
+        ::Window child = 0;
+        XTranslateCoordinates (display, editor, DefaultRootWindow (display), 0, 0, &rootX, &rootY, &child);
+        XTranslateCoordinates (display, editor, window, 0, 0, &hostX, &hostY, &child);
+        const int left = std::max ({ 0, -rootX, -hostX }), top = std::max ({ 0, -rootY, -hostY });
+        const int right = std::min ({ attributes.width, screen.width - rootX, host.width - hostX });
+        const int bottom = std::min ({ attributes.height, screen.height - rootY, host.height - hostY });
+
+        picture.pixels.assign ((std::size_t) attributes.width * (std::size_t) attributes.height, 0u);
+        if (right <= left || bottom <= top)
+            return picture;
+        auto* image = XGetImage (display, editor, left, top, (unsigned) (right - left), (unsigned) (bottom - top), AllPlanes, ZPixmap);
         if (image == nullptr)
             return picture;
-        picture.pixels.reserve ((std::size_t) attributes.width * (std::size_t) attributes.height);
-        for (int y = 0; y < attributes.height; ++y)
-            for (int x = 0; x < attributes.width; ++x)
-                picture.pixels.push_back ((std::uint32_t) XGetPixel (image, x, y));
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+                picture.pixels[(std::size_t) y * (std::size_t) attributes.width + (std::size_t) x]
+                    = (std::uint32_t) XGetPixel (image, x - left, y - top);
         XDestroyImage (image);
         return picture;
+    }
+
+    /** The editor's window's width (0 while there is none). */
+    int editorWidth()
+    {
+        XWindowAttributes attributes {};
+        const auto editor = editorWindow();
+        return editor != 0 && XGetWindowAttributes (display, editor, &attributes) != 0 ? attributes.width : 0;
+    }
+
+    /** Whether a hand at a point of the editor is over this host's window, not over another
+        window stacked above it. */
+    bool onTopAt (int x, int y)
+    {
+        const auto root = DefaultRootWindow (display);
+        int rootX = 0, rootY = 0, dx = 0, dy = 0;
+        ::Window child = 0;
+        XTranslateCoordinates (display, editorOrHostWindow(), root, x, y, &rootX, &rootY, &child);
+        ::Window under = root;
+        while (XTranslateCoordinates (display, root, under, rootX, rootY, &dx, &dy, &child) != 0 && child != 0)
+            under = child;
+        for (::Window w = under; w != 0 && w != root;)
+        {
+            if (w == window)
+                return true;
+            ::Window treeRoot = 0, parent = 0, *children = nullptr;
+            unsigned count = 0;
+            if (XQueryTree (display, w, &treeRoot, &parent, &children, &count) == 0)
+                return false;
+            if (children != nullptr)
+                XFree (children);
+            w = parent;
+        }
+        return false;
+    }
+
+    /** Raises the window and waits (bounded) until a point of the editor shows on top, raising
+        it again every few seconds: a window manager busy on a loaded machine may stack another
+        window of the test above it, which then gets the hand's clicks. */
+    ::testing::AssertionResult onTopWithin (int x, int y, std::chrono::seconds limit)
+    {
+        using namespace std::chrono_literals;
+        const auto end = std::chrono::steady_clock::now() + limit;
+        for (auto raiseAt = std::chrono::steady_clock::now(); ! onTopAt (x, y); std::this_thread::sleep_for (20ms))
+        {
+            const auto now = std::chrono::steady_clock::now();
+            if (now >= end)
+                return ::testing::AssertionFailure() << "another window stayed above the host's window at (" << x << ", " << y
+                                                     << ") of its editor for " << limit.count() << " s";
+            if (now >= raiseAt)
+            {
+                XRaiseWindow (display, window);
+                XSync (display, False);
+                raiseAt = now + 3s;
+            }
+        }
+        return ::testing::AssertionSuccess();
     }
 
     /** Whether the tests were built with the XTest extension, which clicks go through. */
@@ -167,7 +249,7 @@ public:
         using namespace std::chrono_literals;
         int rootX = 0, rootY = 0;
         ::Window child = 0;
-        XTranslateCoordinates (display, editorWindow(), DefaultRootWindow (display), x, y, &rootX, &rootY, &child);
+        XTranslateCoordinates (display, editorOrHostWindow(), DefaultRootWindow (display), x, y, &rootX, &rootY, &child);
         XTestFakeMotionEvent (display, -1, rootX - 3, rootY, CurrentTime);
         XSync (display, False);
         std::this_thread::sleep_for (60ms);
@@ -191,7 +273,7 @@ public:
 #if VANTOR_HAVE_XTEST
         int rootX = 0, rootY = 0;
         ::Window child = 0;
-        XTranslateCoordinates (display, editorWindow(), DefaultRootWindow (display), x, y, &rootX, &rootY, &child);
+        XTranslateCoordinates (display, editorOrHostWindow(), DefaultRootWindow (display), x, y, &rootX, &rootY, &child);
         XTestFakeMotionEvent (display, -1, rootX, rootY, CurrentTime);
         XSync (display, False);
 #else

@@ -5,8 +5,9 @@
 // calls: often, seldom (the guard's stand-in then runs the events between them), never, two
 // editors idled in turn from one thread, each editor idled from a thread of its own. Every drag
 // must reach the host as one beginning, its values and one end, and the host's last value must be
-// the plug-in's; the host closes the editor with the button still down, sets the knob itself
-// while a report of it waits, and takes the state inside a preset load's fade.
+// the plug-in's; the host closes the editor with the button still down, closes the instance from
+// inside its callback with the button down, sets the knob (or its whole state) itself while a
+// report of it waits, and takes the state inside a preset load's fade.
 #include "gui/display/DisplayRequirement.h"
 #include "gui/display/host/HostCallRecord.h"
 
@@ -51,34 +52,6 @@ std::string nameOf (Pattern p)
 
 void PrintTo (Pattern p, std::ostream* os) { *os << nameOf (p); }
 
-/** What a drag's gestures must look like to the host: whole, one per drag, ended, and with a
-    value (unless the host set the value itself meanwhile). */
-::testing::AssertionResult wholeGestures (AEffect* effect, int index, size_t from, int drags, bool withValues = true)
-{
-    auto& record = CallRecord::get();
-    const auto g = record.gesturesOf (effect, index, from);
-    const auto broken = record.brokenGesturesOf (effect, from);
-    if (! broken.empty())
-        return ::testing::AssertionFailure() << broken.front() << " (" << broken.size() << " faults; "
-                                             << g.begins << " beginnings, " << g.ends << " ends)";
-    if (g.begins != drags || g.ends != drags)
-        return ::testing::AssertionFailure() << drags << " drags reached the host as " << g.begins << " beginnings and "
-                                             << g.ends << " ends";
-    if (withValues && g.values == 0)
-        return ::testing::AssertionFailure() << "the drags reached the host without a value";
-    return ::testing::AssertionSuccess();
-}
-
-::testing::AssertionResult lastValueIsThePlugInsOwn (AEffect* effect, int index, size_t from)
-{
-    const auto g = CallRecord::get().gesturesOf (effect, index, from);
-    const float own = parameterAsHost (effect, index);
-    if (! g.anyValue || g.lastValue != own)
-        return ::testing::AssertionFailure() << "the plug-in holds " << own << ", the host last heard "
-                                             << (g.anyValue ? std::to_string (g.lastValue) : std::string ("nothing"));
-    return ::testing::AssertionSuccess();
-}
-
 class KnobGestures : public ::testing::TestWithParam<Pattern>, public HostCallsBase
 {
 };
@@ -95,17 +68,6 @@ INSTANTIATE_TEST_SUITE_P (IdleCalls, KnobGestures,
                           [] (const auto& test) { return nameOf (test.param); });
 
 constexpr int drags = 6;
-
-/** The musician's drags on the cutoff knob, down and up by turns, each pressed well after the
-    last (two presses close together on a knob are a double click, which resets it). */
-void dragCutoff (HostTopWindow& screen, int count)
-{
-    for (int d = 0; d < count; ++d)
-    {
-        screen.dragEditor (cutoffX, cutoffY, 0, d % 2 == 0 ? 40 : -30, 8, 15ms);
-        std::this_thread::sleep_for (450ms);
-    }
-}
 } // namespace
 
 TEST_P (KnobGestures, EveryDragReachesTheHostWholeWhateverThreadRunsTheEditor)
@@ -170,6 +132,8 @@ TEST_P (KnobGestures, EveryDragReachesTheHostWholeWhateverThreadRunsTheEditor)
         }
     }
     std::this_thread::sleep_for (300ms);
+    if (twoEditors)
+        ASSERT_TRUE (secondWindow->onTopWithin (cutoffX, cutoffY, 60s)) << "the windows overlap where the musician drags";
 
     if (pattern == Pattern::hostSetsTheKnobEveryBlock)
         b.beforeEachBlock ([&] { setParameterAsHost (b.effect, cutoff, 0.3f); });
@@ -191,8 +155,9 @@ TEST_P (KnobGestures, EveryDragReachesTheHostWholeWhateverThreadRunsTheEditor)
     }
 
     // What waits is told at the host's next call: a block every few milliseconds, and an idle
-    // call at least every 230 ms.
-    std::this_thread::sleep_for (600ms);
+    // call at least every 230 ms. (Waited for: a loaded machine handles the last drag late.)
+    ASSERT_TRUE (hostHeardEnds (b.effect, cutoff, mark, drags));
+    std::this_thread::sleep_for (300ms);
     b.beforeEachBlock ({});
     sharedIdle.reset();
     a.stopAudio();
@@ -238,6 +203,7 @@ TEST_F (KnobGesture, AnEditorClosedWithTheButtonDownEndsTheGestureInsideTheClose
 
         const auto mark = record.mark();
         screen.dragEditor (cutoffX, cutoffY, 0, 40, 8, 15ms, false);
+        ASSERT_TRUE (hostHeardABeginning (in.effect, cutoff, mark));
         std::this_thread::sleep_for (100ms);
 
         // The audio stops first: what the host hears is what the close told it.
@@ -287,10 +253,16 @@ TEST_F (KnobGesture, InstancesClosingWhileAKnobIsHeldEndEveryGestureTheHostHeard
         dispatchAsHost (b.effect, effEditIdle);
     });
     std::this_thread::sleep_for (300ms);
+    // The two windows overlap where the musician drags: the second must be on top (a loaded
+    // window manager may stack the first above it, which then gets the hand's press).
+    ASSERT_TRUE (second.onTopWithin (cutoffX, cutoffY, 60s));
 
     const auto mark = record.mark();
     second.dragEditor (cutoffX, cutoffY, 0, 40, 8, 15ms, false);
-    std::this_thread::sleep_for (100ms);
+    // The host closes things once it has heard the press (its beginning): on a loaded machine
+    // the editor may handle the hand's events long after they were made.
+    ASSERT_TRUE (hostHeardABeginning (b.effect, cutoff, mark))
+        << "the hand was " << (second.onTopAt (cutoffX, cutoffY) ? "" : "not ") << "over the second host's window";
     {
         // The first closes on the host's main thread while its editor is idled.
         dispatchAsHost (a->effect, effEditClose);
@@ -312,8 +284,10 @@ TEST_F (KnobGesture, InstancesClosingWhileAKnobIsHeldEndEveryGestureTheHostHeard
 }
 
 // A host that never idles and plays no audio: the musician's drag waits for the host's next call.
-// The host then sets the knob itself. Its set has the last word: the close tells the host the
-// gesture, but no value older than its own.
+// The host then sets the knob itself, or a whole state in which the knob differs. Its set has the
+// last word: the waiting value is dropped, and the host hears only the gesture's beginning and
+// end (a value told after its set, even one equal to the plug-in's value at telling time, is a
+// report the host takes for an edit made after its own).
 TEST_F (KnobGesture, TheHostsOwnSetReplacesAReportStillWaiting)
 {
     VANTOR_REQUIRE_CLICKS();
@@ -322,30 +296,97 @@ TEST_F (KnobGesture, TheHostsOwnSetReplacesAReportStillWaiting)
     prepareLibrary();
     auto& record = CallRecord::get();
 
+    for (const bool wholeState : { false, true })
+    {
+        SCOPED_TRACE (wholeState ? "the host sets a state chunk" : "the host sets the parameter");
+        PlayingInstance in;
+        ASSERT_NE (in.effect, nullptr);
+        const int cutoff = parameterNamed (in.effect, "Synth Filt1 CF");
+        in.stopAudio();
+        ASSERT_TRUE (in.openEditor (screen, Idle::never));
+
+        const float before = parameterAsHost (in.effect, cutoff);
+        const auto chunk = stateChunkOf (in.effect);
+        ASSERT_FALSE (chunk.empty());
+        const auto mark = record.mark();
+        screen.dragEditor (cutoffX, cutoffY, 0, 50, 8, 15ms);
+        ASSERT_TRUE (vantor::test::pollUntil ([&] { return parameterAsHost (in.effect, cutoff) != before; }, 30s, 10ms))
+            << "the drag did not move the knob";
+        // The stand-in has run the whole drag once the knob holds still.
+        vantor::test::settledValue ([&] { return parameterAsHost (in.effect, cutoff); }, [] { std::this_thread::sleep_for (20ms); }, 400ms);
+        ASSERT_EQ (record.countOf (in.effect, audioMasterAutomate, mark), 0) << "the test needs the report to wait";
+
+        const auto beforeHostSet = record.mark();
+        if (wholeState)
+        {
+            setChunkAsHost (in.effect, chunk);
+            ASSERT_EQ (parameterAsHost (in.effect, cutoff), before) << "the host's state did not set the knob";
+        }
+        else
+        {
+            setParameterAsHost (in.effect, cutoff, 0.9f);
+        }
+        in.closeEditor();
+
+        const auto heard = record.reportsOf (in.effect, beforeHostSet);
+        EXPECT_EQ (heard.count (cutoff), 0u) << "the host heard the knob at " << heard.at (cutoff) << " after its own set";
+        EXPECT_TRUE (wholeGestures (in.effect, cutoff, mark, 1, false));
+        in.close();
+    }
+    expectNoStrays();
+}
+
+// The host's callback, on a value of the knob the musician holds, closes the instance (once; the
+// close waits for the host's call to return). Every beginning the host heard has its end by the
+// time the host's outermost call returns: the editor that would have ended it goes with the
+// instance. The host calls the closed instance no more.
+TEST_F (KnobGesture, AnInstanceClosedFromInsideACallbackEndsTheGestureTheHostHeardBegin)
+{
+    VANTOR_REQUIRE_CLICKS();
+    HostTopWindow screen ("close in callback test host");
+    ASSERT_TRUE (shown (screen));
+    prepareLibrary();
+    auto& record = CallRecord::get();
+
     PlayingInstance in;
     ASSERT_NE (in.effect, nullptr);
-    const int cutoff = parameterNamed (in.effect, "Synth Filt1 CF");
+    AEffect* const effect = in.effect;
+    const int cutoff = parameterNamed (effect, "Synth Filt1 CF");
     in.stopAudio();
     ASSERT_TRUE (in.openEditor (screen, Idle::never));
 
-    const float before = parameterAsHost (in.effect, cutoff);
+    std::atomic<bool> closeAsked { false }, closed { false };
+    std::atomic<size_t> heardWhenReturned { 0 };
     const auto mark = record.mark();
-    screen.dragEditor (cutoffX, cutoffY, 0, 50, 8, 15ms);
-    ASSERT_TRUE (vantor::test::pollUntil ([&] { return parameterAsHost (in.effect, cutoff) != before; }, 20s, 10ms))
-        << "the drag did not move the knob";
-    std::this_thread::sleep_for (200ms);   // the stand-in has run the whole drag
-    ASSERT_EQ (record.countOf (in.effect, audioMasterAutomate, mark), 0) << "the test needs the report to wait";
+    {
+        const ScopedReaction reaction ([&] (const Callback& c)
+        {
+            if (c.effect == effect && c.opcode == audioMasterAutomate && c.index == cutoff && ! closeAsked.exchange (true))
+                returnsWithin (hangLimit(), "the instance's close from inside the host's callback", [&] { dispatchAsHost (effect, effClose); });
+        });
+        // The host's window thread, which the callback comes on.
+        HostThread idle (15ms, [&]
+        {
+            if (closed)
+                return;
+            returnsWithin (hangLimit(), "the host's idle call", [&] { dispatchAsHost (effect, effEditIdle); });
+            if (closeAsked)
+            {
+                heardWhenReturned = record.mark();
+                closed = true;
+            }
+        });
+        screen.dragEditor (cutoffX, cutoffY, 0, 40, 8, 15ms, false);
+        ASSERT_TRUE (vantor::test::pollUntil ([&] { return closed.load(); }, 30s, 10ms)) << "the host heard no value of the drag";
+    }
+    in.effect = nullptr;   // closed: the host calls it no more
+    screen.setButton (false);
 
-    setParameterAsHost (in.effect, cutoff, 0.9f);
-    const auto afterHostSet = record.mark();
-    const float own = parameterAsHost (in.effect, cutoff);
-    in.closeEditor();
-
-    for (const auto& [index, value] : record.reportsOf (in.effect, afterHostSet))
-        if (index == cutoff)
-            EXPECT_EQ (value, own) << "the host heard an older value after its own set";
-    EXPECT_TRUE (wholeGestures (in.effect, cutoff, mark, 1, false));
-    in.close();
+    const auto g = record.gesturesOf (effect, cutoff, mark, heardWhenReturned);
+    EXPECT_EQ (g.begins, 1);
+    EXPECT_EQ (g.ends, 1) << "the gesture the host heard begin did not end by the time its call returned";
+    EXPECT_TRUE (g.problems.empty()) << (g.problems.empty() ? "" : g.problems.front());
+    EXPECT_EQ (record.mark(), heardWhenReturned) << "the host heard of the closed instance after its call returned";
     expectNoStrays();
 }
 
@@ -463,14 +504,35 @@ TEST_F (KnobGesture, AnInstanceMadeThroughASecondHostCallbackIsGuardedToo)
 
     // (With no host call in between, two drags would reach the host as one gesture.)
     const auto mark = record.mark();
+    const float before = parameterAsHost (in.effect, cutoff);
     dragCutoff (screen, 1);
+    ASSERT_TRUE (vantor::test::pollUntil ([&] { return parameterAsHost (in.effect, cutoff) != before; }, 30s, 10ms))
+        << "the drag did not move the knob";
     screen.clickEditorAt (bottomLockX, bottomLockY);   // an edit outside the parameters
     std::this_thread::sleep_for (500ms);
     in.closeEditor();
     EXPECT_TRUE (wholeGestures (in.effect, cutoff, mark, 1));
     EXPECT_TRUE (lastValueIsThePlugInsOwn (in.effect, cutoff, mark));
+
+    // Each instance's calls reached the callback it was made with, and that one only. (The first
+    // host takes a state of its own back, which it hears of as a display update.)
+    setChunkAsHost (firstHosts.effect, stateChunkOf (firstHosts.effect));
+    const AEffect* const second = in.effect;
+    const AEffect* const first = firstHosts.effect;
     in.close();
     firstHosts.close();
+    int ofSecond = 0, ofFirst = 0, secondsAtFirst = 0, firstsAtSecond = 0;
+    for (const auto& c : record.callsSoFar())
+    {
+        ofSecond += c.effect == second ? 1 : 0;
+        ofFirst += c.effect == first ? 1 : 0;
+        secondsAtFirst += c.effect == second && c.via != &secondRecordingHost ? 1 : 0;
+        firstsAtSecond += c.effect == first && c.via != &recordingHost ? 1 : 0;
+    }
+    EXPECT_EQ (secondsAtFirst, 0) << "of " << ofSecond << " calls of the second host's instance";
+    EXPECT_EQ (firstsAtSecond, 0) << "of " << ofFirst << " calls of the first host's instance";
+    EXPECT_GT (ofSecond, 0);
+    EXPECT_GT (ofFirst, 0);
     expectNoStrays();
 }
 
@@ -498,8 +560,10 @@ TEST_F (KnobGesture, KeptUpdatesAndSizeRequestsComeInTheHostsNextDispatcherCall)
     screen.dragEditor (width - 4, height - 4, -200, -120, 8, 20ms);
 
     // The audio thread's blocks and their events run on; the kept updates wait for a dispatcher
-    // call of the host's.
-    std::this_thread::sleep_for (800ms);
+    // call of the host's. (Once the editor has taken its new size, after the click before it.)
+    ASSERT_TRUE (vantor::test::pollUntil ([&] { return screen.editorWidth() < width; }, 30s, 20ms))
+        << "the editor never took the dragged size";
+    std::this_thread::sleep_for (300ms);
     EXPECT_EQ (record.displayUpdatesOf (in.effect, mark), 0) << "an update came in the audio thread's calls";
     EXPECT_EQ (record.countOf (in.effect, audioMasterSizeWindow, mark), 0);
     const auto beforeCall = record.mark();

@@ -1,0 +1,669 @@
+// The state a host takes (effGetChunk) while the musician works the editor, by hosts that do in
+// their callbacks what real hosts do: hand work to a thread and join it, take a lock of their
+// own that their engine thread holds around its own state takes, take the state on the audio
+// thread, or take it back to back while the host closes the editor. A take never waits without
+// bound for another thread, whatever the host holds or waits for: each call returns, every drag
+// still reaches the host whole, and nothing of the editor runs on the audio thread. Every call
+// that could hang runs under a watchdog, which turns a hang into a failure that names it.
+#include "gui/display/DisplayRequirement.h"
+#include "gui/display/host/HostCallRecord.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+using namespace hostcalls;
+
+bool isParameterCall (VstInt32 opcode)
+{
+    return opcode == audioMasterAutomate || opcode == audioMasterBeginEdit || opcode == audioMasterEndEdit;
+}
+
+/** The longest of the takes a test watched, in seconds. A take waits for the guard's lock a
+    short bounded time (a fifth of a second) and otherwise takes the state as the plug-in holds
+    it; this limit, ten times that, lets a loaded machine through and a take that waited for
+    another thread to let go does not. */
+constexpr double longestBoundedTake = 2.0;
+
+class LongestTake
+{
+public:
+    /** Takes `effect`'s state on this thread, timed and watched as `what`; returns the state. */
+    std::string take (AEffect* effect, const std::string& what)
+    {
+        std::string state;
+        const double seconds = returnsWithin (hangLimit(), what, [&] { state = stateAsHost (effect); });
+        const std::lock_guard<std::mutex> lock (mutex);
+        longest = std::max (longest, seconds);
+        ++count;
+        empty += state.empty() ? 1 : 0;
+        return state;
+    }
+
+    ::testing::AssertionResult allReturnedAStateInBoundedTime()
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        if (count == 0)
+            return ::testing::AssertionFailure() << "the host took no state: the test did not run what it checks";
+        if (empty > 0)
+            return ::testing::AssertionFailure() << empty << " of " << count << " takes returned no state";
+        if (longest > longestBoundedTake)
+            return ::testing::AssertionFailure() << "a take waited " << longest << " s: beyond its short bounded wait";
+        return ::testing::AssertionSuccess() << count << " takes";
+    }
+
+private:
+    std::mutex mutex;
+    double longest = 0.0;
+    int count = 0, empty = 0;
+};
+
+struct HostStateTake : ::testing::Test, HostCallsBase
+{
+};
+
+//==============================================================================
+// The host's callback hands the state take to a worker thread of its own and joins it.
+enum class JoinedOn { begin, value, end, valueTakingTheOtherInstancesState };
+
+std::string nameOf (JoinedOn j)
+{
+    switch (j)
+    {
+        case JoinedOn::begin:                             return "OnTheBeginning";
+        case JoinedOn::value:                             return "OnEachValue";
+        case JoinedOn::end:                               return "OnTheEnd";
+        case JoinedOn::valueTakingTheOtherInstancesState: return "OnEachValueTakingTheOtherInstancesState";
+    }
+    return "?";
+}
+
+void PrintTo (JoinedOn j, std::ostream* os) { *os << nameOf (j); }
+
+class CallbackJoinsAStateTaker : public ::testing::TestWithParam<JoinedOn>, public HostCallsBase
+{
+};
+
+INSTANTIATE_TEST_SUITE_P (Hosts, CallbackJoinsAStateTaker,
+                          ::testing::Values (JoinedOn::begin, JoinedOn::value, JoinedOn::end,
+                                             JoinedOn::valueTakingTheOtherInstancesState),
+                          [] (const auto& test) { return nameOf (test.param); });
+
+//==============================================================================
+// A host whose callbacks do odd things around the state.
+enum class Hostile
+{
+    takesInEveryCallback,
+    takesOnAWorkerJoinedInEveryCallback,
+    takesOnThreeThreadsWhileTheKnobIsDraggedAndTheEditorCloses,
+    takesWhileAPopupMenuIsOpen,
+    takesWhileTheInstanceClosesWithTheKnobHeld
+};
+
+std::string nameOf (Hostile h)
+{
+    switch (h)
+    {
+        case Hostile::takesInEveryCallback:                                     return "TakesTheStateInEveryCallback";
+        case Hostile::takesOnAWorkerJoinedInEveryCallback:                      return "JoinsAWorkerTakingTheStateInEveryCallback";
+        case Hostile::takesOnThreeThreadsWhileTheKnobIsDraggedAndTheEditorCloses: return "TakesOnThreeThreadsWhileTheKnobIsDraggedAndTheEditorCloses";
+        case Hostile::takesWhileAPopupMenuIsOpen:                               return "TakesWhileAPopupMenuIsOpenAndClosesTheEditorWithIt";
+        case Hostile::takesWhileTheInstanceClosesWithTheKnobHeld:               return "TakesWhileTheInstanceClosesWithTheKnobHeld";
+    }
+    return "?";
+}
+
+void PrintTo (Hostile h, std::ostream* os) { *os << nameOf (h); }
+
+class HostileStateTakes : public ::testing::TestWithParam<Hostile>, public HostCallsBase
+{
+};
+
+INSTANTIATE_TEST_SUITE_P (Hosts, HostileStateTakes,
+                          ::testing::Values (Hostile::takesInEveryCallback, Hostile::takesOnAWorkerJoinedInEveryCallback,
+                                             Hostile::takesOnThreeThreadsWhileTheKnobIsDraggedAndTheEditorCloses,
+                                             Hostile::takesWhileAPopupMenuIsOpen,
+                                             Hostile::takesWhileTheInstanceClosesWithTheKnobHeld),
+                          [] (const auto& test) { return nameOf (test.param); });
+
+constexpr int drags = 3;
+
+/** The editor's idle calls and close, watched: each may wait for what the host's callback waits for. */
+void closeEditorWatched (PlayingInstance& in)
+{
+    returnsWithin (hangLimit(), "the host's window thread's last idle call, or the editor close", [&] { in.closeEditor(); });
+}
+
+// Where the editor shows the oscillator section's model box, and the list it opens.
+constexpr int modelBoxX = 375, modelBoxY = 42;
+constexpr int modelListLeft = 335, modelListTop = 60, modelListRight = 455, modelListBottom = 240;
+
+/** How much of the model box's list area differs between two pictures of an editor `width` wide. */
+double modelListAreaChanged (const Picture& before, const Picture& after, int width)
+{
+    if (before.pixels.size() != after.pixels.size() || before.pixels.empty())
+        return 0.0;
+    int changed = 0, all = 0;
+    for (int y = modelListTop; y < modelListBottom; ++y)
+        for (int x = modelListLeft; x < modelListRight; ++x)
+        {
+            const auto i = (size_t) (y * width + x);
+            changed += ((before.pixels[i] ^ after.pixels[i]) & 0xffffffu) != 0 ? 1 : 0;
+            ++all;
+        }
+    return (double) changed / (double) all;
+}
+} // namespace
+
+// The musician drags filter 1's cutoff, the host idles the editor from its window thread, and its
+// callback, on a beginning, a value or an end of the knob, starts a worker of its own that takes
+// the state (of the instance, or of another one) and joins it: the take cannot wait for the
+// window thread, which waits for it. Each take returns with a state within a bounded time, the
+// drags reach the host whole, and the host's last value is the plug-in's.
+TEST_P (CallbackJoinsAStateTaker, TheTakeReturnsAndEveryDragReachesTheHostWhole)
+{
+    VANTOR_REQUIRE_CLICKS();
+    HostTopWindow screen ("joined state taker test host");
+    ASSERT_TRUE (shown (screen));
+    prepareLibrary();
+    auto& record = CallRecord::get();
+    const auto joinedOn = GetParam();
+
+    PlayingInstance other, in;
+    ASSERT_NE (other.effect, nullptr);
+    ASSERT_NE (in.effect, nullptr);
+    const int cutoff = parameterNamed (in.effect, "Synth Filt1 CF");
+    ASSERT_GE (cutoff, 0);
+    ASSERT_TRUE (in.openEditor (screen, Idle::fromWindowThread));
+    std::this_thread::sleep_for (300ms);
+
+    const VstInt32 opcode = joinedOn == JoinedOn::begin ? (VstInt32) audioMasterBeginEdit
+                          : joinedOn == JoinedOn::end   ? (VstInt32) audioMasterEndEdit
+                                                        : (VstInt32) audioMasterAutomate;
+    AEffect* const taken = joinedOn == JoinedOn::valueTakingTheOtherInstancesState ? other.effect : in.effect;
+    LongestTake takes;
+    const auto mark = record.mark();
+    {
+        const ScopedReaction reaction ([&] (const Callback& c)
+        {
+            if (c.effect == in.effect && c.opcode == opcode && c.index == cutoff)
+                joinWorker ("the host's callback (opcode " + std::to_string (opcode) + ") joining a worker that takes the state",
+                            [&] { takes.take (taken, "the worker's state take"); });
+        });
+        dragCutoff (screen, drags);
+        ASSERT_TRUE (hostHeardEnds (in.effect, cutoff, mark, drags));
+        other.stopAudio();
+        in.stopAudio();
+        returnsWithin (hangLimit(), "the host's window thread's last idle call", [&] { in.stopIdleCalls(); });
+    }
+    dispatchAsHost (in.effect, effGetProgram);
+
+    EXPECT_TRUE (takes.allReturnedAStateInBoundedTime());
+    EXPECT_TRUE (wholeGestures (in.effect, cutoff, mark, drags));
+    EXPECT_TRUE (lastValueIsThePlugInsOwn (in.effect, cutoff, mark));
+    EXPECT_TRUE (record.brokenGesturesOf (other.effect, mark).empty());
+    closeEditorWatched (in);
+    in.close();
+    other.close();
+    expectNoStrays();
+}
+
+// The host's engine thread holds a lock of the host's for its own work and takes the state under
+// it, over and over, and the host's callback takes that lock for every value and gesture (as a
+// host guarding its automation lanes does). The musician drags the knob: the window thread's idle
+// call dispatches the drag and waits in the callback for the host's lock, whose holder goes on
+// to take the state.
+TEST_F (HostStateTake, AnEngineThreadTakingTheStateUnderAHostLockThatTheCallbackTakesTooNeverDeadlocks)
+{
+    VANTOR_REQUIRE_CLICKS();
+    HostTopWindow screen ("host lock test host");
+    ASSERT_TRUE (shown (screen));
+    prepareLibrary();
+    auto& record = CallRecord::get();
+
+    PlayingInstance in;
+    ASSERT_NE (in.effect, nullptr);
+    const int cutoff = parameterNamed (in.effect, "Synth Filt1 CF");
+    ASSERT_TRUE (in.openEditor (screen, Idle::fromWindowThread, 10ms));
+    std::this_thread::sleep_for (300ms);
+
+    std::recursive_mutex hostLock;
+    LongestTake takes;
+    const auto mark = record.mark();
+    {
+        const ScopedReaction reaction ([&] (const Callback& c)
+        {
+            if (c.effect == in.effect && isParameterCall (c.opcode))
+                returnsWithin (hangLimit(), "the host's callback taking the host's own lock", [&]
+                               { const std::lock_guard<std::recursive_mutex> lock (hostLock); });
+        });
+        auto engine = std::make_unique<HostThread> (2ms, [&]
+        {
+            const std::lock_guard<std::recursive_mutex> lock (hostLock);
+            std::this_thread::sleep_for (8ms);   // the engine's own work
+            takes.take (in.effect, "the engine thread's state take under the host's lock");
+        });
+        dragCutoff (screen, drags);
+        ASSERT_TRUE (hostHeardEnds (in.effect, cutoff, mark, drags));
+        engine.reset();
+        in.stopAudio();
+        returnsWithin (hangLimit(), "the host's window thread's last idle call", [&] { in.stopIdleCalls(); });
+    }
+    dispatchAsHost (in.effect, effGetProgram);
+
+    EXPECT_TRUE (takes.allReturnedAStateInBoundedTime());
+    EXPECT_TRUE (wholeGestures (in.effect, cutoff, mark, drags));
+    EXPECT_TRUE (lastValueIsThePlugInsOwn (in.effect, cutoff, mark));
+    closeEditorWatched (in);
+    in.close();
+    expectNoStrays();
+}
+
+// The host's audio thread takes the state every few blocks while the editor is open and idled
+// from a window thread every 100 ms, and the musician drags: the mouse events waiting meanwhile
+// are the editor's, handled in its idle calls, never in a take on the audio thread (no begin,
+// value or end comes on it inside the take: editor work there stalls the audio).
+TEST_F (HostStateTake, AStateTakenOnTheAudioThreadDispatchesNoEditorEvents)
+{
+    VANTOR_REQUIRE_CLICKS();
+    HostTopWindow screen ("audio thread state test host");
+    ASSERT_TRUE (shown (screen));
+    prepareLibrary();
+    auto& record = CallRecord::get();
+
+    PlayingInstance in;
+    ASSERT_NE (in.effect, nullptr);
+    const int cutoff = parameterNamed (in.effect, "Synth Filt1 CF");
+    ASSERT_TRUE (in.openEditor (screen, Idle::fromWindowThread, 100ms));
+    std::this_thread::sleep_for (300ms);
+
+    LongestTake takes;
+    std::mutex audioThreadLock;
+    std::thread::id audioThread;
+    int blocks = 0;
+    in.beforeEachBlock ([&]
+    {
+        {
+            const std::lock_guard<std::mutex> lock (audioThreadLock);
+            audioThread = std::this_thread::get_id();
+        }
+        if (++blocks % 3 == 0)
+            takes.take (in.effect, "the audio thread's state take");
+    });
+    const auto mark = record.mark();
+    dragCutoff (screen, drags);
+    ASSERT_TRUE (hostHeardEnds (in.effect, cutoff, mark, drags));
+    returnsWithin (hangLimit(), "the audio thread's last block", [&] { in.stopAudio(); });
+    in.stopIdleCalls();
+
+    int onTheAudioThread = 0;
+    std::string first;
+    for (const auto& c : record.callsSoFar())
+        if (c.effect == in.effect && isParameterCall (c.opcode) && c.thread == audioThread && c.inCall == effGetChunk)
+            if (onTheAudioThread++ == 0)
+                first = "opcode " + std::to_string (c.opcode) + " of parameter " + std::to_string (c.index);
+    EXPECT_EQ (onTheAudioThread, 0) << "values and gestures of the editor came on the audio thread inside its state take, "
+                                    << "the first: " << first;
+    EXPECT_TRUE (takes.allReturnedAStateInBoundedTime());
+    EXPECT_TRUE (wholeGestures (in.effect, cutoff, mark, drags));
+    closeEditorWatched (in);
+    in.close();
+    expectNoStrays();
+}
+
+// Rounds of: the editor opens, a thread of the host's takes the state back to back, the editor
+// closes. The guard's lock goes to its callers in the order they came, so the close waits for
+// the take in progress, not for the takes that came after it.
+//
+// The criterion counts takes, not milliseconds: a take that began after the close had begun and
+// returned before the close returned, in less than the take's short bounded wait, got the lock
+// ahead of the close (a take that waits the bounded wait out and takes the state without the
+// lock is no overtaking). A take or two may slip in between the host's start of the close and
+// the close's arrival at the lock, when a loaded machine stops the closing thread there; more is
+// the close held up behind a stream of takes (today's lock let dozens, hundreds, pass: closes of
+// up to 2 s where 0.1 s is usual).
+// (Durations would need a baseline of the close, which a loaded machine stretches as much as
+// the holdup it should reveal.)
+TEST_F (HostStateTake, AnEditorCloseIsNotHeldUpBehindAThreadTakingTheStateBackToBack)
+{
+    VANTOR_REQUIRE_CLICKS();
+    HostTopWindow screen ("close beside a taker test host");
+    ASSERT_TRUE (shown (screen));
+    prepareLibrary();
+
+    PlayingInstance in;
+    ASSERT_NE (in.effect, nullptr);
+    using Clock = std::chrono::steady_clock;
+    struct Span
+    {
+        Clock::time_point from, to;
+    };
+
+    constexpr double withinTheBoundedWait = 0.15;   // seconds
+    const int rounds = 20;
+    std::vector<std::string> heldUp;
+    double longestTake = 0.0;
+    for (int round = 0; round < rounds; ++round)
+    {
+        ASSERT_TRUE (in.openEditor (screen, Idle::fromWindowThread));
+        std::this_thread::sleep_for (100ms);
+
+        std::mutex spansLock;
+        std::vector<Span> takes;
+        std::atomic<bool> taking { true };
+        std::thread taker ([&]
+        {
+            CallRecord::get().registerThisThread();
+            returnsWithin (hangLimit(), "the back-to-back taker's takes", [&]
+            {
+                while (taking)
+                {
+                    const auto from = Clock::now();
+                    stateAsHost (in.effect);
+                    const std::lock_guard<std::mutex> lock (spansLock);
+                    takes.push_back ({ from, Clock::now() });
+                }
+            });
+            CallRecord::get().forgetThisThread();
+        });
+        std::this_thread::sleep_for (150ms);
+
+        in.stopIdleCalls();
+        Span close;
+        returnsWithin (hangLimit(), "the editor close beside the taker", [&]
+        {
+            close.from = Clock::now();
+            dispatchAsHost (in.effect, effEditClose);
+            close.to = Clock::now();
+        });
+        taking = false;
+        taker.join();
+
+        int overtakers = 0;
+        for (const auto& t : takes)
+        {
+            const double seconds = std::chrono::duration<double> (t.to - t.from).count();
+            longestTake = std::max (longestTake, seconds);
+            if (t.from > close.from && t.to < close.to && seconds < withinTheBoundedWait)
+                ++overtakers;
+        }
+        if (overtakers > 2)
+            heldUp.push_back (std::to_string (std::chrono::duration<double> (close.to - close.from).count()) + " s behind "
+                              + std::to_string (overtakers) + " takes");
+    }
+    std::string closes;
+    for (const auto& c : heldUp)
+        closes += "\n  " + c;
+    EXPECT_TRUE (heldUp.empty()) << heldUp.size() << " of " << rounds << " editor closes waited behind takes that came after "
+                                 << "them (the longest take took " << longestTake << " s):" << closes;
+    in.close();
+    expectNoStrays();
+}
+
+// The musician steps to the next preset and, before its 60 ms fade has passed, presses the cutoff
+// knob: the host handles both in one idle call (from its own thread, so the guard's stand-in
+// keeps aside), and its callback for the press's beginning joins a worker that takes the state.
+// The state holds the preset the musician chose, whose load was still waiting for its fade.
+TEST_F (HostStateTake, AStateTakenByAWorkerJoinedInsideAPresetLoadsFadeHoldsTheChosenPreset)
+{
+    VANTOR_REQUIRE_CLICKS();
+    HostTopWindow screen ("preset fade worker test host");
+    ASSERT_TRUE (shown (screen));
+    prepareLibrary();
+    auto& record = CallRecord::get();
+
+    PlayingInstance in;
+    ASSERT_NE (in.effect, nullptr);
+    const int cutoff = parameterNamed (in.effect, "Synth Filt1 CF");
+    ASSERT_TRUE (in.openEditor (screen, Idle::never));
+    const auto idleFor = [&] (int times)
+    {
+        for (int i = 0; i < times; ++i)
+        {
+            // (Watched longer than the calls inside it, so a hang there names itself.)
+            returnsWithin (hangLimit() * 2, "the host's idle call", [&] { dispatchAsHost (in.effect, effEditIdle); });
+            std::this_thread::sleep_for (20ms);
+        }
+    };
+    idleFor (10);
+    ASSERT_NE (attributeOf (stateAsHost (in.effect), "presetName"), "1 Three Knobs");
+
+    LongestTake takes;
+    std::string taken;
+    const auto mark = record.mark();
+    {
+        const ScopedReaction reaction ([&] (const Callback& c)
+        {
+            if (c.effect == in.effect && c.opcode == audioMasterBeginEdit && c.index == cutoff)
+                joinWorker ("the host's callback for the press joining a worker that takes the state",
+                            [&] { taken = takes.take (in.effect, "the worker's state take"); });
+        });
+        idleFor (1);
+        // The hand: ">" clicked, the knob pressed, all well inside the fade and with no idle call
+        // between (each step rests a little, as a hand does).
+        screen.movePointerTo (nextPresetX, nextPresetY);
+        std::this_thread::sleep_for (20ms);
+        screen.setButton (true);
+        std::this_thread::sleep_for (10ms);
+        screen.setButton (false);
+        screen.movePointerTo (cutoffX, cutoffY);
+        std::this_thread::sleep_for (10ms);
+        screen.setButton (true);
+        std::this_thread::sleep_for (20ms);
+        idleFor (1);
+        ASSERT_TRUE (vantor::test::pollUntil ([&] { idleFor (1); return record.gesturesOf (in.effect, cutoff, mark).begins > 0; }, 30s))
+            << "the host never heard the press on the knob";
+    }
+    screen.setButton (false);
+    idleFor (10);
+
+    EXPECT_TRUE (takes.allReturnedAStateInBoundedTime());
+    EXPECT_EQ (attributeOf (taken, "presetName"), "1 Three Knobs") << "the state lost the preset load waiting for its fade";
+    EXPECT_TRUE (wholeGestures (in.effect, cutoff, mark, 1, false));
+    closeEditorWatched (in);
+    in.close();
+    expectNoStrays();
+}
+
+// The musician clicks the bottom panel's lock (an edit outside the parameters, which the host
+// hears as a display update), the host idles once and at once takes the state: the update is
+// told before the take returns, and nothing after it, which would mark the project the host has
+// just saved modified again. The editor also hears such edits by a poll every quarter second,
+// which may by chance come between the click and the take: so the lock is clicked three times,
+// quickly, the host idling all along until just before. (A click that reaches the editor only
+// after the take, on a loaded machine, is an edit after the save: that click is tried again.)
+TEST_F (HostStateTake, AnEditOutsideTheParametersIsToldBeforeTheStateIsTakenAndNeverAfter)
+{
+    VANTOR_REQUIRE_CLICKS();
+    HostTopWindow screen ("outside edit state test host");
+    ASSERT_TRUE (shown (screen));
+    prepareLibrary();
+    auto& record = CallRecord::get();
+
+    PlayingInstance in;
+    ASSERT_NE (in.effect, nullptr);
+    ASSERT_TRUE (in.openEditor (screen, Idle::never));
+    const auto idleFor = [&] (std::chrono::milliseconds time)
+    {
+        for (const auto end = std::chrono::steady_clock::now() + time; std::chrono::steady_clock::now() < end;)
+        {
+            dispatchAsHost (in.effect, effEditIdle);
+            std::this_thread::sleep_for (20ms);
+        }
+    };
+    idleFor (600ms);
+
+    int checked = 0;
+    for (int attempt = 0; attempt < 10 && checked < 3; ++attempt)
+    {
+        const auto lockedBefore = attributeOf (stateAsHost (in.effect), "bottompanel_lock");
+        screen.movePointerTo (bottomLockX - 3, bottomLockY);
+        idleFor (100ms);
+        screen.movePointerTo (bottomLockX, bottomLockY);
+        idleFor (300ms);
+        const auto mark = record.mark();
+        dispatchAsHost (in.effect, effEditIdle);
+        screen.setButton (true);
+        std::this_thread::sleep_for (10ms);
+        screen.setButton (false);
+        std::this_thread::sleep_for (20ms);
+        dispatchAsHost (in.effect, effEditIdle);
+        const auto state = stateAsHost (in.effect);
+        const auto taken = record.mark();
+        idleFor (600ms);   // two polls of the edits outside the parameters, and more
+        if (attributeOf (state, "bottompanel_lock") == lockedBefore)
+            continue;   // the click came after the take
+
+        ++checked;
+        SCOPED_TRACE ("click " + std::to_string (checked));
+        EXPECT_EQ (record.displayUpdatesOf (in.effect, mark) - record.displayUpdatesOf (in.effect, taken), 1)
+            << "the edit was not told once before the state was taken";
+        EXPECT_EQ (record.displayUpdatesOf (in.effect, taken), 0) << "the edit was told after the state was taken";
+    }
+    EXPECT_EQ (checked, 3) << "in ten attempts the click on the lock reached the editor before the state was taken "
+                           << checked << " times";
+    in.closeEditor();
+    in.close();
+    expectNoStrays();
+}
+
+// Hosts that do odd things with the state: one that takes it inside every callback (on the
+// callback's thread, or on a worker it joins), one that takes it on three threads at once while
+// the musician drags and the host closes the editor, one that takes it while a popup menu of the
+// editor is open and closes the editor with the menu open, one that takes it back to back while
+// it closes the instance with the knob held. Every call returns, every gesture the host heard is
+// whole, and no callback comes from outside the host's calls.
+TEST_P (HostileStateTakes, EveryCallReturnsAndNoGestureIsLostOrSplit)
+{
+    VANTOR_REQUIRE_CLICKS();
+    HostTopWindow screen ("hostile state test host");
+    ASSERT_TRUE (shown (screen));
+    prepareLibrary();
+    auto& record = CallRecord::get();
+    const auto hostile = GetParam();
+
+    PlayingInstance in;
+    ASSERT_NE (in.effect, nullptr);
+    AEffect* const effect = in.effect;
+    const int cutoff = parameterNamed (effect, "Synth Filt1 CF");
+    ASSERT_TRUE (in.openEditor (screen, Idle::fromWindowThread));
+    std::this_thread::sleep_for (300ms);
+    const auto mark = record.mark();
+
+    switch (hostile)
+    {
+        case Hostile::takesInEveryCallback:
+        case Hostile::takesOnAWorkerJoinedInEveryCallback:
+        {
+            LongestTake takes;
+            {
+                const ScopedReaction reaction ([&] (const Callback& c)
+                {
+                    if (c.effect != effect)
+                        return;
+                    if (hostile == Hostile::takesInEveryCallback)
+                        takes.take (effect, "a state take inside the host's callback (opcode " + std::to_string (c.opcode) + ")");
+                    else
+                        joinWorker ("the host's callback (opcode " + std::to_string (c.opcode) + ") joining a worker that takes the state",
+                                    [&] { takes.take (effect, "the worker's state take"); });
+                });
+                dragCutoff (screen, drags);
+                ASSERT_TRUE (hostHeardEnds (effect, cutoff, mark, drags));
+                returnsWithin (hangLimit(), "the audio thread's last block", [&] { in.stopAudio(); });
+                returnsWithin (hangLimit(), "the host's window thread's last idle call", [&] { in.stopIdleCalls(); });
+            }
+            EXPECT_TRUE (takes.allReturnedAStateInBoundedTime());
+            EXPECT_TRUE (wholeGestures (effect, cutoff, mark, drags));
+            EXPECT_TRUE (lastValueIsThePlugInsOwn (effect, cutoff, mark));
+            closeEditorWatched (in);
+            break;
+        }
+
+        case Hostile::takesOnThreeThreadsWhileTheKnobIsDraggedAndTheEditorCloses:
+        {
+            LongestTake takes;
+            std::vector<std::unique_ptr<HostThread>> takers;
+            for (int t = 0; t < 3; ++t)
+                takers.push_back (std::make_unique<HostThread> (1ms, [&] { takes.take (effect, "a state take of one of three threads"); }));
+            dragCutoff (screen, drags);
+            ASSERT_TRUE (hostHeardEnds (effect, cutoff, mark, drags));
+            const auto held = record.mark();
+            screen.dragEditor (cutoffX, cutoffY, 0, 40, 8, 15ms, false);   // and holds the knob as the editor closes
+            ASSERT_TRUE (hostHeardABeginning (effect, cutoff, held));
+            closeEditorWatched (in);
+            takers.clear();
+            screen.setButton (false);
+            EXPECT_TRUE (takes.allReturnedAStateInBoundedTime());
+            EXPECT_TRUE (wholeGestures (effect, cutoff, mark, drags + 1));
+            break;
+        }
+
+        case Hostile::takesWhileAPopupMenuIsOpen:
+        {
+            dragCutoff (screen, 1);
+            ASSERT_TRUE (hostHeardEnds (effect, cutoff, mark, 1));
+            ERect* rect = nullptr;
+            dispatchAsHost (effect, effEditGetRect, 0, 0, &rect);
+            ASSERT_NE (rect, nullptr);
+            const int width = rect->right - rect->left;
+            const auto before = screen.editorPicture();
+            screen.clickEditorAt (modelBoxX, modelBoxY);
+            double changed = 0.0;
+            ASSERT_TRUE (vantor::test::pollUntil ([&] { return (changed = modelListAreaChanged (before, screen.editorPicture(), width)) > 0.3; }, 30s, 50ms))
+                << "the model box's list never showed (" << changed * 100 << " % of its area changed)";
+
+            LongestTake takes;
+            auto taker = std::make_unique<HostThread> (5ms, [&] { takes.take (effect, "a state take with the list open"); });
+            std::this_thread::sleep_for (300ms);
+            takes.take (effect, "the test thread's state take with the list open");
+            EXPECT_GT (modelListAreaChanged (before, screen.editorPicture(), width), 0.3) << "the list closed with the takes";
+            closeEditorWatched (in);
+            taker.reset();
+            EXPECT_TRUE (takes.allReturnedAStateInBoundedTime());
+            EXPECT_TRUE (wholeGestures (effect, cutoff, mark, 1));
+            break;
+        }
+
+        case Hostile::takesWhileTheInstanceClosesWithTheKnobHeld:
+        {
+            // The taker calls the dispatcher it read before the close (the AEffect goes with
+            // the instance), and stops once the close has returned.
+            const auto dispatcher = effect->dispatcher;
+            std::atomic<bool> closed { false };
+            std::atomic<int> takesMade { 0 };
+            std::thread taker ([&]
+            {
+                CallRecord::get().registerThisThread();
+                returnsWithin (hangLimit(), "the takes beside the instance's close", [&]
+                {
+                    while (! closed)
+                    {
+                        void* data = nullptr;
+                        const InHostCall call (effect, effGetChunk);
+                        dispatcher (effect, effGetChunk, 0, 0, &data, 0.0f);
+                        ++takesMade;
+                    }
+                });
+                CallRecord::get().forgetThisThread();
+            });
+            screen.dragEditor (cutoffX, cutoffY, 0, 40, 8, 15ms, false);
+            ASSERT_TRUE (hostHeardABeginning (effect, cutoff, mark));
+            returnsWithin (hangLimit(), "the instance's close beside the taker", [&] { in.close(); });
+            closed = true;
+            taker.join();
+            screen.setButton (false);
+            EXPECT_GT (takesMade.load(), 0);
+            EXPECT_TRUE (wholeGestures (effect, cutoff, mark, 1));
+            break;
+        }
+    }
+    in.close();
+    expectNoStrays();
+}
