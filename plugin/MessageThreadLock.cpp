@@ -1,5 +1,15 @@
 #include "plugin/MessageThreadLock.h"
 
+#include <algorithm>
+
+namespace
+{
+std::int64_t nowTicks() noexcept
+{
+    return std::chrono::steady_clock::now().time_since_epoch().count();
+}
+} // namespace
+
 bool MessageThreadLock::takeAtOnce (std::thread::id me)
 {
     if (holder == me)
@@ -10,6 +20,7 @@ bool MessageThreadLock::takeAtOnce (std::thread::id me)
     if (holder == std::thread::id() && first == nullptr)
     {
         holder = me;
+        holderId.store (me, std::memory_order_release);
         depth = 1;
         return true;
     }
@@ -56,7 +67,7 @@ bool MessageThreadLock::try_lock()
     return takeAtOnce (std::this_thread::get_id());
 }
 
-bool MessageThreadLock::try_lock_for (std::chrono::milliseconds limit)
+bool MessageThreadLock::try_lock_for (std::chrono::milliseconds limit, std::chrono::milliseconds holderAwayLimit)
 {
     const auto me = std::this_thread::get_id();
     std::unique_lock<std::mutex> guard (mutex);
@@ -65,7 +76,21 @@ bool MessageThreadLock::try_lock_for (std::chrono::milliseconds limit)
 
     Waiter waiter { me };
     enqueue (waiter);
-    if (handedOver.wait_for (guard, limit, [&] { return waiter.granted; }))
+
+    // Woken every few milliseconds to see whether the holder has gone out for too long.
+    using Clock = std::chrono::steady_clock;
+    constexpr auto lookAgain = std::chrono::milliseconds (2);
+    const auto start = Clock::now();
+    const auto awayLimit = std::chrono::duration_cast<Clock::duration> (std::min (holderAwayLimit, limit)).count();
+    while (! waiter.granted)
+    {
+        const auto now = Clock::now();
+        const auto away = callingOutSince.load (std::memory_order_acquire);
+        if (now - start >= limit || (away != 0 && now.time_since_epoch().count() - away >= awayLimit))
+            break;
+        handedOver.wait_for (guard, std::min<Clock::duration> (limit - (now - start), lookAgain));
+    }
+    if (waiter.granted)
         return true;
 
     // Not handed over in time (it could not have been since: the hand-over happens under the
@@ -80,6 +105,9 @@ void MessageThreadLock::unlock()
     if (--depth > 0)
         return;
 
+    callingOutDepth = 0;
+    callingOutSince.store (0, std::memory_order_release);
+
     // Straight to the longest waiting thread: nobody else can take it in between.
     if (auto* next = first)
     {
@@ -87,18 +115,26 @@ void MessageThreadLock::unlock()
         if (first == nullptr)
             last = nullptr;
         holder = next->thread;
+        holderId.store (holder, std::memory_order_release);
         depth = 1;
         next->granted = true;
         handedOver.notify_all();
         return;
     }
     holder = std::thread::id();
+    holderId.store (holder, std::memory_order_release);
 }
 
-bool MessageThreadLock::heldByThisThread()
+void MessageThreadLock::callsOut() noexcept
 {
-    const std::lock_guard<std::mutex> guard (mutex);
-    return holder == std::this_thread::get_id();
+    if (heldByThisThread() && callingOutDepth++ == 0)
+        callingOutSince.store (nowTicks(), std::memory_order_release);
+}
+
+void MessageThreadLock::isBack() noexcept
+{
+    if (heldByThisThread() && callingOutDepth > 0 && --callingOutDepth == 0)
+        callingOutSince.store (0, std::memory_order_release);
 }
 
 bool MessageThreadLock::anyoneWaits()

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -18,21 +20,30 @@
     Threads: any. What each call may wait for:
       - lock(): for the holder and everyone who asked before, without bound (editor calls and
         the instance's lifecycle, which cannot be skipped);
-      - try_lock_for(limit): at most `limit`, then gives up its place (calls that can do without
-        the turn: an idle call, a state taken while an editor is open);
+      - try_lock_for(limit, holderAwayLimit): at most `limit`, and no longer once the holder has
+        been calling out for `holderAwayLimit` (calls that can do without the turn: an idle call,
+        a state taken while an editor is open). The holder marks the time it calls code that may
+        wait for other threads (the host's callback, which may wait for this very caller);
       - try_lock(): never waits (the idle stand-in); the turn is free only when nobody holds it
         and nobody waits.
-    The holder taking it again never waits. Allocates nothing. */
+    The holder taking it again never waits. Allocates nothing; heldByThisThread, callsOut and
+    isBack take no lock (the audio thread calls its host too). */
 class MessageThreadLock
 {
 public:
     void lock();
     bool try_lock();
-    bool try_lock_for (std::chrono::milliseconds limit);
+    bool try_lock_for (std::chrono::milliseconds limit,
+                       std::chrono::milliseconds holderAwayLimit = std::chrono::milliseconds::max());
     void unlock();
 
     /** Whether this thread holds the turn. */
-    bool heldByThisThread();
+    bool heldByThisThread() const noexcept { return holderId.load (std::memory_order_acquire) == std::this_thread::get_id(); }
+
+    /** This thread calls out, and back: if it holds the turn, the time it went out is marked
+        (nested calls keep the outermost's). Any thread; nothing for a thread without the turn. */
+    void callsOut() noexcept;
+    void isBack() noexcept;
 
     /** Whether any thread waits for the turn. */
     bool anyoneWaits();
@@ -54,7 +65,10 @@ private:
     std::mutex mutex;
     std::condition_variable handedOver;
     std::thread::id holder;
+    std::atomic<std::thread::id> holderId {};   // the holder, for a look without the mutex
     int depth = 0;
+    int callingOutDepth = 0;                     // (the holder's own)
+    std::atomic<std::int64_t> callingOutSince { 0 };   // steady clock ticks, 0 while in
     Waiter* first = nullptr;
     Waiter* last = nullptr;
 };

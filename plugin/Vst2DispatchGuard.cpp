@@ -68,12 +68,27 @@ VstIntPtr forward (AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr v
 // The editor's events call the host from inside the call that holds the turn, and a host's
 // callback may wait for another of the host's threads (an undo snapshot or an autosave it hands
 // to a worker) or take a lock of the host's that another thread holds. So a call that can do
-// without the turn waits for it only briefly (`callsThatCanDoWithoutWaitAtMost`): an idle call
-// then leaves its pass to the next one, and a state taken is taken as the plug-in holds it.
-// Only the editor's own calls and the instance's lifecycle wait for the turn without bound.
+// without the turn waits for it only briefly (`callsThatCanDoWithoutWaitAtMost`), and hardly at
+// all once the holder has been out in a callback of the host's for a moment
+// (`holderInTheHostAtMost`: it may be waiting for this very thread, and the musician's drag
+// waits with it): an idle call then leaves its pass to the next one, and a state taken is taken
+// as the plug-in holds it. Only the editor's own calls and the instance's lifecycle wait for the
+// turn without bound.
 MessageThreadLock messageThreadTurn;
 
 constexpr auto callsThatCanDoWithoutWaitAtMost = std::chrono::milliseconds (200);
+constexpr auto holderInTheHostAtMost = std::chrono::milliseconds (10);
+
+void holderCallsTheHost() noexcept { messageThreadTurn.callsOut(); }
+void holderIsBackFromTheHost() noexcept { messageThreadTurn.isBack(); }
+
+/** The turn, held if it came within the short wait of a call that can do without it. */
+std::unique_lock<MessageThreadLock> turnIfItComesSoon()
+{
+    if (messageThreadTurn.try_lock_for (callsThatCanDoWithoutWaitAtMost, holderInTheHostAtMost))
+        return std::unique_lock<MessageThreadLock> (messageThreadTurn, std::adopt_lock);
+    return std::unique_lock<MessageThreadLock> (messageThreadTurn, std::defer_lock);
+}
 
 // Instances made and not yet closed (changed under the turn): the editor's X error handler goes
 // when the last one closes, before the host can unload the library that holds it.
@@ -278,8 +293,8 @@ VstIntPtr takeState (AEffect* effect, VstInt32 index, void* ptr)
     if (vantorAnyEditorOpen() && mayRunTheEditorHere())
     {
         const GuardedCall guarded;
-        std::unique_lock<MessageThreadLock> turn (messageThreadTurn, std::defer_lock);
-        if (turn.try_lock_for (callsThatCanDoWithoutWaitAtMost) && isLive (effect))
+        const auto turn = turnIfItComesSoon();
+        if (turn.owns_lock() && isLive (effect))
             return vantorRunAsMessageThread (effect->object, false, [&]
                                              {
                                                  finishMusiciansEdits (effect, HostIsAbout::toTakeTheState);
@@ -521,8 +536,8 @@ VstIntPtr Vst2DispatchGuard::dispatch (AEffect* effect, VstInt32 opcode, VstInt3
             runsEditor = true;
             idleStandIn.noteIdleCall();
             const GuardedCall call;
-            std::unique_lock<MessageThreadLock> turn (messageThreadTurn, std::defer_lock);
-            if (! turn.try_lock_for (callsThatCanDoWithoutWaitAtMost) || ! isLive (effect))
+            const auto turn = turnIfItComesSoon();
+            if (! turn.owns_lock() || ! isLive (effect))
                 return 0;
             return vantorRunAsMessageThread (effect->object, false, tellingFirst ([]
                                              {
@@ -564,6 +579,7 @@ extern "C" __attribute__ ((visibility ("default"))) AEffect* VSTPluginMain (audi
         return nullptr;
 
     InstanceCall::whenOutermostCallEnds (&runDeferredClosesAfterCountedCall);
+    Vst2HostCalls::observeCallbacks (&holderCallsTheHost, &holderIsBackFromTheHost);
     const Vst2HostCalls::EntryCall entry (host);
     const GuardedCall call;
     const std::lock_guard<MessageThreadLock> turn (messageThreadTurn);

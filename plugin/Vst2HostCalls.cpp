@@ -25,6 +25,7 @@ thread_local audioMasterCallback entryCallHost = nullptr;
 thread_local int callbackDepth = 0;
 
 std::atomic<AEffectGetParameterProc> valueReader { nullptr };
+std::atomic<void (*)()> beforeCallback { nullptr }, afterCallback { nullptr };
 
 bool isUpdate (VstInt32 opcode) noexcept
 {
@@ -46,7 +47,11 @@ VstIntPtr callHostThrough (audioMasterCallback host, AEffect* effect, VstInt32 o
     if (host != nullptr)
     {
         ++callbackDepth;
+        if (const auto before = beforeCallback.load (std::memory_order_acquire))
+            before();
         result = host (effect, opcode, index, value, ptr, opt);
+        if (const auto after = afterCallback.load (std::memory_order_acquire))
+            after();
         --callbackDepth;
     }
 
@@ -185,6 +190,12 @@ void Vst2HostCalls::requestHostDisplayUpdate (void* effect)
 {
     if (effect != nullptr)
         guardedHost (static_cast<AEffect*> (effect), audioMasterUpdateDisplay, 0, 0, nullptr, 0.0f);
+}
+
+void Vst2HostCalls::observeCallbacks (void (*before)(), void (*after)()) noexcept
+{
+    beforeCallback.store (before, std::memory_order_release);
+    afterCallback.store (after, std::memory_order_release);
 }
 
 void Vst2HostCalls::setValueReader (AEffectGetParameterProc reader) noexcept

@@ -87,6 +87,10 @@ public:
         told of value by value). */
     static void requestHostDisplayUpdate (void* effect);
 
+    /** Run on the calling thread around each call of the host's callback (set once by the guard:
+        the holder of the message-thread turn marks the time it is out in the host). */
+    static void observeCallbacks (void (*before)(), void (*after)()) noexcept;
+
     /** The framework's own getParameter, with which a waiting value is read when it is told. */
     static void setValueReader (AEffectGetParameterProc reader) noexcept;
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <string>
@@ -107,4 +108,46 @@ TEST (MessageThreadLock, TheHolderTakesItAgainAtOnceAndGivesItUpWithItsLastUnloc
     lock.unlock();
     EXPECT_FALSE (lock.heldByThisThread());
     EXPECT_TRUE (tryElsewhere());
+}
+
+// The holder is out in the host's callback, and the host there waits for the very thread that
+// waits for the turn (a worker it hands the state to and joins). The waiter gives up once the
+// holder has been out for its limit, long before its own.
+TEST (MessageThreadLock, AWaiterGivesUpOnceTheHolderHasBeenOutForItsLimit)
+{
+    MessageThreadLock lock;
+    lock.lock();
+    lock.callsOut();
+
+    std::atomic<bool> done { false }, got { false };
+    std::thread worker ([&]
+    {
+        got = lock.try_lock_for (std::chrono::seconds (60), 10ms);
+        if (got)
+            lock.unlock();
+        done = true;
+    });
+    EXPECT_TRUE (vantor::test::pollUntil ([&] { return done.load(); }, std::chrono::seconds (20), 1ms))
+        << "the waiter waited on while the holder was out waiting for it";
+
+    lock.isBack();
+    lock.unlock();
+    worker.join();
+    EXPECT_FALSE (got);
+
+    // Back from the host, the holder keeps waiters waiting as ever.
+    lock.lock();
+    lock.callsOut();
+    lock.isBack();
+    std::thread patient ([&]
+    {
+        got = lock.try_lock_for (std::chrono::seconds (60), 10ms);
+        if (got)
+            lock.unlock();
+    });
+    ASSERT_TRUE (someoneQueues (lock));
+    std::this_thread::sleep_for (50ms);
+    lock.unlock();
+    patient.join();
+    EXPECT_TRUE (got);
 }
