@@ -204,7 +204,7 @@ VstIntPtr onMessageThread (AEffect* effect, bool closeEditorWindowsFirst, Reques
 
 /** Tells the host what waited for its call into `effect`, from inside that call: the parameter
     calls and updates (see Vst2HostCalls), and the editor's size as the message thread, whose
-    answer the editor must hear; only if the turn is free at once or held by this thread, else the
+    answer the editor must hear; only if the turn comes soon (see turnIfItComesSoon), else the
     size waits for a later call. */
 void tellWhatWaited (AEffect* effect)
 {
@@ -215,7 +215,7 @@ void tellWhatWaited (AEffect* effect)
         return;
 
     const GuardedCall call;
-    const std::unique_lock<MessageThreadLock> turn (messageThreadTurn, std::try_to_lock);
+    const auto turn = turnIfItComesSoon();
     int width = 0, height = 0;
     if (turn.owns_lock() && isLive (effect) && record->deferred.takeSize (width, height))
         vantorRunAsMessageThread (effect->object, false, [&]

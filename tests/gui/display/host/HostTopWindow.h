@@ -130,13 +130,11 @@ public:
         return found;
     }
 
-    /** The editor's window, or the host's where the editor was (at its top left) once it has
-        gone: a hand goes on moving after the host closed the editor under it. */
-    ::Window editorOrHostWindow()
-    {
-        const auto editor = editorWindow();
-        return editor != 0 ? editor : window;
-    }
+    /** Where a hand's point of the editor is: the editor sits at the top left of the host's
+        window, and the host's own window is the one to ask. The editor's window is the plug-in's
+        and can be gone at any moment (the host closed it under the hand): a request about it then
+        fails, and Xlib's default handler, which these tests keep, ends the process. */
+    ::Window editorOrigin() const { return window; }
 
     /** The editor's window as the screen shows it (empty while there is none to read). What
         lies outside the screen or the host's window reads black: the server refuses to read a
@@ -189,7 +187,7 @@ public:
         const auto root = DefaultRootWindow (display);
         int rootX = 0, rootY = 0, dx = 0, dy = 0;
         ::Window child = 0;
-        XTranslateCoordinates (display, editorOrHostWindow(), root, x, y, &rootX, &rootY, &child);
+        XTranslateCoordinates (display, editorOrigin(), root, x, y, &rootX, &rootY, &child);
         ::Window under = root;
         while (XTranslateCoordinates (display, root, under, rootX, rootY, &dx, &dy, &child) != 0 && child != 0)
             under = child;
@@ -249,7 +247,7 @@ public:
         using namespace std::chrono_literals;
         int rootX = 0, rootY = 0;
         ::Window child = 0;
-        XTranslateCoordinates (display, editorOrHostWindow(), DefaultRootWindow (display), x, y, &rootX, &rootY, &child);
+        XTranslateCoordinates (display, editorOrigin(), DefaultRootWindow (display), x, y, &rootX, &rootY, &child);
         XTestFakeMotionEvent (display, -1, rootX - 3, rootY, CurrentTime);
         XSync (display, False);
         std::this_thread::sleep_for (60ms);
@@ -273,7 +271,7 @@ public:
 #if VANTOR_HAVE_XTEST
         int rootX = 0, rootY = 0;
         ::Window child = 0;
-        XTranslateCoordinates (display, editorOrHostWindow(), DefaultRootWindow (display), x, y, &rootX, &rootY, &child);
+        XTranslateCoordinates (display, editorOrigin(), DefaultRootWindow (display), x, y, &rootX, &rootY, &child);
         XTestFakeMotionEvent (display, -1, rootX, rootY, CurrentTime);
         XSync (display, False);
 #else

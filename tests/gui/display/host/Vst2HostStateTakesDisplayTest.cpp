@@ -319,18 +319,16 @@ TEST_F (HostStateTake, AStateTakenOnTheAudioThreadDispatchesNoEditorEvents)
 }
 
 // Rounds of: the editor opens, a thread of the host's takes the state back to back, the editor
-// closes. The guard's lock goes to its callers in the order they came, so the close waits for
-// the take in progress, not for the takes that came after it.
+// closes. The turn to be the message thread goes to its callers in the order they came, so the
+// close waits for the take in progress, not for the takes that came after it.
 //
-// The criterion counts takes, not milliseconds: a take that began after the close had begun and
-// returned before the close returned, in less than the take's short bounded wait, got the lock
-// ahead of the close (a take that waits the bounded wait out and takes the state without the
-// lock is no overtaking). A take or two may slip in between the host's start of the close and
-// the close's arrival at the lock, when a loaded machine stops the closing thread there; more is
-// the close held up behind a stream of takes (today's lock let dozens, hundreds, pass: closes of
-// up to 2 s where 0.1 s is usual).
-// (Durations would need a baseline of the close, which a loaded machine stretches as much as
-// the holdup it should reveal.)
+// What the host sees is how long its close lasts. The close's own work is measured first, in
+// rounds without the taker; beside the taker a close may last that, plus the take in progress
+// and one more that slipped in before the close reached the turn, plus a margin for the CPU the
+// taker itself uses. A close held up behind a stream of takes lasts seconds (closes of up to 3 s
+// behind hundreds of takes, where 0.1 s is usual). Takes that run while the close goes on without
+// the turn (once the editor has gone, a state is taken at once) hold nothing up, so they are not
+// counted.
 TEST_F (HostStateTake, AnEditorCloseIsNotHeldUpBehindAThreadTakingTheStateBackToBack)
 {
     VANTOR_REQUIRE_CLICKS();
@@ -341,23 +339,33 @@ TEST_F (HostStateTake, AnEditorCloseIsNotHeldUpBehindAThreadTakingTheStateBackTo
     PlayingInstance in;
     ASSERT_NE (in.effect, nullptr);
     using Clock = std::chrono::steady_clock;
-    struct Span
-    {
-        Clock::time_point from, to;
-    };
+    const auto seconds = [] (Clock::duration d) { return std::chrono::duration<double> (d).count(); };
 
-    constexpr double withinTheBoundedWait = 0.15;   // seconds
+    // The close's own work, as long as it takes on this machine now.
+    double ownWork = 0.0;
+    for (int round = 0; round < 5; ++round)
+    {
+        ASSERT_TRUE (in.openEditor (screen, Idle::fromWindowThread));
+        std::this_thread::sleep_for (100ms);
+        in.stopIdleCalls();
+        returnsWithin (hangLimit(), "the editor close without a taker", [&]
+        {
+            const auto from = Clock::now();
+            dispatchAsHost (in.effect, effEditClose);
+            ownWork = std::max (ownWork, seconds (Clock::now() - from));
+        });
+    }
+
+    constexpr double margin = 0.25;   // seconds
     const int rounds = 20;
     std::vector<std::string> heldUp;
-    double longestTake = 0.0;
     for (int round = 0; round < rounds; ++round)
     {
         ASSERT_TRUE (in.openEditor (screen, Idle::fromWindowThread));
         std::this_thread::sleep_for (100ms);
 
-        std::mutex spansLock;
-        std::vector<Span> takes;
         std::atomic<bool> taking { true };
+        double longestTake = 0.0;
         std::thread taker ([&]
         {
             CallRecord::get().registerThisThread();
@@ -367,8 +375,7 @@ TEST_F (HostStateTake, AnEditorCloseIsNotHeldUpBehindAThreadTakingTheStateBackTo
                 {
                     const auto from = Clock::now();
                     stateAsHost (in.effect);
-                    const std::lock_guard<std::mutex> lock (spansLock);
-                    takes.push_back ({ from, Clock::now() });
+                    longestTake = std::max (longestTake, seconds (Clock::now() - from));
                 }
             });
             CallRecord::get().forgetThisThread();
@@ -376,33 +383,26 @@ TEST_F (HostStateTake, AnEditorCloseIsNotHeldUpBehindAThreadTakingTheStateBackTo
         std::this_thread::sleep_for (150ms);
 
         in.stopIdleCalls();
-        Span close;
+        double close = 0.0;
         returnsWithin (hangLimit(), "the editor close beside the taker", [&]
         {
-            close.from = Clock::now();
+            const auto from = Clock::now();
             dispatchAsHost (in.effect, effEditClose);
-            close.to = Clock::now();
+            close = seconds (Clock::now() - from);
         });
         taking = false;
         taker.join();
 
-        int overtakers = 0;
-        for (const auto& t : takes)
-        {
-            const double seconds = std::chrono::duration<double> (t.to - t.from).count();
-            longestTake = std::max (longestTake, seconds);
-            if (t.from > close.from && t.to < close.to && seconds < withinTheBoundedWait)
-                ++overtakers;
-        }
-        if (overtakers > 2)
-            heldUp.push_back (std::to_string (std::chrono::duration<double> (close.to - close.from).count()) + " s behind "
-                              + std::to_string (overtakers) + " takes");
+        const double allowed = ownWork + 2.0 * longestTake + margin;
+        if (close > allowed)
+            heldUp.push_back (std::to_string (close) + " s, where its own work and two takes come to "
+                              + std::to_string (allowed) + " s");
     }
     std::string closes;
     for (const auto& c : heldUp)
         closes += "\n  " + c;
     EXPECT_TRUE (heldUp.empty()) << heldUp.size() << " of " << rounds << " editor closes waited behind takes that came after "
-                                 << "them (the longest take took " << longestTake << " s):" << closes;
+                                 << "them (a close on its own took up to " << ownWork << " s):" << closes;
     in.close();
     expectNoStrays();
 }

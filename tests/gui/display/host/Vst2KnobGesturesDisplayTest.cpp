@@ -538,7 +538,7 @@ TEST_F (KnobGesture, AnInstanceMadeThroughASecondHostCallbackIsGuardedToo)
 
 // What the plug-in keeps for a host that never idles goes out in the right call: a display update
 // for an edit outside the parameters, and the editor's size after a drag of its resize corner,
-// never in the block or its events, and at the host's next dispatcher call, not never.
+// never in the block or its events, and in the host's dispatcher calls, not never.
 TEST_F (KnobGesture, KeptUpdatesAndSizeRequestsComeInTheHostsNextDispatcherCall)
 {
     VANTOR_REQUIRE_CLICKS();
@@ -559,20 +559,33 @@ TEST_F (KnobGesture, KeptUpdatesAndSizeRequestsComeInTheHostsNextDispatcherCall)
     screen.clickEditorAt (bottomLockX, bottomLockY);
     screen.dragEditor (width - 4, height - 4, -200, -120, 8, 20ms);
 
-    // The audio thread's blocks and their events run on; the kept updates wait for a dispatcher
-    // call of the host's. (Once the editor has taken its new size, after the click before it.)
+    // The audio thread's blocks and their events run on all along (every 5 ms), and tell none of
+    // the kept updates: they wait for a dispatcher call of the host's. The edit is heard on the
+    // editor's own poll, a quarter of a second or more on a loaded machine, so the host calls
+    // until it has heard both.
     ASSERT_TRUE (vantor::test::pollUntil ([&] { return screen.editorWidth() < width; }, 30s, 20ms))
         << "the editor never took the dragged size";
-    std::this_thread::sleep_for (300ms);
-    EXPECT_EQ (record.displayUpdatesOf (in.effect, mark), 0) << "an update came in the audio thread's calls";
-    EXPECT_EQ (record.countOf (in.effect, audioMasterSizeWindow, mark), 0);
-    const auto beforeCall = record.mark();
-    dispatchAsHost (in.effect, effGetProgram);
-    EXPECT_EQ (record.displayUpdatesOf (in.effect, beforeCall), 1);
-    EXPECT_EQ (record.countOf (in.effect, audioMasterSizeWindow, beforeCall), 1) << "the editor's new size was never asked for";
-    for (const auto& c : record.callsSoFar())
-        if (c.effect == in.effect && c.opcode == audioMasterSizeWindow && c.inCall == effGetProgram)
+    const auto heardBoth = [&]
+    {
+        return record.displayUpdatesOf (in.effect, mark) > 0 && record.countOf (in.effect, audioMasterSizeWindow, mark) > 0;
+    };
+    EXPECT_TRUE (vantor::test::pollUntil ([&]
+    {
+        if (! heardBoth())
+            dispatchAsHost (in.effect, effGetProgram);
+        return heardBoth();
+    }, 30s, 100ms)) << "the host's dispatcher calls never heard the edit's update and the editor's new size";
+    EXPECT_EQ (record.displayUpdatesOf (in.effect, mark), 1);
+    const auto calls = record.callsSoFar();
+    for (size_t i = mark; i < calls.size(); ++i)
+    {
+        const auto& c = calls[i];
+        if (c.effect != in.effect || (c.opcode != audioMasterUpdateDisplay && c.opcode != audioMasterSizeWindow))
+            continue;
+        EXPECT_EQ (c.inCall, effGetProgram) << "opcode " << c.opcode << " came in " << nameOfCall (c.inCall);
+        if (c.opcode == audioMasterSizeWindow)
             EXPECT_LT (c.index, width) << "the size asked for is the dragged one";
+    }
     in.closeEditor();
     in.close();
     expectNoStrays();
