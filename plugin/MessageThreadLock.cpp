@@ -12,15 +12,15 @@ std::int64_t nowTicks() noexcept
 
 bool MessageThreadLock::takeAtOnce (std::thread::id me)
 {
-    if (holder == me)
+    const auto current = holder.load (std::memory_order_relaxed);
+    if (current == me)
     {
         ++depth;
         return true;
     }
-    if (holder == std::thread::id() && first == nullptr)
+    if (current == std::thread::id() && first == nullptr)
     {
-        holder = me;
-        holderId.store (me, std::memory_order_release);
+        holder.store (me, std::memory_order_release);
         depth = 1;
         return true;
     }
@@ -114,15 +114,13 @@ void MessageThreadLock::unlock()
         first = next->next;
         if (first == nullptr)
             last = nullptr;
-        holder = next->thread;
-        holderId.store (holder, std::memory_order_release);
+        holder.store (next->thread, std::memory_order_release);
         depth = 1;
         next->granted = true;
         handedOver.notify_all();
         return;
     }
-    holder = std::thread::id();
-    holderId.store (holder, std::memory_order_release);
+    holder.store (std::thread::id(), std::memory_order_release);
 }
 
 void MessageThreadLock::callsOut() noexcept

@@ -38,7 +38,7 @@ public:
     void unlock();
 
     /** Whether this thread holds the turn. */
-    bool heldByThisThread() const noexcept { return holderId.load (std::memory_order_acquire) == std::this_thread::get_id(); }
+    bool heldByThisThread() const noexcept { return holder.load (std::memory_order_acquire) == std::this_thread::get_id(); }
 
     /** This thread calls out, and back: if it holds the turn, the time it went out is marked
         (nested calls keep the outermost's). Any thread; nothing for a thread without the turn. */
@@ -64,8 +64,7 @@ private:
 
     std::mutex mutex;
     std::condition_variable handedOver;
-    std::thread::id holder;
-    std::atomic<std::thread::id> holderId {};   // the holder, for a look without the mutex
+    std::atomic<std::thread::id> holder {};      // changed under the mutex, read without it too
     int depth = 0;
     int callingOutDepth = 0;                     // (the holder's own)
     std::atomic<std::int64_t> callingOutSince { 0 };   // steady clock ticks, 0 while in

@@ -58,8 +58,6 @@
 #include "fx/ZuScopeSampleFifo.h"
 
 #include "plugin/ZuFixedRing.h"
-
-#include <mutex>
 #include "plugin/ZuWheelQueue.h"
 #include "synth/MTSClient.h"
 #include "synth/VantorSynthesiser.h"
@@ -67,6 +65,7 @@
 
 #include <atomic>
 #include <functional>
+#include <mutex>
 #include <unordered_map>
 
 class TriggeredScope;

@@ -153,12 +153,6 @@ void runDeferredClosesOnceOutermost()
     }
 }
 
-void runDeferredClosesAfterCountedCall()
-{
-    if (deferredClosesOfThisThread > 0)
-        runDeferredClosesOnceOutermost();
-}
-
 /** One call of the guard on this thread. Made before the turn is asked for, so that when the
     outermost ends the closes asked for meanwhile run after the turn has been given up. */
 struct GuardedCall
@@ -578,7 +572,7 @@ extern "C" __attribute__ ((visibility ("default"))) AEffect* VSTPluginMain (audi
     if (host == nullptr)
         return nullptr;
 
-    InstanceCall::whenOutermostCallEnds (&runDeferredClosesAfterCountedCall);
+    InstanceCall::whenOutermostCallEnds (&runDeferredClosesOnceOutermost);
     Vst2HostCalls::observeCallbacks (&holderCallsTheHost, &holderIsBackFromTheHost);
     const Vst2HostCalls::EntryCall entry (host);
     const GuardedCall call;

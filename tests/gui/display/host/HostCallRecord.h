@@ -422,19 +422,23 @@ inline VstIntPtr answer (VstInt32 opcode, void* ptr)
     }
 }
 
+/** A callback of the host's, `via`: records the call, reacts to it and answers it. */
+inline VstIntPtr hearAs (audioMasterCallback via, AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt)
+{
+    CallRecord::get().record (effect, opcode, index, value, opt, via);
+    CallRecord::get().react ({ effect, opcode, index, value, opt, CallRecord::innermostCall(), std::this_thread::get_id(), via });
+    return answer (opcode, ptr);
+}
+
 inline VstIntPtr VSTCALLBACK recordingHost (AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt)
 {
-    CallRecord::get().record (effect, opcode, index, value, opt, &recordingHost);
-    CallRecord::get().react ({ effect, opcode, index, value, opt, CallRecord::innermostCall(), std::this_thread::get_id(), &recordingHost });
-    return answer (opcode, ptr);
+    return hearAs (&recordingHost, effect, opcode, index, value, ptr, opt);
 }
 
 /** A second host in the same process (a plug-in chainer, say), with a callback of its own. */
 inline VstIntPtr VSTCALLBACK secondRecordingHost (AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt)
 {
-    CallRecord::get().record (effect, opcode, index, value, opt, &secondRecordingHost);
-    CallRecord::get().react ({ effect, opcode, index, value, opt, CallRecord::innermostCall(), std::this_thread::get_id(), &secondRecordingHost });
-    return answer (opcode, ptr);
+    return hearAs (&secondRecordingHost, effect, opcode, index, value, ptr, opt);
 }
 
 /** A call of the host's into the plug-in, marked as one. */
@@ -464,14 +468,6 @@ inline std::vector<float> parametersAsHost (AEffect* effect)
     return values;
 }
 
-/** The state the host takes now, as the document's text (the chunk's XML behind its header). */
-inline std::string stateAsHost (AEffect* effect)
-{
-    void* data = nullptr;
-    const auto size = dispatchAsHost (effect, effGetChunk, 0, 0, &data);
-    return size > 8 && data != nullptr ? std::string (static_cast<const char*> (data) + 8, (size_t) size - 8) : std::string();
-}
-
 /** The state chunk the host takes now, as it stores it. */
 inline std::vector<char> stateChunkOf (AEffect* effect)
 {
@@ -479,6 +475,13 @@ inline std::vector<char> stateChunkOf (AEffect* effect)
     const auto size = dispatchAsHost (effect, effGetChunk, 0, 0, &data);
     return size > 0 && data != nullptr ? std::vector<char> (static_cast<const char*> (data), static_cast<const char*> (data) + size)
                                        : std::vector<char>();
+}
+
+/** The state the host takes now, as the document's text (the chunk's XML behind its header). */
+inline std::string stateAsHost (AEffect* effect)
+{
+    const auto chunk = stateChunkOf (effect);
+    return chunk.size() > 8 ? std::string (chunk.begin() + 8, chunk.end()) : std::string();
 }
 
 inline void setChunkAsHost (AEffect* effect, std::vector<char> chunk)
