@@ -13,8 +13,7 @@ constexpr auto noController = "--";
 
 bool MidiLearnRightClick::isRightButtonPress (const juce::MouseEvent& event)
 {
-    return event.mods.isRightButtonDown()
-        || juce::ModifierKeys::getCurrentModifiersRealtime().isRightButtonDown();
+    return event.mods.isRightButtonDown();
 }
 
 juce::String MidiLearnRightClick::controllerText (const std::array<juce::String, 128>& slots,

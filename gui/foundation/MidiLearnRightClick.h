@@ -10,8 +10,10 @@
 class MidiLearnRightClick
 {
 public:
-    /** Whether a press is made with the right mouse button: the event's own buttons or, as the
-        host's window reports them, the buttons held right now. */
+    /** Whether a press is made with the right mouse button, as the event itself says. Asking the
+        X server for the buttons held now would mark the framework's button record stale, and an
+        editor whose host idles seldom handles a drag's queued moves after the hand has let go:
+        each move would then read the button as up and the drag would change nothing. */
     static bool isRightButtonPress (const juce::MouseEvent& event);
 
     /** The controller number (0..127) of the lowest slot holding the parameter ID, or "--".

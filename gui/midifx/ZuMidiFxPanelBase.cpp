@@ -364,8 +364,7 @@ void ZuMidiFxPanelBase::itemDropped (const SourceDetails& details)
 //==============================================================================
 void ZuMidiFxPanelBase::mouseDown (const juce::MouseEvent& event)
 {
-    const auto right = event.mods.isRightButtonDown()
-                    || juce::ModifierKeys::getCurrentModifiersRealtime().isRightButtonDown();
+    const auto right = event.mods.isRightButtonDown();
 
     if (right && canDeleteFromRack)
     {

@@ -62,8 +62,7 @@ void DraggableItemBase2::mouseExit (const juce::MouseEvent&)
 
 void DraggableItemBase2::mouseDrag (const juce::MouseEvent& e)
 {
-    if (juce::ModifierKeys::getCurrentModifiersRealtime().isRightButtonDown() || e.mods.isRightButtonDown()
-        || isDragAndDropActive())
+    if (e.mods.isRightButtonDown() || isDragAndDropActive())
         return;
     ModSrcDrag::start (*this, *this, sourceId, colour, dragImageScale);
 }

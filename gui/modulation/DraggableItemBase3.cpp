@@ -89,7 +89,7 @@ void DraggableItemBase3::mouseExit (const juce::MouseEvent&)
 
 void DraggableItemBase3::mouseDrag (const juce::MouseEvent& e)
 {
-    if (juce::ModifierKeys::getCurrentModifiersRealtime().isRightButtonDown() || e.mods.isRightButtonDown())
+    if (e.mods.isRightButtonDown())
     {
         const int selector = sourceId == "PS" ? 0 : sourceId == "MW" ? 1 : -1;
         if (selector >= 0 && ! isDragAndDropActive())

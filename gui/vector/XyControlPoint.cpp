@@ -82,8 +82,7 @@ void XyControlPoint::mouseExit (const juce::MouseEvent&)
 
 void XyControlPoint::mouseDown (const juce::MouseEvent& e)
 {
-    const auto mods = juce::ModifierKeys::getCurrentModifiersRealtime();
-    if (mods.isRightButtonDown() || e.mods.isRightButtonDown())
+    if (e.mods.isRightButtonDown())
         return;
 
     if (auto* pad = findParentComponentOfClass<XyPanel>())
