@@ -12,4 +12,6 @@ if ! command -v valgrind >/dev/null 2>&1; then
     exit 77
 fi
 
-exec valgrind --tool=memcheck --error-exitcode=99 --quiet "$@"
+# Fair scheduling: by default valgrind lets a thread that loops on calls take its lock back at
+# once, and the thread racing it (an instance's close, say) starves for many minutes.
+exec valgrind --tool=memcheck --error-exitcode=99 --quiet --fair-sched=yes "$@"
