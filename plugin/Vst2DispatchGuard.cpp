@@ -196,16 +196,26 @@ VstIntPtr onMessageThread (AEffect* effect, bool closeEditorWindowsFirst, Reques
     return vantorRunAsMessageThread (effect->object, closeEditorWindowsFirst, request);
 }
 
+/** Whether this thread may be the message thread for the editor: not the audio thread, and not
+    from inside one of the plug-in's own callbacks to the host (the event that made it is still
+    running). Here the editor's events run before a state goes out, and a waiting size request
+    is asked for (a refused one resizes the editor). */
+bool mayRunTheEditorHere() noexcept
+{
+    return ! (runsBlocks && ! runsEditor) && ! Vst2HostCalls::insideACallbackToTheHost();
+}
+
 /** Tells the host what waited for its call into `effect`, from inside that call: the parameter
     calls and updates (see Vst2HostCalls), and the editor's size as the message thread, whose
-    answer the editor must hear; only if the turn comes soon (see turnIfItComesSoon), else the
-    size waits for a later call. */
+    answer the editor must hear; only where this thread may be the message thread and the turn
+    comes soon (see turnIfItComesSoon), else the size waits for a later call. */
 void tellWhatWaited (AEffect* effect)
 {
     Vst2HostCalls::tellWaitingCalls (effect);
 
     auto* record = Vst2InstanceRecord::recordOf (effect);
-    if (record == nullptr || ! record->deferred.sizeRequestWaits() || ! Vst2HostCalls::hostMayHearNow (audioMasterSizeWindow))
+    if (record == nullptr || ! record->deferred.sizeRequestWaits() || ! Vst2HostCalls::hostMayHearNow (audioMasterSizeWindow)
+        || ! mayRunTheEditorHere())
         return;
 
     const GuardedCall call;
@@ -254,14 +264,6 @@ VstIntPtr closeEditorInsideHostCall (AEffect* effect)
         Vst2HostCalls::endOpenGestures (effect, *record);
     tellWhatWaited (effect);
     return result;
-}
-
-/** Whether this thread may run the editor's events to finish what the musician did before a
-    state goes out: not the audio thread, and not from inside one of the plug-in's own callbacks
-    to the host (the event that made it is still running). */
-bool mayRunTheEditorHere() noexcept
-{
-    return ! (runsBlocks && ! runsEditor) && ! Vst2HostCalls::insideACallbackToTheHost();
 }
 
 /** The state the host takes (effGetChunk). It holds the musician's last step, and the host has

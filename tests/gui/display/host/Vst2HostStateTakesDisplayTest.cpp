@@ -318,6 +318,60 @@ TEST_F (HostStateTake, AStateTakenOnTheAudioThreadDispatchesNoEditorEvents)
     expectNoStrays();
 }
 
+// The musician resizes the editor of a host that sends no idle calls: the new size waits for a
+// dispatcher call of the host's, since it needs the message thread. The audio thread takes the
+// state meanwhile. Asking for the size there would make the audio thread the message thread (and
+// a refused size resizes the editor there); the size waits on for the host's next call from
+// elsewhere, where it is asked for.
+TEST_F (HostStateTake, AStateTakenOnTheAudioThreadLeavesAWaitingEditorSizeToTheHostsNextCall)
+{
+    VANTOR_REQUIRE_CLICKS();
+    HostTopWindow screen ("audio thread size test host");
+    ASSERT_TRUE (shown (screen));
+    prepareLibrary();
+    auto& record = CallRecord::get();
+
+    PlayingInstance in;
+    ASSERT_NE (in.effect, nullptr);
+    ASSERT_TRUE (in.openEditor (screen, Idle::never));
+    ERect* rect = nullptr;
+    dispatchAsHost (in.effect, effEditGetRect, 0, 0, &rect);
+    ASSERT_NE (rect, nullptr);
+    const int width = rect->right - rect->left, height = rect->bottom - rect->top;
+
+    const auto mark = record.mark();
+    screen.dragEditor (width - 4, height - 4, -200, -120, 8, 20ms);
+    ASSERT_TRUE (vantor::test::pollUntil ([&] { return screen.editorWidth() < width; }, 30s, 20ms))
+        << "the editor never took the dragged size";
+    std::this_thread::sleep_for (300ms);   // the editor's size request is made and kept
+    ASSERT_EQ (record.countOf (in.effect, audioMasterSizeWindow, mark), 0) << "the size was asked for without a host call";
+
+    LongestTake takes;
+    std::atomic<bool> take { true }, taken { false };
+    std::thread::id audioThread;
+    in.beforeEachBlock ([&]
+    {
+        if (! take.exchange (false))
+            return;
+        audioThread = std::this_thread::get_id();
+        takes.take (in.effect, "the audio thread's state take");
+        taken = true;
+    });
+    ASSERT_TRUE (vantor::test::pollUntil ([&] { return taken.load(); }, 30s, 10ms)) << "the audio thread took no state";
+    in.beforeEachBlock ({});
+    EXPECT_EQ (record.countOf (in.effect, audioMasterSizeWindow, mark), 0) << "the size was asked for on the audio thread";
+
+    dispatchAsHost (in.effect, effGetProgram);
+    EXPECT_EQ (record.countOf (in.effect, audioMasterSizeWindow, mark), 1) << "the size was lost";
+    for (const auto& c : record.callsSoFar())
+        if (c.effect == in.effect && c.opcode == audioMasterSizeWindow)
+            EXPECT_NE (c.thread, audioThread) << "the size was asked for on the audio thread";
+    EXPECT_TRUE (takes.allReturnedAStateInBoundedTime());
+    closeEditorWatched (in);
+    in.close();
+    expectNoStrays();
+}
+
 // Rounds of: the editor opens, a thread of the host's takes the state back to back, the editor
 // closes. The turn to be the message thread goes to its callers in the order they came, so the
 // close waits for the take in progress, not for the takes that came after it.
