@@ -327,6 +327,7 @@ TEST_F (StateRestoreTest, APresetLoadFadesOutRestoresAndFadesBackIn)
     EXPECT_FALSE (p.presetFadeGains[0].isSmoothing());
     EXPECT_EQ (p.presetFadeGains[0].getTargetValue(), 1.0f);
 }
+
 // A host may take the state while the musician's preset load waits for its fade, on a thread of
 // its own while its other thread holds the editor's events. The state holds the preset: the load
 // is made there. The fade goes on, and the timer finds nothing left to load.
