@@ -827,6 +827,24 @@ inline ::testing::AssertionResult hostHeardABeginning (AEffect* effect, int inde
 
 /** The musician's drags on the cutoff knob, down and up by turns, each pressed well after the
     last (two presses close together on a knob are a double click, which resets it). */
+/** The editor's size as the host reads it (effEditGetRect): width and height, 0 without one. */
+inline std::pair<int, int> editorSizeAsHost (AEffect* effect)
+{
+    ERect* rect = nullptr;
+    dispatchAsHost (effect, effEditGetRect, 0, 0, &rect);
+    return rect != nullptr ? std::pair (rect->right - rect->left, rect->bottom - rect->top) : std::pair (0, 0);
+}
+
+/** The musician drags the resize corner of an editor `width` by `height` up and to the left;
+    succeeds once the editor has taken the smaller size. */
+inline ::testing::AssertionResult shrinkEditorByItsCorner (HostTopWindow& screen, int width, int height)
+{
+    screen.dragEditor (width - 4, height - 4, -200, -120, 8, 20ms);
+    if (vantor::test::pollUntil ([&] { return screen.editorWidth() < width; }, 30s, 20ms))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the editor never took the dragged size";
+}
+
 inline void dragCutoff (HostTopWindow& screen, int count)
 {
     for (int d = 0; d < count; ++d)

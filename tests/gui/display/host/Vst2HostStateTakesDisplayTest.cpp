@@ -334,15 +334,11 @@ TEST_F (HostStateTake, AStateTakenOnTheAudioThreadLeavesAWaitingEditorSizeToTheH
     PlayingInstance in;
     ASSERT_NE (in.effect, nullptr);
     ASSERT_TRUE (in.openEditor (screen, Idle::never));
-    ERect* rect = nullptr;
-    dispatchAsHost (in.effect, effEditGetRect, 0, 0, &rect);
-    ASSERT_NE (rect, nullptr);
-    const int width = rect->right - rect->left, height = rect->bottom - rect->top;
+    const auto [width, height] = editorSizeAsHost (in.effect);
+    ASSERT_GT (width, 0);
 
     const auto mark = record.mark();
-    screen.dragEditor (width - 4, height - 4, -200, -120, 8, 20ms);
-    ASSERT_TRUE (vantor::test::pollUntil ([&] { return screen.editorWidth() < width; }, 30s, 20ms))
-        << "the editor never took the dragged size";
+    ASSERT_TRUE (shrinkEditorByItsCorner (screen, width, height));
     std::this_thread::sleep_for (300ms);   // the editor's size request is made and kept
     ASSERT_EQ (record.countOf (in.effect, audioMasterSizeWindow, mark), 0) << "the size was asked for without a host call";
 

@@ -550,21 +550,17 @@ TEST_F (KnobGesture, KeptUpdatesAndSizeRequestsComeInTheHostsNextDispatcherCall)
     PlayingInstance in;
     ASSERT_NE (in.effect, nullptr);
     ASSERT_TRUE (in.openEditor (screen, Idle::never));
-    ERect* rect = nullptr;
-    dispatchAsHost (in.effect, effEditGetRect, 0, 0, &rect);
-    ASSERT_NE (rect, nullptr);
-    const int width = rect->right - rect->left, height = rect->bottom - rect->top;
+    const auto [width, height] = editorSizeAsHost (in.effect);
+    ASSERT_GT (width, 0);
 
     const auto mark = record.mark();
     screen.clickEditorAt (bottomLockX, bottomLockY);
-    screen.dragEditor (width - 4, height - 4, -200, -120, 8, 20ms);
+    ASSERT_TRUE (shrinkEditorByItsCorner (screen, width, height));
 
     // The audio thread's blocks and their events run on all along (every 5 ms), and tell none of
     // the kept updates: they wait for a dispatcher call of the host's. The edit is heard on the
     // editor's own poll, a quarter of a second or more on a loaded machine, so the host calls
     // until it has heard both.
-    ASSERT_TRUE (vantor::test::pollUntil ([&] { return screen.editorWidth() < width; }, 30s, 20ms))
-        << "the editor never took the dragged size";
     const auto heardBoth = [&]
     {
         return record.displayUpdatesOf (in.effect, mark) > 0 && record.countOf (in.effect, audioMasterSizeWindow, mark) > 0;
