@@ -8,10 +8,13 @@
 
 /** What one instance has to tell its host, and what the host has heard of its gestures.
 
-    A host's callback may touch its windows and its project, so the plug-in calls it only from a
-    thread inside a call of the host's. What comes from anywhere else (a timer or an update of the
-    framework's own message thread once the editor has closed, a pass of the guard's stand-in for
-    a host that sends no idle calls) is kept here and told on the host's next call into the
+    A host's callback may touch its windows and its project, and may wait for other threads of
+    the host's or for its own locks. So the plug-in calls it only from a thread inside a call of
+    the host's, and only once that call has let go of everything the plug-in and the framework
+    hold (see Vst2HostCalls). Every callback is kept here first, whatever the thread, and told
+    then: by the call it was made in, as that call ends, or, when it came from outside the host's
+    calls (a timer of the framework's own message thread once the editor has closed, a pass of
+    the guard's stand-in for a host that sends no idle calls), by the host's next call into the
     instance, once:
 
       - parameter reports and gestures, per parameter and in their order: a gesture's beginning,
@@ -24,16 +27,17 @@
       - the editor's window size: the newest request, which counts as granted until the host
         answers it.
 
-    Parameter calls made on a host's thread go through the same record and are told at once, so
-    the gestures the host heard stay paired whichever thread ran the editor: a thread that finds
-    another one telling leaves its call to that one or to the next call. A host's own set of a
-    parameter has the last word: a value of it still waiting is not told after it.
+    One thread tells an instance's calls at a time (startTelling), so the gestures the host heard
+    stay paired whichever threads kept them. A host's own set of a parameter has the last word: a
+    value of it still waiting is not told after it.
 
     Every other call gets the plainest answer and is not kept: a question (the host's time, its
     process level, what it can do) answered now is worth nothing later.
 
     Keeping and telling take a few atomic steps and allocate nothing, on any thread, and no
-    thread ever waits for another. Only reset() allocates. */
+    thread ever waits for another. Only reset() allocates. Nothing here calls the host but the
+    `host` functions its callers pass in, holding only the telling mark, which no thread waits
+    for. */
 class DeferredHostCalls
 {
 public:
@@ -51,9 +55,16 @@ public:
         return opcode == audioMasterAutomate || opcode == audioMasterBeginEdit || opcode == audioMasterEndEdit;
     }
 
-    /** Keeps a call the plug-in made, and returns the answer the plug-in gets for it now. A
-        parameter call made on a host's thread is kept too, and then told at once with
-        tellParameters (after whatever waited for it). */
+    /** Whether `opcode` is a call kept here: a parameter call, a display or I/O update, or the
+        editor's size. */
+    static bool isKept (VstInt32 opcode) noexcept
+    {
+        return isParameterCall (opcode) || opcode == audioMasterUpdateDisplay || opcode == audioMasterIOChanged
+               || opcode == audioMasterSizeWindow;
+    }
+
+    /** Keeps a call the plug-in made (see isKept), and returns the answer the plug-in gets for
+        it now. */
     VstIntPtr keep (VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) noexcept;
 
     /** The answer to a call that is neither kept nor made: the plainest one. */
@@ -76,21 +87,35 @@ public:
     }
     bool sizeRequestWaits() const noexcept { return sizeWaits.load (std::memory_order_acquire); }
 
-    /** Tells the waiting parameter calls through `host` (as above): parameter `first` first,
-        then the others in parameter order. Safe on the audio thread. Returns at once when
-        another thread is telling: what waits goes with it, or with the next call. */
+    /** Whether this thread tells the waiting calls now: one thread at a time, so that each
+        parameter's calls reach the host in their order. A thread that finds another one telling
+        leaves what it kept to that one (which goes on until nothing waits) or to the next call.
+        The mark is no lock: nothing ever waits for it. */
+    bool startTelling() noexcept { return ! telling.test_and_set (std::memory_order_acquire); }
+    void endTelling() noexcept { telling.clear (std::memory_order_release); }
+
+    /** Tells the waiting parameter calls through `host` (as above), with the telling mark held
+        (startTelling): parameter `first` first, then the others in parameter order, over again
+        while calls kept meanwhile wait. Safe on the audio thread. */
+    template <typename HostCall>
+    void tellHeldParameters (HostCall&& host, int first = -1)
+    {
+        if (first >= 0 && first < numParams)
+            tellParameter (first, host);
+        for (int sweep = 0; sweep < maxSweeps && parametersWait(); ++sweep)
+            for (int i = 0; i < numParams && parametersWait(); ++i)
+                tellParameter (i, host);
+    }
+
+    /** As tellHeldParameters, taking the telling mark for the while; returns at once when
+        another thread is telling. */
     template <typename HostCall>
     void tellParameters (HostCall&& host, int first = -1)
     {
-        if (! parametersWait() || telling.test_and_set (std::memory_order_acquire))
+        if (! parametersWait() || ! startTelling())
             return;
-
-        if (first >= 0 && first < numParams)
-            tellParameter (first, host);
-        for (int i = 0; i < numParams && parametersWait(); ++i)
-            tellParameter (i, host);
-
-        telling.clear (std::memory_order_release);
+        tellHeldParameters (host, first);
+        endTelling();
     }
 
     /** Tells a waiting display update and I/O update through `host` (as above). */
@@ -111,6 +136,11 @@ private:
     // begin that has not ended.
     static constexpr std::uint8_t beginWaits = 1, valueWaits = 2, endWaits = 4, openAtHost = 8;
     static constexpr std::uint8_t waiting = beginWaits | valueWaits | endWaits;
+
+    // Sweeps of one telling: calls kept while the host's callbacks run (by other threads, or by
+    // calls the host makes from inside them) are told in the same call, without running on for
+    // good beside a thread that keeps calls without pause.
+    static constexpr int maxSweeps = 4;
 
     void keepParameterCall (VstInt32 opcode, VstInt32 index, float value) noexcept;
 

@@ -17,7 +17,9 @@
     Threads: noteIdleCall on any host thread (one atomic store); start and stop under the guard's
     message-thread turn. The stand-in's own thread only ever tries the turn (see the guard's
     pass), so it never holds up a host thread beyond one pass, and stopping it under the turn
-    (the last close) cannot deadlock: stop() waits for the thread to end its pass. */
+    (the last close) cannot deadlock: stop() waits for the thread to end its pass. Locks held when
+    it calls the host: it never does; what its passes have to tell waits for the host's next
+    call (see Vst2HostCalls). */
 class IdleStandIn
 {
 public:

@@ -12,8 +12,11 @@
 #include "synth/VantorSound.h"
 #include "synth/VantorVoice.h"
 
+#include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <unordered_map>
+#include <vector>
 
 namespace
 {
@@ -44,6 +47,20 @@ enum TimerId
     followUpPollTimer = 23,      // picks up follow-ups requested off the message thread
     outsideEditPollTimer = 24,   // tells the host of edits outside the parameters
     loadSettleTimer = 25         // the initial sound has been set and the editor has shown it
+};
+
+/** The processors of this process, for the guard in front of the host's calls, which knows an
+    instance only by the framework's client (each processor's play head). */
+struct LiveProcessors
+{
+    std::mutex lock;   // a leaf: held only to add, remove or find
+    std::vector<VantorAudioProcessor*> all;
+
+    static LiveProcessors& get()
+    {
+        static LiveProcessors live;
+        return live;
+    }
 };
 
 /** An audio block of `channels` x `samples` floats in fresh zeroed heap storage. */
@@ -157,10 +174,20 @@ VantorAudioProcessor::VantorAudioProcessor()
     // What the host has of the instance so far: it learns of edits made from here on.
     if (juce::MessageManager::existsAndIsCurrentThread())
         outsideParametersHeard (outsideParametersDigest());
+
+    auto& live = LiveProcessors::get();
+    const std::lock_guard<std::mutex> lock (live.lock);
+    live.all.push_back (this);
 }
 
 VantorAudioProcessor::~VantorAudioProcessor()
 {
+    {
+        auto& live = LiveProcessors::get();
+        const std::lock_guard<std::mutex> lock (live.lock);
+        live.all.erase (std::remove (live.all.begin(), live.all.end(), this), live.all.end());
+    }
+
     // Destroyed off the message thread, the instance keeps that thread parked until its
     // parameter tree is gone, so no timer or asynchronous update of it runs meanwhile.
     holdMessageThreadForTeardown();
@@ -1392,9 +1419,9 @@ juce::uint64 VantorAudioProcessor::outsideParametersDigest()
 void VantorAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     // The state holds the musician's last step. A preset load still waiting for its fade is made
-    // now, on whatever thread takes the state (a host may take it while its own thread holds the
-    // editor's, or on the audio thread): as a restore, after which the host reads every value
-    // again. The fade goes on as it would; the message thread's timer finds the load made.
+    // now, on whatever thread takes the state (the audio thread, say, where the editor's events
+    // never run): as a restore, after which the host reads every value again. The fade goes on as
+    // it would; the message thread's timer finds the load made.
     if (auto preset = takePendingPreset())
         loadStateFromXML (preset.get());
 
@@ -1765,4 +1792,30 @@ bool VantorAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) c
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
     return new VantorAudioProcessor();
+}
+
+// The guard in front of the host's calls takes the state through this (see
+// plugin/vst2/Vst2ClientUnit.cpp): the state of the processor playing through `instance`, written
+// into `into`. The guard holds a counted call on the instance, so the processor outlives the take.
+bool vantorStateOfInstance (const juce::AudioPlayHead* instance, bool onlyCurrentProgram, std::vector<char>& into)
+{
+    VantorAudioProcessor* processor = nullptr;
+    {
+        auto& live = LiveProcessors::get();
+        const std::lock_guard<std::mutex> lock (live.lock);
+        for (auto* p : live.all)
+            if (p->getPlayHead() == instance)
+                processor = p;
+    }
+    if (processor == nullptr)
+        return false;
+
+    juce::MemoryBlock state;
+    if (onlyCurrentProgram)
+        processor->getCurrentProgramStateInformation (state);
+    else
+        processor->getStateInformation (state);
+    const auto* bytes = static_cast<const char*> (state.getData());
+    into.assign (bytes, bytes + state.getSize());
+    return true;
 }

@@ -18,6 +18,8 @@
 // Defined beside the framework's client (plugin/vst2/Vst2ClientUnit.cpp).
 std::intptr_t vantorRunAsMessageThread (void* effectObject, bool closeEditorWindowsFirst,
                                         const std::function<std::intptr_t()>& request);
+std::intptr_t vantorBesideTheMessageThread (const std::function<std::intptr_t()>& request);
+bool vantorTakeState (void* effectObject, bool onlyCurrentProgram, std::vector<char>& into);
 void vantorInstallEditorXErrorHandler();
 void vantorRemoveEditorXErrorHandler();
 bool vantorDispatchWaitingMessages();
@@ -25,6 +27,7 @@ void vantorFinishEditsBeforeEditorCloses (void* effectObject);
 bool vantorAnyEditorOpen() noexcept;   // (defined with the editor, plugin/PluginEditor.cpp)
 void vantorFinishPendingPresetLoad (void* effectObject);
 void vantorFinishEditsBeforeStateIsTaken (void* effectObject);
+void vantorEditorSizeRefused (void* effectObject, int width, int height);
 
 namespace
 {
@@ -65,30 +68,15 @@ VstIntPtr forward (AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr v
 // and its message thread with it: the editor goes first as above, and then the close waits for
 // the framework's own message thread, which never waits for the turn.
 //
-// The editor's events call the host from inside the call that holds the turn, and a host's
-// callback may wait for another of the host's threads (an undo snapshot or an autosave it hands
-// to a worker) or take a lock of the host's that another thread holds. So a call that can do
-// without the turn waits for it only briefly (`callsThatCanDoWithoutWaitAtMost`), and hardly at
-// all once the holder has been out in a callback of the host's for a moment
-// (`holderInTheHostAtMost`: it may be waiting for this very thread, and the musician's drag
-// waits with it): an idle call then leaves its pass to the next one, and a state taken is taken
-// as the plug-in holds it. Only the editor's own calls and the instance's lifecycle wait for the
-// turn without bound.
+// The turn is a leaf: its holder never calls the host (what the editor's events have to tell is
+// kept and told once the host's call has let the turn go: see Vst2HostCalls) and never waits for
+// a thread that may wait for the turn. So every call waits for it until it comes, and the wait is
+// bounded by the plug-in's own work, whatever the host's callbacks wait for. Every take and set
+// of the state takes it too, editor open or not: a state is never read or written beside the
+// editor's events, its timers or a preset load of the message thread.
 MessageThreadLock messageThreadTurn;
 
-constexpr auto callsThatCanDoWithoutWaitAtMost = std::chrono::milliseconds (200);
-constexpr auto holderInTheHostAtMost = std::chrono::milliseconds (10);
-
-void holderCallsTheHost() noexcept { messageThreadTurn.callsOut(); }
-void holderIsBackFromTheHost() noexcept { messageThreadTurn.isBack(); }
-
-/** The turn, held if it came within the short wait of a call that can do without it. */
-std::unique_lock<MessageThreadLock> turnIfItComesSoon()
-{
-    if (messageThreadTurn.try_lock_for (callsThatCanDoWithoutWaitAtMost, holderInTheHostAtMost))
-        return std::unique_lock<MessageThreadLock> (messageThreadTurn, std::adopt_lock);
-    return std::unique_lock<MessageThreadLock> (messageThreadTurn, std::defer_lock);
-}
+bool turnHeldHere() { return messageThreadTurn.heldByThisThread(); }
 
 // Instances made and not yet closed (changed under the turn): the editor's X error handler goes
 // when the last one closes, before the host can unload the library that holds it.
@@ -114,10 +102,11 @@ thread_local bool runsBlocks = false;
 thread_local bool runsEditor = false;
 
 // Closes a host asked for from inside a call of the guard on this thread (from a callback the
-// plug-in made to it): done once the outermost call on the thread has returned, never under the
-// feet of the code that called the host, and never waiting for a count that the thread itself
-// holds. (Kept process-wide under the turn, with a plain count per thread: a thread-local object
-// with a destructor would keep the library from unloading while the host's threads live.)
+// framework made to it inside the block, say): done once the outermost call on the thread has
+// returned, never under the feet of the code that called the host, and never waiting for a count
+// that the thread itself holds. (Kept process-wide under the turn, with a plain count per thread:
+// a thread-local object with a destructor would keep the library from unloading while the host's
+// threads live.)
 struct DeferredClose
 {
     std::thread::id thread;
@@ -127,7 +116,7 @@ struct DeferredClose
 std::vector<DeferredClose> deferredCloses;
 thread_local int deferredClosesOfThisThread = 0;
 
-VstIntPtr closeWhenCallsEnded (AEffect* effect, Vst2InstanceRecord* record, VstInt32 index, VstIntPtr value, void* ptr, float opt);
+VstIntPtr closeWhenCallsEnded (AEffect* effect, Vst2InstanceRecord* record);
 
 void runDeferredClosesOnceOutermost()
 {
@@ -149,7 +138,7 @@ void runDeferredClosesOnceOutermost()
             deferredCloses.erase (mine);
             --deferredClosesOfThisThread;
         }
-        closeWhenCallsEnded (next.effect, next.record, 0, 0, nullptr, 0.0f);
+        closeWhenCallsEnded (next.effect, next.record);
     }
 }
 
@@ -173,7 +162,8 @@ struct GuardedCall
 IdleStandIn idleStandIn;
 
 /** A pass of the stand-in: the messages that wait, as the message thread, if the turn is free at
-    once (never waiting for it: a host thread waits at most for this one pass). */
+    once (never waiting for it: a host thread waits at most for this one pass). What the editor's
+    events have to tell the host waits for the host's next call. */
 void standInPass()
 {
     const GuardedCall call;
@@ -184,7 +174,7 @@ void standInPass()
 
 //==============================================================================
 /** Runs `request` for a live `effect` with the calling thread as the message thread, once the
-    turn has come, however long that takes. */
+    turn has come. */
 template <typename Request>
 VstIntPtr onMessageThread (AEffect* effect, bool closeEditorWindowsFirst, Request&& request)
 {
@@ -199,44 +189,42 @@ VstIntPtr onMessageThread (AEffect* effect, bool closeEditorWindowsFirst, Reques
 /** Whether this thread may be the message thread for the editor: not the audio thread, and not
     from inside one of the plug-in's own callbacks to the host (the event that made it is still
     running). Here the editor's events run before a state goes out, and a waiting size request
-    is asked for (a refused one resizes the editor). */
+    is told (a refused one resizes the editor). */
 bool mayRunTheEditorHere() noexcept
 {
     return ! (runsBlocks && ! runsEditor) && ! Vst2HostCalls::insideACallbackToTheHost();
 }
 
-/** Tells the host what waited for its call into `effect`, from inside that call: the parameter
-    calls and updates (see Vst2HostCalls), and the editor's size as the message thread, whose
-    answer the editor must hear; only where this thread may be the message thread and the turn
-    comes soon (see turnIfItComesSoon), else the size waits for a later call. */
-void tellWhatWaited (AEffect* effect)
+/** Tells the host the editor's waiting size request of `effect`, from a call's end that holds
+    nothing: where this thread may be the message thread, since a refused size goes back to the
+    editor, which hears it as the message thread. Elsewhere it waits for a later call. */
+void tellEditorSize (AEffect* effect, Vst2InstanceRecord& record)
 {
-    Vst2HostCalls::tellWaitingCalls (effect);
-
-    auto* record = Vst2InstanceRecord::recordOf (effect);
-    if (record == nullptr || ! record->deferred.sizeRequestWaits() || ! Vst2HostCalls::hostMayHearNow (audioMasterSizeWindow)
-        || ! mayRunTheEditorHere())
+    int width = 0, height = 0;
+    if (! mayRunTheEditorHere() || ! record.deferred.takeSize (width, height))
+        return;
+    if (Vst2HostCalls::callHost (effect, audioMasterSizeWindow, width, height, nullptr, 0.0f) != 0)
         return;
 
-    const GuardedCall call;
-    const auto turn = turnIfItComesSoon();
-    int width = 0, height = 0;
-    if (turn.owns_lock() && isLive (effect) && record->deferred.takeSize (width, height))
-        vantorRunAsMessageThread (effect->object, false, [&]
-                                  { return Vst2HostCalls::callHost (effect, audioMasterSizeWindow, width, height, nullptr, 0.0f); });
+    // The host keeps its window as it was: the editor goes back to that size.
+    onMessageThread (effect, false, [&]
+                     {
+                         vantorEditorSizeRefused (effect->object, width, height);
+                         return (std::intptr_t) 0;
+                     });
 }
 
 //==============================================================================
-/** What the musician started in `effect`'s editor is finished and told now, inside the host's
-    call, as the message thread: the host is about to close the editor, or to take the state.
-    Once the editor has gone, the framework's own message thread runs the timers and updates
-    again, and nothing it has to tell reaches the host before the host's next call; a state taken
-    before a load is made holds the sound before it, and what the host hears of the load after it
-    has saved marks the saved project modified again. So what the musician did just before (a
-    click still waiting) is dispatched first, a preset load still waiting for its fade is made,
-    the editor's refresh after it runs, the load counts as settled, an edit outside the
-    parameters is heard though a button may still be held, and the updates all this posts are
-    dispatched and told. */
+/** What the musician started in `effect`'s editor is finished now, as the message thread, inside
+    the host's call: the host is about to close the editor, or to take the state. Once the editor
+    has gone, the framework's own message thread runs the timers and updates again, and nothing
+    it has to tell reaches the host before the host's next call; a state taken before a load is
+    made holds the sound before it, and what the host hears of the load after it has saved marks
+    the saved project modified again. So what the musician did just before (a click still
+    waiting) is dispatched first, a preset load still waiting for its fade is made, the editor's
+    refresh after it runs, the load counts as settled, an edit outside the parameters is heard
+    though a button may still be held, and the updates all this posts are dispatched. What it all
+    tells the host is told as the host's call ends, before the call returns. */
 enum class HostIsAbout { toCloseTheEditor, toTakeTheState };
 
 void finishMusiciansEdits (AEffect* effect, HostIsAbout next)
@@ -249,91 +237,99 @@ void finishMusiciansEdits (AEffect* effect, HostIsAbout next)
     else
         vantorFinishEditsBeforeStateIsTaken (effect->object);
     vantorDispatchWaitingMessages();
-    tellWhatWaited (effect);
 }
 
 /** The host closes `effect`'s editor (as the message thread, inside the host's call): what the
-    musician started in it is finished and told first, and a gesture still held (a knob whose
-    button is down) ends after its last value, since the editor that would have ended it goes. */
+    musician started in it is finished first, and a gesture still held (a knob whose button is
+    down) ends after its last value, since the editor that would have ended it goes. */
 VstIntPtr closeEditorInsideHostCall (AEffect* effect)
 {
     finishMusiciansEdits (effect, HostIsAbout::toCloseTheEditor);
     const auto result = forward (effect, effEditClose, 0, 0, nullptr, 0.0f);
 
     if (auto* record = Vst2InstanceRecord::recordOf (effect))
-        Vst2HostCalls::endOpenGestures (effect, *record);
-    tellWhatWaited (effect);
+        record->deferred.endOpenGestures();
     return result;
 }
 
-/** The state the host takes (effGetChunk). It holds the musician's last step, and the host has
-    heard of it before it has the state: with an editor open, and where this thread may be the
-    message thread and the turn comes at once or within a short wait, what the musician started
-    is finished first. Otherwise the turn may be held by a host thread that waits for this one
-    (the host's callback waits for its worker, or for a lock this thread holds): the state is
-    taken as the plug-in holds it, a preset load waiting for its fade made with it (see the
-    processor's getStateInformation). Each thread gets a copy of its own. */
+/** The state the host takes (effGetChunk), in one route: the turn, then the processor writes the
+    state into this thread's own buffer, which the host gets. The turn keeps the state still for
+    the while: no editor event, timer or preset load of the message thread runs beside it. With
+    an editor open, and where this thread may be the message thread, what the musician started is
+    finished first, and the host hears of it before it has the state (see finishMusiciansEdits).
+    On the audio thread, or from inside one of the plug-in's own callbacks, no editor event runs:
+    the state is taken as the plug-in holds it (a preset load waiting for its fade made with it,
+    see the processor's getStateInformation). */
 VstIntPtr takeState (AEffect* effect, VstInt32 index, void* ptr)
 {
     const InstanceCall call (effect);
     if (! call.entered() || ptr == nullptr)
         return 0;
 
-    const auto take = [&]() -> std::intptr_t
-    {
-        void* chunk = nullptr;
-        const auto size = forward (effect, effGetChunk, index, 0, &chunk, 0.0f);
-        return call.instance()->states.keep (chunk, size, static_cast<void**> (ptr));
-    };
-
-    if (vantorAnyEditorOpen() && mayRunTheEditorHere())
+    auto& buffer = call.instance()->states.ofThisThread();
+    bool taken = false;
     {
         const GuardedCall guarded;
-        const auto turn = turnIfItComesSoon();
-        if (turn.owns_lock() && isLive (effect))
-            return vantorRunAsMessageThread (effect->object, false, [&]
-                                             {
-                                                 finishMusiciansEdits (effect, HostIsAbout::toTakeTheState);
-                                                 return take();
-                                             });
+        const std::lock_guard<MessageThreadLock> turn (messageThreadTurn);
+        if (! isLive (effect))
+            return 0;
+
+        const auto take = [&]() -> std::intptr_t
+        {
+            taken = vantorTakeState (effect->object, index != 0, buffer);
+            return 0;
+        };
+        if (vantorAnyEditorOpen() && mayRunTheEditorHere())
+            vantorRunAsMessageThread (effect->object, false, [&]
+                                      {
+                                          finishMusiciansEdits (effect, HostIsAbout::toTakeTheState);
+                                          return take();
+                                      });
+        else
+            vantorBesideTheMessageThread (take);
     }
 
-    tellWhatWaited (effect);
-    return take();
+    if (! taken || buffer.empty())
+        return 0;
+    *static_cast<void**> (ptr) = buffer.data();
+    return (VstIntPtr) buffer.size();
 }
 
-/** The framework's close, once no counted call is left on the instance. */
-VstIntPtr closeWhenCallsEnded (AEffect* effect, Vst2InstanceRecord* record, VstInt32 index, VstIntPtr value, void* ptr, float opt)
+/** The state the host sets (effSetChunk), under the turn like a take: it replaces every value the
+    plug-in still had to report. The restore runs on the host's thread, as the framework's client
+    hands it over (the processor keeps what belongs to the message thread for it). */
+VstIntPtr setState (AEffect* effect, VstInt32 index, VstIntPtr value, void* ptr, float opt)
 {
-    // Waited for without the turn: a call in flight may call the host, and the host may make a
-    // call that takes the turn from inside it.
-    if (record != nullptr)
-        record->waitForCalls();
+    const InstanceCall call (effect);
+    if (! call.entered())
+        return 0;
+    call.instance()->deferred.hostSets (-1);
 
+    const GuardedCall guarded;
+    const std::lock_guard<MessageThreadLock> turn (messageThreadTurn);
+    if (! isLive (effect))
+        return 0;
+    return vantorBesideTheMessageThread ([&] { return forward (effect, effSetChunk, index, value, ptr, opt); });
+}
+
+/** The rest of a close once the host has heard the ends of the instance's gestures: the
+    framework deletes the instance. */
+VstIntPtr finishClose (AEffect* effect, Vst2InstanceRecord* record)
+{
     const GuardedCall call;
     const std::lock_guard<MessageThreadLock> turn (messageThreadTurn);
-
-    // The editor goes first, as the message thread; every gesture the host heard begin has its
-    // end before the instance has gone (the host's close is a call of its own, on its thread).
-    vantorRunAsMessageThread (effect->object, true, [&] { return forward (effect, effEditClose, 0, 0, nullptr, 0.0f); });
-    if (record != nullptr)
-    {
-        record->deferred.hostSets (-1);   // values wait no longer: only the gestures' ends are told
-        Vst2HostCalls::endOpenGestures (effect, *record);
-    }
-
     VstIntPtr result = 0;
     if (openInstances > 1)
     {
         // Others keep the framework alive: the whole close runs as the message thread.
-        result = vantorRunAsMessageThread (effect->object, true, [&] { return forward (effect, effClose, index, value, ptr, opt); });
+        result = vantorRunAsMessageThread (effect->object, true, [&] { return forward (effect, effClose, 0, 0, nullptr, 0.0f); });
     }
     else
     {
         // The last close ends the framework's message thread: the framework's own message
         // thread, running again, serves the rest.
         idleStandIn.stop();
-        result = forward (effect, effClose, index, value, ptr, opt);
+        result = forward (effect, effClose, 0, 0, nullptr, 0.0f);
     }
     if (record != nullptr)
         record->release();
@@ -346,13 +342,55 @@ VstIntPtr closeWhenCallsEnded (AEffect* effect, Vst2InstanceRecord* record, VstI
     return result;
 }
 
-VstIntPtr close (AEffect* effect, VstInt32 index, VstIntPtr value, void* ptr, float opt)
+/** The close of an instance handed to this thread, which was telling its calls (see
+    Vst2HostCalls::tellBeforeCloseOrHandOver). */
+void finishHandedOverClose (Vst2InstanceRecord& record)
+{
+    auto* effect = const_cast<AEffect*> (record.madeFor.load (std::memory_order_acquire));
+    if (effect != nullptr && Vst2HostCalls::tellBeforeCloseOrHandOver (effect, record))
+        finishClose (effect, &record);
+}
+
+/** The framework's close, once no counted call is left on the instance. */
+VstIntPtr closeWhenCallsEnded (AEffect* effect, Vst2InstanceRecord* record)
+{
+    // Waited for without the turn: a call in flight may take the turn before it ends. A call out
+    // in the host's callback is not counted, so a callback that waits for this close does not
+    // hold it up.
+    if (record != nullptr)
+        record->waitForCalls();
+
+    {
+        // The editor goes first, as the message thread; every gesture the host heard begin ends
+        // (the host's close is a call of its own, on its thread).
+        const GuardedCall call;
+        const std::lock_guard<MessageThreadLock> turn (messageThreadTurn);
+        vantorRunAsMessageThread (effect->object, true, [&] { return forward (effect, effEditClose, 0, 0, nullptr, 0.0f); });
+        if (record != nullptr)
+        {
+            record->deferred.hostSets (-1);   // values wait no longer: only the gestures' ends are told
+            record->deferred.endOpenGestures();
+        }
+    }
+
+    // The host hears the ends with nothing held, before the instance goes. A thread telling the
+    // instance's calls meanwhile may be out in the host's callback, waiting for this one: it
+    // finishes the close (see Vst2HostCalls), and the instance goes as its call returns.
+    if (record != nullptr && ! Vst2HostCalls::tellBeforeCloseOrHandOver (effect, *record))
+        return 1;
+    return finishClose (effect, record);
+}
+
+VstIntPtr close (AEffect* effect)
 {
     // A host may close an instance with its editor open: what the musician started in it is
     // finished and told first, as when the host closes the editor, while the instance still
     // takes calls. (Not from inside another call on this thread: that code still runs.)
     if (guardedCallDepth == 0 && InstanceCall::depthOnThisThread() == 0)
+    {
         onMessageThread (effect, true, [&] { return closeEditorInsideHostCall (effect); });
+        Vst2HostCalls::tellWhatWaits (effect);
+    }
 
     Vst2InstanceRecord* record = nullptr;
     {
@@ -376,7 +414,7 @@ VstIntPtr close (AEffect* effect, VstInt32 index, VstIntPtr value, void* ptr, fl
             return 1;
         }
     }
-    return closeWhenCallsEnded (effect, record, index, value, ptr, opt);
+    return closeWhenCallsEnded (effect, record);
 }
 
 bool isContentScaleRequest (VstInt32 index, VstIntPtr value) noexcept
@@ -384,6 +422,85 @@ bool isContentScaleRequest (VstInt32 index, VstIntPtr value) noexcept
     constexpr auto fourChars = [] (const char* c)
     { return (VstInt32) (((uint32_t) (uint8_t) c[0] << 24) | ((uint32_t) (uint8_t) c[1] << 16) | ((uint32_t) (uint8_t) c[2] << 8) | (uint8_t) c[3]); };
     return index == fourChars ("PreS") && value == (VstIntPtr) fourChars ("AeCs");
+}
+
+/** A dispatcher call, inside the host's call that tells what it made the plug-in say once this
+    has returned (see Vst2DispatchGuard::dispatch). */
+VstIntPtr dispatchInsideHostCall (AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt)
+{
+    const auto forwardRequest = [&] { return forward (effect, opcode, index, value, ptr, opt); };
+
+    if (Vst2RequestFilter::answeredHere (opcode, ptr))
+        return 0;
+
+    switch (opcode)
+    {
+        case effProcessEvents:
+        {
+            const InstanceCall call (effect);
+            if (ptr == nullptr || ! call.entered())
+                return 0;
+            runsBlocks = true;
+            return Vst2RequestFilter::forwardEvents (frameworkDispatcher.load (std::memory_order_acquire), effect, index,
+                                                     value, static_cast<VstEvents*> (ptr), opt);
+        }
+
+        case effEditOpen:
+            // The editor's windows close before the framework looks for modal components.
+            runsEditor = true;
+            return onMessageThread (effect, true, [&]
+                                    {
+                                        vantorInstallEditorXErrorHandler();
+                                        idleStandIn.start (&standInPass);
+                                        return forwardRequest();
+                                    });
+
+        case effEditClose:
+            runsEditor = true;
+            return onMessageThread (effect, true, [&] { return closeEditorInsideHostCall (effect); });
+
+        case effGetChunk:
+            return takeState (effect, index, ptr);
+
+        case effSetChunk:
+            return setState (effect, index, value, ptr, opt);
+
+        case effEditGetRect:
+            // The framework makes the editor here already, and parks its message thread.
+            runsEditor = true;
+            return onMessageThread (effect, false, [&]
+                                    {
+                                        idleStandIn.start (&standInPass);
+                                        return forwardRequest();
+                                    });
+
+        case effEditIdle:
+            // Dispatched here rather than by the framework, whose idle call only returns once the
+            // queue is empty: one call handles what waited as it began (see
+            // vantorDispatchWaitingMessages).
+            runsEditor = true;
+            idleStandIn.noteIdleCall();
+            return onMessageThread (effect, false, []
+                                    {
+                                        vantorDispatchWaitingMessages();
+                                        return (std::intptr_t) 0;
+                                    });
+
+        case effVendorSpecific:
+            // The host's display scale resizes the editor.
+            if (isContentScaleRequest (index, value))
+                return onMessageThread (effect, false, forwardRequest);
+            break;
+
+        case effClose:
+            return close (effect);
+
+        default:
+            break;
+    }
+
+    const InstanceCall call (effect);
+    return call.entered() ? forwardRequest() : 0;
 }
 } // namespace
 
@@ -415,9 +532,12 @@ AEffect* Vst2DispatchGuard::install (AEffect* effect) noexcept
     return effect;
 }
 
+// Each of the host's calls below is a HostCall first: as it ends, once everything the call took
+// has been let go, it tells the host what the call made the plug-in say (see Vst2HostCalls).
+
 void Vst2DispatchGuard::setParameter (AEffect* effect, VstInt32 index, float value)
 {
-    const HostCall hostCall (CallKind::audioOrParameter);
+    const HostCall hostCall (CallKind::audioOrParameter, nullptr);
     const InstanceCall call (effect);
     if (! call.entered())
         return;
@@ -437,30 +557,28 @@ void Vst2DispatchGuard::setParameter (AEffect* effect, VstInt32 index, float val
 
 float Vst2DispatchGuard::getParameter (AEffect* effect, VstInt32 index)
 {
-    const HostCall hostCall (CallKind::audioOrParameter);
+    const HostCall hostCall (CallKind::audioOrParameter, nullptr);
     const InstanceCall call (effect);
     return call.entered() ? frameworkGetParameter.load (std::memory_order_acquire) (effect, index) : 0.0f;
 }
 
 void Vst2DispatchGuard::processReplacing (AEffect* effect, float** inputs, float** outputs, VstInt32 sampleFrames)
 {
-    const HostCall hostCall (CallKind::audioOrParameter);
+    const HostCall hostCall (CallKind::audioOrParameter, effect);
     const InstanceCall call (effect);
     if (! call.entered())
         return;
     runsBlocks = true;
-    Vst2HostCalls::tellWaitingCalls (effect);
     frameworkProcess.load (std::memory_order_acquire) (effect, inputs, outputs, sampleFrames);
 }
 
 void Vst2DispatchGuard::processDoubleReplacing (AEffect* effect, double** inputs, double** outputs, VstInt32 sampleFrames)
 {
-    const HostCall hostCall (CallKind::audioOrParameter);
+    const HostCall hostCall (CallKind::audioOrParameter, effect);
     const InstanceCall call (effect);
     if (! call.entered())
         return;
     runsBlocks = true;
-    Vst2HostCalls::tellWaitingCalls (effect);
     frameworkProcessDouble.load (std::memory_order_acquire) (effect, inputs, outputs, sampleFrames);
 }
 
@@ -468,101 +586,8 @@ VstIntPtr Vst2DispatchGuard::dispatch (AEffect* effect, VstInt32 opcode, VstInt3
                                        VstIntPtr value, void* ptr, float opt)
 {
     // The block's events come on the audio thread: no place for the host to redraw or resize.
-    const HostCall hostCall (opcode == effProcessEvents ? CallKind::audioOrParameter : CallKind::takesUpdates);
-    const auto forwardRequest = [&] { return forward (effect, opcode, index, value, ptr, opt); };
-
-    // The calls that run as the message thread tell what waited first, then make their request.
-    const auto tellingFirst = [effect] (auto request)
-    {
-        return [effect, request]
-        {
-            tellWhatWaited (effect);
-            return request();
-        };
-    };
-
-    if (Vst2RequestFilter::answeredHere (opcode, ptr))
-        return 0;
-
-    switch (opcode)
-    {
-        case effProcessEvents:
-        {
-            const InstanceCall call (effect);
-            if (ptr == nullptr || ! call.entered())
-                return 0;
-            runsBlocks = true;
-            Vst2HostCalls::tellWaitingCalls (effect);
-            return Vst2RequestFilter::forwardEvents (frameworkDispatcher.load (std::memory_order_acquire), effect, index,
-                                                     value, static_cast<VstEvents*> (ptr), opt);
-        }
-
-        case effEditOpen:
-            // The editor's windows close before the framework looks for modal components.
-            runsEditor = true;
-            return onMessageThread (effect, true, tellingFirst ([&]
-                                    {
-                                        vantorInstallEditorXErrorHandler();
-                                        idleStandIn.start (&standInPass);
-                                        return forwardRequest();
-                                    }));
-
-        case effEditClose:
-            runsEditor = true;
-            return onMessageThread (effect, true, [&] { return closeEditorInsideHostCall (effect); });
-
-        case effGetChunk:
-            return takeState (effect, index, ptr);
-
-        case effEditGetRect:
-            // The framework makes the editor here already, and parks its message thread.
-            runsEditor = true;
-            return onMessageThread (effect, false, tellingFirst ([&]
-                                    {
-                                        idleStandIn.start (&standInPass);
-                                        return forwardRequest();
-                                    }));
-
-        case effEditIdle:
-        {
-            // Dispatched here rather than by the framework, whose idle call only returns once the
-            // queue is empty: one call handles what waited as it began (see
-            // vantorDispatchWaitingMessages). An idle call the turn does not come to in time is
-            // left to the next one.
-            runsEditor = true;
-            idleStandIn.noteIdleCall();
-            const GuardedCall call;
-            const auto turn = turnIfItComesSoon();
-            if (! turn.owns_lock() || ! isLive (effect))
-                return 0;
-            return vantorRunAsMessageThread (effect->object, false, tellingFirst ([]
-                                             {
-                                                 vantorDispatchWaitingMessages();
-                                                 return (std::intptr_t) 0;
-                                             }));
-        }
-
-        case effVendorSpecific:
-            // The host's display scale resizes the editor.
-            if (isContentScaleRequest (index, value))
-                return onMessageThread (effect, false, tellingFirst (forwardRequest));
-            break;
-
-        case effClose:
-            return close (effect, index, value, ptr, opt);
-
-        default:
-            break;
-    }
-
-    const InstanceCall call (effect);
-    if (! call.entered())
-        return 0;
-    // A state from the host replaces every value the plug-in still had to report.
-    if (opcode == effSetChunk)
-        call.instance()->deferred.hostSets (-1);
-    tellWhatWaited (effect);
-    return forwardRequest();
+    const HostCall hostCall (opcode == effProcessEvents ? CallKind::audioOrParameter : CallKind::takesUpdates, effect);
+    return dispatchInsideHostCall (effect, opcode, index, value, ptr, opt);
 }
 
 // The names hosts look up. The framework's client exports the same two names under its own
@@ -575,7 +600,9 @@ extern "C" __attribute__ ((visibility ("default"))) AEffect* VSTPluginMain (audi
         return nullptr;
 
     InstanceCall::whenOutermostCallEnds (&runDeferredClosesOnceOutermost);
-    Vst2HostCalls::observeCallbacks (&holderCallsTheHost, &holderIsBackFromTheHost);
+    Vst2HostCalls::setGuardHooks ({ &turnHeldHere, &tellEditorSize, &finishHandedOverClose });
+
+    // The host's version is asked now, with nothing held: the framework asks for it under the turn.
     const Vst2HostCalls::EntryCall entry (host);
     const GuardedCall call;
     const std::lock_guard<MessageThreadLock> turn (messageThreadTurn);

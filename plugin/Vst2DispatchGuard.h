@@ -12,37 +12,39 @@ extern "C" AEffect* vantorFrameworkVstEntry (audioMasterCallback host);
       - the calls that need the framework's message thread take the turn to be it, one at a time
         across all threads and instances, in the order asked (MessageThreadLock): opening and
         closing instances, opening, closing, sizing and idling editors, the host's display
-        scale, and a state taken while an editor is open;
-      - every other call is counted on its instance while it runs, with no lock, and an
+        scale; every take and set of the state takes it too;
+      - every call into an instance is counted on it while it runs, with no lock, and an
         instance's close waits until none is left (Vst2InstanceRecords);
       - a host that sends no idle calls gets a stand-in for them (IdleStandIn);
-      - the plug-in calls its host only from a thread inside a call of the host's, every gesture
-        whole, and what comes from elsewhere waits for the host's next call (Vst2HostCalls).
+      - the plug-in calls its host only from a thread inside a call of the host's, once that call
+        holds nothing, every gesture whole (Vst2HostCalls: each call of the host's is a HostCall,
+        whose end tells what the call made the plug-in say).
 
-    What may wait for what:
-      - the editor's own calls and the instance's lifecycle (entry, effClose, effEditOpen,
-        effEditClose, effEditGetRect, the display scale) wait for the turn until it comes;
-      - an idle call and a state taken while an editor is open wait for the turn at most a short
-        while: the turn may be held by a host thread whose callback waits for this very thread
-        (a worker the host joins, a lock of the host's). The idle call then leaves its pass to the
-        next one, and the state is taken as the plug-in holds it;
-      - every other call (state chunks without an editor, a state set, parameters, programs,
-        audio, events) never waits for the turn.
-    A state taken on the audio thread, or from inside one of the plug-in's own callbacks to the
-    host, never runs the editor's events.
+    The turn is a leaf: nothing that holds it, nor any lock of the plug-in's or the framework's,
+    calls the host (see Vst2HostCalls) or waits for a thread that may wait for the turn. So every
+    call that needs it waits until it comes, and the wait is bounded by the plug-in's own work,
+    whatever the host's callbacks wait for. Calls that need no message thread (parameters,
+    programs, audio, events) never wait for it. A state taken or set on the audio thread, or from
+    inside one of the plug-in's own callbacks to the host, never runs the editor's events.
 
-    The editor close, and a state taken with the turn, first finish what the musician started in
-    the editor and tell it inside the host's call (a click still waiting, a preset load in its
-    fade, a load settling, an edit outside the parameters); the close ends a gesture whose button
-    is still down. An instance's close ends every gesture the host heard begin and drops what else
-    still waits. A host's own set of a parameter (or its state) replaces a report of it still
-    waiting. A host that keeps values as text sets them again, rounded, when it reopens a
-    project: a value equal to the plug-in's own to the digits such a host stores changes nothing.
+    The editor close, and a state taken with an editor open, first finish what the musician
+    started in the editor (a click still waiting, a preset load in its fade, a load settling, an
+    edit outside the parameters), and the host hears of it before the call returns; the close
+    ends a gesture whose button is still down. An instance's close ends every gesture the host
+    heard begin and drops what else still waits; a close that another thread's telling stands in
+    the way of (that thread may be out in the host's callback, waiting for the close) is finished
+    by that thread, and the instance goes as its call returns. A host's own set of a parameter (or
+    its state) replaces a report of it still waiting. A host that keeps values as text sets them
+    again, rounded, when it reopens a project: a value equal to the plug-in's own to the digits
+    such a host stores changes nothing.
 
     The framework's functions are one for every instance it creates, so the guard keeps those
     pointers process-wide and puts its own in the AEffect in their place; the other fields stay
     as the framework and the host set them. Nothing is allocated or waited for on the threads
-    that deliver audio and events. */
+    that deliver audio and events, but for a state the host takes or sets there.
+
+    Locks held when this unit calls the host: none (it calls the host only to tell the editor's
+    size, from a call's end). */
 class Vst2DispatchGuard
 {
 public:

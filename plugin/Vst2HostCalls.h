@@ -4,28 +4,40 @@
 
 struct Vst2InstanceRecord;
 
-/** The way from the plug-in to its host: which callback a call reaches, on which thread it may
-    reach it now, and what waits for the host's next call instead.
+/** The way from the plug-in to its host: which callback a call reaches, and when.
 
-    A host's callback may touch its windows and its project, so the plug-in calls it only from a
-    thread inside a call of the host's (into any instance, or the entry call that makes one): a
-    host's thread in a dispatcher call, an idle call of an editor, or the audio thread in its
-    block. All editors share one framework, so a host that idles every editor from one thread runs
-    each editor's events inside its call into any of them; such a call on the host's own thread
-    reaches it at once. What the plug-in has to tell from a thread outside every host call (the
-    framework's own message thread once the editor has closed, the idle stand-in) waits in the
-    instance's DeferredHostCalls and is told at the host's next call into the instance, once:
-    values and gestures in any call, display and I/O updates and the editor's size only in
-    dispatcher calls other than the block's events. Every gesture the host hears is whole: one
-    beginning, the values, one end. Each instance reaches the callback it was made with.
+    A host's callback may touch its windows and its project, wait for another thread of the
+    host's (a worker it hands an undo snapshot or an autosave to, and joins) or take a lock of the
+    host's that another of its threads holds while it calls the plug-in. So the plug-in calls its
+    host only from a thread inside a call of the host's, and only where that call holds nothing:
+    not the message-thread turn, no lock of the plug-in's or of the framework's (the framework
+    tells a parameter's value and gesture from inside the parameter's listener lock), no counted
+    call on an instance.
+
+    Every callback the framework or the editor makes (values, gestures' beginnings and ends,
+    display and I/O updates, the editor's size) is kept in its instance's DeferredHostCalls, and
+    told by the outermost call of the host's on that thread as it ends (HostCall), still inside
+    that call: by then the guard has let go of everything, and nothing of the framework's is on
+    the stack. What comes from a thread outside every call of the host's (the framework's own
+    message thread once the editor has closed, the guard's idle stand-in) waits for the host's
+    next call into the instance. Values and gestures are told in any call; display and I/O
+    updates and the editor's size only in dispatcher calls other than the block's events. Every
+    gesture the host hears is whole: one beginning, the values, one end. Each instance reaches
+    the callback it was made with.
+
+    The framework's questions want their answer at once: the host's version is asked as the entry
+    call begins, before the guard takes anything, and answered from there; the others (the
+    block's time and its MIDI out, the process level) are asked of the host where this thread is
+    inside a call of the host's and does not hold the turn, and get the plainest answer elsewhere.
+    The block's time and MIDI out are asked from inside the framework's block, under its callback
+    lock, as every plug-in of the framework asks them: a block cannot wait for its time.
 
     A host that keeps parameter values as text sets them again, rounded, when it reopens a
     project: a value equal to the plug-in's own to the digits such a host stores changes nothing
     (sameToStoredDigits).
 
-    Threads: any, the audio thread included. Nothing here waits for another thread or takes a
-    lock: telling what waits is left to the thread already telling, if there is one. Allocates
-    nothing. */
+    Threads: any, the audio thread included. Locks held when this unit calls the host: none.
+    Nothing here waits for another thread or takes a lock; allocates nothing. */
 class Vst2HostCalls
 {
 public:
@@ -34,62 +46,75 @@ public:
         events) and the parameter functions are no place for a host to redraw or resize. */
     enum class CallKind { takesUpdates, audioOrParameter };
 
-    /** One call of the host's on this thread, for as long as it lives. */
+    /** One call of the host's on this thread, for as long as it lives, into `effect` (null for
+        the parameter functions, which tell only what they made the plug-in say). The outermost
+        one tells, as it ends, what waits for it: what this thread kept meanwhile, for any
+        instance, and what waits for a call into `effect`. It must outlive everything its call
+        takes. */
     class HostCall
     {
     public:
-        explicit HostCall (CallKind kind) noexcept;
+        HostCall (CallKind kind, AEffect* effect) noexcept;
         ~HostCall();
         HostCall (const HostCall&) = delete;
         HostCall& operator= (const HostCall&) = delete;
 
     private:
         const bool outerTakesUpdates;
+        AEffect* const effect;
     };
 
-    /** The host's entry call that makes an instance, with the host's callback, on this thread. */
+    /** The host's entry call that makes an instance, on this thread: asks the host's version now,
+        before the guard takes anything, for the framework's question during the entry. */
     class EntryCall
     {
     public:
-        explicit EntryCall (audioMasterCallback host) noexcept;
+        explicit EntryCall (audioMasterCallback host);
         ~EntryCall();
         EntryCall (const EntryCall&) = delete;
         EntryCall& operator= (const EntryCall&) = delete;
 
     private:
-        const audioMasterCallback outerHost;
+        const VstIntPtr outerVersion;
     };
 
-    /** The callback every instance is made with: it reaches the host's own (see above). */
+    /** The callback every instance is made with (see above). */
     static VstIntPtr VSTCALLBACK guardedHost (AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt);
 
-    /** Whether the host may hear `opcode` on this thread now. */
-    static bool hostMayHearNow (VstInt32 opcode) noexcept;
+    /** Tells what waits for `effect`'s host now, as a call's end does: from a thread inside a call
+        of the host's that holds nothing (the guard before an instance goes). */
+    static void tellWhatWaits (AEffect* effect);
+
+    /** Tells `record`'s waiting parameter calls (the last gestures' ends of an instance that
+        closes, whose values were dropped) and returns true; or, when another thread is telling
+        them, returns false and leaves the rest of the close to that thread, which may be out in
+        the host's callback waiting for this one: it finishes the close once its telling ends. */
+    static bool tellBeforeCloseOrHandOver (AEffect* effect, Vst2InstanceRecord& record);
 
     /** Whether this thread is inside one of the plug-in's calls to its host now (the host may
         have called back in from its callback). */
     static bool insideACallbackToTheHost() noexcept;
 
-    /** Tells the host, from inside its call into `effect`, the parameter calls that waited for it
-        (parameter `first` first) and the display and I/O updates, where this call may take them.
-        The editor's size is left to the caller (it needs the message thread). The caller holds a
-        counted call on the instance, or the message-thread turn with the instance live. */
-    static void tellWaitingCalls (AEffect* effect, int first = -1);
-
-    /** Tells the host every gesture it heard begin, or whose beginning waits, has ended (the
-        editor that made them has gone), with whatever else of the parameters waits. */
-    static void endOpenGestures (AEffect* effect, Vst2InstanceRecord& record);
-
-    /** Calls the host of `effect` (from a thread the host is calling on). */
+    /** Calls the host of `effect` (from a thread the host is calling on, holding nothing). */
     static VstIntPtr callHost (AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt);
 
     /** Asks the host of `effect` once to read every value again (after a restore it was not
         told of value by value). */
     static void requestHostDisplayUpdate (void* effect);
 
-    /** Run on the calling thread around each call of the host's callback (set once by the guard:
-        the holder of the message-thread turn marks the time it is out in the host). */
-    static void observeCallbacks (void (*before)(), void (*after)()) noexcept;
+    /** What the guard does for this unit (set by the first entry call, before any instance
+        exists; later calls change nothing):
+          - whether this thread holds the message-thread turn;
+          - tells the editor's waiting size request of `effect` (the host's answer needs the
+            message thread), where this thread may; with the telling mark of the record held;
+          - finishes the close of the instance of `record` handed to this thread. */
+    struct GuardHooks
+    {
+        bool (*turnHeldHere)() = nullptr;
+        void (*tellEditorSize)(AEffect* effect, Vst2InstanceRecord& record) = nullptr;
+        void (*finishHandedOverClose)(Vst2InstanceRecord& record) = nullptr;
+    };
+    static void setGuardHooks (const GuardHooks& hooks) noexcept;
 
     /** The framework's own getParameter, with which a waiting value is read when it is told. */
     static void setValueReader (AEffectGetParameterProc reader) noexcept;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <utility>
 
 namespace
@@ -44,6 +43,11 @@ Vst2InstanceRecord* Vst2InstanceRecord::claim (AEffect* effect, audioMasterCallb
     return record;
 }
 
+Vst2InstanceRecord* Vst2InstanceRecord::first() noexcept
+{
+    return records.load (std::memory_order_acquire);
+}
+
 Vst2InstanceRecord* Vst2InstanceRecord::recordOf (const AEffect* effect) noexcept
 {
     if (effect == nullptr)
@@ -74,43 +78,27 @@ void Vst2InstanceRecord::release()
     // The host hears nothing of an instance it closed: what waited is dropped with it.
     deferred.clear();
     states.clear();
+    closeWaitsForTeller.store (false);
     madeFor.store (nullptr, std::memory_order_release);
     inUse = false;
 }
 
 //==============================================================================
-VstIntPtr Vst2InstanceRecord::StateCopies::keep (const void* data, VstIntPtr size, void** copy)
+std::vector<char>& Vst2InstanceRecord::StateBuffers::ofThisThread()
 {
-    if (data == nullptr || size <= 0 || copy == nullptr)
-        return 0;
-
     const auto me = std::this_thread::get_id();
     const std::lock_guard<std::mutex> lock (mutex);
-    auto* slot = &copies.front();
-    for (auto& c : copies)
-    {
-        if (c.thread == me)
-        {
-            slot = &c;
-            break;
-        }
-        if (c.lastUse < slot->lastUse)
-            slot = &c;
-    }
-
-    slot->thread = me;
-    slot->lastUse = ++uses;
-    slot->bytes.assign (static_cast<const char*> (data), static_cast<const char*> (data) + size);
-    *copy = slot->bytes.data();
-    return size;
+    for (auto& b : buffers)
+        if (b->thread == me)
+            return b->bytes;
+    buffers.push_back (std::make_unique<Buffer> (Buffer { me, {} }));
+    return buffers.back()->bytes;
 }
 
-void Vst2InstanceRecord::StateCopies::clear()
+void Vst2InstanceRecord::StateBuffers::clear()
 {
     const std::lock_guard<std::mutex> lock (mutex);
-    for (auto& c : copies)
-        c = Copy();
-    uses = 0;
+    buffers.clear();
 }
 
 //==============================================================================

@@ -4,20 +4,22 @@
 
 #include "pluginterfaces/vst2.x/aeffectx.h"
 
-#include <array>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 /** What the guard keeps of each instance, and the count of the host's calls running in it.
 
-    Most host calls (state chunks, parameters, programs, audio, events) reach the framework on
-    whatever thread the host makes them, without the guard's message-thread turn: the audio
-    thread must never wait for it. Each such call is counted on its instance while it runs
-    (InstanceCall), and the close of an instance waits until the count is zero before the
-    framework deletes it; a call that comes once the close has begun goes nowhere.
+    Many host calls (parameters, programs, audio, events) reach the framework on whatever thread
+    the host makes them, without the guard's message-thread turn: the audio thread must never
+    wait for it. Each call into an instance is counted on it while it runs (InstanceCall), and the
+    close of an instance waits until the count is zero before the framework deletes it; a call
+    that comes once the close has begun goes nowhere. A call is never counted while it is out in
+    the host's callback (see Vst2HostCalls), so a close that the host's callback waits for is not
+    held up by it.
 
     One record per instance, in a list that only grows (records of closed instances are used
     again), so a call finds its record without a lock and without allocating: it raises the
@@ -28,7 +30,8 @@
     Threads: InstanceCall, recordOf and hostCallbackOf on any thread, the audio thread included
     (a few atomic steps, no lock, no allocation); claim and the close's steps under the guard's
     message-thread turn. Nothing here waits, except waitForCalls, which waits for the calls
-    counted on the instance (each of which runs without waiting for the closing thread). */
+    counted on the instance (each of which runs without waiting for the closing thread). Nothing
+    here calls the host. */
 struct Vst2InstanceRecord
 {
     std::atomic<AEffect*> effect { nullptr };   // null: closing or closed, no call enters
@@ -43,30 +46,34 @@ struct Vst2InstanceRecord
     std::atomic<audioMasterCallback> host { nullptr };
     std::atomic<const AEffect*> madeFor { nullptr };
 
-    /** The states the host took, one per thread that took one. The framework keeps one chunk per
-        instance and frees it when the next is taken: a host that takes the state on several
-        threads at once would read a chunk another thread has just freed. Each thread's stays
-        until that thread takes the next one (or the instance closes). */
-    class StateCopies
+    /** The states the host took, one buffer per thread that took one. A host may take the state
+        on several threads at once and read each chunk after the call has returned: each thread's
+        buffer stays as it is until that thread takes the next one (or the instance closes),
+        however many threads take. */
+    class StateBuffers
     {
     public:
-        /** Keeps a copy of `size` bytes at `data` for this thread; returns it through `copy`. */
-        VstIntPtr keep (const void* data, VstIntPtr size, void** copy);
+        /** This thread's buffer, made on its first take. Only this thread writes it, outside
+            the lock; clear() comes only once no call is left on the instance. */
+        std::vector<char>& ofThisThread();
 
         void clear();
 
     private:
-        struct Copy
+        struct Buffer
         {
             std::thread::id thread;
             std::vector<char> bytes;
-            std::uint64_t lastUse = 0;
         };
 
-        std::mutex mutex;
-        std::array<Copy, 8> copies;   // more threads than this at once: the longest unused goes
-        std::uint64_t uses = 0;
+        std::mutex mutex;   // a leaf: held only to find or add a buffer
+        std::vector<std::unique_ptr<Buffer>> buffers;
     } states;
+
+    /** A close of the instance waits for the thread telling its calls to the host (which may be
+        out in the host's callback, waiting for the closing thread): that thread finishes the
+        close as its telling ends (see Vst2HostCalls). */
+    std::atomic<bool> closeWaitsForTeller { false };
 
     /** A record for a new instance made with the host's callback `host` (under the turn). */
     static Vst2InstanceRecord* claim (AEffect* effect, audioMasterCallback host);
@@ -77,12 +84,23 @@ struct Vst2InstanceRecord
     /** The callback the live or closing instance `effect` was made with, or null. */
     static audioMasterCallback hostCallbackOf (const AEffect* effect) noexcept;
 
+    /** Calls `f` with every record (of live, closing and closed instances alike). */
+    template <typename Function>
+    static void forEachRecord (Function&& f)
+    {
+        for (auto* record = first(); record != nullptr; record = record->next)
+            f (*record);
+    }
+
     /** Waits (without any lock) until no counted call is left on the instance. */
     void waitForCalls() const;
 
     /** The instance is gone (under the turn): nothing waits for its host any more and the
         record can be claimed again. */
     void release();
+
+private:
+    static Vst2InstanceRecord* first() noexcept;
 };
 
 /** One counted call on `effect`: entered() is false for an instance closing or closed (or never

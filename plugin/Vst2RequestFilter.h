@@ -10,7 +10,7 @@
 
     Threads: any, the audio thread included (the block's events come there). Waits for nothing and
     allocates nothing: a list that must be filtered is copied, pointers only, into a fixed array on
-    the stack. */
+    the stack. Never calls the host. */
 class Vst2RequestFilter
 {
 public:

@@ -10,6 +10,7 @@
 #include <juce_audio_plugin_client/juce_audio_plugin_client_VST2.cpp>
 
 #include <functional>
+#include <vector>
 
 // Defined with the editor (plugin/PluginEditor.cpp).
 void vantorCloseEditorWindows (const juce::AudioPlayHead* instance);
@@ -18,6 +19,8 @@ void vantorHostRefusedEditorSize (const juce::AudioPlayHead* instance, int width
 void vantorFinishEditorEdits (const juce::AudioPlayHead* instance);
 void vantorFinishPendingLoad (const juce::AudioPlayHead* instance);
 void vantorFinishEditsBeforeState (const juce::AudioPlayHead* instance);
+// Defined with the processor (plugin/PluginProcessor.cpp).
+bool vantorStateOfInstance (const juce::AudioPlayHead* instance, bool onlyCurrentProgram, std::vector<char>& into);
 
 namespace
 {
@@ -84,6 +87,32 @@ std::intptr_t vantorRunAsMessageThread (void* effectObject, bool closeEditorWind
     if (closeEditorWindowsFirst && effectObject != nullptr && vantorAnyEditorOpen())
         vantorCloseEditorWindows (static_cast<JuceVSTWrapper*> (effectObject));
 
+    return request();
+}
+
+// The state of the instance behind `effectObject`, written by its processor into `into` (the
+// taking thread's own buffer), not through the framework's one chunk per instance, which it
+// frees again later from its own timer.
+bool vantorTakeState (void* effectObject, bool onlyCurrentProgram, std::vector<char>& into)
+{
+    return effectObject != nullptr
+        && vantorStateOfInstance (static_cast<JuceVSTWrapper*> (effectObject), onlyCurrentProgram, into);
+}
+
+// Runs `request` on the calling thread while nothing of the message thread's runs: with no editor
+// open the framework's own message thread runs the timers and updates, and waits between two of
+// its messages for as long as the request runs; while an editor holds the host-driven event loop
+// that thread is parked, and only the holder of the guard's turn, which the caller holds,
+// dispatches messages. The calling thread stays what it is (the audio thread is never made the
+// message thread). Under the guard's turn, with an instance open: the instances hold the
+// framework's message thread object, so looking at it here never starts one.
+std::intptr_t vantorBesideTheMessageThread (const std::function<std::intptr_t()>& request)
+{
+    juce::SharedResourcePointer<juce::MessageThread> messageThread;
+    if (! messageThread->isRunning() || juce::MessageManager::existsAndIsCurrentThread())
+        return request();
+
+    const juce::MessageManagerLock betweenTwoMessages;
     return request();
 }
 

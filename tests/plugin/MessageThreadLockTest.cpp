@@ -1,16 +1,16 @@
 // The turn to be the framework's message thread: handed over in the order asked, so a thread that
-// takes it back to back cannot keep a waiting editor call out; a wait with a limit gives its place
-// up; the holder takes it again at once.
+// takes it back to back cannot keep a waiting editor call out; a try never queues; the holder
+// takes it again at once.
 #include "plugin/MessageThreadLock.h"
 #include "tests/PollUntil.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -18,7 +18,7 @@ using namespace std::chrono_literals;
 
 bool someoneQueues (MessageThreadLock& lock)
 {
-    return vantor::test::pollUntil ([&] { return lock.anyoneWaits(); }, std::chrono::seconds (20), 1ms);
+    return vantor::test::pollUntil ([&] { return lock.waiters() > 0; }, std::chrono::seconds (20), 1ms);
 }
 } // namespace
 
@@ -50,15 +50,41 @@ TEST (MessageThreadLock, AThreadAskingAgainAtOnceGoesBehindTheOneThatWaits)
     EXPECT_EQ (order, "WTTT");
 }
 
-TEST (MessageThreadLock, AWaitWithALimitGivesItsPlaceUpAndTheTurnStaysFreeForOthers)
+// Three threads ask while the turn is held, one after another: each gets it in the order it
+// asked, however the scheduler wakes them.
+TEST (MessageThreadLock, WaitersGetTheTurnInTheOrderTheyAsked)
+{
+    MessageThreadLock lock;
+    std::mutex logLock;
+    std::string order;
+
+    lock.lock();
+    std::vector<std::thread> waiters;
+    for (const char who : std::string ("ABC"))
+    {
+        waiters.emplace_back ([&, who]
+        {
+            lock.lock();
+            {
+                const std::lock_guard<std::mutex> g (logLock);
+                order += who;
+            }
+            lock.unlock();
+        });
+        // The next one asks only once this one waits in the queue.
+        ASSERT_TRUE (vantor::test::pollUntil ([&] { return lock.waiters() == (int) waiters.size(); }, std::chrono::seconds (20), 1ms));
+    }
+    lock.unlock();
+    for (auto& w : waiters)
+        w.join();
+    EXPECT_EQ (order, "ABC");
+}
+
+TEST (MessageThreadLock, ATryNeverQueuesAndFindsTheTurnTakenWhileSomeoneWaits)
 {
     MessageThreadLock lock;
     lock.lock();
     bool got = true;
-    std::thread impatient ([&] { got = lock.try_lock_for (30ms); });
-    impatient.join();
-    EXPECT_FALSE (got);
-    EXPECT_FALSE (lock.anyoneWaits()) << "the place in the queue stayed after the wait gave up";
 
     // Someone else waits: the turn is not free for a try, even between two holders.
     std::thread waiting ([&] { lock.lock(); lock.unlock(); });
@@ -84,7 +110,6 @@ TEST (MessageThreadLock, TheHolderTakesItAgainAtOnceAndGivesItUpWithItsLastUnloc
     MessageThreadLock lock;
     lock.lock();
     EXPECT_TRUE (lock.try_lock());
-    EXPECT_TRUE (lock.try_lock_for (0ms));
     lock.lock();
     EXPECT_TRUE (lock.heldByThisThread());
 
@@ -100,7 +125,7 @@ TEST (MessageThreadLock, TheHolderTakesItAgainAtOnceAndGivesItUpWithItsLastUnloc
         other.join();
         return got;
     };
-    for (int held = 4; held > 1; --held)
+    for (int held = 3; held > 1; --held)
     {
         lock.unlock();
         EXPECT_FALSE (tryElsewhere()) << "free with " << held - 1 << " takes still held";
@@ -108,46 +133,4 @@ TEST (MessageThreadLock, TheHolderTakesItAgainAtOnceAndGivesItUpWithItsLastUnloc
     lock.unlock();
     EXPECT_FALSE (lock.heldByThisThread());
     EXPECT_TRUE (tryElsewhere());
-}
-
-// The holder is out in the host's callback, and the host there waits for the very thread that
-// waits for the turn (a worker it hands the state to and joins). The waiter gives up once the
-// holder has been out for its limit, long before its own.
-TEST (MessageThreadLock, AWaiterGivesUpOnceTheHolderHasBeenOutForItsLimit)
-{
-    MessageThreadLock lock;
-    lock.lock();
-    lock.callsOut();
-
-    std::atomic<bool> done { false }, got { false };
-    std::thread worker ([&]
-    {
-        got = lock.try_lock_for (std::chrono::seconds (60), 10ms);
-        if (got)
-            lock.unlock();
-        done = true;
-    });
-    EXPECT_TRUE (vantor::test::pollUntil ([&] { return done.load(); }, std::chrono::seconds (20), 1ms))
-        << "the waiter waited on while the holder was out waiting for it";
-
-    lock.isBack();
-    lock.unlock();
-    worker.join();
-    EXPECT_FALSE (got);
-
-    // Back from the host, the holder keeps waiters waiting as ever.
-    lock.lock();
-    lock.callsOut();
-    lock.isBack();
-    std::thread patient ([&]
-    {
-        got = lock.try_lock_for (std::chrono::seconds (60), 10ms);
-        if (got)
-            lock.unlock();
-    });
-    ASSERT_TRUE (someoneQueues (lock));
-    std::this_thread::sleep_for (50ms);
-    lock.unlock();
-    patient.join();
-    EXPECT_TRUE (got);
 }
