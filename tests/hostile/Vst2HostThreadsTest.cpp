@@ -572,3 +572,187 @@ TEST_F (HostThreads, AnIdleCallAndTheCloseEndWhileAnotherThreadFloodsParameters)
             }
         }
 }
+
+// A host takes the state on three threads back to back while a fourth sets states it saved
+// earlier (an undo, an autosave restored), with no editor and with one open and idled. Each take
+// reads the state beside nothing else: every chunk it gets is whole and one of the states set,
+// as the plug-in writes it, never a mix of two or a block another take or a set has let go of.
+namespace stateRaces
+{
+/** States that differ in one parameter, each as the plug-in writes it back after a set (and,
+    with an editor open, once the editor has shown it: `settle` waits for that). */
+std::vector<std::vector<char>> distinctStates (Instance& in, int count, const std::function<void()>& settle = [] {})
+{
+    std::vector<std::vector<char>> states;
+    for (int s = 0; s < count; ++s)
+    {
+        in.effect->setParameter (in.effect, 4, 0.1f + 0.8f * (float) s / (float) std::max (1, count - 1));
+        settle();
+        in.restore (in.chunk());
+        settle();
+        states.push_back (in.chunk());
+        EXPECT_TRUE (std::count (states.begin(), states.end(), states.back()) == 1) << "state " << s << " is one before it";
+    }
+    return states;
+}
+
+std::string describe (const std::vector<char>& chunk, const std::vector<std::vector<char>>& states)
+{
+    size_t nearestDiff = SIZE_MAX;
+    for (const auto& s : states)
+        if (s.size() == chunk.size())
+            for (size_t i = 0; i < s.size(); ++i)
+                if (s[i] != chunk[i])
+                {
+                    nearestDiff = std::min (nearestDiff, i);
+                    break;
+                }
+    return std::to_string (chunk.size()) + " bytes, "
+           + (nearestDiff == SIZE_MAX ? std::string ("no state of that size") : "first differing at byte " + std::to_string (nearestDiff));
+}
+} // namespace stateRaces
+
+TEST_F (HostThreads, StateTakesRacingASetAreEachWholeAndOneOfTheStatesSet)
+{
+    using namespace stateRaces;
+    const auto racing = underMemcheck() ? 20s : (longRun() ? 60s : 3s);
+    Watchdog watchdog (120s);
+
+    for (const bool editorOpen : { false, true })
+    {
+        const auto what = std::string ("takes racing a set, ") + (editorOpen ? "editor open" : "no editor");
+        SCOPED_TRACE (what);
+        watchdog.step (what);
+
+        Instance in;
+        ASSERT_NE (in.effect, nullptr);
+        in.start (48000.0f, 256);
+        std::unique_ptr<EditorIdleThread> idle;
+        if (editorOpen)
+        {
+            openEditor (in);
+            idle = std::make_unique<EditorIdleThread> (10ms);
+            idle->add (in.effect);
+        }
+        // (An editor tidies what it shows of a state, once: the states are taken as it left them.)
+        const auto settle = [&] { if (idle != nullptr) idle->waitForPasses (3); };
+        const auto states = distinctStates (in, 3, settle);
+        for (size_t s = 0; s < states.size(); ++s)
+        {
+            in.restore (states[s]);
+            ASSERT_EQ (in.chunk(), states[s]) << "state " << s << " is not written back as it was set";
+            settle();
+            ASSERT_EQ (in.chunk(), states[s]) << "state " << s << " changed as the editor showed it";
+        }
+
+        std::atomic<bool> stop { false };
+        std::atomic<int> takes { 0 }, sets { 0 }, broken { 0 };
+        std::mutex firstLock;
+        std::string first;
+        std::vector<std::thread> takers;
+        for (int t = 0; t < 3; ++t)
+            takers.emplace_back ([&]
+            {
+                while (! stop)
+                {
+                    const auto chunk = in.chunk();
+                    ++takes;
+                    if (std::find (states.begin(), states.end(), chunk) != states.end())
+                        continue;
+                    if (broken++ == 0)
+                    {
+                        const std::lock_guard<std::mutex> lock (firstLock);
+                        first = describe (chunk, states);
+                    }
+                }
+            });
+        std::thread setter ([&]
+        {
+            for (size_t n = 0; ! stop; ++n)
+            {
+                auto state = states[n % states.size()];
+                in.restore (state);
+                ++sets;
+            }
+        });
+
+        std::this_thread::sleep_for (racing);
+        stop = true;
+        for (auto& t : takers)
+            t.join();
+        setter.join();
+        if (idle != nullptr)
+        {
+            idle->remove (in.effect);
+            idle.reset();
+            in.dispatch (effEditClose);
+        }
+
+        EXPECT_GT (takes.load(), 3);
+        EXPECT_GT (sets.load(), 1);
+        EXPECT_EQ (broken.load(), 0) << broken.load() << " of " << takes.load() << " chunks were none of the states set; the first: " << first;
+        in.stop();
+    }
+}
+
+// Sixteen threads of the host take the state once each and keep what they got, as a host keeps
+// the chunk it saves while its other threads go on; then other threads take and set the state
+// again and again. Each thread's chunk stays as it was until that thread takes again.
+TEST_F (HostThreads, AChunkAThreadKeepsStaysAsItWasWhileOtherThreadsTakeAndSet)
+{
+    Watchdog watchdog (120s);
+    Instance in;
+    ASSERT_NE (in.effect, nullptr);
+    in.start (48000.0f, 256);
+
+    // The others' state is no longer than the one the threads keep: a buffer shared with theirs
+    // would be written over where it lies, not moved away and left with the old bytes.
+    in.effect->setParameter (in.effect, 4, 0.5f);
+    const auto others = in.chunk();
+    in.effect->setParameter (in.effect, 4, 0.1f);
+    ASSERT_LE (others.size(), in.chunk().size());
+    ASSERT_NE (others, in.chunk());
+
+    constexpr int keepers = 16;
+    struct Kept
+    {
+        const char* data = nullptr;
+        std::vector<char> copy;
+    };
+    std::vector<Kept> kept (keepers);
+    std::atomic<int> taken { 0 };
+    std::atomic<bool> othersDone { false };
+    std::vector<std::thread> threads;
+    for (int k = 0; k < keepers; ++k)
+        threads.emplace_back ([&, k]
+        {
+            void* data = nullptr;
+            const auto size = in.dispatch (effGetChunk, 0, 0, &data);
+            if (data != nullptr && size > 0)
+                kept[(size_t) k] = { static_cast<const char*> (data), std::vector<char> (static_cast<const char*> (data), static_cast<const char*> (data) + size) };
+            ++taken;
+            // The thread lives on (its chunk is its own until it takes again).
+            vantor::test::pollUntil ([&] { return othersDone.load(); }, patience (60s));
+        });
+    ASSERT_TRUE (vantor::test::pollUntil ([&] { return taken.load() == keepers; }, patience (60s)));
+
+    // The others: the state set and taken over and over, by threads that come and go.
+    for (int round = 0; round < (underMemcheck() ? 4 : 2 * keepers); ++round)
+    {
+        std::thread other ([&]
+        {
+            in.restore (others);
+            in.chunk();
+        });
+        other.join();
+    }
+    int changed = 0;
+    for (const auto& k : kept)
+        if (k.data == nullptr || ! std::equal (k.copy.begin(), k.copy.end(), k.data))
+            ++changed;
+    othersDone = true;
+    for (auto& t : threads)
+        t.join();
+    EXPECT_EQ (changed, 0) << changed << " of " << keepers << " threads' chunks changed under them";
+    in.stop();
+}
