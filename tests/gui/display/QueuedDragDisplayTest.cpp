@@ -6,6 +6,7 @@
 #include "gui/shell/Vantor_MainPanel.h"
 #include "gui/shell/Vantor_UpperPanel.h"
 #include "gui/voice/Vantor_FilterPanel.h"
+#include "gui/osc/Vantor_OscillatorMainPanel.h"
 
 namespace
 {
@@ -35,4 +36,19 @@ TEST_F (QueuedDrag, MovesTheKnobAsTheHandDidAndEndsItAtTheRelease)
             EXPECT_LT (knob.getValue(), start);
     }
     EXPECT_NE (knob.getValue(), before);
+}
+
+// The vector pad's handle tells a right press the same way: its queued moves drag it as the hand
+// did, and the release lets it go.
+TEST_F (QueuedDrag, MovesTheVectorPadsHandleAsTheHandDid)
+{
+    f->setAsHost ("oscmode", f->parameter ("oscmode").convertTo0to1 (4.0f));
+    auto& pad = f->editor->getMainPanel()->getUpperPanel().getOscillatorPanel().vecOscPage.centre.xyPad;
+    ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return pad.isShowing() && pad.point.getWidth() > 0; })) << "the vector pad never showed";
+
+    const auto before = pad.point.getBounds().getCentre();
+    const auto dragged = input.quickDrag (pad.point, pad.point.getLocalBounds().getCentre(), { 30, -25 });
+    ASSERT_TRUE (dragged.wasOk()) << dragged.getErrorMessage();
+    ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return ! pad.point.isMouseButtonDown(); })) << "the drag never ended";
+    EXPECT_NE (pad.point.getBounds().getCentre(), before) << "the queued moves left the handle where the press found it";
 }

@@ -262,6 +262,34 @@ public:
         return text;
     }
 
+    /** How many of parameter `index`'s gestures of `effect` (from call `from` on) reached the
+        host without a value between their beginning and their end: a drag that moved nothing. */
+    int gesturesWithoutAValue (AEffect* effect, int index, size_t from = 0)
+    {
+        int without = 0;
+        bool open = false, valued = false;
+        for (const auto& c : callsFrom (from))
+        {
+            if (c.effect != effect || c.index != index)
+                continue;
+            if (c.opcode == audioMasterBeginEdit)
+            {
+                open = true;
+                valued = false;
+            }
+            else if (c.opcode == audioMasterAutomate)
+            {
+                valued = true;
+            }
+            else if (c.opcode == audioMasterEndEdit && open)
+            {
+                without += valued ? 0 : 1;
+                open = false;
+            }
+        }
+        return without;
+    }
+
     /** Every parameter of `effect` whose gestures are not whole (from call `from` on). */
     std::vector<std::string> brokenGesturesOf (AEffect* effect, size_t from = 0, bool endsRequired = true)
     {
@@ -302,7 +330,7 @@ public:
         return inProgress.empty() ? noCall : inProgress.back().second;
     }
 
-private:
+    /** The calls from call `from` on (up to call `to`). */
     std::vector<Callback> callsFrom (size_t from, size_t to = SIZE_MAX)
     {
         const std::lock_guard<std::mutex> lock (mutex);
@@ -311,6 +339,7 @@ private:
                          : std::vector<Callback>();
     }
 
+private:
     std::mutex mutex;
     std::set<std::thread::id> hostThreads;
     std::vector<std::string> strays, misplaced;
@@ -660,6 +689,10 @@ public:
     void stopIdleCalls() { idle.reset(); }
     void stopAudio() { audio.reset(); }
 
+    /** From the next block on, the host sends no block's events before each block, as hosts do
+        when they have none: its audio thread calls only processReplacing. */
+    void sendNoEventsBeforeBlocks() { eventsBeforeBlocks = false; }
+
     void closeEditor()
     {
         idle.reset();
@@ -709,14 +742,18 @@ private:
             if (beforeBlock)
                 beforeBlock();
         }
-        VstEvents none {};
-        dispatchAsHost (effect, effProcessEvents, 0, 0, &none);
+        if (eventsBeforeBlocks)
+        {
+            VstEvents none {};
+            dispatchAsHost (effect, effProcessEvents, 0, 0, &none);
+        }
         const InHostCall call (effect, processCall);
         float* outs[2] = { left.data(), right.data() };
         effect->processReplacing (effect, outs, outs, 256);
     }
 
     std::vector<float> left = std::vector<float> (256), right = std::vector<float> (256);
+    std::atomic<bool> eventsBeforeBlocks { true };
     std::mutex beforeBlockLock;
     std::function<void()> beforeBlock;
     std::unique_ptr<HostThread> audio, idle;
@@ -845,11 +882,11 @@ inline ::testing::AssertionResult shrinkEditorByItsCorner (HostTopWindow& screen
     return ::testing::AssertionFailure() << "the editor never took the dragged size";
 }
 
-inline void dragCutoff (HostTopWindow& screen, int count)
+inline void dragCutoff (HostTopWindow& screen, int count, int steps = 8, std::chrono::milliseconds stepTime = 15ms)
 {
     for (int d = 0; d < count; ++d)
     {
-        screen.dragEditor (cutoffX, cutoffY, 0, d % 2 == 0 ? 40 : -30, 8, 15ms);
+        screen.dragEditor (cutoffX, cutoffY, 0, d % 2 == 0 ? 40 : -30, steps, stepTime);
         std::this_thread::sleep_for (450ms);
     }
 }

@@ -26,10 +26,10 @@ bool isParameterCall (VstInt32 opcode)
     return opcode == audioMasterAutomate || opcode == audioMasterBeginEdit || opcode == audioMasterEndEdit;
 }
 
-/** The longest of the takes a test watched, in seconds. A take waits for the guard's lock a
-    short bounded time (a fifth of a second) and otherwise takes the state as the plug-in holds
-    it; this limit, ten times that, lets a loaded machine through and a take that waited for
-    another thread to let go does not. */
+/** The longest of the takes a test watched, in seconds. A take waits for the guard's turn only
+    as long as the plug-in's own work holds it (the editor's events of one idle call, the takes
+    asked for before it, each some 30 ms); this limit lets a loaded machine through, and a take
+    that waited for the host's callback to let go does not. */
 constexpr double longestBoundedTake = 2.0;
 
 class LongestTake
@@ -47,15 +47,15 @@ public:
         return state;
     }
 
-    ::testing::AssertionResult allReturnedAStateInBoundedTime()
+    ::testing::AssertionResult allReturnedAStateInBoundedTime (double limit = longestBoundedTake)
     {
         const std::lock_guard<std::mutex> lock (mutex);
         if (count == 0)
             return ::testing::AssertionFailure() << "the host took no state: the test did not run what it checks";
         if (empty > 0)
             return ::testing::AssertionFailure() << empty << " of " << count << " takes returned no state";
-        if (longest > longestBoundedTake)
-            return ::testing::AssertionFailure() << "a take waited " << longest << " s: beyond its short bounded wait";
+        if (longest > limit)
+            return ::testing::AssertionFailure() << "a take waited " << longest << " s: beyond its bounded wait";
         return ::testing::AssertionSuccess() << count << " takes";
     }
 
@@ -104,7 +104,10 @@ enum class Hostile
     takesOnAWorkerJoinedInEveryCallback,
     takesOnThreeThreadsWhileTheKnobIsDraggedAndTheEditorCloses,
     takesWhileAPopupMenuIsOpen,
-    takesWhileTheInstanceClosesWithTheKnobHeld
+    takesWhileTheInstanceClosesWithTheKnobHeld,
+    setsInEveryCallback,
+    takesOnSixteenThreadsAtOnce,
+    setsWhileAPopupMenuIsOpen
 };
 
 std::string nameOf (Hostile h)
@@ -116,6 +119,9 @@ std::string nameOf (Hostile h)
         case Hostile::takesOnThreeThreadsWhileTheKnobIsDraggedAndTheEditorCloses: return "TakesOnThreeThreadsWhileTheKnobIsDraggedAndTheEditorCloses";
         case Hostile::takesWhileAPopupMenuIsOpen:                               return "TakesWhileAPopupMenuIsOpenAndClosesTheEditorWithIt";
         case Hostile::takesWhileTheInstanceClosesWithTheKnobHeld:               return "TakesWhileTheInstanceClosesWithTheKnobHeld";
+        case Hostile::setsInEveryCallback:                                      return "SetsTheStateInEveryCallback";
+        case Hostile::takesOnSixteenThreadsAtOnce:                              return "TakesOnSixteenThreadsAtOnceWhileTheKnobIsDragged";
+        case Hostile::setsWhileAPopupMenuIsOpen:                                return "SetsWhileAPopupMenuIsOpenAndClosesTheEditorWithIt";
     }
     return "?";
 }
@@ -130,7 +136,8 @@ INSTANTIATE_TEST_SUITE_P (Hosts, HostileStateTakes,
                           ::testing::Values (Hostile::takesInEveryCallback, Hostile::takesOnAWorkerJoinedInEveryCallback,
                                              Hostile::takesOnThreeThreadsWhileTheKnobIsDraggedAndTheEditorCloses,
                                              Hostile::takesWhileAPopupMenuIsOpen,
-                                             Hostile::takesWhileTheInstanceClosesWithTheKnobHeld),
+                                             Hostile::takesWhileTheInstanceClosesWithTheKnobHeld, Hostile::setsInEveryCallback,
+                                             Hostile::takesOnSixteenThreadsAtOnce, Hostile::setsWhileAPopupMenuIsOpen),
                           [] (const auto& test) { return nameOf (test.param); });
 
 constexpr int drags = 3;
@@ -269,7 +276,8 @@ TEST_F (HostStateTake, AnEngineThreadTakingTheStateUnderAHostLockThatTheCallback
 // The host's audio thread takes the state every few blocks while the editor is open and idled
 // from a window thread every 100 ms, and the musician drags: the mouse events waiting meanwhile
 // are the editor's, handled in its idle calls, never in a take on the audio thread (no begin,
-// value or end comes on it inside the take: editor work there stalls the audio).
+// value or end comes on it inside the take: editor work there stalls the audio). The same for a
+// host whose audio thread sends the blocks alone, with no events before them.
 TEST_F (HostStateTake, AStateTakenOnTheAudioThreadDispatchesNoEditorEvents)
 {
     VANTOR_REQUIRE_CLICKS();
@@ -278,42 +286,126 @@ TEST_F (HostStateTake, AStateTakenOnTheAudioThreadDispatchesNoEditorEvents)
     prepareLibrary();
     auto& record = CallRecord::get();
 
+    for (const bool eventsBeforeBlocks : { true, false })
+    {
+        SCOPED_TRACE (eventsBeforeBlocks ? "the block's events before each block" : "blocks alone");
+        PlayingInstance in;
+        ASSERT_NE (in.effect, nullptr);
+        if (! eventsBeforeBlocks)
+            in.sendNoEventsBeforeBlocks();
+        const int cutoff = parameterNamed (in.effect, "Synth Filt1 CF");
+        ASSERT_TRUE (in.openEditor (screen, Idle::fromWindowThread, 100ms));
+        std::this_thread::sleep_for (300ms);
+
+        LongestTake takes;
+        std::mutex audioThreadLock;
+        std::thread::id audioThread;
+        int blocks = 0;
+        in.beforeEachBlock ([&]
+        {
+            {
+                const std::lock_guard<std::mutex> lock (audioThreadLock);
+                audioThread = std::this_thread::get_id();
+            }
+            if (++blocks % 3 == 0)
+                takes.take (in.effect, "the audio thread's state take");
+        });
+        const auto mark = record.mark();
+        dragCutoff (screen, drags);
+        ASSERT_TRUE (hostHeardEnds (in.effect, cutoff, mark, drags));
+        returnsWithin (hangLimit(), "the audio thread's last block", [&] { in.stopAudio(); });
+        in.stopIdleCalls();
+
+        int onTheAudioThread = 0;
+        std::string first;
+        for (const auto& c : record.callsFrom (mark))
+            if (c.effect == in.effect && isParameterCall (c.opcode) && c.thread == audioThread && c.inCall == effGetChunk)
+                if (onTheAudioThread++ == 0)
+                    first = "opcode " + std::to_string (c.opcode) + " of parameter " + std::to_string (c.index);
+        EXPECT_EQ (onTheAudioThread, 0) << "values and gestures of the editor came on the audio thread inside its state take, "
+                                        << "the first: " << first;
+        EXPECT_TRUE (takes.allReturnedAStateInBoundedTime());
+        EXPECT_TRUE (wholeGestures (in.effect, cutoff, mark, drags));
+        closeEditorWatched (in);
+        in.close();
+    }
+    expectNoStrays();
+}
+
+// The host's callback for the knob's press takes the state while the hand goes on moving: the
+// move waits in the editor's queue. The take comes from inside the plug-in's own call to the
+// host, which the host's idle call is still making: it runs none of the editor's events, so the
+// state holds the knob where the press found it, and the move is the next idle call's. (The
+// guard's stand-in dispatches the editor's events once idle calls have been missing for 200 ms:
+// an attempt whose take came later than that after its idle call proves nothing, and is made
+// again.)
+TEST_F (HostStateTake, AStateTakenInsideThePlugInsOwnCallbackRunsNoEditorEvents)
+{
+    VANTOR_REQUIRE_CLICKS();
+    HostTopWindow screen ("state inside callback test host");
+    ASSERT_TRUE (shown (screen));
+    prepareLibrary();
+    auto& record = CallRecord::get();
+
     PlayingInstance in;
     ASSERT_NE (in.effect, nullptr);
     const int cutoff = parameterNamed (in.effect, "Synth Filt1 CF");
-    ASSERT_TRUE (in.openEditor (screen, Idle::fromWindowThread, 100ms));
-    std::this_thread::sleep_for (300ms);
+    ASSERT_TRUE (in.openEditor (screen, Idle::never));
 
-    LongestTake takes;
-    std::mutex audioThreadLock;
-    std::thread::id audioThread;
-    int blocks = 0;
-    in.beforeEachBlock ([&]
+    // The test thread idles the editor itself, often enough that the stand-in keeps aside.
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point idleBegan;
+    const auto idleFor = [&] (std::chrono::milliseconds time)
     {
+        for (const auto end = Clock::now() + time; Clock::now() < end;)
         {
-            const std::lock_guard<std::mutex> lock (audioThreadLock);
-            audioThread = std::this_thread::get_id();
+            idleBegan = Clock::now();
+            returnsWithin (hangLimit(), "the host's idle call", [&] { dispatchAsHost (in.effect, effEditIdle); });
+            std::this_thread::sleep_for (20ms);
         }
-        if (++blocks % 3 == 0)
-            takes.take (in.effect, "the audio thread's state take");
-    });
-    const auto mark = record.mark();
-    dragCutoff (screen, drags);
-    ASSERT_TRUE (hostHeardEnds (in.effect, cutoff, mark, drags));
-    returnsWithin (hangLimit(), "the audio thread's last block", [&] { in.stopAudio(); });
-    in.stopIdleCalls();
+    };
+    constexpr auto beforeTheStandIn = 150ms;
 
-    int onTheAudioThread = 0;
-    std::string first;
-    for (const auto& c : record.callsSoFar())
-        if (c.effect == in.effect && isParameterCall (c.opcode) && c.thread == audioThread && c.inCall == effGetChunk)
-            if (onTheAudioThread++ == 0)
-                first = "opcode " + std::to_string (c.opcode) + " of parameter " + std::to_string (c.index);
-    EXPECT_EQ (onTheAudioThread, 0) << "values and gestures of the editor came on the audio thread inside its state take, "
-                                    << "the first: " << first;
-    EXPECT_TRUE (takes.allReturnedAStateInBoundedTime());
-    EXPECT_TRUE (wholeGestures (in.effect, cutoff, mark, drags));
-    closeEditorWatched (in);
+    int conclusive = 0;
+    for (int attempt = 0; attempt < 8 && conclusive == 0; ++attempt)
+    {
+        screen.movePointerTo (cutoffX - 3, cutoffY);
+        idleFor (300ms);
+        screen.movePointerTo (cutoffX, cutoffY);
+        idleFor (300ms);
+
+        const float before = parameterAsHost (in.effect, cutoff);
+        std::string taken;
+        bool inTime = false;
+        const auto mark = record.mark();
+        {
+            const ScopedReaction reaction ([&] (const Callback& c)
+            {
+                if (c.effect != in.effect || c.opcode != audioMasterBeginEdit || c.index != cutoff || ! taken.empty())
+                    return;
+                screen.movePointerTo (cutoffX, cutoffY + 40);
+                std::this_thread::sleep_for (20ms);   // the move reaches the editor's connection
+                taken = stateAsHost (in.effect);
+                inTime = Clock::now() - idleBegan < beforeTheStandIn;
+            });
+            screen.setButton (true);
+            ASSERT_TRUE (vantor::test::pollUntil ([&] { idleFor (20ms); return ! taken.empty(); }, 30s)) << "the host never heard the press";
+        }
+        screen.setButton (false);
+        idleFor (300ms);
+        EXPECT_TRUE (wholeGestures (in.effect, cutoff, mark, 1));
+        if (! inTime)
+            continue;
+
+        ++conclusive;
+        ASSERT_FALSE (attributeOf (taken, "synth_filter1_cf").empty());
+        EXPECT_FLOAT_EQ (std::stof (attributeOf (taken, "synth_filter1_cf")), before)
+            << "the hand's move was handled inside the state take";
+        EXPECT_NE (parameterAsHost (in.effect, cutoff), before) << "the hand's move never reached the knob";
+        std::this_thread::sleep_for (450ms);   // the next press is no double click
+    }
+    EXPECT_EQ (conclusive, 1) << "in eight attempts no take came within " << beforeTheStandIn.count() << " ms of its idle call";
+    in.closeEditor();
     in.close();
     expectNoStrays();
 }
@@ -636,8 +728,49 @@ TEST_P (HostileStateTakes, EveryCallReturnsAndNoGestureIsLostOrSplit)
             break;
         }
 
+        case Hostile::setsInEveryCallback:
+        {
+            // Every value and gesture of the drags: the host sets the state it saved before.
+            // (The host's own set has the last word over a value waiting to be told.)
+            const auto saved = stateChunkOf (effect);
+            std::atomic<int> sets { 0 };
+            {
+                const ScopedReaction reaction ([&] (const Callback& c)
+                {
+                    if (c.effect != effect || ! isParameterCall (c.opcode))
+                        return;
+                    returnsWithin (hangLimit(), "a state set inside the host's callback (opcode " + std::to_string (c.opcode) + ")",
+                                   [&] { setChunkAsHost (effect, saved); });
+                    ++sets;
+                });
+                dragCutoff (screen, drags);
+                ASSERT_TRUE (hostHeardEnds (effect, cutoff, mark, drags));
+                returnsWithin (hangLimit(), "the audio thread's last block", [&] { in.stopAudio(); });
+                returnsWithin (hangLimit(), "the host's window thread's last idle call", [&] { in.stopIdleCalls(); });
+            }
+            EXPECT_GT (sets.load(), 0);
+            EXPECT_TRUE (wholeGestures (effect, cutoff, mark, drags, false));
+            closeEditorWatched (in);
+            break;
+        }
+
+        case Hostile::takesOnSixteenThreadsAtOnce:
         case Hostile::takesOnThreeThreadsWhileTheKnobIsDraggedAndTheEditorCloses:
         {
+            if (hostile == Hostile::takesOnSixteenThreadsAtOnce)
+            {
+                LongestTake takes;
+                std::vector<std::unique_ptr<HostThread>> takers;
+                for (int t = 0; t < 16; ++t)
+                    takers.push_back (std::make_unique<HostThread> (1ms, [&] { takes.take (effect, "a state take of one of sixteen threads"); }));
+                dragCutoff (screen, drags);
+                ASSERT_TRUE (hostHeardEnds (effect, cutoff, mark, drags));
+                takers.clear();
+                EXPECT_TRUE (takes.allReturnedAStateInBoundedTime (16 * longestBoundedTake));
+                EXPECT_TRUE (wholeGestures (effect, cutoff, mark, drags));
+                closeEditorWatched (in);
+                break;
+            }
             LongestTake takes;
             std::vector<std::unique_ptr<HostThread>> takers;
             for (int t = 0; t < 3; ++t)
@@ -656,6 +789,7 @@ TEST_P (HostileStateTakes, EveryCallReturnsAndNoGestureIsLostOrSplit)
         }
 
         case Hostile::takesWhileAPopupMenuIsOpen:
+        case Hostile::setsWhileAPopupMenuIsOpen:
         {
             dragCutoff (screen, 1);
             ASSERT_TRUE (hostHeardEnds (effect, cutoff, mark, 1));
@@ -670,10 +804,17 @@ TEST_P (HostileStateTakes, EveryCallReturnsAndNoGestureIsLostOrSplit)
                 << "the model box's list never showed (" << changed * 100 << " % of its area changed)";
 
             LongestTake takes;
-            auto taker = std::make_unique<HostThread> (5ms, [&] { takes.take (effect, "a state take with the list open"); });
+            const auto saved = stateChunkOf (effect);
+            auto taker = std::make_unique<HostThread> (5ms, [&]
+            {
+                if (hostile == Hostile::setsWhileAPopupMenuIsOpen)
+                    returnsWithin (hangLimit(), "a state set with the list open", [&] { setChunkAsHost (effect, saved); });
+                takes.take (effect, "a state take with the list open");
+            });
             std::this_thread::sleep_for (300ms);
             takes.take (effect, "the test thread's state take with the list open");
-            EXPECT_GT (modelListAreaChanged (before, screen.editorPicture(), width), 0.3) << "the list closed with the takes";
+            if (hostile == Hostile::takesWhileAPopupMenuIsOpen)
+                EXPECT_GT (modelListAreaChanged (before, screen.editorPicture(), width), 0.3) << "the list closed with the takes";
             closeEditorWatched (in);
             taker.reset();
             EXPECT_TRUE (takes.allReturnedAStateInBoundedTime());

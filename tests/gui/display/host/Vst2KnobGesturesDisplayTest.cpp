@@ -149,6 +149,12 @@ TEST_P (KnobGestures, EveryDragReachesTheHostWholeWhateverThreadRunsTheEditor)
         std::this_thread::sleep_for (2s);
         b.startIdleCalls (15ms);
     }
+    else if (pattern == Pattern::every230ms)
+    {
+        // Drags quicker than the gap between two idle calls: most are handled whole after the
+        // hand has let go, press, moves and release together, and each must still move the knob.
+        dragCutoff (screen, drags, 4, 10ms);
+    }
     else
     {
         dragCutoff (screen, drags);
@@ -168,7 +174,11 @@ TEST_P (KnobGestures, EveryDragReachesTheHostWholeWhateverThreadRunsTheEditor)
 
     EXPECT_TRUE (wholeGestures (b.effect, cutoff, mark, drags));
     if (pattern != Pattern::hostSetsTheKnobEveryBlock)
+    {
         EXPECT_TRUE (lastValueIsThePlugInsOwn (b.effect, cutoff, mark));
+        EXPECT_EQ (record.gesturesWithoutAValue (b.effect, cutoff, mark), 0)
+            << "drags that moved nothing: " << record.gestureCallsOf (b.effect, cutoff, mark);
+    }
     EXPECT_TRUE (record.brokenGesturesOf (a.effect, mark).empty());
 
     b.closeEditor();
