@@ -41,10 +41,15 @@ public:
 private:
     void sliderValueChanged (juce::Slider*) override
     {
-        const juce::ScopedLock sl (lock);
-        if (ignoreCallbacks || juce::ModifierKeys::currentModifiers.isRightButtonDown())
-            return;
+        {
+            const juce::ScopedLock sl (lock);
+            if (ignoreCallbacks || juce::ModifierKeys::currentModifiers.isRightButtonDown())
+                return;
+        }
 
+        // Not under the lock: a parameter tells its listeners holding a lock of its own, and
+        // those listeners (this one among them) take this lock, so the two locks are always
+        // taken in that order.
         setNewUnnormalisedValue (minParameterID, (float) slider.getMinValue());
         setNewUnnormalisedValue (maxParameterID, (float) slider.getMaxValue());
     }

@@ -1,7 +1,7 @@
 // What a host's callback may do while the musician drags a knob, and what the host's other
 // threads may do meanwhile. A host's callback hands a call of its own (on this instance or
-// another) to a worker thread and joins it, as hosts do with undo snapshots and autosaves; or a
-// host thread makes and closes instances under a lock of the host's that its callbacks take too.
+// another) to a worker thread and joins it, as hosts do with undo snapshots and autosaves; or the
+// host's threads make and close instances while two editors are dragged and closed.
 // The plug-in calls its host only once the host's call holds nothing of the plug-in's or the
 // framework's, so every such call returns, every drag reaches the host whole, and an instance
 // closed from inside its own call goes as that call returns. Every call that could hang runs
@@ -11,7 +11,6 @@
 
 #include <atomic>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -203,59 +202,6 @@ TEST_P (CallbackJoinsAWorker, EveryCallReturnsAndEveryDragReachesTheHostWhole)
         m->close();
     for (auto& o : others)
         o->close();
-    in.close();
-    expectNoStrays();
-}
-
-// The host's engine thread makes an instance and closes it again, over and over, holding a lock
-// of the host's (as a host builds its processing graph under the lock its automation recording
-// takes), while the musician drags the knob and the host's callback takes that same lock for
-// every value and gesture. Neither waits for the other for good.
-TEST_F (HostCallbacks, AThreadMakingAndClosingInstancesUnderAHostLockTheCallbackTakesNeverDeadlocks)
-{
-    VANTOR_REQUIRE_CLICKS();
-    HostTopWindow screen ("instance maker test host");
-    ASSERT_TRUE (shown (screen));
-    prepareLibrary();
-    auto& record = CallRecord::get();
-
-    PlayingInstance in;
-    ASSERT_NE (in.effect, nullptr);
-    const int cutoff = parameterNamed (in.effect, "Synth Filt1 CF");
-    ASSERT_TRUE (in.openEditor (screen, Idle::fromWindowThread, 10ms));
-    std::this_thread::sleep_for (300ms);
-
-    std::recursive_mutex hostLock;
-    std::atomic<int> madeAndClosed { 0 };
-    constexpr int drags = 3;
-    const auto mark = record.mark();
-    {
-        const ScopedReaction reaction ([&] (const Callback& c)
-        {
-            if (c.effect == in.effect && (c.opcode == audioMasterAutomate || c.opcode == audioMasterBeginEdit || c.opcode == audioMasterEndEdit))
-                returnsWithin (hangLimit(), "the host's callback taking the host's own lock", [&]
-                               { const std::lock_guard<std::recursive_mutex> lock (hostLock); });
-        });
-        auto maker = std::make_unique<HostThread> (1ms, [&]
-        {
-            returnsWithin (hangLimit(), "the host's engine thread making and closing an instance under its lock", [&]
-            {
-                const std::lock_guard<std::recursive_mutex> lock (hostLock);
-                const InHostCall entry (nullptr, entryCall);
-                Instance made (nullptr, &recordingHost);
-                made.close();
-            });
-            ++madeAndClosed;
-        });
-        dragCutoff (screen, drags);
-        ASSERT_TRUE (hostHeardEnds (in.effect, cutoff, mark, drags));
-        maker.reset();
-        in.stopAudio();
-        returnsWithin (hangLimit(), "the host's window thread's last idle call", [&] { in.stopIdleCalls(); });
-    }
-    EXPECT_GT (madeAndClosed.load(), 0);
-    EXPECT_TRUE (wholeGestures (in.effect, cutoff, mark, drags));
-    returnsWithin (hangLimit(), "the editor close", [&] { in.closeEditor(); });
     in.close();
     expectNoStrays();
 }

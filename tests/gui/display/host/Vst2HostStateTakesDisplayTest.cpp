@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -222,12 +224,28 @@ TEST_P (CallbackJoinsAStateTaker, TheTakeReturnsAndEveryDragReachesTheHostWhole)
     expectNoStrays();
 }
 
-// The host's engine thread holds a lock of the host's for its own work and takes the state under
-// it, over and over, and the host's callback takes that lock for every value and gesture (as a
-// host guarding its automation lanes does). The musician drags the knob: the window thread's idle
-// call dispatches the drag and waits in the callback for the host's lock, whose holder goes on
-// to take the state.
-TEST_F (HostStateTake, AnEngineThreadTakingTheStateUnderAHostLockThatTheCallbackTakesTooNeverDeadlocks)
+// The host's engine thread holds a lock of the host's for its own work and, under it, takes the
+// state, or makes an instance and closes it again (as a host builds its processing graph), over
+// and over; the host's callback takes that lock for every value and gesture (as a host guarding
+// its automation lanes does). The musician drags the knob: the window thread's idle call
+// dispatches the drag and tells it in the callback, which waits for the host's lock, whose
+// holder goes on to call the plug-in.
+namespace
+{
+enum class EngineWork { takesTheState, makesAndClosesAnInstance };
+
+std::string nameOf (EngineWork w) { return w == EngineWork::takesTheState ? "TakesTheState" : "MakesAndClosesAnInstance"; }
+void PrintTo (EngineWork w, std::ostream* os) { *os << nameOf (w); }
+
+class HostLockedEngine : public ::testing::TestWithParam<EngineWork>, public HostCallsBase
+{
+};
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P (Hosts, HostLockedEngine, ::testing::Values (EngineWork::takesTheState, EngineWork::makesAndClosesAnInstance),
+                          [] (const auto& test) { return nameOf (test.param); });
+
+TEST_P (HostLockedEngine, UnderAHostLockThatTheCallbackTakesTooNeverDeadlocks)
 {
     VANTOR_REQUIRE_CLICKS();
     HostTopWindow screen ("host lock test host");
@@ -243,6 +261,7 @@ TEST_F (HostStateTake, AnEngineThreadTakingTheStateUnderAHostLockThatTheCallback
 
     std::recursive_mutex hostLock;
     LongestTake takes;
+    std::atomic<int> madeAndClosed { 0 };
     const auto mark = record.mark();
     {
         const ScopedReaction reaction ([&] (const Callback& c)
@@ -255,7 +274,18 @@ TEST_F (HostStateTake, AnEngineThreadTakingTheStateUnderAHostLockThatTheCallback
         {
             const std::lock_guard<std::recursive_mutex> lock (hostLock);
             std::this_thread::sleep_for (8ms);   // the engine's own work
-            takes.take (in.effect, "the engine thread's state take under the host's lock");
+            if (GetParam() == EngineWork::takesTheState)
+            {
+                takes.take (in.effect, "the engine thread's state take under the host's lock");
+                return;
+            }
+            returnsWithin (hangLimit(), "the engine thread making and closing an instance under the host's lock", [&]
+            {
+                const InHostCall entry (nullptr, entryCall);
+                Instance made (nullptr, &recordingHost);
+                made.close();
+            });
+            ++madeAndClosed;
         });
         dragCutoff (screen, drags);
         ASSERT_TRUE (hostHeardEnds (in.effect, cutoff, mark, drags));
@@ -265,7 +295,10 @@ TEST_F (HostStateTake, AnEngineThreadTakingTheStateUnderAHostLockThatTheCallback
     }
     dispatchAsHost (in.effect, effGetProgram);
 
-    EXPECT_TRUE (takes.allReturnedAStateInBoundedTime());
+    if (GetParam() == EngineWork::takesTheState)
+        EXPECT_TRUE (takes.allReturnedAStateInBoundedTime());
+    else
+        EXPECT_GT (madeAndClosed.load(), 0);
     EXPECT_TRUE (wholeGestures (in.effect, cutoff, mark, drags));
     EXPECT_TRUE (lastValueIsThePlugInsOwn (in.effect, cutoff, mark));
     closeEditorWatched (in);
@@ -545,6 +578,72 @@ TEST_F (HostStateTake, AnEditorCloseIsNotHeldUpBehindAThreadTakingTheStateBackTo
         closes += "\n  " + c;
     EXPECT_TRUE (heldUp.empty()) << heldUp.size() << " of " << rounds << " editor closes waited behind takes that came after "
                                  << "them (a close on its own took up to " << ownWork << " s):" << closes;
+    in.close();
+    expectNoStrays();
+}
+
+/** Whether `chunk` is a whole state as the plug-in writes one: its header, the length it gives
+    (all that follows but the closing zero), the document from its root's start to its end. */
+::testing::AssertionResult wholeState (const std::vector<char>& chunk)
+{
+    if (chunk.size() < 9 || std::string (chunk.begin(), chunk.begin() + 4) != "VC2!")
+        return ::testing::AssertionFailure() << chunk.size() << " bytes without the state's header";
+    std::uint32_t length = 0;
+    std::memcpy (&length, chunk.data() + 4, sizeof (length));
+    const std::string text (chunk.begin() + 8, chunk.end() - 1);
+    const std::string end = "</VANTOR>";
+    if (length != chunk.size() - 9 || chunk.back() != 0 || text.find ("<VANTOR ") == std::string::npos
+        || text.size() < end.size() || text.compare (text.size() - end.size(), end.size(), end) != 0)
+        return ::testing::AssertionFailure() << chunk.size() << " bytes, giving " << length << " as their length, that are no whole document";
+    return ::testing::AssertionSuccess();
+}
+
+// The musician steps through presets with ">" while three threads of the host take the state back
+// to back and a fourth sets a state the host saved before. Every chunk is whole.
+TEST_F (HostStateTake, TakesAndSetsBesidePresetStepsInTheEditorAreEachWhole)
+{
+    VANTOR_REQUIRE_CLICKS();
+    HostTopWindow screen ("preset steps beside takes test host");
+    ASSERT_TRUE (shown (screen));
+    prepareLibrary();
+
+    PlayingInstance in;
+    ASSERT_NE (in.effect, nullptr);
+    ASSERT_TRUE (in.openEditor (screen, Idle::fromWindowThread));
+    std::this_thread::sleep_for (300ms);
+    const auto saved = stateChunkOf (in.effect);
+
+    std::atomic<int> takes { 0 }, broken { 0 };
+    std::mutex firstLock;
+    std::string first;
+    std::vector<std::unique_ptr<HostThread>> threads;
+    for (int t = 0; t < 3; ++t)
+        threads.push_back (std::make_unique<HostThread> (1ms, [&]
+        {
+            std::vector<char> chunk;
+            returnsWithin (hangLimit(), "a state take beside preset steps", [&] { chunk = stateChunkOf (in.effect); });
+            ++takes;
+            if (const auto whole = wholeState (chunk); ! whole)
+                if (broken++ == 0)
+                {
+                    const std::lock_guard<std::mutex> lock (firstLock);
+                    first = whole.message();
+                }
+        }));
+    threads.push_back (std::make_unique<HostThread> (20ms, [&]
+    {
+        returnsWithin (hangLimit(), "a state set beside preset steps", [&] { setChunkAsHost (in.effect, saved); });
+    }));
+    for (int step = 0; step < 6; ++step)
+    {
+        screen.clickEditorAt (nextPresetX, nextPresetY);
+        std::this_thread::sleep_for (300ms);
+    }
+    threads.clear();
+
+    EXPECT_GT (takes.load(), 3);
+    EXPECT_EQ (broken.load(), 0) << broken.load() << " of " << takes.load() << " chunks were not whole; the first: " << first;
+    closeEditorWatched (in);
     in.close();
     expectNoStrays();
 }
