@@ -382,6 +382,7 @@ TEST_F (HostStateTake, AStateTakenInsideThePlugInsOwnCallbackRunsNoEditorEvents)
 
     PlayingInstance in;
     ASSERT_NE (in.effect, nullptr);
+    in.stopAudio();   // (a block would tell the press as well as the idle call)
     const int cutoff = parameterNamed (in.effect, "Synth Filt1 CF");
     ASSERT_TRUE (in.openEditor (screen, Idle::never));
 
@@ -412,9 +413,11 @@ TEST_F (HostStateTake, AStateTakenInsideThePlugInsOwnCallbackRunsNoEditorEvents)
         bool inTime = false;
         const auto mark = record.mark();
         {
+            const auto testThread = std::this_thread::get_id();
             const ScopedReaction reaction ([&] (const Callback& c)
             {
-                if (c.effect != in.effect || c.opcode != audioMasterBeginEdit || c.index != cutoff || ! taken.empty())
+                if (c.thread != testThread || c.inCall != effEditIdle || c.effect != in.effect || c.opcode != audioMasterBeginEdit
+                    || c.index != cutoff || ! taken.empty())
                     return;
                 screen.movePointerTo (cutoffX, cutoffY + 40);
                 std::this_thread::sleep_for (20ms);   // the move reaches the editor's connection
