@@ -117,6 +117,8 @@ TEST_P (CallbackJoinsAWorker, EveryCallReturnsAndEveryDragReachesTheHostWhole)
     const auto dispatcher = effect->dispatcher;   // (read once: the AEffect goes with its instance)
     const int cutoff = parameterNamed (effect, "Synth Filt1 CF");
     ASSERT_GE (cutoff, 0);
+    // Half open, so that a drag either way moves the knob, also from a state the worker set.
+    setParameterAsHost (effect, cutoff, 0.5f);
     const auto savedState = stateChunkOf (effect);
     ASSERT_FALSE (savedState.empty());
 
@@ -141,7 +143,7 @@ TEST_P (CallbackJoinsAWorker, EveryCallReturnsAndEveryDragReachesTheHostWhole)
         {
             case WorkerCall::takesTheState:         EXPECT_FALSE (stateAsHost (effect).empty()); break;
             case WorkerCall::setsTheState:          setChunkAsHost (effect, savedState); break;
-            case WorkerCall::setsTheDraggedKnob:    setParameterAsHost (effect, cutoff, 0.5f); break;
+            case WorkerCall::setsTheDraggedKnob:    setParameterAsHost (effect, cutoff, 0.4f); break;
             case WorkerCall::setsAnotherParameter:  setParameterAsHost (effect, masterVolume, 0.5f); break;
             case WorkerCall::closesAnotherInstance: others[(size_t) drag]->close(); break;
             case WorkerCall::makesAnInstance:       made.push_back (std::make_unique<PlayingInstance>()); break;
