@@ -36,15 +36,18 @@ void DeferredHostCalls::keepParameterCall (VstInt32 opcode, VstInt32 index, floa
     {
         case audioMasterAutomate:
             values[(size_t) index].store (value, std::memory_order_release);
-            update (index, [] (std::uint8_t f) { return (std::uint8_t) (f | valueWaits); });
+            update (index, [] (std::uint8_t f) { return (std::uint8_t) (f | ((f & reopenWaits) != 0 ? value2Waits : valueWaits)); });
             return;
 
         case audioMasterBeginEdit:
             update (index, [] (std::uint8_t f)
             {
-                // Begun again before the host heard the last one end: one gesture, which goes on.
+                // Begun again while the last gesture's end waits: a gesture of its own, after that
+                // end; a third while both wait goes on with the second.
+                if ((f & reopenWaits) != 0)
+                    return (std::uint8_t) (f & ~end2Waits);
                 if ((f & endWaits) != 0)
-                    return (std::uint8_t) (f & ~endWaits);
+                    return (std::uint8_t) (f | reopenWaits);
                 if ((f & (beginWaits | openAtHost)) != 0)
                     return f;
                 return (std::uint8_t) (f | beginWaits);
@@ -54,7 +57,11 @@ void DeferredHostCalls::keepParameterCall (VstInt32 opcode, VstInt32 index, floa
         case audioMasterEndEdit:
             // No end without its beginning: one the host never heard (nor will) confuses its recording.
             update (index, [] (std::uint8_t f)
-                    { return (f & (beginWaits | openAtHost)) != 0 ? (std::uint8_t) (f | endWaits) : f; });
+            {
+                if ((f & reopenWaits) != 0)
+                    return (std::uint8_t) (f | end2Waits);
+                return (f & (beginWaits | openAtHost)) != 0 ? (std::uint8_t) (f | endWaits) : f;
+            });
             return;
 
         default:
@@ -108,7 +115,7 @@ VstIntPtr DeferredHostCalls::plainAnswer (VstInt32 opcode, void* ptr) noexcept
 
 void DeferredHostCalls::hostSets (int index) noexcept
 {
-    const auto dropValue = [] (std::uint8_t f) { return (std::uint8_t) (f & ~valueWaits); };
+    const auto dropValue = [] (std::uint8_t f) { return (std::uint8_t) (f & ~anyValueWaits); };
     if (index >= 0 && index < numParams)
     {
         update (index, dropValue);
@@ -116,14 +123,14 @@ void DeferredHostCalls::hostSets (int index) noexcept
     }
     if (index == -1)
         for (int i = 0; i < numParams; ++i)
-            if ((flags[(size_t) i].load (std::memory_order_acquire) & valueWaits) != 0)
+            if ((flags[(size_t) i].load (std::memory_order_acquire) & anyValueWaits) != 0)
                 update (i, dropValue);
 }
 
 void DeferredHostCalls::endOpenGestures() noexcept
 {
     for (int i = 0; i < numParams; ++i)
-        if ((flags[(size_t) i].load (std::memory_order_acquire) & (beginWaits | openAtHost)) != 0)
+        if ((flags[(size_t) i].load (std::memory_order_acquire) & (beginWaits | openAtHost | reopenWaits)) != 0)
             keepParameterCall (audioMasterEndEdit, i, 0.0f);
 }
 

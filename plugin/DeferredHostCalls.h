@@ -22,7 +22,9 @@
         and its end: a lost beginning records nothing, a lost end leaves the control touched for
         good. So the host hears every gesture whole: a beginning once (a second one while it is
         open continues it), an end only after its beginning, and a gesture that began and ended
-        while waiting as its beginning, its newest value and its end;
+        while waiting as its beginning, its newest value and its end. A gesture that begins
+        again while the last one's end waits is a gesture of its own, told after that end (a
+        third while both wait goes on with the second);
       - display and I/O updates: one each, however many were asked for;
       - the editor's window size: the newest request, which counts as granted until the host
         answers it.
@@ -134,8 +136,12 @@ public:
 private:
     // Per parameter: what waits, in the order it is told, and whether the host heard a gesture
     // begin that has not ended.
+    // With `reopenWaits`, a new gesture begins after the waiting end: its value and end wait in
+    // `value2Waits` and `end2Waits`.
     static constexpr std::uint8_t beginWaits = 1, valueWaits = 2, endWaits = 4, openAtHost = 8;
-    static constexpr std::uint8_t waiting = beginWaits | valueWaits | endWaits;
+    static constexpr std::uint8_t reopenWaits = 16, value2Waits = 32, end2Waits = 64;
+    static constexpr std::uint8_t waiting = beginWaits | valueWaits | endWaits | reopenWaits | value2Waits | end2Waits;
+    static constexpr std::uint8_t anyValueWaits = valueWaits | value2Waits;
 
     // Sweeps of one telling: calls kept while the host's callbacks run (by other threads, or by
     // calls the host makes from inside them) are told in the same call, without running on for
@@ -170,19 +176,26 @@ private:
 
         const auto taken = update (index, [] (std::uint8_t f)
         {
-            auto next = (std::uint8_t) (f & ~waiting);
-            if ((f & beginWaits) != 0)
-                next |= openAtHost;
-            if ((f & endWaits) != 0)
-                next &= (std::uint8_t) ~openAtHost;
-            return next;
+            // Open at the host after the calls told: the last beginning or end told decides.
+            const bool open = (f & (reopenWaits | end2Waits)) != 0 ? (f & end2Waits) == 0
+                            : (f & endWaits) != 0                 ? false
+                                                                  : (f & (beginWaits | openAtHost)) != 0;
+            return (std::uint8_t) ((f & ~(waiting | openAtHost)) | (open ? openAtHost : 0));
         });
 
+        // (The value as it is when told: newer than the one kept, if the host's callbacks made one.)
+        const auto newest = [this, index] { return values[(size_t) index].load (std::memory_order_acquire); };
         if ((taken & beginWaits) != 0)
             host (audioMasterBeginEdit, index, 0.0f);
         if ((taken & valueWaits) != 0)
-            host (audioMasterAutomate, index, values[(size_t) index].load (std::memory_order_acquire));
+            host (audioMasterAutomate, index, newest());
         if ((taken & endWaits) != 0)
+            host (audioMasterEndEdit, index, 0.0f);
+        if ((taken & reopenWaits) != 0)
+            host (audioMasterBeginEdit, index, 0.0f);
+        if ((taken & value2Waits) != 0)
+            host (audioMasterAutomate, index, newest());
+        if ((taken & end2Waits) != 0)
             host (audioMasterEndEdit, index, 0.0f);
     }
 
