@@ -217,8 +217,10 @@ VantorAudioProcessorEditor::VantorAudioProcessorEditor (
 
 VantorAudioProcessorEditor::~VantorAudioProcessorEditor()
 {
-    // First, while every panel still exists: nothing the editor opened may outlive it, nor
+    // First, while every panel still exists: a press held here ends (the framework would take
+    // the next press in any editor for it), and nothing the editor opened may outlive it, nor
     // answer it once it is gone.
+    heldPresses.endPresses();
     closeOpenWindows();
     juce::Desktop::getInstance().removeFocusChangeListener (this);
     liveEditors().removeAllInstancesOf (this);

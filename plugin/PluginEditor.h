@@ -10,6 +10,7 @@
 #include "gui/foundation/ZuEditorHost.h"
 #include "gui/shell/ZuMainMenuHandler.h"
 #include "plugin/ClickFocusKeeper.h"
+#include "plugin/HeldPressRelease.h"
 #include "plugin/HostKeyboardFocus.h"
 #include "plugin/OwnInputGuard.h"
 #include "plugin/ScreenFitConstrainer.h"
@@ -371,6 +372,9 @@ private:
     ClickFocusKeeper clickFocusKeeper { *this };
     // The resize limits and aspect ratio, and the screen the window is on now.
     ScreenFitConstrainer sizeConstrainer { [this] { return largestSize (screenWorkArea()); } };
+    // A press held here ends when the editor closes, or when its window leaves the screen (with
+    // what the editor has open).
+    HeldPressRelease heldPresses { *this, [this] { closeModalWindows(); } };
     // A press into this editor's window closes what other editors of the process have open.
     OwnInputGuard ownInput { *this, [this] { closeOtherEditorsModalWindows(); } };
     juce::Rectangle<int> hostSize;        // the window size the host keeps after a refusal

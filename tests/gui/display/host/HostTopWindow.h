@@ -4,6 +4,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 #if VANTOR_HAVE_XTEST
 #include <X11/extensions/XTest.h>
 #endif
@@ -60,6 +61,10 @@ public:
         hints.y = y;
         XSetWMNormalHints (display, window, &hints);
         XStoreName (display, window, title);
+        // The window manager asks before it closes the window (its close key), as hosts have
+        // it: without the protocol it would end the host's connection to the server instead.
+        deleteRequest = XInternAtom (display, "WM_DELETE_WINDOW", False);
+        XSetWMProtocols (display, window, &deleteRequest, 1);
         XMapWindow (display, window);
         XSync (display, False);
     }
@@ -68,7 +73,8 @@ public:
     {
         if (display == nullptr)
             return;
-        XDestroyWindow (display, window);
+        if (window != 0)
+            XDestroyWindow (display, window);
         XCloseDisplay (display);
     }
 
@@ -109,6 +115,48 @@ public:
             std::this_thread::sleep_for (20ms);
         }
         return ::testing::AssertionSuccess();
+    }
+
+    /** The host hides its window and keeps what is in it, as some hosts do at the window
+        manager's close. */
+    void hide()
+    {
+        XUnmapWindow (display, window);
+        XSync (display, False);
+    }
+
+    /** The host shows its hidden window again. */
+    void show()
+    {
+        XMapRaised (display, window);
+        XSync (display, False);
+    }
+
+    /** The host destroys its window, and with it the editor's window inside, before it closes
+        the editor. Nothing may ask about the window after this. */
+    void destroy()
+    {
+        XDestroyWindow (display, window);
+        XSync (display, False);
+        window = 0;
+    }
+
+    /** Whether the window manager asked the host to close its window (its close key, say)
+        within `limit`. */
+    bool closeAskedWithin (std::chrono::milliseconds limit)
+    {
+        using namespace std::chrono_literals;
+        const auto end = std::chrono::steady_clock::now() + limit;
+        for (;;)
+        {
+            XEvent event {};
+            while (XCheckTypedWindowEvent (display, window, ClientMessage, &event))
+                if ((Atom) event.xclient.data.l[0] == deleteRequest)
+                    return true;
+            if (std::chrono::steady_clock::now() >= end)
+                return false;
+            std::this_thread::sleep_for (10ms);
+        }
     }
 
     void resize (int width, int height)
@@ -280,15 +328,69 @@ public:
 #endif
     }
 
-    /** The hand's button pressed or let go where the pointer is. */
-    void setButton (bool down)
+    /** The hand's pointer brought to a point of the screen. */
+    void movePointerToScreen (int x, int y)
     {
 #if VANTOR_HAVE_XTEST
-        XTestFakeButtonEvent (display, 1, down ? True : False, CurrentTime);
+        XTestFakeMotionEvent (display, -1, x, y, CurrentTime);
+        XSync (display, False);
+#else
+        (void) x;
+        (void) y;
+#endif
+    }
+
+    /** The hand's button (1 the left, 3 the right) pressed or let go where the pointer is. */
+    void setButton (bool down, unsigned int button = 1)
+    {
+#if VANTOR_HAVE_XTEST
+        XTestFakeButtonEvent (display, button, down ? True : False, CurrentTime);
         XSync (display, False);
 #else
         (void) down;
+        (void) button;
 #endif
+    }
+
+    /** The hand types the window manager's close key, Alt+F4. */
+    void pressCloseKey()
+    {
+#if VANTOR_HAVE_XTEST
+        const auto alt = XKeysymToKeycode (display, XK_Alt_L), f4 = XKeysymToKeycode (display, XK_F4);
+        XTestFakeKeyEvent (display, alt, True, CurrentTime);
+        XTestFakeKeyEvent (display, f4, True, CurrentTime);
+        XTestFakeKeyEvent (display, f4, False, CurrentTime);
+        XTestFakeKeyEvent (display, alt, False, CurrentTime);
+        XSync (display, False);
+#endif
+    }
+
+    /** How many windows that no window manager frames (menus, tooltips, a dragged image) show
+        on the screen. */
+    int unframedWindowsShown()
+    {
+        const auto root = DefaultRootWindow (display);
+        ::Window treeRoot = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        int shown = 0;
+        if (XQueryTree (display, root, &treeRoot, &parent, &children, &count) != 0)
+        {
+            // A window may go between the listing and the question: its error must not end the
+            // process.
+            const auto previous = XSetErrorHandler ([] (::Display*, XErrorEvent*) { return 0; });
+            for (unsigned i = 0; i < count; ++i)
+            {
+                XWindowAttributes attributes {};
+                if (XGetWindowAttributes (display, children[i], &attributes) != 0 && attributes.override_redirect
+                    && attributes.map_state == IsViewable)
+                    ++shown;
+            }
+            XSync (display, False);
+            XSetErrorHandler (previous);
+        }
+        if (children != nullptr)
+            XFree (children);
+        return shown;
     }
 
     /** A hand's drag in the editor from (x, y) by (dx, dy): pressed there, moved in `steps`
@@ -313,4 +415,7 @@ public:
 
     ::Display* display = nullptr;
     ::Window window = 0;
+
+private:
+    Atom deleteRequest = 0;
 };

@@ -1,0 +1,427 @@
+// A press the musician still holds when an editor goes. Two instances, each editor in a host's
+// window of its own, side by side, idled from the host's window threads. The musician holds a
+// control of the first editor (A): a knob (with one button or two), the model box (its list open),
+// a name in that list, a switch, the vector pad's point, a modulation source being dragged. A's
+// editor goes: the host closes it, destroys its window first, only hides its window and keeps the
+// editor, hides it at the window manager's close key, closes the instance, or closes both editors
+// at once. The hand then moves over the other editor (B) with the button still down and lets go
+// there or over no window at all.
+// None of that may change a value of either instance or tell either host anything (beyond the
+// end of a knob's gesture, which the host hears as A's editor goes); the next drag in B moves B's
+// knob and nothing else, and a drag in A's editor, opened or shown again, starts from the value
+// its knob shows. Real input through the X server into the built binary.
+#include "gui/display/DisplayRequirement.h"
+#include "gui/display/host/HostCallRecord.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+using namespace hostcalls;
+
+/** What the musician holds in A when it closes. */
+enum class Held
+{
+    knob,                 // filter 1's cutoff, dragged and held
+    knobWithBothButtons,  // the same, and the right button pressed as well
+    comboBox,             // the oscillator section's model box: its list opens at the press
+    comboBoxListEntry,    // the box clicked, a name in its open list pressed and held
+    button,               // the limiter's switch
+    padPoint,             // the vector oscillator's XY pad point, dragged and held
+    sourceTile,           // the LFO 1 source tile, dragged (its image follows the hand)
+    sourceTileOutside     // the same, dragged out of every window and resting there
+};
+
+/** How A's editor goes. */
+enum class Closed
+{
+    byTheHost,                    // effEditClose
+    afterTheHostDestroyedItsWindow,
+    hostOnlyHidesItsWindow,       // the editor stays
+    byTheWindowManagersKey,       // Alt+F4: the window manager asks, the host hides its window
+    withTheInstance,              // effClose with the editor open
+    withTheOtherEditorAtOnce      // the host closes both editors, one after the other
+};
+
+/** Where the hand lets go, after moving over B's editor with the button down. */
+enum class LetGo { overTheOtherEditor, overNoWindow };
+
+struct Case
+{
+    Held held;
+    Closed closed;
+    LetGo letGo;
+};
+
+std::string nameOf (const Case& c)
+{
+    const char* held[] = { "Knob", "KnobWithBothButtons", "ComboBox", "ComboBoxListEntry", "Button", "PadPoint", "SourceTile", "SourceTileOutOfEveryWindow" };
+    const char* closed[] = { "ClosedByTheHost", "ClosedAfterTheHostDestroyedItsWindow", "HiddenByTheHost",
+                             "HiddenAtTheWindowManagersCloseKey", "ClosedWithTheInstance", "ClosedWithTheOtherEditorAtOnce" };
+    return std::string (held[(int) c.held]) + closed[(int) c.closed]
+         + (c.letGo == LetGo::overTheOtherEditor ? "LetGoOverTheOtherEditor" : "LetGoOverNoWindow");
+}
+
+void PrintTo (const Case& c, std::ostream* os) { *os << nameOf (c); }
+
+bool hides (Closed c) { return c == Closed::hostOnlyHidesItsWindow || c == Closed::byTheWindowManagersKey; }
+
+// Small enough for both editors side by side on the test screen (1600 x 1000), with a gap and
+// room below them where the hand is over no window.
+constexpr float editorScale = 0.6f;
+constexpr int secondHostLeft = 800, noWindowX = 400, noWindowY = 850;
+
+struct Point
+{
+    int x, y;
+};
+
+/** Where the editor shows a point of its base size (1204 x 750) at the tests' scale. */
+Point at (int x, int y) { return { (int) std::lround (x * editorScale), (int) std::lround (y * editorScale) }; }
+
+// The vector oscillator's page, which shows the pad, on both instances ("Osc Mode" 4 of 0..7).
+constexpr float vectorOscillatorMode = 4.0f / 7.0f;
+
+const Point cutoffKnob = at (cutoffX, cutoffY), cutoffSlot = at (589, 331), modelBox = at (375, 42), limiter = at (612, 525),
+            padPoint = at (283, 216), lfoTile = at (565, 443);
+
+/** The musician's drag of a knob that must move it by the same amount from any value. */
+constexpr int knobDragDown = 20, knobDragSteps = 5;
+
+class HeldPressAtClose : public ::testing::TestWithParam<Case>, public HostCallsBase
+{
+protected:
+    /** Every editor of the test home opens at the tests' scale. */
+    void useEditorScale()
+    {
+        const auto file = std::filesystem::path (home.folder) / ".config/Vornik/VANTOR/VANTOR.ini";
+        std::filesystem::create_directories (file.parent_path());
+        std::ofstream (file) << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n<PROPERTIES>\n"
+                             << "  <VALUE name=\"window_scalefactor\" val=\"" << editorScale << "\"/>\n</PROPERTIES>\n";
+    }
+};
+
+/** Waits (bounded) until the editor in `window` shows, within `radius` of `p`, something else
+    than it did in `before`. */
+::testing::AssertionResult showsAChangeAround (HostTopWindow& window, const Picture& before, Point p, int radius)
+{
+    const int width = window.editorWidth();
+    const auto changed = [&]
+    {
+        const auto now = window.editorPicture();
+        if (width <= 0 || now.pixels.size() != before.pixels.size())
+            return false;
+        const int height = (int) now.pixels.size() / width;
+        for (int y = std::max (0, p.y - radius); y < std::min (height, p.y + radius); ++y)
+            for (int x = std::max (0, p.x - radius); x < std::min (width, p.x + radius); ++x)
+            {
+                const auto i = (size_t) (y * width + x);
+                if (((now.pixels[i] ^ before.pixels[i]) & 0xffffffu) != 0)
+                    return true;
+            }
+        return false;
+    };
+    if (vantor::test::pollUntil (changed, 30s, 20ms))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the editor showed nothing of the press around (" << p.x << ", " << p.y << ") for 30 s";
+}
+
+/** The musician presses A's control and holds it (moving it where a drag moves it); succeeds
+    once A's editor has handled the press. */
+::testing::AssertionResult holdIn (HostTopWindow& window, AEffect* effect, Held held, int cutoff, int padX)
+{
+    auto& record = CallRecord::get();
+    const auto mark = record.mark();
+    const auto before = window.editorPicture();
+    const int unframed = window.unframedWindowsShown();
+    switch (held)
+    {
+        case Held::knob:
+        case Held::knobWithBothButtons:
+        {
+            window.dragEditor (cutoffKnob.x, cutoffKnob.y, 0, 18, 6, 15ms, false);
+            if (! hostHeardABeginning (effect, cutoff, mark))
+                return ::testing::AssertionFailure() << "the host heard nothing of the press on A's knob";
+            // All of the drag handled: the knob holds still.
+            vantor::test::settledValue ([&] { return parameterAsHost (effect, cutoff); }, [] { std::this_thread::sleep_for (20ms); }, 300ms);
+            if (held == Held::knobWithBothButtons)
+                window.setButton (true, 3);
+            return ::testing::AssertionSuccess();
+        }
+        case Held::comboBox:
+            window.dragEditor (modelBox.x, modelBox.y, 0, 0, 1, 15ms, false);
+            // Its list opens below it.
+            return showsAChangeAround (window, before, { modelBox.x, modelBox.y + at (0, 80).y }, at (0, 30).y);
+        case Held::comboBoxListEntry:
+        {
+            window.clickEditorAt (modelBox.x, modelBox.y);
+            auto opened = showsAChangeAround (window, before, { modelBox.x, modelBox.y + at (0, 80).y }, at (0, 30).y);
+            if (! opened)
+                return opened;
+            // The hand goes over the list and rests a moment (the list looks after the hand's
+            // buttons with the X server meanwhile), then presses a name.
+            const auto entry = at (395, 110);
+            for (int dy : { 30, 20, 10, 0 })
+            {
+                window.movePointerTo (entry.x, entry.y - dy);
+                std::this_thread::sleep_for (30ms);
+            }
+            std::this_thread::sleep_for (200ms);
+            window.setButton (true);
+            return ::testing::AssertionSuccess();
+        }
+        case Held::button:
+            window.dragEditor (limiter.x, limiter.y, 1, 0, 1, 15ms, false);
+            return showsAChangeAround (window, before, limiter, 6);
+        case Held::padPoint:
+            // The pad tells its position as values, without gestures.
+            window.dragEditor (padPoint.x, padPoint.y, 20, 0, 5, 15ms, false);
+            if (! vantor::test::pollUntil ([&] { return record.countOf (effect, audioMasterAutomate, mark) > 0; }, 30s, 10ms))
+                return ::testing::AssertionFailure() << "the host heard nothing of the drag of A's pad point";
+            vantor::test::settledValue ([&] { return parameterAsHost (effect, padX); }, [] { std::this_thread::sleep_for (20ms); }, 300ms);
+            return ::testing::AssertionSuccess();
+        case Held::sourceTile:
+        case Held::sourceTileOutside:
+            window.dragEditor (lfoTile.x, lfoTile.y, -40, -30, 6, 15ms, false);
+            // The dragged source's image shows, a window of its own.
+            if (! vantor::test::pollUntil ([&] { return window.unframedWindowsShown() > unframed; }, 30s, 20ms))
+                return ::testing::AssertionFailure() << "no image of the dragged source showed";
+            if (held == Held::sourceTileOutside)
+            {
+                // Over no window, longer than the framework waits after the source was last over a
+                // place to drop it: it looks whether the source goes to another program, and asks
+                // the X server for the buttons held then. Its next move over any of its windows
+                // reads the buttons from the server again.
+                std::this_thread::sleep_for (800ms);
+                window.movePointerToScreen (noWindowX, noWindowY);
+            }
+            return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure();
+}
+
+/** The parameters whose values differ between `a` and `b`, as text. */
+std::string differences (const std::vector<float>& a, const std::vector<float>& b)
+{
+    std::string text;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+        if (a[i] != b[i])
+            text += " " + std::to_string (i) + ": " + std::to_string (a[i]) + " -> " + std::to_string (b[i]) + ";";
+    return text.empty() ? std::string (" none") : text;
+}
+
+/** What the host heard of `effect` from call `from` on: values, beginnings and ends. */
+int gestureCallsOf (AEffect* effect, size_t from)
+{
+    auto& record = CallRecord::get();
+    return record.countOf (effect, audioMasterAutomate, from) + record.countOf (effect, audioMasterBeginEdit, from)
+         + record.countOf (effect, audioMasterEndEdit, from);
+}
+
+/** The musician's drag down on a cutoff knob; returns how far it moved the value, once the host
+    has heard the drag end (or NaN when it never did). */
+float cutoffMovedByADrag (HostTopWindow& window, AEffect* effect, int cutoff)
+{
+    const auto mark = CallRecord::get().mark();
+    const float before = parameterAsHost (effect, cutoff);
+    window.dragEditor (cutoffKnob.x, cutoffKnob.y, 0, knobDragDown, knobDragSteps, 15ms);
+    if (! hostHeardEnds (effect, cutoff, mark, 1))
+        return std::nanf ("");
+    return parameterAsHost (effect, cutoff) - before;
+}
+
+const Case cases[] = {
+    { Held::knob, Closed::byTheHost, LetGo::overNoWindow },
+    { Held::knob, Closed::afterTheHostDestroyedItsWindow, LetGo::overNoWindow },
+    { Held::knob, Closed::hostOnlyHidesItsWindow, LetGo::overTheOtherEditor },
+    { Held::knob, Closed::byTheWindowManagersKey, LetGo::overNoWindow },
+    { Held::knob, Closed::withTheInstance, LetGo::overNoWindow },
+    { Held::knob, Closed::withTheOtherEditorAtOnce, LetGo::overNoWindow },
+    { Held::knobWithBothButtons, Closed::byTheHost, LetGo::overNoWindow },
+    { Held::comboBox, Closed::byTheHost, LetGo::overNoWindow },
+    { Held::comboBoxListEntry, Closed::byTheHost, LetGo::overNoWindow },
+    { Held::button, Closed::afterTheHostDestroyedItsWindow, LetGo::overNoWindow },
+    { Held::padPoint, Closed::afterTheHostDestroyedItsWindow, LetGo::overNoWindow },
+    { Held::sourceTile, Closed::hostOnlyHidesItsWindow, LetGo::overTheOtherEditor },
+    { Held::sourceTileOutside, Closed::byTheHost, LetGo::overNoWindow },
+};
+
+INSTANTIATE_TEST_SUITE_P (Controls, HeldPressAtClose, ::testing::ValuesIn (cases), [] (const auto& test) { return nameOf (test.param); });
+} // namespace
+
+TEST_P (HeldPressAtClose, LeavesNothingBehindAndTheNextPressActsWhereItIsMade)
+{
+    VANTOR_REQUIRE_CLICKS();
+    const auto c = GetParam();
+    auto aWindow = std::make_unique<HostTopWindow> ("held press host A", 0, 0);
+    auto bWindow = std::make_unique<HostTopWindow> ("held press host B", secondHostLeft, 0);
+    ASSERT_TRUE (shown (*aWindow));
+    ASSERT_TRUE (shown (*bWindow));
+    // However the test ends, the hand lets go: a button left down would hold every later press.
+    struct HandLetsGo
+    {
+        HostTopWindow& screen;
+        ~HandLetsGo()
+        {
+            screen.setButton (false, 3);
+            screen.setButton (false);
+        }
+    } handLetsGo { *bWindow };
+    useEditorScale();
+    prepareLibrary();
+    auto& record = CallRecord::get();
+
+    auto a = std::make_unique<PlayingInstance>();
+    PlayingInstance b;
+    ASSERT_NE (a->effect, nullptr);
+    ASSERT_NE (b.effect, nullptr);
+    AEffect* const aEffect = a->effect;
+    const int cutoff = parameterNamed (b.effect, "Synth Filt1 CF");
+    const int oscMode = parameterNamed (b.effect, "Osc Mode");
+    const int padX = parameterNamed (b.effect, "Vec XY Pad X Pos");
+    ASSERT_GE (cutoff, 0);
+    ASSERT_GE (oscMode, 0);
+    ASSERT_GE (padX, 0);
+    setParameterAsHost (a->effect, oscMode, vectorOscillatorMode);
+    setParameterAsHost (b.effect, oscMode, vectorOscillatorMode);
+    ASSERT_TRUE (a->openEditor (*aWindow, Idle::fromWindowThread, 15ms));
+    ASSERT_TRUE (b.openEditor (*bWindow, Idle::fromWindowThread, 15ms));
+    const int unframed = aWindow->unframedWindowsShown();
+
+    // The musician holds A's control, and A's editor goes.
+    const auto beforeTheHold = record.mark();
+    ASSERT_TRUE (holdIn (*aWindow, a->effect, c.held, cutoff, padX));
+    switch (c.closed)
+    {
+        case Closed::byTheHost:
+            a->closeEditor();
+            break;
+        case Closed::afterTheHostDestroyedItsWindow:
+            a->stopIdleCalls();
+            aWindow->destroy();
+            dispatchAsHost (a->effect, effEditClose);
+            break;
+        case Closed::hostOnlyHidesItsWindow:
+            aWindow->hide();
+            break;
+        case Closed::byTheWindowManagersKey:
+            aWindow->pressCloseKey();
+            ASSERT_TRUE (aWindow->closeAskedWithin (30s)) << "the window manager never asked the host to close its window";
+            aWindow->hide();
+            break;
+        case Closed::withTheInstance:
+            a->close();
+            a.reset();
+            break;
+        case Closed::withTheOtherEditorAtOnce:
+            a->stopIdleCalls();
+            b.stopIdleCalls();
+            dispatchAsHost (a->effect, effEditClose);
+            dispatchAsHost (b.effect, effEditClose);
+            break;
+    }
+    if (hides (c.closed))
+    {
+        // Nothing tells the editor its window went: the press ends once the plug-in has seen it
+        // gone, which the host hears as the held gesture's end, or sees as the dragged image gone.
+        if (c.held == Held::sourceTile)
+            ASSERT_TRUE (vantor::test::pollUntil ([&] { return bWindow->unframedWindowsShown() <= unframed; }, 30s, 20ms))
+                << "the dragged source's image stayed on the screen";
+        else
+            ASSERT_TRUE (hostHeardEnds (aEffect, cutoff, beforeTheHold, 1));
+    }
+    const auto afterClose = record.mark();
+    const auto aAtClose = a != nullptr ? parametersAsHost (a->effect) : std::vector<float>();
+    const auto bAtClose = parametersAsHost (b.effect);
+
+    // The hand goes on over B's editor with the button down, and lets go there or over no window.
+    const bool bOpen = c.closed != Closed::withTheOtherEditorAtOnce;
+    if (bOpen)
+    {
+        for (const auto p : { Point { 20, 20 }, at (300, 300), cutoffKnob, at (cutoffX, cutoffY + 40), cutoffSlot })
+        {
+            bWindow->movePointerTo (p.x, p.y);
+            std::this_thread::sleep_for (30ms);
+        }
+    }
+    if (c.letGo == LetGo::overNoWindow)
+    {
+        bWindow->movePointerToScreen (noWindowX, noWindowY);
+        std::this_thread::sleep_for (30ms);
+    }
+    if (c.held == Held::knobWithBothButtons)
+        bWindow->setButton (false, 3);
+    bWindow->setButton (false);
+
+    // The next press, in B: it moves B's knob, from the value it shows, and nothing else. (Its
+    // end heard, the hand's earlier moves and its release have been handled too.)
+    if (! bOpen)
+    {
+        ASSERT_TRUE (a->openEditor (*aWindow, Idle::fromWindowThread, 15ms));
+        ASSERT_TRUE (b.openEditor (*bWindow, Idle::fromWindowThread, 15ms));
+    }
+    const float movedB = cutoffMovedByADrag (*bWindow, b.effect, cutoff);
+    ASSERT_FALSE (std::isnan (movedB)) << "the drag in B reached its host as: " << record.gestureCallsOf (b.effect, cutoff, afterClose);
+    EXPECT_LT (movedB, 0.0f) << "B's knob did not move";
+    auto bNow = parametersAsHost (b.effect);
+    auto bExpected = bAtClose;
+    bExpected[(size_t) cutoff] = bNow[(size_t) cutoff];
+    EXPECT_EQ (bNow, bExpected) << "B's values that changed besides the dragged knob:" << differences (bExpected, bNow);
+    EXPECT_TRUE (wholeGestures (b.effect, cutoff, afterClose, 1));
+    EXPECT_EQ (record.reportsOf (b.effect, afterClose).size(), 1u) << "B's host heard other values than the dragged knob's";
+    EXPECT_TRUE (vantor::test::pollUntil ([&] { return bWindow->unframedWindowsShown() <= unframed; }, 30s, 20ms))
+        << "a window of A's editor (a dragged source's image) stayed on the screen";
+    if (a != nullptr)
+    {
+        EXPECT_EQ (parametersAsHost (a->effect), aAtClose) << "A's values changed after its editor went:"
+                                                         << differences (aAtClose, parametersAsHost (a->effect));
+        EXPECT_EQ (gestureCallsOf (a->effect, afterClose), 0) << "A's host heard of it after its editor went: "
+                                                              << record.gestureCallsOf (a->effect, cutoff, afterClose);
+    }
+    else
+    {
+        EXPECT_EQ (gestureCallsOf (aEffect, afterClose), 0) << "the closed instance's host heard of it";
+    }
+
+    // A's editor again (opened anew, or its window shown again): a drag starts from the value
+    // its knob shows and moves it as far as the same drag moved B's.
+    if (a != nullptr)
+    {
+        if (c.closed == Closed::afterTheHostDestroyedItsWindow)
+        {
+            aWindow = std::make_unique<HostTopWindow> ("held press host A again", 0, 0);
+            ASSERT_TRUE (shown (*aWindow));
+        }
+        if (hides (c.closed))
+        {
+            aWindow->show();
+            ASSERT_TRUE (shown (*aWindow));
+            ASSERT_TRUE (vantor::test::pollUntil ([&] { return aWindow->editorPicture().nonBlackShare() > 0.5; }, 60s, 50ms));
+        }
+        else if (bOpen)
+        {
+            ASSERT_TRUE (a->openEditor (*aWindow, Idle::fromWindowThread, 15ms));
+        }
+        const auto beforeTheDragInA = record.mark();
+        const auto aBefore = parametersAsHost (a->effect);
+        const float movedA = cutoffMovedByADrag (*aWindow, a->effect, cutoff);
+        ASSERT_FALSE (std::isnan (movedA)) << "the drag in A reached its host as: " << record.gestureCallsOf (a->effect, cutoff, beforeTheDragInA);
+        EXPECT_NEAR (movedA, movedB, 0.01f) << "A's knob, shown at " << aBefore[(size_t) cutoff] << ", moved to "
+                                           << aBefore[(size_t) cutoff] + movedA << " by the drag that moved B's by " << movedB;
+        EXPECT_TRUE (wholeGestures (a->effect, cutoff, beforeTheDragInA, 1));
+        EXPECT_EQ (gestureCallsOf (b.effect, beforeTheDragInA), 0) << "B's host heard of the drag in A";
+        a->closeEditor();
+    }
+    b.closeEditor();
+    b.close();
+    if (a != nullptr)
+        a->close();
+    expectNoStrays();
+}
