@@ -364,7 +364,9 @@ TEST_F (HostHears, EachKindOfChangeAsAHostMarksItsProjectModifiedFromIt)
             case Values::changedOnes:
                 EXPECT_FALSE (changed.empty());
                 if (row.changes >= 0)
+                {
                     EXPECT_EQ ((int) changed.size(), row.changes);
+                }
                 EXPECT_EQ (host.values, changed) << "each changed value with its new value, and no other";
                 EXPECT_EQ (host.reports, (int) changed.size()) << "each once";
                 break;
