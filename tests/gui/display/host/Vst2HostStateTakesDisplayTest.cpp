@@ -428,7 +428,8 @@ TEST_F (HostStateTake, AStateTakenInsideThePlugInsOwnCallbackRunsNoEditorEvents)
             ASSERT_TRUE (vantor::test::pollUntil ([&] { idleFor (20ms); return ! taken.empty(); }, 30s)) << "the host never heard the press";
         }
         screen.setButton (false);
-        idleFor (300ms);
+        ASSERT_TRUE (vantor::test::pollUntil ([&] { idleFor (20ms); return record.gesturesOf (in.effect, cutoff, mark).ends > 0; }, 30s))
+            << "the host never heard the release";
         EXPECT_TRUE (wholeGestures (in.effect, cutoff, mark, 1));
         if (! inTime)
             continue;
