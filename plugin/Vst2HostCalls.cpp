@@ -35,15 +35,25 @@ thread_local bool notedOverflow = false;
 std::atomic<AEffectGetParameterProc> valueReader { nullptr };
 Vst2HostCalls::GuardHooks guardHooks;   // set once, before any instance exists
 
+bool isNoted (const Vst2InstanceRecord* record) noexcept
+{
+    return std::find (noted.begin(), noted.begin() + notedCount, record) != noted.begin() + notedCount;
+}
+
+/** This thread's call keeps calls for `record`'s instance: the call tells them as it ends. */
 void note (Vst2InstanceRecord* record) noexcept
 {
-    for (int i = 0; i < notedCount; ++i)
-        if (noted[(size_t) i] == record)
-            return;
+    if (isNoted (record))
+        return;
     if (notedCount < notedRoom)
+    {
         noted[(size_t) notedCount++] = record;
+        record->tellingAtTheirEnd.fetch_add (1, std::memory_order_acq_rel);
+    }
     else
+    {
         notedOverflow = true;
+    }
 }
 
 /** The host's callback `host` itself, from a thread the host is calling on. */
@@ -123,9 +133,14 @@ void tell (Vst2InstanceRecord& record, bool updatesToo)
     inside these callbacks are nested in this one, and what they keep is told here too. */
 void tellAtCallsEnd (AEffect* effect, bool updatesToo)
 {
+    // What waits for a call into the instance: kept outside every call of the host's (by the
+    // framework's own message thread, or the stand-in). What another thread's call kept is that
+    // call's to tell, on its own thread, as it ends (the audio thread, say, never tells the
+    // gestures the editor's idle call made).
     if (effect != nullptr)
-        if (auto* own = Vst2InstanceRecord::recordOf (effect))
-            note (own);
+        if (auto* own = Vst2InstanceRecord::recordOf (effect); own != nullptr && ! isNoted (own)
+                                                                   && own->tellingAtTheirEnd.load (std::memory_order_acquire) == 0)
+            tell (*own, updatesToo);
 
     for (;;)
     {
@@ -136,6 +151,7 @@ void tellAtCallsEnd (AEffect* effect, bool updatesToo)
             std::copy (noted.begin() + 1, noted.begin() + notedCount, noted.begin());
             --notedCount;
             tell (*record, updatesToo);
+            record->tellingAtTheirEnd.fetch_sub (1, std::memory_order_acq_rel);
         }
         if (! notedOverflow)
             return;

@@ -75,6 +75,10 @@ struct Vst2InstanceRecord
         close as its telling ends (see Vst2HostCalls). */
     std::atomic<bool> closeWaitsForTeller { false };
 
+    /** Calls of the host's, on any threads, that kept calls for this instance and tell them as
+        they end (see Vst2HostCalls): what they kept is theirs to tell, on their own thread. */
+    std::atomic<int> tellingAtTheirEnd { 0 };
+
     /** A record for a new instance made with the host's callback `host` (under the turn). */
     static Vst2InstanceRecord* claim (AEffect* effect, audioMasterCallback host);
 
