@@ -338,10 +338,22 @@ TEST (TrePanWaveDisplay, ControlChangesAndTheEngineRedrawTheCurves)
     // Off screen only a snapshot paints, and painting is where a marked rebuild happens.
     const auto paintedBuilds = [&] { d.createComponentSnapshot (d.getLocalBounds()); return d.curveBuilds; };
     ASSERT_TRUE (RackFxPanelFixture::pumpUntil ([&] { return d.isPolling(); }));
-    RackFxPanelFixture::pumpUntil ([&] { return ! f.processor->fxTrePanData.newData.load(); });
-    const int idle = paintedBuilds();
+    // The editor's first layout and the display's first values reach it through a chain of
+    // messages and timers (flag taken, then rebuilt a poll later), which a busy machine runs late:
+    // the count is taken once a whole round of polls has brought no rebuild.
+    const auto pollRound = [] { return RackFxPanelFixture::pumpPastTimers (3 * TrePanWaveDispPanel::pollMs); };
+    int idle = paintedBuilds();
+    for (int round = 0; round < 20; ++round)
+    {
+        ASSERT_TRUE (pollRound());
+        const int now = paintedBuilds();
+        if (now == idle)
+            break;
+        idle = now;
+    }
+    ASSERT_FALSE (f.processor->fxTrePanData.newData.load());
     // Several polls and repaints of the display fall due before this.
-    ASSERT_TRUE (RackFxPanelFixture::pumpPastTimers (3 * TrePanWaveDispPanel::pollMs));
+    ASSERT_TRUE (pollRound());
     EXPECT_EQ (paintedBuilds(), idle) << "no rebuild while nothing changes";
 
     // A control the curves show raises the model's flag, and the display rebuilds.
@@ -350,6 +362,7 @@ TEST (TrePanWaveDisplay, ControlChangesAndTheEngineRedrawTheCurves)
 
     // The engine posts while it plays the unit; each post brings a rebuild.
     RackFxPanelFixture::pumpUntil ([&] { return ! f.processor->fxTrePanData.newData.load(); });
+    ASSERT_TRUE (pollRound());
     const int beforeAudio = paintedBuilds();
     f.runAudio (4);
     EXPECT_TRUE (f.processor->fxTrePanData.newData.load()) << "the engine posted";
