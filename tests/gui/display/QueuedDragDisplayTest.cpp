@@ -43,8 +43,12 @@ TEST_F (QueuedDrag, MovesTheKnobAsTheHandDidAndEndsItAtTheRelease)
 TEST_F (QueuedDrag, MovesTheVectorPadsHandleAsTheHandDid)
 {
     f->setAsHost ("oscmode", f->parameter ("oscmode").convertTo0to1 (4.0f));
-    auto& pad = f->editor->getMainPanel()->getUpperPanel().getOscillatorPanel().vecOscPage.centre.xyPad;
-    ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return pad.isShowing() && pad.point.getWidth() > 0; })) << "the vector pad never showed";
+    auto& upper = f->editor->getMainPanel()->getUpperPanel();
+    auto& pad = upper.getOscillatorPanel().vecOscPage.centre.xyPad;
+    // The page shows at once, and the oscillator column widens over the mixer's a little later:
+    // a press made in between lands where the handle no longer is.
+    ASSERT_TRUE (EditorFixture::pumpUntil ([&] { return pad.isShowing() && pad.point.getWidth() > 0 && ! upper.getMixerPanel().isVisible(); }))
+        << "the vector pad never showed in the widened column";
 
     const auto before = pad.point.getBounds().getCentre();
     const auto dragged = input.quickDrag (pad.point, pad.point.getLocalBounds().getCentre(), { 30, -25 });
