@@ -4,6 +4,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "plugin/HeldPressRelease.h"
+#include "plugin/FrameworkXDisplay.h"
 #include "plugin/WindowUnderPointer.h"
 
 namespace
@@ -15,14 +16,8 @@ constexpr int watchIntervalMs = 20;
 // control.
 constexpr int farAway = -100000;
 
-juce::X11Symbols& x() { return *juce::X11Symbols::getInstance(); }
-
-// The framework's connection, if it has one; these questions never open one.
-::Display* frameworkDisplay()
-{
-    auto* windowing = juce::XWindowSystem::getInstanceWithoutCreating();
-    return windowing != nullptr ? windowing->getDisplay() : nullptr;
-}
+using FrameworkXDisplay::x;
+using FrameworkXDisplay::frameworkDisplay;
 
 bool isInside (const juce::Component& editor, const juce::Component* c)
 {

@@ -5,16 +5,12 @@
 
 #include "plugin/HostKeyboardFocus.h"
 #include "plugin/WindowUnderPointer.h"
+#include "plugin/FrameworkXDisplay.h"
 
 namespace
 {
-juce::X11Symbols& x() { return *juce::X11Symbols::getInstance(); }
-
-::Display* editorDisplay()
-{
-    auto* windowing = juce::XWindowSystem::getInstanceWithoutCreating();
-    return windowing != nullptr ? windowing->getDisplay() : nullptr;
-}
+using FrameworkXDisplay::x;
+using FrameworkXDisplay::frameworkDisplay;
 
 // Deeper than any host nests the window it lends: a walk up that goes further is lost.
 constexpr int maxDepth = 64;
@@ -224,7 +220,7 @@ void HostKeyboardFocus::update()
 
 void HostKeyboardFocus::updateOnce()
 {
-    auto* display = editorDisplay();
+    auto* display = frameworkDisplay();
     auto* peer = editor.getPeer();
     if (display == nullptr || peer == nullptr)
     {
@@ -304,7 +300,7 @@ void HostKeyboardFocus::keepMenuOpenInOwnWindow (juce::ComponentPeer& peer)
     // goes elsewhere during a click into the menu only for a moment, while the button is held.
     if (editorHasKeyboardFocus())
         return;
-    const ScopedErrorTrap trap (editorDisplay());   // the windows under the pointer are anyone's
+    const ScopedErrorTrap trap (frameworkDisplay());   // the windows under the pointer are anyone's
     if (pointerOverEditor (true))
         takeFocusNow (peer);
 }
@@ -317,12 +313,12 @@ void HostKeyboardFocus::takeFocusNow (juce::ComponentPeer& peer)
     // the window's user time, which the framework never sets, so the current time: the window
     // manager's own focus change cannot outdate it.
     peer.grabFocus();
-    x().xSync (editorDisplay(), False);
+    x().xSync (frameworkDisplay(), False);
 }
 
 void HostKeyboardFocus::attachTo (unsigned long handle)
 {
-    auto* display = editorDisplay();
+    auto* display = frameworkDisplay();
     window = handle;
     hostFocus = 0;
     tookKeys = false;
@@ -395,7 +391,7 @@ void HostKeyboardFocus::selectKeyEvents (bool select)
     if (select == keysSelected)
         return;
 
-    auto* display = editorDisplay();
+    auto* display = frameworkDisplay();
     XWindowAttributes attributes {};
     if (x().xGetWindowAttributes (display, window, &attributes) == 0)
         return;
@@ -415,7 +411,7 @@ void HostKeyboardFocus::noteHostFocus (unsigned long focus)
 
 void HostKeyboardFocus::giveFocusBack()
 {
-    auto* display = editorDisplay();
+    auto* display = frameworkDisplay();
     const auto top = topOf (display, window);
 
     // The window noted last, while it is still one of the host's around the editor; else the
@@ -469,6 +465,6 @@ void HostKeyboardFocus::mouseDown (const juce::MouseEvent&)
 
 void HostKeyboardFocus::mouseEnter (const juce::MouseEvent&)
 {
-    if (auto* display = editorDisplay(); display != nullptr && embedded && window != 0)
+    if (auto* display = frameworkDisplay(); display != nullptr && embedded && window != 0)
         noteHostFocus (inputFocus (display));
 }

@@ -4,17 +4,12 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "plugin/WindowUnderPointer.h"
+#include "plugin/FrameworkXDisplay.h"
 
 namespace
 {
-juce::X11Symbols& x() { return *juce::X11Symbols::getInstance(); }
-
-// The framework's connection, if it has one yet; these questions never open one.
-::Display* frameworkDisplay()
-{
-    auto* windowing = juce::XWindowSystem::getInstanceWithoutCreating();
-    return windowing != nullptr ? windowing->getDisplay() : nullptr;
-}
+using FrameworkXDisplay::x;
+using FrameworkXDisplay::frameworkDisplay;
 
 // Deeper than any host nests its windows: a walk further down is lost.
 constexpr int maxDepth = 64;
