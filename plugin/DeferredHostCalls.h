@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 /** What one instance has to tell its host, and what the host has heard of its gestures.
 
@@ -183,21 +184,18 @@ private:
             return (std::uint8_t) ((f & ~(waiting | openAtHost)) | (open ? openAtHost : 0));
         });
 
-        // (The value as it is when told: newer than the one kept, if the host's callbacks made one.)
-        const auto newest = [this, index] { return values[(size_t) index].load (std::memory_order_acquire); };
-        if ((taken & beginWaits) != 0)
-            host (audioMasterBeginEdit, index, 0.0f);
-        if ((taken & valueWaits) != 0)
-            host (audioMasterAutomate, index, newest());
-        if ((taken & endWaits) != 0)
-            host (audioMasterEndEdit, index, 0.0f);
-        if ((taken & reopenWaits) != 0)
-            host (audioMasterBeginEdit, index, 0.0f);
-        if ((taken & value2Waits) != 0)
-            host (audioMasterAutomate, index, newest());
-        if ((taken & end2Waits) != 0)
-            host (audioMasterEndEdit, index, 0.0f);
+        for (const auto& [bit, opcode] : tellingOrder)
+            if ((taken & bit) != 0)
+                // (A value as it is when told: newer than the one kept, if the host's callbacks made one.)
+                host (opcode, index, opcode == audioMasterAutomate ? values[(size_t) index].load (std::memory_order_acquire) : 0.0f);
     }
+
+    // A parameter's waiting calls in the order they are told: the first gesture, then the one
+    // begun again after its end.
+    static constexpr std::pair<std::uint8_t, VstInt32> tellingOrder[] {
+        { beginWaits, audioMasterBeginEdit }, { valueWaits, audioMasterAutomate }, { endWaits, audioMasterEndEdit },
+        { reopenWaits, audioMasterBeginEdit }, { value2Waits, audioMasterAutomate }, { end2Waits, audioMasterEndEdit }
+    };
 
     int numParams = 0;
     std::unique_ptr<std::atomic<float>[]> values;
