@@ -8,12 +8,15 @@ void DeferredHostCalls::reset (int count)
     {
         numParams = count > 0 ? count : 0;
         values = std::make_unique<std::atomic<float>[]> ((size_t) numParams);
+        gestureValues = std::make_unique<std::atomic<float>[]> ((size_t) (numParams * slotsPerParameter));
         flags = std::make_unique<std::atomic<std::uint8_t>[]> ((size_t) numParams);
     }
     for (int i = 0; i < numParams; ++i)
         flags[(size_t) i].store (0, std::memory_order_relaxed);
     waitingParameters.store (0);
     telling.clear();
+    teller.store ({});
+    inFlight.store (-1);
     clear();
 }
 
@@ -40,7 +43,8 @@ void DeferredHostCalls::keepParameterCall (VstInt32 opcode, VstInt32 index, floa
             return;
 
         case audioMasterBeginEdit:
-            update (index, [] (std::uint8_t f)
+        {
+            const auto begin = [] (std::uint8_t f)
             {
                 // Begun again while the last gesture's end waits: a gesture of its own, after that
                 // end; a third while both wait goes on with the second.
@@ -51,18 +55,37 @@ void DeferredHostCalls::keepParameterCall (VstInt32 opcode, VstInt32 index, floa
                 if ((f & (beginWaits | openAtHost)) != 0)
                     return f;
                 return (std::uint8_t) (f | beginWaits);
+            };
+            // The value at the beginning of a gesture the host is to hear begin (one that goes
+            // on keeps the value it began with).
+            update (index, begin, [this, index, value] (std::uint8_t before, std::uint8_t after)
+            {
+                if ((after & ~before & beginWaits) != 0)
+                    storeGestureValue (index, firstBegin, value);
+                else if ((after & ~before & reopenWaits) != 0)
+                    storeGestureValue (index, secondBegin, value);
             });
             return;
+        }
 
         case audioMasterEndEdit:
+        {
             // No end without its beginning: one the host never heard (nor will) confuses its recording.
-            update (index, [] (std::uint8_t f)
+            const auto end = [] (std::uint8_t f)
             {
                 if ((f & reopenWaits) != 0)
                     return (std::uint8_t) (f | end2Waits);
                 return (f & (beginWaits | openAtHost)) != 0 ? (std::uint8_t) (f | endWaits) : f;
+            };
+            update (index, end, [this, index, value] (std::uint8_t, std::uint8_t after)
+            {
+                if ((after & reopenWaits) != 0)
+                    storeGestureValue (index, secondEnd, value);
+                else if ((after & endWaits) != 0)
+                    storeGestureValue (index, firstEnd, value);
             });
             return;
+        }
 
         default:
             return;
@@ -113,6 +136,11 @@ VstIntPtr DeferredHostCalls::plainAnswer (VstInt32 opcode, void* ptr) noexcept
     }
 }
 
+void DeferredHostCalls::storeGestureValue (int index, int slot, float value) noexcept
+{
+    gestureValues[(size_t) (index * slotsPerParameter + slot)].store (value, std::memory_order_release);
+}
+
 void DeferredHostCalls::hostSets (int index) noexcept
 {
     const auto dropValue = [] (std::uint8_t f) { return (std::uint8_t) (f & ~anyValueWaits); };
@@ -125,13 +153,6 @@ void DeferredHostCalls::hostSets (int index) noexcept
         for (int i = 0; i < numParams; ++i)
             if ((flags[(size_t) i].load (std::memory_order_acquire) & anyValueWaits) != 0)
                 update (i, dropValue);
-}
-
-void DeferredHostCalls::endOpenGestures() noexcept
-{
-    for (int i = 0; i < numParams; ++i)
-        if ((flags[(size_t) i].load (std::memory_order_acquire) & (beginWaits | openAtHost | reopenWaits)) != 0)
-            keepParameterCall (audioMasterEndEdit, i, 0.0f);
 }
 
 bool DeferredHostCalls::takeSize (int& width, int& height) noexcept

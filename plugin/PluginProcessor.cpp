@@ -1794,19 +1794,42 @@ juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
     return new VantorAudioProcessor();
 }
 
+namespace
+{
+/** The processor playing through `instance` (the framework's client for one instance), or null. */
+VantorAudioProcessor* processorOfInstance (const juce::AudioPlayHead* instance)
+{
+    auto& live = LiveProcessors::get();
+    const std::lock_guard<std::mutex> lock (live.lock);
+    for (auto* p : live.all)
+        if (p->getPlayHead() == instance)
+            return p;
+    return nullptr;
+}
+} // namespace
+
+// The guard in front of the host's calls asks for a parameter's text at a value other than its
+// own through this (see plugin/vst2/Vst2ClientUnit.cpp): the text of parameter `index` of the
+// processor playing through `instance` at `value`, as the host shows it. The guard holds a
+// counted call on the instance.
+bool vantorParameterTextOfInstance (const juce::AudioPlayHead* instance, int index, float value, juce::String& text)
+{
+    auto* processor = processorOfInstance (instance);
+    if (processor == nullptr)
+        return false;
+    const auto& parameters = processor->getParameters();
+    if (index < 0 || index >= parameters.size())
+        return false;
+    text = parameters[index]->getText (value, 1024);
+    return true;
+}
+
 // The guard in front of the host's calls takes the state through this (see
 // plugin/vst2/Vst2ClientUnit.cpp): the state of the processor playing through `instance`, written
 // into `into`. The guard holds a counted call on the instance, so the processor outlives the take.
 bool vantorStateOfInstance (const juce::AudioPlayHead* instance, bool onlyCurrentProgram, std::vector<char>& into)
 {
-    VantorAudioProcessor* processor = nullptr;
-    {
-        auto& live = LiveProcessors::get();
-        const std::lock_guard<std::mutex> lock (live.lock);
-        for (auto* p : live.all)
-            if (p->getPlayHead() == instance)
-                processor = p;
-    }
+    auto* processor = processorOfInstance (instance);
     if (processor == nullptr)
         return false;
 

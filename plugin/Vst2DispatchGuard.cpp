@@ -27,6 +27,7 @@ bool vantorAnyEditorOpen() noexcept;   // (defined with the editor, plugin/Plugi
 void vantorFinishPendingPresetLoad (void* effectObject);
 void vantorFinishEditsBeforeStateIsTaken (void* effectObject);
 void vantorEditorSizeRefused (void* effectObject, int width, int height);
+bool vantorParameterText (void* effectObject, int index, float value, char* dest);
 
 namespace
 {
@@ -185,13 +186,19 @@ VstIntPtr onMessageThread (AEffect* effect, bool closeEditorWindowsFirst, Reques
     return vantorRunAsMessageThread (effect->object, closeEditorWindowsFirst, request);
 }
 
+/** Whether this thread renders the blocks and runs no editor: the audio thread. */
+bool rendersBlocksHere() noexcept
+{
+    return runsBlocks && ! runsEditor;
+}
+
 /** Whether this thread may be the message thread for the editor: not the audio thread, and not
     from inside one of the plug-in's own callbacks to the host (the event that made it is still
     running). Here the editor's events run before a state goes out, and a waiting size request
     is told (a refused one resizes the editor). */
 bool mayRunTheEditorHere() noexcept
 {
-    return ! (runsBlocks && ! runsEditor) && ! Vst2HostCalls::insideACallbackToTheHost();
+    return ! rendersBlocksHere() && ! Vst2HostCalls::insideACallbackToTheHost();
 }
 
 /** Tells the host the editor's waiting size request of `effect`, from a call's end that holds
@@ -247,7 +254,7 @@ VstIntPtr closeEditorInsideHostCall (AEffect* effect)
     const auto result = forward (effect, effEditClose, 0, 0, nullptr, 0.0f);
 
     if (auto* record = Vst2InstanceRecord::recordOf (effect))
-        record->deferred.endOpenGestures();
+        record->deferred.endOpenGestures ([effect] (int index) { return frameworkGetParameter.load (std::memory_order_acquire) (effect, index); });
     return result;
 }
 
@@ -368,7 +375,7 @@ VstIntPtr closeWhenCallsEnded (AEffect* effect, Vst2InstanceRecord* record)
         if (record != nullptr)
         {
             record->deferred.hostSets (-1);   // values wait no longer: only the gestures' ends are told
-            record->deferred.endOpenGestures();
+            record->deferred.endOpenGestures ([effect] (int index) { return frameworkGetParameter.load (std::memory_order_acquire) (effect, index); });
         }
     }
 
@@ -406,10 +413,14 @@ VstIntPtr close (AEffect* effect)
 
         // From inside another call on this thread: the code that called the host still runs on
         // this instance (or on the framework's message loop); the close waits until it has returned.
+        // The host's close returns now, so nothing of the instance reaches the host after it:
+        // the ends of its gestures are not told.
         if (guardedCallDepth > 0 || InstanceCall::depthOnThisThread() > 0)
         {
             deferredCloses.push_back ({ std::this_thread::get_id(), effect, record });
             ++deferredClosesOfThisThread;
+            if (record != nullptr)
+                Vst2HostCalls::closeToHost (*record);
             return 1;
         }
     }
@@ -494,6 +505,19 @@ VstIntPtr dispatchInsideHostCall (AEffect* effect, VstInt32 opcode, VstInt32 ind
         case effClose:
             return close (effect);
 
+        case effGetParamDisplay:
+        {
+            // Inside a told callback of this parameter the host reads the text of the value that
+            // callback stands for.
+            const InstanceCall call (effect);
+            if (! call.entered())
+                return 0;
+            if (float told = 0.0f; Vst2HostCalls::valueToldHere (effect, index, told)
+                                   && vantorParameterText (effect->object, index, told, static_cast<char*> (ptr)))
+                return 0;
+            return forwardRequest();
+        }
+
         default:
             break;
     }
@@ -536,7 +560,7 @@ AEffect* Vst2DispatchGuard::install (AEffect* effect) noexcept
 
 void Vst2DispatchGuard::setParameter (AEffect* effect, VstInt32 index, float value)
 {
-    const HostCall hostCall (CallKind::audioOrParameter, nullptr);
+    const HostCall hostCall (CallKind::parameter, nullptr);
     const InstanceCall call (effect);
     if (! call.entered())
         return;
@@ -556,14 +580,20 @@ void Vst2DispatchGuard::setParameter (AEffect* effect, VstInt32 index, float val
 
 float Vst2DispatchGuard::getParameter (AEffect* effect, VstInt32 index)
 {
-    const HostCall hostCall (CallKind::audioOrParameter, nullptr);
+    const HostCall hostCall (CallKind::parameter, nullptr);
     const InstanceCall call (effect);
-    return call.entered() ? frameworkGetParameter.load (std::memory_order_acquire) (effect, index) : 0.0f;
+    if (! call.entered())
+        return 0.0f;
+
+    // Inside a told callback of this parameter the host reads what that callback stands for.
+    if (float told = 0.0f; Vst2HostCalls::valueToldHere (effect, index, told))
+        return told;
+    return frameworkGetParameter.load (std::memory_order_acquire) (effect, index);
 }
 
 void Vst2DispatchGuard::processReplacing (AEffect* effect, float** inputs, float** outputs, VstInt32 sampleFrames)
 {
-    const HostCall hostCall (CallKind::audioOrParameter, effect);
+    const HostCall hostCall (CallKind::block, effect);
     const InstanceCall call (effect);
     if (! call.entered())
         return;
@@ -573,7 +603,7 @@ void Vst2DispatchGuard::processReplacing (AEffect* effect, float** inputs, float
 
 void Vst2DispatchGuard::processDoubleReplacing (AEffect* effect, double** inputs, double** outputs, VstInt32 sampleFrames)
 {
-    const HostCall hostCall (CallKind::audioOrParameter, effect);
+    const HostCall hostCall (CallKind::block, effect);
     const InstanceCall call (effect);
     if (! call.entered())
         return;
@@ -585,7 +615,7 @@ VstIntPtr Vst2DispatchGuard::dispatch (AEffect* effect, VstInt32 opcode, VstInt3
                                        VstIntPtr value, void* ptr, float opt)
 {
     // The block's events come on the audio thread: no place for the host to redraw or resize.
-    const HostCall hostCall (opcode == effProcessEvents ? CallKind::audioOrParameter : CallKind::takesUpdates, effect);
+    const HostCall hostCall (opcode == effProcessEvents ? CallKind::block : CallKind::takesUpdates, effect);
     return dispatchInsideHostCall (effect, opcode, index, value, ptr, opt);
 }
 
@@ -599,7 +629,7 @@ extern "C" __attribute__ ((visibility ("default"))) AEffect* VSTPluginMain (audi
         return nullptr;
 
     InstanceCall::whenOutermostCallEnds (&runDeferredClosesOnceOutermost);
-    Vst2HostCalls::setGuardHooks ({ &turnHeldHere, &tellEditorSize, &finishHandedOverClose });
+    Vst2HostCalls::setGuardHooks ({ &turnHeldHere, &rendersBlocksHere, &tellEditorSize, &finishHandedOverClose });
 
     // The host's version is asked now, with nothing held: the framework asks for it under the turn.
     const Vst2HostCalls::EntryCall entry (host);

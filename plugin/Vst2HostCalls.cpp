@@ -8,6 +8,8 @@
 #include <cmath>
 #include <limits>
 #include <mutex>
+#include <thread>
+#include <utility>
 
 namespace
 {
@@ -16,7 +18,7 @@ namespace
 // one message queue, so a host that idles every editor from one thread dispatches the events of
 // each inside its call into any of them, and that is how editors have always reached such hosts.
 thread_local int hostCallDepth = 0;
-thread_local bool innermostCallTakesUpdates = false;
+thread_local Vst2HostCalls::CallKind innermostCallKind = Vst2HostCalls::CallKind::takesUpdates;
 
 // The host's version for the framework's question during the entry call on this thread (0 when
 // no entry call runs).
@@ -24,6 +26,20 @@ thread_local VstIntPtr entryHostVersion = 0;
 
 // The plug-in's calls to its host in progress on this thread.
 thread_local int callbackDepth = 0;
+
+// The told parameter callback this thread is inside (the innermost), and the value it stands for.
+struct ToldValue
+{
+    const AEffect* effect = nullptr;
+    int index = -1;
+    float value = 0.0f;
+};
+thread_local ToldValue toldValue;
+
+// Rounds of one call's end: what the host's callbacks keep (a set of the state from inside one,
+// say) is told in the same call, a few rounds at most; what is kept after the last waits for the
+// host's next call, so a host that answers every callback with something new gets its call back.
+constexpr int maxRoundsPerCall = 4;
 
 // The instances this thread kept calls for during the host's call in progress, told as the
 // outermost call ends. More than fit: every instance with something waiting is told.
@@ -74,32 +90,79 @@ VstIntPtr callHostThrough (audioMasterCallback host, AEffect* effect, VstInt32 o
     return result;
 }
 
-/** Tells `effect`'s waiting calls to its host, with the telling mark of `record` held: the
-    parameter calls, and where `updatesToo` the display and I/O updates and the editor's size.
-    A value is told as the plug-in holds it now: a host that set the parameter itself after the
-    report was kept hears its own value back, never an older one. It is read with the instance
-    counted, and only while it is live; the host is called with nothing counted, so a close the
-    host's callback waits for is never held up here. */
-void tellHeld (AEffect* effect, Vst2InstanceRecord& record, bool updatesToo)
+/** Calls the host of `record`'s instance `effect`, unless the host's close of it has returned.
+    The callback counts itself as starting while it looks, so a close that marks the record
+    after the look waits for it to be under way (see Vst2HostCalls::closeToHost). */
+VstIntPtr callHostFor (Vst2InstanceRecord& record, AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt)
 {
-    const auto host = record.host.load (std::memory_order_acquire);
-    record.deferred.tellHeldParameters ([host, effect] (VstInt32 opcode, VstInt32 index, float value)
+    record.callbacksStarting.fetch_add (1, std::memory_order_seq_cst);
+    if (record.closedToHost.load (std::memory_order_seq_cst))
     {
-        if (opcode == audioMasterAutomate)
-        {
-            const InstanceCall live (effect);
-            const auto read = valueReader.load (std::memory_order_acquire);
-            if (! live.entered() || read == nullptr)
-                return;   // the instance closes: the host hears no more values of it
-            value = read (effect, index);
-        }
-        callHostThrough (host, effect, opcode, index, 0, nullptr, value);
-    });
+        record.callbacksStarting.fetch_sub (1, std::memory_order_seq_cst);
+        return DeferredHostCalls::plainAnswer (opcode, ptr);
+    }
+    const auto host = record.host.load (std::memory_order_acquire);
+    record.callbacksStarting.fetch_sub (1, std::memory_order_seq_cst);
+    return callHostThrough (host, effect, opcode, index, value, ptr, opt);
+}
 
-    if (! updatesToo)
+/** What this thread's call of `kind`, ending now, may be told. */
+struct Reach
+{
+    DeferredHostCalls::Reach parameters;
+    bool updates;
+};
+
+/** What a call of `kind` ending now may be told of what `madeHere` (this very call kept it, on
+    this thread) or not (kept outside the host's calls: by the editor's events the stand-in ran,
+    say). The thread that renders blocks hears no gesture's beginning or end, nor an update the
+    editor made; a dispatcher call there still hears the update it made itself (a host that does
+    everything on one thread sets a state there, and hears its display update). */
+Reach reachOf (Vst2HostCalls::CallKind kind, bool madeHere)
+{
+    using Kind = Vst2HostCalls::CallKind;
+    const bool blockThread = guardHooks.rendersBlocksHere != nullptr && guardHooks.rendersBlocksHere();
+    if (kind == Kind::block || blockThread)
+        return { DeferredHostCalls::Reach::valuesOnly, kind == Kind::takesUpdates && madeHere };
+    return { DeferredHostCalls::Reach::everything, kind == Kind::takesUpdates };
+}
+
+/** Tells the host of `record`'s instance `effect` one parameter call, standing for `value`: the
+    host reads that value inside it. A beginning or end carries no value of its own for the host.
+    A closing instance tells no more values, only the ends of its gestures. */
+void tellParameterCall (Vst2InstanceRecord& record, AEffect* effect, VstInt32 opcode, VstInt32 index, float value)
+{
+    if (opcode == audioMasterAutomate && ! InstanceCall (effect).entered())
         return;
-    record.deferred.tellUpdates ([host, effect] (VstInt32 opcode, VstInt32 index, float value)
-                                 { callHostThrough (host, effect, opcode, index, 0, nullptr, value); });
+    const auto outer = std::exchange (toldValue, { effect, index, value });
+    callHostFor (record, effect, opcode, index, 0, nullptr, opcode == audioMasterAutomate ? value : 0.0f);
+    toldValue = outer;
+}
+
+/** Tells `effect`'s waiting calls to its host, with the telling mark of `record` held, as far
+    as `reach` goes: the parameter calls, and where it says so the display and I/O updates and
+    the editor's size. A value is told as the plug-in holds it now: a host that set the parameter
+    itself after the report was kept hears its own value back, never an older one. It is read
+    with the instance counted, and only while it is live; the host is called with nothing
+    counted, so a close the host's callback waits for is never held up here. Inside each
+    parameter callback the host reads the value the callback stands for. Nothing is told once the
+    host's close of the instance has returned. */
+void tellHeld (AEffect* effect, Vst2InstanceRecord& record, Reach reach)
+{
+    const auto valueNow = [effect] (int index, float kept)
+    {
+        const InstanceCall live (effect);
+        const auto read = valueReader.load (std::memory_order_acquire);
+        return live.entered() && read != nullptr ? read (effect, index) : kept;
+    };
+    record.deferred.tellHeldParameters ([&record, effect] (VstInt32 opcode, VstInt32 index, float value)
+                                        { tellParameterCall (record, effect, opcode, index, value); },
+                                        -1, reach.parameters, valueNow);
+
+    if (! reach.updates)
+        return;
+    record.deferred.tellUpdates ([&record, effect] (VstInt32 opcode, VstInt32 index, float value)
+                                 { callHostFor (record, effect, opcode, index, 0, nullptr, value); });
     if (record.deferred.sizeRequestWaits() && guardHooks.tellEditorSize != nullptr)
         guardHooks.tellEditorSize (effect, record);
 }
@@ -113,9 +176,9 @@ void endTelling (Vst2InstanceRecord& record)
         guardHooks.finishHandedOverClose (record);
 }
 
-/** Tells `record`'s waiting calls, unless another thread tells them (it goes on until nothing
-    waits). */
-void tell (Vst2InstanceRecord& record, bool updatesToo)
+/** Tells `record`'s waiting calls as far as `reach` goes, unless another thread tells them (it
+    goes on until nothing waits). */
+void tell (Vst2InstanceRecord& record, Reach reach)
 {
     if (! record.deferred.anythingWaits() || ! record.deferred.startTelling())
         return;
@@ -124,14 +187,15 @@ void tell (Vst2InstanceRecord& record, bool updatesToo)
     // the ends of its gestures with the mark before the instance goes, and hands its rest to a
     // thread holding it meanwhile). A record let go of is for nobody.
     if (auto* effect = const_cast<AEffect*> (record.madeFor.load (std::memory_order_acquire)))
-        tellHeld (effect, record, updatesToo);
+        tellHeld (effect, record, reach);
     endTelling (record);
 }
 
 /** What the outermost call of the host's on this thread tells as it ends: what the thread kept
     for any instance meanwhile, and what waits for a call into `effect`. Calls the host makes from
-    inside these callbacks are nested in this one, and what they keep is told here too. */
-void tellAtCallsEnd (AEffect* effect, bool updatesToo)
+    inside these callbacks are nested in this one, and what they keep is told here too, in the
+    rounds that follow (maxRoundsPerCall at most). */
+void tellAtCallsEnd (AEffect* effect, Vst2HostCalls::CallKind kind)
 {
     // What waits for a call into the instance: kept outside every call of the host's (by the
     // framework's own message thread, or the stand-in). What another thread's call kept is that
@@ -140,42 +204,50 @@ void tellAtCallsEnd (AEffect* effect, bool updatesToo)
     if (effect != nullptr)
         if (auto* own = Vst2InstanceRecord::recordOf (effect); own != nullptr && ! isNoted (own)
                                                                    && own->tellingAtTheirEnd.load (std::memory_order_acquire) == 0)
-            tell (*own, updatesToo);
+            tell (*own, reachOf (kind, false));
 
-    for (;;)
+    const auto reach = reachOf (kind, true);
+
+    for (int round = 0; round < maxRoundsPerCall && (notedCount > 0 || notedOverflow); ++round)
     {
-        // First noted, first told; a record told is noted again when more is kept for it.
-        while (notedCount > 0)
+        // The records noted so far, first noted first; what the host's callbacks keep meanwhile
+        // notes its record again, for the next round.
+        const auto thisRound = noted;
+        const int count = std::exchange (notedCount, 0);
+        const bool overflow = std::exchange (notedOverflow, false);
+
+        for (int i = 0; i < count; ++i)
         {
-            auto* record = noted.front();
-            std::copy (noted.begin() + 1, noted.begin() + notedCount, noted.begin());
-            --notedCount;
-            tell (*record, updatesToo);
-            record->tellingAtTheirEnd.fetch_sub (1, std::memory_order_acq_rel);
+            tell (*thisRound[(size_t) i], reach);
+            thisRound[(size_t) i]->tellingAtTheirEnd.fetch_sub (1, std::memory_order_acq_rel);
         }
-        if (! notedOverflow)
-            return;
-        notedOverflow = false;
-        Vst2InstanceRecord::forEachRecord ([updatesToo] (Vst2InstanceRecord& record) { tell (record, updatesToo); });
+        if (overflow)
+            Vst2InstanceRecord::forEachRecord ([reach] (Vst2InstanceRecord& record) { tell (record, reach); });
     }
+
+    // Kept in the last round's callbacks: it waits for the host's next call into its instance.
+    for (int i = 0; i < notedCount; ++i)
+        noted[(size_t) i]->tellingAtTheirEnd.fetch_sub (1, std::memory_order_acq_rel);
+    notedCount = 0;
+    notedOverflow = false;
 }
 } // namespace
 
 //==============================================================================
 Vst2HostCalls::HostCall::HostCall (CallKind kind, AEffect* e) noexcept
-    : outerTakesUpdates (innermostCallTakesUpdates), effect (e)
+    : outerKind (innermostCallKind), effect (e)
 {
     ++hostCallDepth;
-    innermostCallTakesUpdates = kind == CallKind::takesUpdates;
+    innermostCallKind = kind;
 }
 
 Vst2HostCalls::HostCall::~HostCall()
 {
     // Still counted while it tells: the host's calls from inside its callbacks are nested in it.
     if (hostCallDepth == 1)
-        tellAtCallsEnd (effect, innermostCallTakesUpdates);
+        tellAtCallsEnd (effect, innermostCallKind);
     --hostCallDepth;
-    innermostCallTakesUpdates = outerTakesUpdates;
+    innermostCallKind = outerKind;
 }
 
 Vst2HostCalls::EntryCall::EntryCall (audioMasterCallback host) : outerVersion (entryHostVersion)
@@ -194,9 +266,28 @@ bool Vst2HostCalls::insideACallbackToTheHost() noexcept
     return callbackDepth > 0;
 }
 
+bool Vst2HostCalls::valueToldHere (const AEffect* effect, int index, float& value) noexcept
+{
+    if (callbackDepth == 0 || effect == nullptr || toldValue.effect != effect || toldValue.index != index)
+        return false;
+    value = toldValue.value;
+    return true;
+}
+
+void Vst2HostCalls::closeToHost (Vst2InstanceRecord& record) noexcept
+{
+    record.closedToHost.store (true, std::memory_order_seq_cst);
+    // A callback that looked before the mark is under way in a moment; one already under way (it
+    // may wait for this very thread) is not waited for.
+    while (record.callbacksStarting.load (std::memory_order_seq_cst) > 0)
+        std::this_thread::yield();
+}
+
 VstIntPtr Vst2HostCalls::callHost (AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt)
 {
-    return callHostThrough (Vst2InstanceRecord::hostCallbackOf (effect), effect, opcode, index, value, ptr, opt);
+    if (auto* record = Vst2InstanceRecord::recordMadeFor (effect))
+        return callHostFor (*record, effect, opcode, index, value, ptr, opt);
+    return callHostThrough (nullptr, effect, opcode, index, value, ptr, opt);
 }
 
 // The framework calls the host through here. A call for the host is kept for its instance, and
@@ -217,6 +308,13 @@ VstIntPtr VSTCALLBACK Vst2HostCalls::guardedHost (AEffect* effect, VstInt32 opco
         const InstanceCall call (effect);
         if (! call.entered())
             return DeferredHostCalls::plainAnswer (opcode, ptr);
+
+        // A gesture's beginning or end stands for the parameter's value as it is made: at the
+        // press, before the drag moves it, and where the gesture ended.
+        if (opcode == audioMasterBeginEdit || opcode == audioMasterEndEdit)
+            if (const auto read = valueReader.load (std::memory_order_acquire); read != nullptr && index >= 0 && index < effect->numParams)
+                opt = read (effect, index);
+
         const auto answer = call.instance()->deferred.keep (opcode, index, value, ptr, opt);
         if (hostCallDepth > 0)
             note (call.instance());
@@ -235,24 +333,45 @@ VstIntPtr VSTCALLBACK Vst2HostCalls::guardedHost (AEffect* effect, VstInt32 opco
 void Vst2HostCalls::tellWhatWaits (AEffect* effect)
 {
     if (auto* record = Vst2InstanceRecord::recordOf (effect))
-        tell (*record, innermostCallTakesUpdates);
+        tell (*record, reachOf (innermostCallKind, false));
 }
 
 bool Vst2HostCalls::tellBeforeCloseOrHandOver (AEffect* effect, Vst2InstanceRecord& record)
 {
     // The mark for the teller first, then the try: a teller that ends its telling after this
     // finds the mark and finishes the close; one that ended before left the telling free.
+    // Either way the host's close returns now. Made from inside one of the callbacks this very
+    // thread tells, the close tells the ends of the gestures the host heard begin first, nested
+    // in that callback; another thread's telling may be out in the host's callback, waiting for
+    // this one: what it still had to tell is not told at all.
     record.closeWaitsForTeller.store (true, std::memory_order_release);
     if (! record.deferred.startTelling())
+    {
+        if (record.deferred.tellingOnThisThread())
+        {
+            const auto valueOf = [effect] (int index)
+            {
+                const auto read = valueReader.load (std::memory_order_acquire);
+                return read != nullptr ? read (effect, index) : 0.0f;
+            };
+            record.deferred.endGesturesInsideTelling ([&record, effect] (VstInt32 opcode, VstInt32 index, float value)
+                                                      { tellParameterCall (record, effect, opcode, index, value); },
+                                                      valueOf);
+            record.deferred.clear();
+        }
+        closeToHost (record);
         return false;
+    }
     if (! record.closeWaitsForTeller.exchange (false, std::memory_order_acq_rel))
     {
         // Another thread took the close between the two steps: it is its to finish.
         record.deferred.endTelling();
+        closeToHost (record);
         return false;
     }
-    tellHeld (effect, record, false);
+    tellHeld (effect, record, { DeferredHostCalls::Reach::everything, false });
     record.deferred.clear();   // nothing else reaches the host for an instance that goes
+    closeToHost (record);
     record.deferred.endTelling();
     return true;
 }

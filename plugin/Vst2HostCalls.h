@@ -20,10 +20,17 @@ struct Vst2InstanceRecord;
     that call: by then the guard has let go of everything, and nothing of the framework's is on
     the stack. What comes from a thread outside every call of the host's (the framework's own
     message thread once the editor has closed, the guard's idle stand-in) waits for the host's
-    next call into the instance. Values and gestures are told in any call; display and I/O
-    updates and the editor's size only in dispatcher calls other than the block's events. Every
-    gesture the host hears is whole: one beginning, the values, one end. Each instance reaches
-    the callback it was made with.
+    next call into the instance. What a call may be told depends on its kind (CallKind): the
+    thread that renders blocks hears no gesture's beginning or end and no update. Every gesture
+    the host hears is whole: one beginning, the values, one end. Each instance reaches the
+    callback it was made with.
+
+    What the host's callbacks keep (a state the host sets from inside one, say) is told by the
+    same call's end, a few rounds at most: a host whose callback answers every display update
+    with a new state gets its call back, and what is left waits for its next call. Inside a told
+    parameter callback the host reads the value that callback stands for (valueToldHere). Once
+    the host's close of an instance has returned, nothing of it reaches the host any more, from
+    any thread (closeToHost).
 
     The framework's questions want their answer at once: the host's version is asked as the entry
     call begins, before the guard takes anything, and answered from there; the others (the
@@ -41,10 +48,13 @@ struct Vst2InstanceRecord;
 class Vst2HostCalls
 {
 public:
-    /** Whether a call of the host's may take display and I/O updates and size requests: a
-        dispatcher call other than the block's events. The audio thread's calls (the block, its
-        events) and the parameter functions are no place for a host to redraw or resize. */
-    enum class CallKind { takesUpdates, audioOrParameter };
+    /** What a call of the host's may be told as it ends. A dispatcher call other than the
+        block's events takes everything. The parameter functions are no place for a host to
+        redraw or resize: they take no display and I/O updates and no size requests. The block
+        and its events, and every call on the thread that renders blocks, take only values whose
+        gesture's beginning the host has heard: a gesture's beginning or end (a host may open an
+        undo step there) and the updates wait for the host's next call on another thread. */
+    enum class CallKind { takesUpdates, parameter, block };
 
     /** One call of the host's on this thread, for as long as it lives, into `effect` (null for
         the parameter functions, which tell only what they made the plug-in say). The outermost
@@ -60,7 +70,7 @@ public:
         HostCall& operator= (const HostCall&) = delete;
 
     private:
-        const bool outerTakesUpdates;
+        const CallKind outerKind;
         AEffect* const effect;
     };
 
@@ -95,7 +105,19 @@ public:
         have called back in from its callback). */
     static bool insideACallbackToTheHost() noexcept;
 
-    /** Calls the host of `effect` (from a thread the host is calling on, holding nothing). */
+    /** The value a host reading parameter `index` of `effect` on this thread gets now, if this
+        thread is inside a told callback of that parameter: what the callback stands for (at a
+        gesture's beginning the value at the press, at its end the value it ended on, in a value
+        callback that value). False elsewhere: the host reads the live value. */
+    static bool valueToldHere (const AEffect* effect, int index, float& value) noexcept;
+
+    /** From now on nothing of `record`'s instance reaches its host (the host's close of it is
+        about to return): waits only for a callback another thread is just starting, never for
+        one under way. */
+    static void closeToHost (Vst2InstanceRecord& record) noexcept;
+
+    /** Calls the host of `effect` (from a thread the host is calling on, holding nothing);
+        nothing once its close has returned (closeToHost). */
     static VstIntPtr callHost (AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt);
 
     /** Asks the host of `effect` once to read every value again (after a restore it was not
@@ -105,12 +127,14 @@ public:
     /** What the guard does for this unit (set by the first entry call, before any instance
         exists; later calls change nothing):
           - whether this thread holds the message-thread turn;
+          - whether this thread renders blocks (and runs no editor);
           - tells the editor's waiting size request of `effect` (the host's answer needs the
             message thread), where this thread may; with the telling mark of the record held;
           - finishes the close of the instance of `record` handed to this thread. */
     struct GuardHooks
     {
         bool (*turnHeldHere)() = nullptr;
+        bool (*rendersBlocksHere)() = nullptr;
         void (*tellEditorSize)(AEffect* effect, Vst2InstanceRecord& record) = nullptr;
         void (*finishHandedOverClose)(Vst2InstanceRecord& record) = nullptr;
     };

@@ -36,6 +36,7 @@ Vst2InstanceRecord* Vst2InstanceRecord::claim (AEffect* effect, audioMasterCallb
     }
     // Sized before the record names the instance: nothing keeps into it until then.
     record->deferred.reset (effect->numParams);
+    record->closedToHost.store (false);
     record->host.store (host, std::memory_order_release);
     record->madeFor.store (effect, std::memory_order_release);
     record->inUse = true;
@@ -58,12 +59,12 @@ Vst2InstanceRecord* Vst2InstanceRecord::recordOf (const AEffect* effect) noexcep
     return nullptr;
 }
 
-audioMasterCallback Vst2InstanceRecord::hostCallbackOf (const AEffect* effect) noexcept
+Vst2InstanceRecord* Vst2InstanceRecord::recordMadeFor (const AEffect* effect) noexcept
 {
     if (effect != nullptr)
         for (auto* record = records.load (std::memory_order_acquire); record != nullptr; record = record->next)
             if (record->madeFor.load (std::memory_order_acquire) == effect)
-                return record->host.load (std::memory_order_acquire);
+                return record;
     return nullptr;
 }
 

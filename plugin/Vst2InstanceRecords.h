@@ -27,7 +27,7 @@
     first, then waits for the count: either the call sees the cleared name and leaves, or the
     close sees the call and waits.
 
-    Threads: InstanceCall, recordOf and hostCallbackOf on any thread, the audio thread included
+    Threads: InstanceCall, recordOf and recordMadeFor on any thread, the audio thread included
     (a few atomic steps, no lock, no allocation); claim and the close's steps under the guard's
     message-thread turn. Nothing here waits, except waitForCalls, which waits for the calls
     counted on the instance (each of which runs without waiting for the closing thread). Nothing
@@ -79,14 +79,20 @@ struct Vst2InstanceRecord
         they end (see Vst2HostCalls): what they kept is theirs to tell, on their own thread. */
     std::atomic<int> tellingAtTheirEnd { 0 };
 
+    /** Set as the host's close of the instance returns: from then on nothing of it reaches the
+        host, whichever thread still holds something to tell (see Vst2HostCalls::closeToHost).
+        Callbacks being started count themselves first, so the close can wait for them. */
+    std::atomic<bool> closedToHost { false };
+    std::atomic<int> callbacksStarting { 0 };
+
     /** A record for a new instance made with the host's callback `host` (under the turn). */
     static Vst2InstanceRecord* claim (AEffect* effect, audioMasterCallback host);
 
     /** The record of a live instance, or null. */
     static Vst2InstanceRecord* recordOf (const AEffect* effect) noexcept;
 
-    /** The callback the live or closing instance `effect` was made with, or null. */
-    static audioMasterCallback hostCallbackOf (const AEffect* effect) noexcept;
+    /** The record of the live or closing instance `effect` (until its close is done), or null. */
+    static Vst2InstanceRecord* recordMadeFor (const AEffect* effect) noexcept;
 
     /** Calls `f` with every record (of live, closing and closed instances alike). */
     template <typename Function>

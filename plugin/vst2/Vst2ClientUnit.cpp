@@ -21,6 +21,7 @@ void vantorFinishPendingLoad (const juce::AudioPlayHead* instance);
 void vantorFinishEditsBeforeState (const juce::AudioPlayHead* instance);
 // Defined with the processor (plugin/PluginProcessor.cpp).
 bool vantorStateOfInstance (const juce::AudioPlayHead* instance, bool onlyCurrentProgram, std::vector<char>& into);
+bool vantorParameterTextOfInstance (const juce::AudioPlayHead* instance, int index, float value, juce::String& text);
 
 namespace
 {
@@ -97,6 +98,18 @@ bool vantorTakeState (void* effectObject, bool onlyCurrentProgram, std::vector<c
 {
     return effectObject != nullptr
         && vantorStateOfInstance (static_cast<JuceVSTWrapper*> (effectObject), onlyCurrentProgram, into);
+}
+
+// The text of parameter `index` of the instance behind `effectObject` at `value`, written into
+// the host's `dest` as the framework writes a parameter's text (24 bytes and the terminator).
+bool vantorParameterText (void* effectObject, int index, float value, char* dest)
+{
+    juce::String text;
+    if (effectObject == nullptr || dest == nullptr
+        || ! vantorParameterTextOfInstance (static_cast<JuceVSTWrapper*> (effectObject), index, value, text))
+        return false;
+    text.copyToUTF8 (dest, 24 + 1);
+    return true;
 }
 
 // Runs `request` on the calling thread while nothing of the message thread's runs: with no editor

@@ -29,7 +29,7 @@ void PrintTo (const Heard& h, std::ostream* os)
                      : h.opcode == audioMasterUpdateDisplay ? "display"
                      : h.opcode == audioMasterIOChanged ? "io" : "?";
     *os << name << "(" << h.index;
-    if (h.opcode == audioMasterAutomate)
+    if (h.opcode == audioMasterAutomate || h.value != 0.0f)
         *os << ", " << h.value;
     *os << ")";
 }
@@ -37,6 +37,9 @@ void PrintTo (const Heard& h, std::ostream* os)
 Heard begin (int i) { return { audioMasterBeginEdit, i, 0.0f }; }
 Heard value (int i, float v) { return { audioMasterAutomate, i, v }; }
 Heard end (int i) { return { audioMasterEndEdit, i, 0.0f }; }
+// A beginning or end kept with the parameter's value as it was made: the value it stands for.
+Heard beginAt (int i, float v) { return { audioMasterBeginEdit, i, v }; }
+Heard endAt (int i, float v) { return { audioMasterEndEdit, i, v }; }
 
 /** One step of the plug-in's or the host's. */
 struct Step
@@ -77,7 +80,7 @@ TEST_P (DeferredHostCallsTable, TheHostHearsEveryGestureWholeAndInOrder)
             case Step::keep:     calls.keep (step.opcode, step.index, 0, nullptr, step.v); break;
             case Step::tellNow:  calls.keep (step.opcode, step.index, 0, nullptr, step.v); calls.tellParameters (host, step.index); break;
             case Step::hostSets: calls.hostSets (step.index); break;
-            case Step::endOpen:  calls.endOpenGestures(); break;
+            case Step::endOpen:  calls.endOpenGestures ([] (int) { return 0.0f; }); break;
             case Step::clear:    calls.clear(); break;
         }
 
@@ -92,17 +95,17 @@ INSTANTIATE_TEST_SUITE_P (
     Gestures, DeferredHostCallsTable,
     ::testing::Values (
         Case { "a gesture made off the host's threads is told whole at the next call",
-               { kept (begin (3)), kept (value (3, 0.2f)), kept (value (3, 0.4f)), kept (end (3)) },
-               { begin (3), value (3, 0.4f), end (3) } },
-        Case { "two gestures while waiting are told as two, in their order, with the newest value",
-               { kept (begin (3)), kept (value (3, 0.2f)), kept (end (3)), kept (begin (3)), kept (value (3, 0.7f)), kept (end (3)) },
-               { begin (3), value (3, 0.7f), end (3), begin (3), value (3, 0.7f), end (3) } },
+               { kept (begin (3)), kept (value (3, 0.2f)), kept (value (3, 0.4f)), kept (endAt (3, 0.4f)) },
+               { begin (3), value (3, 0.4f), endAt (3, 0.4f) } },
+        Case { "two gestures while waiting are told as two, in their order, each with its own last value",
+               { kept (begin (3)), kept (value (3, 0.2f)), kept (endAt (3, 0.2f)), kept (beginAt (3, 0.2f)), kept (value (3, 0.7f)), kept (endAt (3, 0.7f)) },
+               { begin (3), value (3, 0.2f), endAt (3, 0.2f), beginAt (3, 0.2f), value (3, 0.7f), endAt (3, 0.7f) } },
         Case { "a third gesture while two wait goes on with the second",
-               { kept (begin (2)), kept (end (2)), kept (begin (2)), kept (end (2)), kept (begin (2)), kept (value (2, 0.5f)), kept (end (2)) },
-               { begin (2), end (2), begin (2), value (2, 0.5f), end (2) } },
+               { kept (begin (2)), kept (end (2)), kept (begin (2)), kept (end (2)), kept (begin (2)), kept (value (2, 0.5f)), kept (endAt (2, 0.5f)) },
+               { begin (2), end (2), begin (2), value (2, 0.5f), endAt (2, 0.5f) } },
         Case { "begun on the host's thread, ended off it: the end follows its value",
-               { onHostThread (begin (2)), onHostThread (value (2, 0.1f)), kept (value (2, 0.5f)), kept (end (2)) },
-               { begin (2), value (2, 0.1f), value (2, 0.5f), end (2) } },
+               { onHostThread (begin (2)), onHostThread (value (2, 0.1f)), kept (value (2, 0.5f)), kept (endAt (2, 0.5f)) },
+               { begin (2), value (2, 0.1f), value (2, 0.5f), endAt (2, 0.5f) } },
         Case { "begun off the host's thread, ended on it: the beginning comes first",
                { kept (begin (2)), kept (value (2, 0.3f)), onHostThread (value (2, 0.6f)), onHostThread (end (2)) },
                { begin (2), value (2, 0.6f), end (2) } },
@@ -130,9 +133,16 @@ INSTANTIATE_TEST_SUITE_P (
         Case { "nothing waits after clear, and an open gesture stays open for its end",
                { onHostThread (begin (1)), kept (value (1, 0.3f)), kept (begin (2)), kept (value (3, 0.5f)), clearAll(), kept (end (1)) },
                { begin (1), end (1) } },
+        Case { "a beginning stands for the value at the press and an end for the gesture's last value",
+               { kept (beginAt (3, 0.5f)), kept (value (3, 0.6f)), kept (value (3, 0.7f)), kept (endAt (3, 0.7f)) },
+               { beginAt (3, 0.5f), value (3, 0.7f), endAt (3, 0.7f) } },
+        Case { "a gesture begun again keeps values of its own, and one going on keeps its first",
+               { kept (beginAt (4, 0.5f)), kept (value (4, 0.6f)), kept (endAt (4, 0.6f)), kept (beginAt (4, 0.6f)),
+                 kept (beginAt (4, 0.65f)), kept (value (4, 0.2f)), kept (endAt (4, 0.2f)) },
+               { beginAt (4, 0.5f), value (4, 0.6f), endAt (4, 0.6f), beginAt (4, 0.6f), value (4, 0.2f), endAt (4, 0.2f) } },
         Case { "the last parameter is told like the first",
-               { kept (begin (7)), kept (value (7, 0.9f)), kept (end (7)), kept (value (0, 0.1f)) },
-               { value (0, 0.1f), begin (7), value (7, 0.9f), end (7) } },
+               { kept (begin (7)), kept (value (7, 0.9f)), kept (endAt (7, 0.9f)), kept (value (0, 0.1f)) },
+               { value (0, 0.1f), begin (7), value (7, 0.9f), endAt (7, 0.9f) } },
         Case { "indices outside the parameters are not kept",
                { kept (value (-1, 0.5f)), kept (value (8, 0.5f)), kept (begin (99)) },
                {} }),
@@ -182,6 +192,35 @@ TEST (DeferredHostCalls, UpdatesAreToldOnceEachAndTheNewestSizeIsTaken)
     EXPECT_FALSE (calls.anythingWaits());
 }
 
+// The thread that renders blocks tells values only, and only those whose gesture's beginning the
+// host has heard: a beginning or end (where a host may open an undo step) and a value ahead of
+// its beginning wait for a call on another thread.
+TEST (DeferredHostCalls, OnlyValuesOfGesturesTheHostHeardBeginAreToldOnTheBlocksThread)
+{
+    using Reach = DeferredHostCalls::Reach;
+    DeferredHostCalls calls;
+    calls.reset (8);
+    std::vector<Heard> heard;
+    const auto host = [&] (VstInt32 opcode, VstInt32 index, float v) { heard.push_back ({ opcode, index, v }); };
+
+    calls.keep (audioMasterBeginEdit, 1, 0, nullptr, 0.25f);
+    calls.tellParameters (host);
+    heard.clear();
+
+    calls.keep (audioMasterAutomate, 1, 0, nullptr, 0.5f);    // of the gesture the host heard begin
+    calls.keep (audioMasterEndEdit, 1, 0, nullptr, 0.5f);
+    calls.keep (audioMasterBeginEdit, 2, 0, nullptr, 0.1f);   // a beginning still waiting, and its value
+    calls.keep (audioMasterAutomate, 2, 0, nullptr, 0.3f);
+    calls.keep (audioMasterAutomate, 6, 0, nullptr, 0.9f);    // a value of no gesture
+    calls.tellParameters (host, -1, Reach::valuesOnly);
+    EXPECT_EQ (heard, (std::vector<Heard> { value (1, 0.5f), value (6, 0.9f) }));
+
+    heard.clear();
+    calls.tellParameters (host);   // a call on another thread
+    EXPECT_EQ (heard, (std::vector<Heard> { endAt (1, 0.5f), beginAt (2, 0.1f), value (2, 0.3f) }));
+    EXPECT_FALSE (calls.anythingWaits());
+}
+
 // A thread that finds another one telling leaves its call to that one or to the next call:
 // nothing is told twice, nothing is lost, and a gesture's calls keep their order.
 TEST (DeferredHostCalls, ACallMadeWhileAnotherThreadTellsWaitsForTheNextCall)
@@ -201,13 +240,13 @@ TEST (DeferredHostCalls, ACallMadeWhileAnotherThreadTellsWaitsForTheNextCall)
             // The host calls back in while it is being told (or another thread tells now).
             nested = true;
             calls.keep (audioMasterAutomate, 1, 0, nullptr, 0.75f);
-            calls.keep (audioMasterEndEdit, 1, 0, nullptr, 0.0f);
+            calls.keep (audioMasterEndEdit, 1, 0, nullptr, 0.75f);
             calls.tellParameters ([&] (VstInt32 o, VstInt32 i, float x) { heard.push_back ({ o, i, x }); }, 1);
         }
     };
     calls.tellParameters (host);
     calls.tellParameters (host);
-    EXPECT_EQ (heard, (std::vector<Heard> { value (0, 0.5f), begin (1), value (1, 0.75f), end (1) }));
+    EXPECT_EQ (heard, (std::vector<Heard> { value (0, 0.5f), begin (1), value (1, 0.75f), endAt (1, 0.75f) }));
     EXPECT_FALSE (calls.anythingWaits());
 }
 
@@ -229,13 +268,13 @@ TEST (DeferredHostCalls, WhatOneTellerTookIsToldBeforeASecondTellsTheGesturesEnd
         if (opcode == audioMasterBeginEdit)
         {
             calls.keep (audioMasterAutomate, 1, 0, nullptr, 0.75f);
-            calls.keep (audioMasterEndEdit, 1, 0, nullptr, 0.0f);
+            calls.keep (audioMasterEndEdit, 1, 0, nullptr, 0.75f);
             calls.tellParameters (host);
         }
     };
     calls.tellParameters (host);
     calls.tellParameters (host);   // the host's next call
-    EXPECT_EQ (heard, (std::vector<Heard> { begin (1), value (1, 0.75f), value (1, 0.75f), end (1) }));
+    EXPECT_EQ (heard, (std::vector<Heard> { begin (1), value (1, 0.75f), value (1, 0.75f), endAt (1, 0.75f) }));
     EXPECT_FALSE (calls.anythingWaits());
 }
 } // namespace

@@ -96,7 +96,7 @@ void dragOnce (HostTopWindow& screen, int d)
 // set, another instance closed, a new one made, the editor closed, or the very instance closed.
 // The worker's call returns, and so does the callback; the drags reach the host whole. The
 // instance closed from inside its own call goes once that call has returned, and nothing calls
-// the host for it after its close.
+// the host for it after its close has returned (the drag it closed in ends without its end).
 TEST_P (CallbackJoinsAWorker, EveryCallReturnsAndEveryDragReachesTheHostWhole)
 {
     VANTOR_REQUIRE_CLICKS();
@@ -125,6 +125,7 @@ TEST_P (CallbackJoinsAWorker, EveryCallReturnsAndEveryDragReachesTheHostWhole)
     // The host's window thread idles the editor until its instance has gone; the blocks stop
     // first where the instance is to close (they would call an AEffect that has gone).
     std::atomic<bool> instanceClosed { false };
+    std::atomic<size_t> closedAt { 0 };
     if (closesTheInstance)
         in.stopAudio();
     ASSERT_TRUE (in.openEditor (screen, Idle::never));
@@ -152,6 +153,7 @@ TEST_P (CallbackJoinsAWorker, EveryCallReturnsAndEveryDragReachesTheHostWhole)
             {
                 const InHostCall hostCall (effect, effClose);
                 dispatcher (effect, effClose, 0, 0, nullptr, 0.0f);
+                closedAt = record.mark();
                 instanceClosed = true;
                 break;
             }
@@ -188,16 +190,20 @@ TEST_P (CallbackJoinsAWorker, EveryCallReturnsAndEveryDragReachesTheHostWhole)
     }
 
     const auto g = record.gesturesOf (effect, cutoff, mark);
-    EXPECT_TRUE (record.brokenGesturesOf (effect, mark).empty()) << record.gestureCallsOf (effect, cutoff, mark);
+    EXPECT_TRUE (record.brokenGesturesOf (effect, mark, ! closesTheInstance).empty()) << record.gestureCallsOf (effect, cutoff, mark);
     EXPECT_EQ (g.begins, (int) callbacks.size()) << record.gestureCallsOf (effect, cutoff, mark);
-    EXPECT_EQ (g.ends, g.begins) << record.gestureCallsOf (effect, cutoff, mark);
     if (closesTheInstance)
     {
+        // The close returns while the host's callback waits for it, and nothing of the instance
+        // reaches the host after that: the end of the drag it closed in is not told at all.
         EXPECT_TRUE (instanceClosed.load());
+        for (const auto& c : record.callsFrom (closedAt))
+            EXPECT_NE (c.effect, effect) << "the host heard opcode " << c.opcode << " of the instance after its close returned";
         in.effect = nullptr;   // gone with its close
     }
     else
     {
+        EXPECT_EQ (g.ends, g.begins) << record.gestureCallsOf (effect, cutoff, mark);
         returnsWithin (hangLimit(), "the editor close", [&] { in.closeEditor(); });
     }
     for (auto& m : made)

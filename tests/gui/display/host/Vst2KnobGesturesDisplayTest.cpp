@@ -211,10 +211,17 @@ TEST_F (KnobGesture, AnEditorClosedWithTheButtonDownEndsTheGestureInsideTheClose
         ASSERT_TRUE (in.openEditor (screen, idle, 15ms));
         std::this_thread::sleep_for (300ms);
 
+        // A host that sends no idle calls still asks its questions from its window thread: a
+        // gesture's beginning reaches it there, never with the blocks.
+        std::unique_ptr<HostThread> questions;
+        if (idle == Idle::never)
+            questions = std::make_unique<HostThread> (50ms, [&] { dispatchAsHost (in.effect, effGetProgram); });
+
         const auto mark = record.mark();
         screen.dragEditor (cutoffX, cutoffY, 0, 40, 8, 15ms, false);
         ASSERT_TRUE (hostHeardABeginning (in.effect, cutoff, mark));
         std::this_thread::sleep_for (100ms);
+        questions.reset();
 
         // The audio stops first: what the host hears is what the close told it.
         in.stopAudio();
