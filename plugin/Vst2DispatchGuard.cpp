@@ -245,6 +245,13 @@ void finishMusiciansEdits (AEffect* effect, HostIsAbout next)
     vantorDispatchWaitingMessages();
 }
 
+/** Every gesture of `effect` the host heard begin, or whose beginning waits, ends with the
+    parameter's value now: the editor that made it goes. */
+void endOpenGestures (Vst2InstanceRecord& record, AEffect* effect)
+{
+    record.deferred.endOpenGestures ([effect] (int index) { return frameworkGetParameter.load (std::memory_order_acquire) (effect, index); });
+}
+
 /** The host closes `effect`'s editor (as the message thread, inside the host's call): what the
     musician started in it is finished first, and a gesture still held (a knob whose button is
     down) ends after its last value, since the editor that would have ended it goes. */
@@ -254,7 +261,7 @@ VstIntPtr closeEditorInsideHostCall (AEffect* effect)
     const auto result = forward (effect, effEditClose, 0, 0, nullptr, 0.0f);
 
     if (auto* record = Vst2InstanceRecord::recordOf (effect))
-        record->deferred.endOpenGestures ([effect] (int index) { return frameworkGetParameter.load (std::memory_order_acquire) (effect, index); });
+        endOpenGestures (*record, effect);
     return result;
 }
 
@@ -375,7 +382,7 @@ VstIntPtr closeWhenCallsEnded (AEffect* effect, Vst2InstanceRecord* record)
         if (record != nullptr)
         {
             record->deferred.hostSets (-1);   // values wait no longer: only the gestures' ends are told
-            record->deferred.endOpenGestures ([effect] (int index) { return frameworkGetParameter.load (std::memory_order_acquire) (effect, index); });
+            endOpenGestures (*record, effect);
         }
     }
 

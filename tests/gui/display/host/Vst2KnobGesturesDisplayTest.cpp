@@ -109,7 +109,10 @@ TEST_P (KnobGestures, EveryDragReachesTheHostWholeWhateverThreadRunsTheEditor)
             ASSERT_TRUE (b.openEditor (first, Idle::fromWindowThread, 230ms));
             break;
         case Pattern::never:
+            // The host's window thread sends no idle calls, but asks its questions now and then:
+            // a gesture's beginning and end reach the host there, never with the blocks.
             ASSERT_TRUE (b.openEditor (first, Idle::never));
+            sharedIdle = std::make_unique<HostThread> (50ms, [&] { dispatchAsHost (b.effect, effGetProgram); });
             break;
         case Pattern::twoHostThreads:
             ASSERT_TRUE (a.openEditor (first, Idle::fromWindowThread));
@@ -160,9 +163,13 @@ TEST_P (KnobGestures, EveryDragReachesTheHostWholeWhateverThreadRunsTheEditor)
         dragCutoff (screen, drags);
     }
 
-    // What waits is told at the host's next call: a block every few milliseconds, and an idle
-    // call at least every 230 ms. (Waited for: a loaded machine handles the last drag late.)
-    ASSERT_TRUE (hostHeardEnds (b.effect, cutoff, mark, drags));
+    // What waits is told at the host's next call on a thread other than the audio thread: an
+    // idle call or a question at least every 230 ms. The drags made while the host's window
+    // thread stalls all wait for its next call, and reach the host as two gestures at most (each
+    // one begun again while two wait goes on with the second). (Waited for: a loaded machine
+    // handles the last drag late.)
+    const int gestures = pattern == Pattern::stopsForSecondsAndResumes ? 2 : drags;
+    ASSERT_TRUE (hostHeardEnds (b.effect, cutoff, mark, gestures));
     std::this_thread::sleep_for (300ms);
     b.beforeEachBlock ({});
     sharedIdle.reset();
@@ -172,7 +179,7 @@ TEST_P (KnobGestures, EveryDragReachesTheHostWholeWhateverThreadRunsTheEditor)
     b.stopIdleCalls();
     dispatchAsHost (b.effect, effGetProgram);
 
-    EXPECT_TRUE (wholeGestures (b.effect, cutoff, mark, drags));
+    EXPECT_TRUE (wholeGestures (b.effect, cutoff, mark, gestures));
     if (pattern != Pattern::hostSetsTheKnobEveryBlock)
     {
         EXPECT_TRUE (lastValueIsThePlugInsOwn (b.effect, cutoff, mark));
@@ -184,7 +191,7 @@ TEST_P (KnobGestures, EveryDragReachesTheHostWholeWhateverThreadRunsTheEditor)
     b.closeEditor();
     if (twoEditors)
         a.closeEditor();
-    EXPECT_TRUE (wholeGestures (b.effect, cutoff, mark, drags));
+    EXPECT_TRUE (wholeGestures (b.effect, cutoff, mark, gestures));
     b.close();
     a.close();
     expectNoStrays();
