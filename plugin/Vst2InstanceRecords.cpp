@@ -36,6 +36,7 @@ Vst2InstanceRecord* Vst2InstanceRecord::claim (AEffect* effect, audioMasterCallb
     }
     // Sized before the record names the instance: nothing keeps into it until then.
     record->deferred.reset (effect->numParams);
+    record->blockPath.reset();
     record->host.store (host, std::memory_order_release);
     record->madeFor.store (effect, std::memory_order_release);
     record->inUse = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "plugin/DeferredHostCalls.h"
+#include "plugin/Vst2BlockPath.h"
 
 #include "pluginterfaces/vst2.x/aeffectx.h"
 
@@ -45,6 +46,9 @@ struct Vst2InstanceRecord
     // still reaches that host (and never another one of the process).
     std::atomic<audioMasterCallback> host { nullptr };
     std::atomic<const AEffect*> madeFor { nullptr };
+
+    /** The framework's block path of the instance: open while the host has it switched on. */
+    Vst2BlockPath blockPath;
 
     /** The states the host took, one buffer per thread that took one. A host may take the state
         on several threads at once and read each chunk after the call has returned: each thread's

@@ -5,8 +5,10 @@
 // ends the run with a failure, so a deadlock fails the test instead of hanging the suite.
 #include "tests/hostile/Vst2TestHost.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <functional>
@@ -292,6 +294,128 @@ TEST_F (HostThreads, AnInstanceClosedFromInsideAnIdleCallGoesOnceTheCallHasRetur
         left->stop();
         left->close();
     }
+}
+
+namespace switchRace
+{
+// Suspends of the host's main thread that have returned, and those that returned while a block
+// was inside the framework.
+std::atomic<int> suspendsReturned { 0 }, returnedBesideABlock { 0 };
+
+/** The host's callback: the block's question for its time, asked from inside the framework's
+    block, takes a while, as a busy host's may; a suspend that returns meanwhile has not waited
+    for the block. */
+VstIntPtr VSTCALLBACK host (AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt)
+{
+    if (opcode == audioMasterGetTime)
+    {
+        const int before = suspendsReturned.load();
+        std::this_thread::sleep_for (200us);
+        if (suspendsReturned.load() != before)
+            ++returnedBesideABlock;
+        return 0;
+    }
+    return VSTCALLBACK_hostCallback (effect, opcode, index, value, ptr, opt);
+}
+} // namespace switchRace
+
+// The host's audio thread renders on, with a note now and then, while its main thread suspends
+// and resumes the instance, and at last suspends and closes it (a host that takes a track away
+// without stopping its engine). A suspend that meets a block half way returns only once the
+// block has left the framework (the suspend frees what the block renders through); every block
+// that begins while the instance is suspended is silence, after the close too; resumed, it plays.
+TEST_F (HostThreads, BlocksRacingASuspendAndTheCloseAreSilenceOnceSuspended)
+{
+    using namespace switchRace;
+    constexpr int frames = 256, switchesOff = 6;
+    const int rounds = raceRepetitions (8);
+    returnedBesideABlock = 0;
+    Watchdog watchdog (60s);
+
+    for (int r = 0; r < rounds; ++r)
+    {
+        const auto what = "round " + std::to_string (r);
+        SCOPED_TRACE (what);
+        watchdog.step (what);
+
+        Instance in (nullptr, &host);
+        ASSERT_NE (in.effect, nullptr);
+        in.start (48000.0f, frames);
+
+        // What a host keeps of the instance: its pointer and the functions it read once.
+        auto* effect = in.effect;
+        const auto dispatcher = effect->dispatcher;
+        const auto process = effect->processReplacing;
+
+        VstMidiEvent note {};
+        note.type = kVstMidiType;
+        note.byteSize = sizeof (VstMidiEvent);
+        note.midiData[0] = (char) 0x90;
+        note.midiData[1] = 60;
+        note.midiData[2] = 100;
+        struct { VstInt32 numEvents; VstIntPtr reserved; VstEvent* events[1]; } events { 1, 0, { (VstEvent*) &note } };
+
+        // Odd while the instance is suspended: made odd once a suspend has returned, and even
+        // before a resume is asked for. A block that saw it odd both before and after it ran was
+        // suspended from its start to its end.
+        std::atomic<int> phase { 0 };
+        std::atomic<bool> stop { false };
+        std::atomic<int> sounding { 0 }, blocksSuspended { 0 }, loudSuspended { 0 };
+        std::thread audio ([&]
+        {
+            std::vector<float> left (frames), right (frames);
+            float* outputs[2] = { left.data(), right.data() };
+            for (int n = 0; ! stop; ++n)
+            {
+                if (n % 16 == 0)
+                    dispatcher (effect, effProcessEvents, 0, 0, &events, 0.0f);
+                const int phaseBefore = phase.load();
+                std::fill (left.begin(), left.end(), 0.5f);
+                std::fill (right.begin(), right.end(), 0.5f);
+                process (effect, outputs, outputs, frames);
+                float peak = 0.0f;
+                for (const auto* channel : { &left, &right })
+                    for (const float x : *channel)
+                        peak = std::isfinite (x) ? std::max (peak, std::abs (x)) : 1.0e9f;
+                if (phaseBefore % 2 == 1 && phase.load() == phaseBefore)
+                {
+                    loudSuspended += peak != 0.0f ? 1 : 0;
+                    ++blocksSuspended;
+                }
+                else if (peak > 0.01f && peak != 0.5f)
+                {
+                    ++sounding;
+                }
+            }
+        });
+
+        for (int off = 0; off < switchesOff; ++off)
+        {
+            const int soundingBefore = sounding.load();
+            EXPECT_TRUE (vantor::test::pollUntil ([&] { return sounding.load() > soundingBefore + 2; }, patience (30s)))
+                << "the note never sounded before suspend " << off;
+            std::this_thread::sleep_for (std::chrono::microseconds (300 * ((r + off) % 4)));
+            in.dispatch (effMainsChanged, 0, 0);
+            ++suspendsReturned;
+            ++phase;
+            const int suspendedBefore = blocksSuspended.load();
+            EXPECT_TRUE (vantor::test::pollUntil ([&] { return blocksSuspended.load() > suspendedBefore + 3; }, patience (30s)));
+            if (off + 1 < switchesOff)
+            {
+                ++phase;
+                in.dispatch (effMainsChanged, 0, 1);
+            }
+        }
+        in.close();
+        const int atClose = blocksSuspended.load();
+        EXPECT_TRUE (vantor::test::pollUntil ([&] { return blocksSuspended.load() > atClose + 3; }, patience (30s)));
+        stop = true;
+        audio.join();
+
+        EXPECT_EQ (loudSuspended.load(), 0) << loudSuspended.load() << " of " << blocksSuspended.load()
+                                            << " blocks begun while the instance was suspended or closed were not silence";
+    }
+    EXPECT_EQ (returnedBesideABlock.load(), 0) << "suspends that returned while a block was inside the framework";
 }
 
 // A host that sends idle calls to an instance while another of its threads closes it: the calls
