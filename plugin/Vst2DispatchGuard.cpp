@@ -100,6 +100,32 @@ thread_local int guardedCallDepth = 0;
 thread_local bool runsBlocks = false;
 thread_local bool runsEditor = false;
 
+// The host's takes of a state (effGetChunk) in progress on this thread, each from before its
+// call's end tells the host what the call made the plug-in say to its return: a take the host
+// makes from inside one of those callbacks is nested in the one that told it (see takeState).
+thread_local int stateTakesOnThisThread = 0;
+
+/** One take of the host's, for as long as its whole call lasts. */
+struct StateTakeOnThisThread
+{
+    explicit StateTakeOnThisThread (bool isTake) noexcept : counted (isTake)
+    {
+        if (counted)
+            ++stateTakesOnThisThread;
+    }
+
+    ~StateTakeOnThisThread()
+    {
+        if (counted)
+            --stateTakesOnThisThread;
+    }
+
+    StateTakeOnThisThread (const StateTakeOnThisThread&) = delete;
+    StateTakeOnThisThread& operator= (const StateTakeOnThisThread&) = delete;
+
+    const bool counted;
+};
+
 // Blocks and event lists of the host's in the framework's block path on this thread (a host's
 // callback from inside a block may call in again).
 thread_local int blocksOnThisThread = 0;
@@ -373,8 +399,10 @@ VstIntPtr closeEditorInsideHostCall (AEffect* effect)
 }
 
 /** The state the host takes (effGetChunk), in one route: the turn, then the processor writes the
-    state into this thread's own buffer, which the host gets. The turn keeps the state still for
-    the while: no editor event, timer or preset load of the message thread runs beside it. With
+    state into the instance's scratch buffer, and the host gets it as a chunk of this thread's,
+    which stays as it is until the thread's next outermost take (see Vst2StateChunks). The turn
+    keeps the state still for the while, and the takes one at a time: no editor event, timer or
+    preset load of the message thread runs beside it. With
     an editor open, and where this thread may be the message thread, what the musician started is
     finished first, and the host hears of it before it has the state (see finishMusiciansEdits).
     On the audio thread, or from inside one of the plug-in's own callbacks, no editor event runs:
@@ -386,17 +414,18 @@ VstIntPtr takeState (AEffect* effect, VstInt32 index, void* ptr)
     if (! call.entered() || ptr == nullptr)
         return 0;
 
-    auto& buffer = call.instance()->states.ofThisThread();
-    bool taken = false;
+    auto& chunks = call.instance()->states;
+    const std::vector<char>* chunk = nullptr;
     {
         const GuardedCall guarded;
         const std::lock_guard<MessageThreadLock> turn (messageThreadTurn);
         if (! isLive (effect))
             return 0;
 
+        bool taken = false;
         const auto take = [&]() -> std::intptr_t
         {
-            taken = vantorTakeState (effect->object, index != 0, buffer);
+            taken = vantorTakeState (effect->object, index != 0, chunks.scratch());
             return 0;
         };
         if (vantorAnyEditorOpen() && mayRunTheEditorHere())
@@ -407,12 +436,15 @@ VstIntPtr takeState (AEffect* effect, VstInt32 index, void* ptr)
                                       });
         else
             vantorBesideTheMessageThread (take);
+
+        if (taken && ! chunks.scratch().empty())
+            chunk = &chunks.handOver (stateTakesOnThisThread == 1, Vst2StateChunks::Clock::now());
     }
 
-    if (! taken || buffer.empty())
+    if (chunk == nullptr)
         return 0;
-    *static_cast<void**> (ptr) = buffer.data();
-    return (VstIntPtr) buffer.size();
+    *static_cast<void**> (ptr) = const_cast<char*> (chunk->data());
+    return (VstIntPtr) chunk->size();
 }
 
 /** The state the host sets (effSetChunk), under the turn like a take: it replaces every value the
@@ -713,6 +745,7 @@ void Vst2DispatchGuard::processDoubleReplacing (AEffect* effect, double** inputs
 VstIntPtr Vst2DispatchGuard::dispatch (AEffect* effect, VstInt32 opcode, VstInt32 index,
                                        VstIntPtr value, void* ptr, float opt)
 {
+    const StateTakeOnThisThread take (opcode == effGetChunk);
     // The block's events come on the audio thread: no place for the host to redraw or resize.
     const HostCall hostCall (opcode == effProcessEvents ? CallKind::audioOrParameter : CallKind::takesUpdates, effect);
     return dispatchInsideHostCall (effect, opcode, index, value, ptr, opt);

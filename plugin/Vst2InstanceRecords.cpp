@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
 #include <utility>
 
 namespace
@@ -82,24 +83,6 @@ void Vst2InstanceRecord::release()
     closeWaitsForTeller.store (false);
     madeFor.store (nullptr, std::memory_order_release);
     inUse = false;
-}
-
-//==============================================================================
-std::vector<char>& Vst2InstanceRecord::StateBuffers::ofThisThread()
-{
-    const auto me = std::this_thread::get_id();
-    const std::lock_guard<std::mutex> lock (mutex);
-    for (auto& b : buffers)
-        if (b->thread == me)
-            return b->bytes;
-    buffers.push_back (std::make_unique<Buffer> (Buffer { me, {} }));
-    return buffers.back()->bytes;
-}
-
-void Vst2InstanceRecord::StateBuffers::clear()
-{
-    const std::lock_guard<std::mutex> lock (mutex);
-    buffers.clear();
 }
 
 //==============================================================================

@@ -819,6 +819,107 @@ TEST_F (HostThreads, StateTakesRacingASetAreEachWholeAndOneOfTheStatesSet)
     }
 }
 
+// A host whose handler of a callback the plug-in makes as a take of the state ends changes
+// something and takes the state again, on the same thread (an undo snapshot of the change), and
+// reads the outer chunk once the outer take has returned: on the main thread, and on a worker
+// that autosaves. The nested take gets a chunk of its own: the outer one is the state as it was
+// taken, and the nested one stays whole too until the thread's next take.
+namespace nestedTakes
+{
+struct Taken
+{
+    const char* data = nullptr;
+    std::vector<char> copy;   // the bytes as they were handed over
+};
+
+thread_local bool inOuterTake = false;
+thread_local std::vector<Taken>* nestedOfThisThread = nullptr;
+
+Taken take (AEffect* effect)
+{
+    void* data = nullptr;
+    const auto size = effect->dispatcher (effect, effGetChunk, 0, 0, &data, 0.0f);
+    if (data == nullptr || size <= 0)
+        return {};
+    const auto* bytes = static_cast<const char*> (data);
+    return { bytes, std::vector<char> (bytes, bytes + size) };
+}
+
+bool stillWhole (const Taken& t)
+{
+    return t.data != nullptr && std::equal (t.copy.begin(), t.copy.end(), t.data);
+}
+
+VstIntPtr VSTCALLBACK host (AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt)
+{
+    if (inOuterTake && nestedOfThisThread != nullptr && effect != nullptr)
+    {
+        effect->setParameter (effect, 4, effect->getParameter (effect, 4) < 0.3f ? 0.5f : 0.1f);
+        nestedOfThisThread->push_back (take (effect));
+    }
+    return VSTCALLBACK_hostCallback (effect, opcode, index, value, ptr, opt);
+}
+} // namespace nestedTakes
+
+TEST_F (HostThreads, ATakeNestedInACallbackOfAnotherLeavesTheOuterChunkWhole)
+{
+    using namespace nestedTakes;
+    Watchdog watchdog (60s);
+    for (const bool onWorker : { false, true })
+    {
+        const auto what = std::string (onWorker ? "on a worker" : "on the main thread");
+        SCOPED_TRACE (what);
+        watchdog.step (what);
+
+        Instance in (nullptr, &host);
+        ASSERT_NE (in.effect, nullptr);
+        in.start (48000.0f, 256);
+        in.effect->setParameter (in.effect, 4, 0.1f);
+        const auto before = in.chunk();
+        ASSERT_FALSE (before.empty());
+
+        // A fresh instance tells the host of its latency once it has played, from its message
+        // thread: the host's next call into it, the outer take, tells it as it ends.
+        in.send ({ { 0x90, 60, 100, 0 } });
+        for (int b = 0; b < 4; ++b)
+            EXPECT_TRUE (in.process (256));
+
+        Taken outer;
+        std::vector<Taken> nested;
+        int outerTakes = 0, outerBroken = 0;
+        const auto takeUntilNested = [&]
+        {
+            vantor::test::pollUntil ([&]
+            {
+                nestedOfThisThread = &nested;
+                inOuterTake = true;
+                outer = take (in.effect);
+                inOuterTake = false;
+                nestedOfThisThread = nullptr;
+                ++outerTakes;
+                // Read as the host reads it, once the call has returned.
+                outerBroken += outer.data == nullptr || ! std::equal (before.begin(), before.end(), outer.data)
+                                   || outer.copy.size() != before.size() ? 1 : 0;
+                return ! nested.empty();
+            }, patience (20s), 20ms);
+        };
+        if (onWorker)
+            std::thread (takeUntilNested).join();
+        else
+            takeUntilNested();
+
+        ASSERT_FALSE (nested.empty()) << "no callback came as " << outerTakes << " outer takes ended";
+        EXPECT_EQ (outerBroken, 0) << outerBroken << " of " << outerTakes << " outer chunks were not the state taken";
+        for (const auto& n : nested)
+        {
+            EXPECT_FALSE (n.copy.empty());
+            EXPECT_NE (n.copy, before) << "the nested take has the change the host made before it";
+            EXPECT_TRUE (stillWhole (n)) << "a nested chunk changed as the outer take returned";
+        }
+        in.stop();
+    }
+}
+
 // Sixteen threads of the host take the state once each and keep what they got, as a host keeps
 // the chunk it saves while its other threads go on; then other threads take and set the state
 // again and again. Each thread's chunk stays as it was until that thread takes again.
