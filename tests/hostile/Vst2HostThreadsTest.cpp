@@ -5,8 +5,13 @@
 // ends the run with a failure, so a deadlock fails the test instead of hanging the suite.
 #include "tests/hostile/Vst2TestHost.h"
 
+#include <pthread.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -918,6 +923,209 @@ TEST_F (HostThreads, ATakeNestedInACallbackOfAnotherLeavesTheOuterChunkWhole)
         }
         in.stop();
     }
+}
+
+// Threads of the host's whose ids never come back: each runs on a stack of its own, cut from one
+// reserved region in turn, so the thread's control block (the library's thread id, at the top of
+// its stack) lies elsewhere for each, as with a host that gives its threads their own stacks.
+// The pages a thread touched are given back once it has been joined.
+class FreshStackThreads
+{
+public:
+    FreshStackThreads()
+    {
+        region = ::mmap (nullptr, stackCount * stackSize, PROT_READ | PROT_WRITE,
+                         MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    }
+
+    ~FreshStackThreads()
+    {
+        if (region != MAP_FAILED)
+            ::munmap (region, stackCount * stackSize);
+    }
+
+    bool ready() const { return region != MAP_FAILED; }
+
+    /** Runs `body` on a new thread with the next stack, and joins it. */
+    bool run (std::function<void()> body)
+    {
+        auto* stack = static_cast<char*> (region) + (next++ % stackCount) * stackSize;
+        pthread_attr_t attributes;
+        ::pthread_attr_init (&attributes);
+        ::pthread_attr_setstack (&attributes, stack, stackSize);
+        pthread_t thread;
+        const bool started = ::pthread_create (&thread, &attributes, [] (void* b) -> void*
+        {
+            (*static_cast<std::function<void()>*> (b))();
+            return nullptr;
+        }, &body) == 0;
+        ::pthread_attr_destroy (&attributes);
+        if (started)
+            ::pthread_join (thread, nullptr);
+        ::madvise (stack, stackSize, MADV_DONTNEED);
+        return started;
+    }
+
+private:
+    static constexpr size_t stackSize = 512 * 1024, stackCount = 2048;
+    void* region = MAP_FAILED;
+    std::atomic<size_t> next { 0 };
+};
+
+inline double residentMegabytes()
+{
+    long pages = 0, resident = 0;
+    if (auto* f = std::fopen ("/proc/self/statm", "r"))
+    {
+        if (std::fscanf (f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose (f);
+    }
+    return (double) resident * (double) ::sysconf (_SC_PAGESIZE) / (1024.0 * 1024.0);
+}
+
+// A host that takes the state on threads it makes for each take and ends (four at once, each
+// with a stack of its own, so no thread id comes back): what the plug-in keeps of the chunks it
+// handed over stays bounded, and every chunk is whole. Six hundred threads by default, five
+// minutes of them in a long run (VANTOR_HOSTILE_LONG=1); a chunk kept for every thread that ever
+// took one grows by the size of the state (some 175 kB) for each.
+TEST_F (HostThreads, TakesOnEverNewThreadsKeepMemoryBounded)
+{
+    FreshStackThreads threads;
+    ASSERT_TRUE (threads.ready());
+    Watchdog watchdog (longRun() ? 600s : 120s);
+    Instance in;
+    ASSERT_NE (in.effect, nullptr);
+    in.start (48000.0f, 256);
+    const auto state = in.chunk();
+    ASSERT_GT (state.size(), 100'000u);
+
+    std::atomic<int> taken { 0 }, broken { 0 };
+    const auto takeOnNewThreads = [&] (int count, std::chrono::seconds lasting)
+    {
+        const auto until = std::chrono::steady_clock::now() + lasting;
+        std::atomic<int> started { 0 };
+        std::vector<std::thread> slots;
+        for (int s = 0; s < 4; ++s)
+            slots.emplace_back ([&]
+            {
+                while (started++ < count || std::chrono::steady_clock::now() < until)
+                    threads.run ([&]
+                    {
+                        void* data = nullptr;
+                        const auto size = in.dispatch (effGetChunk, 0, 0, &data);
+                        broken += data == nullptr || (size_t) size != state.size()
+                                      || ! std::equal (state.begin(), state.end(), static_cast<const char*> (data)) ? 1 : 0;
+                        ++taken;
+                    });
+            });
+        for (auto& t : slots)
+            t.join();
+    };
+
+    // The allocator's per-thread arenas and the framework settle first.
+    watchdog.step ("settling");
+    takeOnNewThreads (100, 0s);
+    const double before = residentMegabytes();
+
+    watchdog.step ("takes on ever-new threads");
+    takeOnNewThreads (600, longRun() ? 300s : 0s);
+    const double after = residentMegabytes();
+
+    EXPECT_EQ (broken.load(), 0) << broken.load() << " of " << taken.load() << " chunks were not the state";
+    EXPECT_LT (after - before, 64.0) << "resident memory grew from " << before << " MB to " << after << " MB over "
+                                     << taken.load() << " takes on ever-new threads";
+    in.stop();
+}
+
+// A host that takes the state from inside every callback the plug-in makes, on every thread: the
+// audio thread's questions for the time from inside the block, the display updates a set tells,
+// what a take tells as it ends; while its audio thread renders, one thread sets states and
+// another takes them. Nothing hangs, and every chunk is one of the states set, whole.
+namespace takesInEveryCallback
+{
+std::atomic<AEffect*> instance { nullptr };
+const std::vector<std::vector<char>>* states = nullptr;
+std::atomic<int> takes { 0 }, broken { 0 };
+thread_local bool inCallbacksTake = false;
+thread_local std::atomic<int>* takesInCallbacksOfThisThread = nullptr;
+
+void takeAndCheck (AEffect* effect)
+{
+    void* data = nullptr;
+    const auto size = effect->dispatcher (effect, effGetChunk, 0, 0, &data, 0.0f);
+    const auto* bytes = static_cast<const char*> (data);
+    const bool whole = bytes != nullptr && std::any_of (states->begin(), states->end(), [&] (const std::vector<char>& s)
+                       { return (size_t) size == s.size() && std::equal (s.begin(), s.end(), bytes); });
+    broken += whole ? 0 : 1;
+    ++takes;
+}
+
+VstIntPtr VSTCALLBACK host (AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt)
+{
+    if (effect != nullptr && effect == instance.load() && ! inCallbacksTake)
+    {
+        inCallbacksTake = true;
+        takeAndCheck (effect);
+        inCallbacksTake = false;
+        if (takesInCallbacksOfThisThread != nullptr)
+            ++*takesInCallbacksOfThisThread;
+    }
+    return VSTCALLBACK_hostCallback (effect, opcode, index, value, ptr, opt);
+}
+} // namespace takesInEveryCallback
+
+TEST_F (HostThreads, TakesFromInsideEveryCallbackOnEveryThreadAreWhole)
+{
+    using namespace takesInEveryCallback;
+    Watchdog watchdog (120s);
+    Instance in (nullptr, &host);
+    ASSERT_NE (in.effect, nullptr);
+    in.start (48000.0f, 256);
+    const auto set = stateRaces::distinctStates (in, 3);   // not all of a length
+    in.restore (set.front());
+    states = &set;
+    takes = 0;
+    broken = 0;
+    instance = in.effect;
+
+    std::atomic<bool> stop { false };
+    std::atomic<int> blocks { 0 }, inAudioCallbacks { 0 }, inSetterCallbacks { 0 };
+    std::thread audio ([&]
+    {
+        takesInCallbacksOfThisThread = &inAudioCallbacks;
+        for (int n = 0; ! stop; ++n)
+        {
+            if (n % 8 == 0)
+                in.send ({ { 0x90, 48 + n % 24, 100, 0 } });
+            EXPECT_TRUE (in.process (256));
+            ++blocks;
+        }
+    });
+    std::thread setter ([&]
+    {
+        takesInCallbacksOfThisThread = &inSetterCallbacks;
+        for (size_t n = 0; ! stop; ++n)
+            in.restore (set[n % set.size()]);
+    });
+    std::thread taker ([&]
+    {
+        while (! stop)
+            takeAndCheck (in.effect);
+    });
+
+    std::this_thread::sleep_for (underMemcheck() ? 20s : 3s);
+    stop = true;
+    audio.join();
+    setter.join();
+    taker.join();
+    instance = nullptr;
+
+    EXPECT_GT (blocks.load(), 3);
+    EXPECT_GT (inAudioCallbacks.load(), 0) << "no take from inside a callback on the audio thread";
+    EXPECT_GT (inSetterCallbacks.load(), 0) << "no take from inside a callback of a set";
+    EXPECT_EQ (broken.load(), 0) << broken.load() << " of " << takes.load() << " chunks were none of the states set";
+    in.stop();
 }
 
 // Sixteen threads of the host take the state once each and keep what they got, as a host keeps
