@@ -3,6 +3,7 @@
 // tested is the binary interface itself.
 #include "tests/hostile/Vst2TestHost.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -421,6 +422,42 @@ TEST_F (HostileVst2, BlocksWhileSwitchedOffAreSilentAndReadNothingFreed)
         }
         in.stop();
     }
+}
+
+// A host that closes an instance twice, and calls it again after the close through what it kept
+// of it (the pointer and the functions it read once): the second close and every later call go
+// nowhere, a take hands over nothing, and a block renders silence; other instances play on.
+TEST_F (HostileVst2, AnInstanceClosedTwiceAndCalledAfterItsCloseAnswersNothing)
+{
+    Instance other;
+    ASSERT_NE (other.effect, nullptr);
+    Instance in;
+    ASSERT_NE (in.effect, nullptr);
+    in.start (48000.0f, 256);
+    in.send ({ { 0x90, 60, 100, 0 } });
+    EXPECT_TRUE (in.process (256));
+
+    auto* effect = in.effect;
+    const auto dispatcher = effect->dispatcher;
+    const auto process = effect->processReplacing;
+    in.close();
+    EXPECT_EQ (dispatcher (effect, effClose, 0, 0, nullptr, 0.0f), 0);
+    void* data = nullptr;
+    EXPECT_EQ (dispatcher (effect, effGetChunk, 0, 0, &data, 0.0f), 0);
+    EXPECT_EQ (data, nullptr);
+    EXPECT_EQ (dispatcher (effect, effMainsChanged, 0, 1, nullptr, 0.0f), 0);
+    std::vector<float> left (256, 0.5f), right (256, 0.5f);
+    float* outputs[2] = { left.data(), right.data() };
+    process (effect, outputs, outputs, 256);
+    for (const auto* channel : { &left, &right })
+        EXPECT_TRUE (std::all_of (channel->begin(), channel->end(), [] (float x) { return x == 0.0f; })) << "not silence";
+    EXPECT_EQ (dispatcher (effect, effClose, 0, 0, nullptr, 0.0f), 0);
+
+    other.start (48000.0f, 256);
+    other.send ({ { 0x90, 60, 100, 0 } });
+    other.renderFor (0.1);
+    EXPECT_GT (other.peak, 0.01f);
+    other.stop();
 }
 
 // An empty system-exclusive dump with no data pointer is dropped before the plug-in's event
