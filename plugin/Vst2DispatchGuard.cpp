@@ -101,6 +101,153 @@ thread_local int guardedCallDepth = 0;
 thread_local bool runsBlocks = false;
 thread_local bool runsEditor = false;
 
+// The host's takes of a state (effGetChunk) in progress on this thread, each from before its
+// call's end tells the host what the call made the plug-in say to its return: a take the host
+// makes from inside one of those callbacks is nested in the one that told it (see takeState).
+thread_local int stateTakesOnThisThread = 0;
+
+/** One take of the host's, for as long as its whole call lasts. */
+struct StateTakeOnThisThread
+{
+    explicit StateTakeOnThisThread (bool isTake) noexcept : counted (isTake)
+    {
+        if (counted)
+            ++stateTakesOnThisThread;
+    }
+
+    ~StateTakeOnThisThread()
+    {
+        if (counted)
+            --stateTakesOnThisThread;
+    }
+
+    StateTakeOnThisThread (const StateTakeOnThisThread&) = delete;
+    StateTakeOnThisThread& operator= (const StateTakeOnThisThread&) = delete;
+
+    const bool counted;
+};
+
+// Blocks and event lists of the host's in the framework's block path on this thread (a host's
+// callback from inside a block may call in again).
+thread_local int blocksOnThisThread = 0;
+
+// The output channels of every instance (the framework gives each the same), for the silence of
+// a block that finds its instance closing and reads nothing of it.
+std::atomic<int> outputChannels { 0 };
+
+/** A block or event list of the host's, in `call`'s instance's block path if it is open (see
+    Vst2BlockPath). */
+class InBlockPath
+{
+public:
+    explicit InBlockPath (const InstanceCall& call) noexcept
+        : path (call.entered() && call.instance()->blockPath.enter() ? &call.instance()->blockPath : nullptr)
+    {
+        if (path != nullptr)
+            ++blocksOnThisThread;
+    }
+
+    ~InBlockPath()
+    {
+        if (path == nullptr)
+            return;
+        --blocksOnThisThread;
+        path->leave();
+    }
+
+    bool entered() const noexcept { return path != nullptr; }
+
+    InBlockPath (const InBlockPath&) = delete;
+    InBlockPath& operator= (const InBlockPath&) = delete;
+
+private:
+    Vst2BlockPath* const path;
+};
+
+/** The host switches `effect` on or off (effMainsChanged). The framework's suspend frees the
+    channel tables its block renders through, its resume builds them anew, and a block it gets
+    before any resume resumes it on the audio thread: so the block path closes first and the
+    switch waits for the blocks in it, and only a resume opens it again, once the framework is
+    ready. A switch from inside a block on this thread (from a callback the block made to the
+    host) would free what that block still renders through, and wait for it for good: it is not
+    heard. */
+VstIntPtr switchOnOrOff (AEffect* effect, VstInt32 index, VstIntPtr value, void* ptr, float opt)
+{
+    const InstanceCall call (effect);
+    if (! call.entered() || blocksOnThisThread > 0)
+        return 0;
+    auto& path = call.instance()->blockPath;
+    path.closeAndWait();
+    const auto result = forward (effect, effMainsChanged, index, value, ptr, opt);
+    if (value != 0)
+    {
+        path.makeStandIns (outputChannels.load (std::memory_order_relaxed));
+        path.openAgain();
+    }
+    return result;
+}
+
+// Output channels a block hands the framework at most (the plug-in has two).
+constexpr int maxOutputChannels = 16;
+
+/** The host's output channels as the framework gets them, in `channels`: a channel the host left
+    out (null, or a buffer it gave for an earlier channel too) replaced by one of the block path's
+    own, which the framework renders into and nobody hears. False when the block is longer than
+    those. */
+template <typename Sample>
+bool channelsForFramework (Vst2BlockPath& path, Sample* const* outputs, VstInt32 sampleFrames,
+                           Sample* (&channels)[maxOutputChannels]) noexcept
+{
+    const int count = outputChannels.load (std::memory_order_relaxed);
+    if (count > maxOutputChannels)
+        return false;
+    for (int i = 0; i < count; ++i)
+    {
+        channels[i] = outputs[i];
+        if (channels[i] != nullptr && std::find (outputs, outputs + i, channels[i]) == outputs + i)
+            continue;
+        channels[i] = path.standIn<Sample> (i, sampleFrames);
+        if (channels[i] == nullptr)
+            return false;
+    }
+    return true;
+}
+
+/** Writes silence into the host's output channels (those it gave; none if it gave no list). */
+template <typename Sample>
+void renderSilence (Sample** outputs, VstInt32 sampleFrames) noexcept
+{
+    if (outputs == nullptr || sampleFrames <= 0)
+        return;
+    for (int i = 0; i < outputChannels.load (std::memory_order_relaxed); ++i)
+        if (outputs[i] != nullptr)
+            std::fill_n (outputs[i], sampleFrames, Sample {});
+}
+
+/** A block of the host's: rendered by the framework while the instance is switched on; silence
+    while it is off (before its first resume, after a suspend) or closing. The framework reads
+    every output channel of the list: with no list at all there is nowhere to render. */
+template <typename Sample, typename FrameworkProcess>
+void renderBlock (AEffect* effect, Sample** inputs, Sample** outputs, VstInt32 sampleFrames,
+                  const std::atomic<FrameworkProcess>& framework)
+{
+    const HostCall hostCall (CallKind::block, effect);
+    const InstanceCall call (effect);
+    if (call.entered())
+        runsBlocks = true;
+    if (outputs == nullptr)
+        return;
+
+    const InBlockPath block (call);
+    Sample* channels[maxOutputChannels] {};
+    if (! block.entered() || ! channelsForFramework (call.instance()->blockPath, outputs, sampleFrames, channels))
+    {
+        renderSilence (outputs, sampleFrames);
+        return;
+    }
+    framework.load (std::memory_order_acquire) (effect, inputs, channels, sampleFrames);
+}
+
 // Closes a host asked for from inside a call of the guard on this thread (from a callback the
 // framework made to it inside the block, say): done once the outermost call on the thread has
 // returned, never under the feet of the code that called the host, and never waiting for a count
@@ -266,8 +413,10 @@ VstIntPtr closeEditorInsideHostCall (AEffect* effect)
 }
 
 /** The state the host takes (effGetChunk), in one route: the turn, then the processor writes the
-    state into this thread's own buffer, which the host gets. The turn keeps the state still for
-    the while: no editor event, timer or preset load of the message thread runs beside it. With
+    state into the instance's scratch buffer, and the host gets it as a chunk of this thread's,
+    which stays as it is until the thread's next outermost take (see Vst2StateChunks). The turn
+    keeps the state still for the while, and the takes one at a time: no editor event, timer or
+    preset load of the message thread runs beside it. With
     an editor open, and where this thread may be the message thread, what the musician started is
     finished first, and the host hears of it before it has the state (see finishMusiciansEdits).
     On the audio thread, or from inside one of the plug-in's own callbacks, no editor event runs:
@@ -279,17 +428,18 @@ VstIntPtr takeState (AEffect* effect, VstInt32 index, void* ptr)
     if (! call.entered() || ptr == nullptr)
         return 0;
 
-    auto& buffer = call.instance()->states.ofThisThread();
-    bool taken = false;
+    auto& chunks = call.instance()->states;
+    const std::vector<char>* chunk = nullptr;
     {
         const GuardedCall guarded;
         const std::lock_guard<MessageThreadLock> turn (messageThreadTurn);
         if (! isLive (effect))
             return 0;
 
+        bool taken = false;
         const auto take = [&]() -> std::intptr_t
         {
-            taken = vantorTakeState (effect->object, index != 0, buffer);
+            taken = vantorTakeState (effect->object, index != 0, chunks.scratch());
             return 0;
         };
         if (vantorAnyEditorOpen() && mayRunTheEditorHere())
@@ -300,12 +450,15 @@ VstIntPtr takeState (AEffect* effect, VstInt32 index, void* ptr)
                                       });
         else
             vantorBesideTheMessageThread (take);
+
+        if (taken && ! chunks.scratch().empty())
+            chunk = &chunks.handOver (stateTakesOnThisThread == 1, Vst2StateChunks::Clock::now());
     }
 
-    if (! taken || buffer.empty())
+    if (chunk == nullptr)
         return 0;
-    *static_cast<void**> (ptr) = buffer.data();
-    return (VstIntPtr) buffer.size();
+    *static_cast<void**> (ptr) = const_cast<char*> (chunk->data());
+    return (VstIntPtr) chunk->size();
 }
 
 /** The state the host sets (effSetChunk), under the turn like a take: it replaces every value the
@@ -454,10 +607,15 @@ VstIntPtr dispatchInsideHostCall (AEffect* effect, VstInt32 opcode, VstInt32 ind
     {
         case effProcessEvents:
         {
+            // Events for a switched-off instance go nowhere: the framework's resume drops what
+            // waits for the next block anyway, and none would come to play them meanwhile.
             const InstanceCall call (effect);
             if (ptr == nullptr || ! call.entered())
                 return 0;
             runsBlocks = true;
+            const InBlockPath events (call);
+            if (! events.entered())
+                return 0;
             return Vst2RequestFilter::forwardEvents (frameworkDispatcher.load (std::memory_order_acquire), effect, index,
                                                      value, static_cast<VstEvents*> (ptr), opt);
         }
@@ -509,6 +667,18 @@ VstIntPtr dispatchInsideHostCall (AEffect* effect, VstInt32 opcode, VstInt32 ind
                 return onMessageThread (effect, false, forwardRequest);
             break;
 
+        case effMainsChanged:
+            return switchOnOrOff (effect, index, value, ptr, opt);
+
+        case effSetBlockSize:
+        {
+            const InstanceCall call (effect);
+            if (! call.entered())
+                return 0;
+            call.instance()->blockPath.hostSetsBlockSize (value);
+            return forwardRequest();
+        }
+
         case effClose:
             return close (effect);
 
@@ -545,6 +715,7 @@ AEffect* Vst2DispatchGuard::install (AEffect* effect) noexcept
         return effect;   // not the dispatcher the guard forwards to: better unguarded than misrouted
 
     effect->dispatcher = &Vst2DispatchGuard::dispatch;
+    outputChannels.store (std::max (0, effect->numOutputs), std::memory_order_relaxed);
 
     // The other functions of the framework's client are one for all instances too.
     const auto wrap = [] (auto& field, auto& framework, auto guarded)
@@ -600,27 +771,18 @@ float Vst2DispatchGuard::getParameter (AEffect* effect, VstInt32 index)
 
 void Vst2DispatchGuard::processReplacing (AEffect* effect, float** inputs, float** outputs, VstInt32 sampleFrames)
 {
-    const HostCall hostCall (CallKind::block, effect);
-    const InstanceCall call (effect);
-    if (! call.entered())
-        return;
-    runsBlocks = true;
-    frameworkProcess.load (std::memory_order_acquire) (effect, inputs, outputs, sampleFrames);
+    renderBlock (effect, inputs, outputs, sampleFrames, frameworkProcess);
 }
 
 void Vst2DispatchGuard::processDoubleReplacing (AEffect* effect, double** inputs, double** outputs, VstInt32 sampleFrames)
 {
-    const HostCall hostCall (CallKind::block, effect);
-    const InstanceCall call (effect);
-    if (! call.entered())
-        return;
-    runsBlocks = true;
-    frameworkProcessDouble.load (std::memory_order_acquire) (effect, inputs, outputs, sampleFrames);
+    renderBlock (effect, inputs, outputs, sampleFrames, frameworkProcessDouble);
 }
 
 VstIntPtr Vst2DispatchGuard::dispatch (AEffect* effect, VstInt32 opcode, VstInt32 index,
                                        VstIntPtr value, void* ptr, float opt)
 {
+    const StateTakeOnThisThread take (opcode == effGetChunk);
     // The block's events come on the audio thread: no place for the host to redraw or resize.
     const HostCall hostCall (opcode == effProcessEvents ? CallKind::block : CallKind::takesUpdates, effect);
     return dispatchInsideHostCall (effect, opcode, index, value, ptr, opt);

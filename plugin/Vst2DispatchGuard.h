@@ -15,6 +15,9 @@ extern "C" AEffect* vantorFrameworkVstEntry (audioMasterCallback host);
         scale; every take and set of the state takes it too;
       - every call into an instance is counted on it while it runs, with no lock, and an
         instance's close waits until none is left (Vst2InstanceRecords);
+      - blocks and their events reach the framework only while the host has the instance
+        switched on, and a switch waits for the block it meets (Vst2BlockPath): a block of an
+        instance switched off, before its first resume or after a suspend, renders silence;
       - a host that sends no idle calls gets a stand-in for them (IdleStandIn);
       - the plug-in calls its host only from a thread inside a call of the host's, once that call
         holds nothing, every gesture whole (Vst2HostCalls: each call of the host's is a HostCall,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
 #include <utility>
 
 namespace
@@ -37,6 +38,7 @@ Vst2InstanceRecord* Vst2InstanceRecord::claim (AEffect* effect, audioMasterCallb
     // Sized before the record names the instance: nothing keeps into it until then.
     record->deferred.reset (effect->numParams);
     record->closedToHost.store (false);
+    record->blockPath.reset();
     record->host.store (host, std::memory_order_release);
     record->madeFor.store (effect, std::memory_order_release);
     record->inUse = true;
@@ -82,24 +84,6 @@ void Vst2InstanceRecord::release()
     closeWaitsForTeller.store (false);
     madeFor.store (nullptr, std::memory_order_release);
     inUse = false;
-}
-
-//==============================================================================
-std::vector<char>& Vst2InstanceRecord::StateBuffers::ofThisThread()
-{
-    const auto me = std::this_thread::get_id();
-    const std::lock_guard<std::mutex> lock (mutex);
-    for (auto& b : buffers)
-        if (b->thread == me)
-            return b->bytes;
-    buffers.push_back (std::make_unique<Buffer> (Buffer { me, {} }));
-    return buffers.back()->bytes;
-}
-
-void Vst2InstanceRecord::StateBuffers::clear()
-{
-    const std::lock_guard<std::mutex> lock (mutex);
-    buffers.clear();
 }
 
 //==============================================================================

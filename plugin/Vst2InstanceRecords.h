@@ -1,15 +1,13 @@
 #pragma once
 
 #include "plugin/DeferredHostCalls.h"
+#include "plugin/Vst2BlockPath.h"
+#include "plugin/Vst2StateChunks.h"
 
 #include "pluginterfaces/vst2.x/aeffectx.h"
 
 #include <atomic>
 #include <cstdint>
-#include <memory>
-#include <mutex>
-#include <thread>
-#include <vector>
 
 /** What the guard keeps of each instance, and the count of the host's calls running in it.
 
@@ -46,29 +44,11 @@ struct Vst2InstanceRecord
     std::atomic<audioMasterCallback> host { nullptr };
     std::atomic<const AEffect*> madeFor { nullptr };
 
-    /** The states the host took, one buffer per thread that took one. A host may take the state
-        on several threads at once and read each chunk after the call has returned: each thread's
-        buffer stays as it is until that thread takes the next one (or the instance closes),
-        however many threads take. */
-    class StateBuffers
-    {
-    public:
-        /** This thread's buffer, made on its first take. Only this thread writes it, outside
-            the lock; clear() comes only once no call is left on the instance. */
-        std::vector<char>& ofThisThread();
+    /** The framework's block path of the instance: open while the host has it switched on. */
+    Vst2BlockPath blockPath;
 
-        void clear();
-
-    private:
-        struct Buffer
-        {
-            std::thread::id thread;
-            std::vector<char> bytes;
-        };
-
-        std::mutex mutex;   // a leaf: held only to find or add a buffer
-        std::vector<std::unique_ptr<Buffer>> buffers;
-    } states;
+    /** The state chunks handed to the host (under the guard's turn). */
+    Vst2StateChunks states;
 
     /** A close of the instance waits for the thread telling its calls to the host (which may be
         out in the host's callback, waiting for the closing thread): that thread finishes the

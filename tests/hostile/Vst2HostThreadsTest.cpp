@@ -5,8 +5,15 @@
 // ends the run with a failure, so a deadlock fails the test instead of hanging the suite.
 #include "tests/hostile/Vst2TestHost.h"
 
+#include <pthread.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <functional>
@@ -292,6 +299,128 @@ TEST_F (HostThreads, AnInstanceClosedFromInsideAnIdleCallGoesOnceTheCallHasRetur
         left->stop();
         left->close();
     }
+}
+
+namespace switchRace
+{
+// Suspends of the host's main thread that have returned, and those that returned while a block
+// was inside the framework.
+std::atomic<int> suspendsReturned { 0 }, returnedBesideABlock { 0 };
+
+/** The host's callback: the block's question for its time, asked from inside the framework's
+    block, takes a while, as a busy host's may; a suspend that returns meanwhile has not waited
+    for the block. */
+VstIntPtr VSTCALLBACK host (AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt)
+{
+    if (opcode == audioMasterGetTime)
+    {
+        const int before = suspendsReturned.load();
+        std::this_thread::sleep_for (200us);
+        if (suspendsReturned.load() != before)
+            ++returnedBesideABlock;
+        return 0;
+    }
+    return VSTCALLBACK_hostCallback (effect, opcode, index, value, ptr, opt);
+}
+} // namespace switchRace
+
+// The host's audio thread renders on, with a note now and then, while its main thread suspends
+// and resumes the instance, and at last suspends and closes it (a host that takes a track away
+// without stopping its engine). A suspend that meets a block half way returns only once the
+// block has left the framework (the suspend frees what the block renders through); every block
+// that begins while the instance is suspended is silence, after the close too; resumed, it plays.
+TEST_F (HostThreads, BlocksRacingASuspendAndTheCloseAreSilenceOnceSuspended)
+{
+    using namespace switchRace;
+    constexpr int frames = 256, switchesOff = 6;
+    const int rounds = raceRepetitions (8);
+    returnedBesideABlock = 0;
+    Watchdog watchdog (60s);
+
+    for (int r = 0; r < rounds; ++r)
+    {
+        const auto what = "round " + std::to_string (r);
+        SCOPED_TRACE (what);
+        watchdog.step (what);
+
+        Instance in (nullptr, &host);
+        ASSERT_NE (in.effect, nullptr);
+        in.start (48000.0f, frames);
+
+        // What a host keeps of the instance: its pointer and the functions it read once.
+        auto* effect = in.effect;
+        const auto dispatcher = effect->dispatcher;
+        const auto process = effect->processReplacing;
+
+        VstMidiEvent note {};
+        note.type = kVstMidiType;
+        note.byteSize = sizeof (VstMidiEvent);
+        note.midiData[0] = (char) 0x90;
+        note.midiData[1] = 60;
+        note.midiData[2] = 100;
+        struct { VstInt32 numEvents; VstIntPtr reserved; VstEvent* events[1]; } events { 1, 0, { (VstEvent*) &note } };
+
+        // Odd while the instance is suspended: made odd once a suspend has returned, and even
+        // before a resume is asked for. A block that saw it odd both before and after it ran was
+        // suspended from its start to its end.
+        std::atomic<int> phase { 0 };
+        std::atomic<bool> stop { false };
+        std::atomic<int> sounding { 0 }, blocksSuspended { 0 }, loudSuspended { 0 };
+        std::thread audio ([&]
+        {
+            std::vector<float> left (frames), right (frames);
+            float* outputs[2] = { left.data(), right.data() };
+            for (int n = 0; ! stop; ++n)
+            {
+                if (n % 16 == 0)
+                    dispatcher (effect, effProcessEvents, 0, 0, &events, 0.0f);
+                const int phaseBefore = phase.load();
+                std::fill (left.begin(), left.end(), 0.5f);
+                std::fill (right.begin(), right.end(), 0.5f);
+                process (effect, outputs, outputs, frames);
+                float peak = 0.0f;
+                for (const auto* channel : { &left, &right })
+                    for (const float x : *channel)
+                        peak = std::isfinite (x) ? std::max (peak, std::abs (x)) : 1.0e9f;
+                if (phaseBefore % 2 == 1 && phase.load() == phaseBefore)
+                {
+                    loudSuspended += peak != 0.0f ? 1 : 0;
+                    ++blocksSuspended;
+                }
+                else if (peak > 0.01f && peak != 0.5f)
+                {
+                    ++sounding;
+                }
+            }
+        });
+
+        for (int off = 0; off < switchesOff; ++off)
+        {
+            const int soundingBefore = sounding.load();
+            EXPECT_TRUE (vantor::test::pollUntil ([&] { return sounding.load() > soundingBefore + 2; }, patience (30s)))
+                << "the note never sounded before suspend " << off;
+            std::this_thread::sleep_for (std::chrono::microseconds (300 * ((r + off) % 4)));
+            in.dispatch (effMainsChanged, 0, 0);
+            ++suspendsReturned;
+            ++phase;
+            const int suspendedBefore = blocksSuspended.load();
+            EXPECT_TRUE (vantor::test::pollUntil ([&] { return blocksSuspended.load() > suspendedBefore + 3; }, patience (30s)));
+            if (off + 1 < switchesOff)
+            {
+                ++phase;
+                in.dispatch (effMainsChanged, 0, 1);
+            }
+        }
+        in.close();
+        const int atClose = blocksSuspended.load();
+        EXPECT_TRUE (vantor::test::pollUntil ([&] { return blocksSuspended.load() > atClose + 3; }, patience (30s)));
+        stop = true;
+        audio.join();
+
+        EXPECT_EQ (loudSuspended.load(), 0) << loudSuspended.load() << " of " << blocksSuspended.load()
+                                            << " blocks begun while the instance was suspended or closed were not silence";
+    }
+    EXPECT_EQ (returnedBesideABlock.load(), 0) << "suspends that returned while a block was inside the framework";
 }
 
 // A host that sends idle calls to an instance while another of its threads closes it: the calls
@@ -693,6 +822,310 @@ TEST_F (HostThreads, StateTakesRacingASetAreEachWholeAndOneOfTheStatesSet)
         EXPECT_EQ (broken.load(), 0) << broken.load() << " of " << takes.load() << " chunks were none of the states set; the first: " << first;
         in.stop();
     }
+}
+
+// A host whose handler of a callback the plug-in makes as a take of the state ends changes
+// something and takes the state again, on the same thread (an undo snapshot of the change), and
+// reads the outer chunk once the outer take has returned: on the main thread, and on a worker
+// that autosaves. The nested take gets a chunk of its own: the outer one is the state as it was
+// taken, and the nested one stays whole too until the thread's next take.
+namespace nestedTakes
+{
+struct Taken
+{
+    const char* data = nullptr;
+    std::vector<char> copy;   // the bytes as they were handed over
+};
+
+thread_local bool inOuterTake = false;
+thread_local std::vector<Taken>* nestedOfThisThread = nullptr;
+
+Taken take (AEffect* effect)
+{
+    void* data = nullptr;
+    const auto size = effect->dispatcher (effect, effGetChunk, 0, 0, &data, 0.0f);
+    if (data == nullptr || size <= 0)
+        return {};
+    const auto* bytes = static_cast<const char*> (data);
+    return { bytes, std::vector<char> (bytes, bytes + size) };
+}
+
+bool stillWhole (const Taken& t)
+{
+    return t.data != nullptr && std::equal (t.copy.begin(), t.copy.end(), t.data);
+}
+
+VstIntPtr VSTCALLBACK host (AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt)
+{
+    if (inOuterTake && nestedOfThisThread != nullptr && effect != nullptr)
+    {
+        effect->setParameter (effect, 4, effect->getParameter (effect, 4) < 0.3f ? 0.5f : 0.1f);
+        nestedOfThisThread->push_back (take (effect));
+    }
+    return VSTCALLBACK_hostCallback (effect, opcode, index, value, ptr, opt);
+}
+} // namespace nestedTakes
+
+TEST_F (HostThreads, ATakeNestedInACallbackOfAnotherLeavesTheOuterChunkWhole)
+{
+    using namespace nestedTakes;
+    Watchdog watchdog (60s);
+    for (const bool onWorker : { false, true })
+    {
+        const auto what = std::string (onWorker ? "on a worker" : "on the main thread");
+        SCOPED_TRACE (what);
+        watchdog.step (what);
+
+        Instance in (nullptr, &host);
+        ASSERT_NE (in.effect, nullptr);
+        in.start (48000.0f, 256);
+        in.effect->setParameter (in.effect, 4, 0.1f);
+        const auto before = in.chunk();
+        ASSERT_FALSE (before.empty());
+
+        // A fresh instance tells the host of its latency once it has played, from its message
+        // thread: the host's next call into it, the outer take, tells it as it ends.
+        in.send ({ { 0x90, 60, 100, 0 } });
+        for (int b = 0; b < 4; ++b)
+            EXPECT_TRUE (in.process (256));
+
+        Taken outer;
+        std::vector<Taken> nested;
+        int outerTakes = 0, outerBroken = 0;
+        const auto takeUntilNested = [&]
+        {
+            vantor::test::pollUntil ([&]
+            {
+                nestedOfThisThread = &nested;
+                inOuterTake = true;
+                outer = take (in.effect);
+                inOuterTake = false;
+                nestedOfThisThread = nullptr;
+                ++outerTakes;
+                // Read as the host reads it, once the call has returned.
+                outerBroken += outer.data == nullptr || ! std::equal (before.begin(), before.end(), outer.data)
+                                   || outer.copy.size() != before.size() ? 1 : 0;
+                return ! nested.empty();
+            }, patience (20s), 20ms);
+        };
+        if (onWorker)
+            std::thread (takeUntilNested).join();
+        else
+            takeUntilNested();
+
+        ASSERT_FALSE (nested.empty()) << "no callback came as " << outerTakes << " outer takes ended";
+        EXPECT_EQ (outerBroken, 0) << outerBroken << " of " << outerTakes << " outer chunks were not the state taken";
+        for (const auto& n : nested)
+        {
+            EXPECT_FALSE (n.copy.empty());
+            EXPECT_NE (n.copy, before) << "the nested take has the change the host made before it";
+            EXPECT_TRUE (stillWhole (n)) << "a nested chunk changed as the outer take returned";
+        }
+        in.stop();
+    }
+}
+
+// Threads of the host's whose ids never come back: each runs on a stack of its own, cut from one
+// reserved region in turn, so the thread's control block (the library's thread id, at the top of
+// its stack) lies elsewhere for each, as with a host that gives its threads their own stacks.
+// The pages a thread touched are given back once it has been joined.
+class FreshStackThreads
+{
+public:
+    FreshStackThreads()
+    {
+        region = ::mmap (nullptr, stackCount * stackSize, PROT_READ | PROT_WRITE,
+                         MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    }
+
+    ~FreshStackThreads()
+    {
+        if (region != MAP_FAILED)
+            ::munmap (region, stackCount * stackSize);
+    }
+
+    bool ready() const { return region != MAP_FAILED; }
+
+    /** Runs `body` on a new thread with the next stack, and joins it. */
+    bool run (std::function<void()> body)
+    {
+        auto* stack = static_cast<char*> (region) + (next++ % stackCount) * stackSize;
+        pthread_attr_t attributes;
+        ::pthread_attr_init (&attributes);
+        ::pthread_attr_setstack (&attributes, stack, stackSize);
+        pthread_t thread;
+        const bool started = ::pthread_create (&thread, &attributes, [] (void* b) -> void*
+        {
+            (*static_cast<std::function<void()>*> (b))();
+            return nullptr;
+        }, &body) == 0;
+        ::pthread_attr_destroy (&attributes);
+        if (started)
+            ::pthread_join (thread, nullptr);
+        ::madvise (stack, stackSize, MADV_DONTNEED);
+        return started;
+    }
+
+private:
+    static constexpr size_t stackSize = 512 * 1024, stackCount = 2048;
+    void* region = MAP_FAILED;
+    std::atomic<size_t> next { 0 };
+};
+
+inline double residentMegabytes()
+{
+    long pages = 0, resident = 0;
+    if (auto* f = std::fopen ("/proc/self/statm", "r"))
+    {
+        if (std::fscanf (f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose (f);
+    }
+    return (double) resident * (double) ::sysconf (_SC_PAGESIZE) / (1024.0 * 1024.0);
+}
+
+// A host that takes the state on threads it makes for each take and ends (four at once, each
+// with a stack of its own, so no thread id comes back): what the plug-in keeps of the chunks it
+// handed over stays bounded, and every chunk is whole. Six hundred threads by default, five
+// minutes of them in a long run (VANTOR_HOSTILE_LONG=1); a chunk kept for every thread that ever
+// took one grows by the size of the state (some 175 kB) for each.
+TEST_F (HostThreads, TakesOnEverNewThreadsKeepMemoryBounded)
+{
+    FreshStackThreads threads;
+    ASSERT_TRUE (threads.ready());
+    Watchdog watchdog (longRun() ? 600s : 120s);
+    Instance in;
+    ASSERT_NE (in.effect, nullptr);
+    in.start (48000.0f, 256);
+    const auto state = in.chunk();
+    ASSERT_GT (state.size(), 100'000u);
+
+    std::atomic<int> taken { 0 }, broken { 0 };
+    const auto takeOnNewThreads = [&] (int count, std::chrono::seconds lasting)
+    {
+        const auto until = std::chrono::steady_clock::now() + lasting;
+        std::atomic<int> started { 0 };
+        std::vector<std::thread> slots;
+        for (int s = 0; s < 4; ++s)
+            slots.emplace_back ([&]
+            {
+                while (started++ < count || std::chrono::steady_clock::now() < until)
+                    threads.run ([&]
+                    {
+                        void* data = nullptr;
+                        const auto size = in.dispatch (effGetChunk, 0, 0, &data);
+                        broken += data == nullptr || (size_t) size != state.size()
+                                      || ! std::equal (state.begin(), state.end(), static_cast<const char*> (data)) ? 1 : 0;
+                        ++taken;
+                    });
+            });
+        for (auto& t : slots)
+            t.join();
+    };
+
+    // The allocator's per-thread arenas and the framework settle first.
+    watchdog.step ("settling");
+    takeOnNewThreads (100, 0s);
+    const double before = residentMegabytes();
+
+    watchdog.step ("takes on ever-new threads");
+    takeOnNewThreads (600, longRun() ? 300s : 0s);
+    const double after = residentMegabytes();
+
+    EXPECT_EQ (broken.load(), 0) << broken.load() << " of " << taken.load() << " chunks were not the state";
+    EXPECT_LT (after - before, 64.0) << "resident memory grew from " << before << " MB to " << after << " MB over "
+                                     << taken.load() << " takes on ever-new threads";
+    in.stop();
+}
+
+// A host that takes the state from inside every callback the plug-in makes, on every thread: the
+// audio thread's questions for the time from inside the block, the display updates a set tells,
+// what a take tells as it ends; while its audio thread renders, one thread sets states and
+// another takes them. Nothing hangs, and every chunk is one of the states set, whole.
+namespace takesInEveryCallback
+{
+std::atomic<AEffect*> instance { nullptr };
+const std::vector<std::vector<char>>* states = nullptr;
+std::atomic<int> takes { 0 }, broken { 0 };
+thread_local bool inCallbacksTake = false;
+thread_local std::atomic<int>* takesInCallbacksOfThisThread = nullptr;
+
+void takeAndCheck (AEffect* effect)
+{
+    void* data = nullptr;
+    const auto size = effect->dispatcher (effect, effGetChunk, 0, 0, &data, 0.0f);
+    const auto* bytes = static_cast<const char*> (data);
+    const bool whole = bytes != nullptr && std::any_of (states->begin(), states->end(), [&] (const std::vector<char>& s)
+                       { return (size_t) size == s.size() && std::equal (s.begin(), s.end(), bytes); });
+    broken += whole ? 0 : 1;
+    ++takes;
+}
+
+VstIntPtr VSTCALLBACK host (AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt)
+{
+    if (effect != nullptr && effect == instance.load() && ! inCallbacksTake)
+    {
+        inCallbacksTake = true;
+        takeAndCheck (effect);
+        inCallbacksTake = false;
+        if (takesInCallbacksOfThisThread != nullptr)
+            ++*takesInCallbacksOfThisThread;
+    }
+    return VSTCALLBACK_hostCallback (effect, opcode, index, value, ptr, opt);
+}
+} // namespace takesInEveryCallback
+
+TEST_F (HostThreads, TakesFromInsideEveryCallbackOnEveryThreadAreWhole)
+{
+    using namespace takesInEveryCallback;
+    Watchdog watchdog (120s);
+    Instance in (nullptr, &host);
+    ASSERT_NE (in.effect, nullptr);
+    in.start (48000.0f, 256);
+    const auto set = stateRaces::distinctStates (in, 3);   // not all of a length
+    in.restore (set.front());
+    states = &set;
+    takes = 0;
+    broken = 0;
+    instance = in.effect;
+
+    std::atomic<bool> stop { false };
+    std::atomic<int> blocks { 0 }, inAudioCallbacks { 0 }, inSetterCallbacks { 0 };
+    std::thread audio ([&]
+    {
+        takesInCallbacksOfThisThread = &inAudioCallbacks;
+        for (int n = 0; ! stop; ++n)
+        {
+            if (n % 8 == 0)
+                in.send ({ { 0x90, 48 + n % 24, 100, 0 } });
+            EXPECT_TRUE (in.process (256));
+            ++blocks;
+        }
+    });
+    std::thread setter ([&]
+    {
+        takesInCallbacksOfThisThread = &inSetterCallbacks;
+        for (size_t n = 0; ! stop; ++n)
+            in.restore (set[n % set.size()]);
+    });
+    std::thread taker ([&]
+    {
+        while (! stop)
+            takeAndCheck (in.effect);
+    });
+
+    std::this_thread::sleep_for (underMemcheck() ? 20s : 3s);
+    stop = true;
+    audio.join();
+    setter.join();
+    taker.join();
+    instance = nullptr;
+
+    EXPECT_GT (blocks.load(), 3);
+    EXPECT_GT (inAudioCallbacks.load(), 0) << "no take from inside a callback on the audio thread";
+    EXPECT_GT (inSetterCallbacks.load(), 0) << "no take from inside a callback of a set";
+    EXPECT_EQ (broken.load(), 0) << broken.load() << " of " << takes.load() << " chunks were none of the states set";
+    in.stop();
 }
 
 // Sixteen threads of the host take the state once each and keep what they got, as a host keeps

@@ -3,12 +3,14 @@
 // tested is the binary interface itself.
 #include "tests/hostile/Vst2TestHost.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <atomic>
 #include <limits>
 #include <random>
+#include <type_traits>
 #include <thread>
 
 namespace
@@ -314,6 +316,148 @@ TEST_F (HostileVst2, SuspendResumeRatesBlocksAndMalformedEvents)
     in.releaseAll();
     EXPECT_LT (in.renderFor (3.0), 1.0e-4f) << "no note sticks";
     in.stop();
+}
+
+namespace switchedOff
+{
+enum class Outputs { both, firstLeftOut, twoOnOneBuffer, none };
+
+/** One block of `frames` into channels filled with 0.5 first, as `shape` hands them over; the
+    largest magnitude then in the channels given (infinity for a sample that is not finite). */
+template <typename Sample>
+float blockPeak (AEffect* effect, Outputs shape, int frames)
+{
+    std::vector<Sample> left ((size_t) frames, (Sample) 0.5), right ((size_t) frames, (Sample) 0.5);
+    Sample* channels[2] = { shape == Outputs::firstLeftOut ? nullptr : left.data(),
+                            shape == Outputs::twoOnOneBuffer ? left.data() : right.data() };
+    Sample** outputs = shape == Outputs::none ? nullptr : channels;
+    if constexpr (std::is_same_v<Sample, float>)
+        effect->processReplacing (effect, outputs, outputs, frames);
+    else
+        effect->processDoubleReplacing (effect, outputs, outputs, frames);
+
+    float peak = 0.0f;
+    for (const auto* channel : { &left, &right })
+        if (shape == Outputs::both || (shape == Outputs::firstLeftOut && channel == &right)
+            || (shape == Outputs::twoOnOneBuffer && channel == &left))
+            for (const auto x : *channel)
+                peak = std::isfinite ((double) x) ? std::max (peak, (float) std::abs (x)) : std::numeric_limits<float>::infinity();
+    return peak;
+}
+} // namespace switchedOff
+
+// Blocks a host renders while the instance is switched off: before its first resume, after a
+// suspend (which frees what the block path renders through), in single and double precision,
+// into channels the host left out. Each block writes silence into every channel it is handed,
+// with events sent beside it, and does not switch the instance on by itself; once the host
+// resumes it, it plays. Switched on, a channel left out, one buffer for both channels or no
+// channel list is no crash either, in blocks longer than the host said they would be.
+TEST_F (HostileVst2, BlocksWhileSwitchedOffAreSilentAndReadNothingFreed)
+{
+    using namespace switchedOff;
+    const struct Case
+    {
+        const char* what;
+        bool suspendedAfterPlaying;
+        bool doublePrecision;
+        Outputs outputs;
+    } cases[] = {
+        { "before the first resume", false, false, Outputs::both },
+        { "before the first resume, double precision", false, true, Outputs::both },
+        { "after a suspend", true, false, Outputs::both },
+        { "after a suspend, double precision", true, true, Outputs::both },
+        { "after a suspend, a channel left out", true, false, Outputs::firstLeftOut },
+        { "after a suspend, no channel list", true, false, Outputs::none },
+        { "after a suspend, double precision, no channel list", true, true, Outputs::none },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        Instance in;
+        ASSERT_NE (in.effect, nullptr);
+        in.dispatch (effSetProcessPrecision, 0, c.doublePrecision ? kVstProcessPrecision64 : kVstProcessPrecision32);
+        in.dispatch (effSetSampleRate, 0, 0, nullptr, 48000.0f);
+        in.dispatch (effSetBlockSize, 0, 256);
+        if (c.suspendedAfterPlaying)
+        {
+            in.dispatch (effMainsChanged, 0, 1);
+            in.send ({ { 0x90, 60, 100, 0 } });
+            for (int b = 0; b < 4; ++b)
+                c.doublePrecision ? blockPeak<double> (in.effect, Outputs::both, 256) : blockPeak<float> (in.effect, Outputs::both, 256);
+            in.dispatch (effMainsChanged, 0, 0);
+        }
+
+        for (int b = 0; b < 8; ++b)
+        {
+            in.send ({ { 0x90, 64 + b, 100, 0 } });
+            const auto peak = c.doublePrecision ? blockPeak<double> (in.effect, c.outputs, 256)
+                                                : blockPeak<float> (in.effect, c.outputs, 256);
+            EXPECT_EQ (peak, 0.0f) << "block " << b << " while switched off";
+        }
+
+        in.dispatch (effSetProcessPrecision, 0, kVstProcessPrecision32);
+        in.start (48000.0f, 256);
+        in.send ({ { 0x90, 72, 100, 0 } });
+        in.renderFor (0.1);
+        EXPECT_GT (in.peak, 0.01f) << "no note sounds once resumed";
+        in.stop();
+    }
+
+    // Switched on, blocks of the size set and far longer, and sizes no host should set.
+    Instance in;
+    ASSERT_NE (in.effect, nullptr);
+    for (const int blockSize : { 256, 64, 0, -5 })
+    {
+        SCOPED_TRACE ("block size " + std::to_string (blockSize));
+        in.start (48000.0f, blockSize);
+        in.send ({ { 0x90, 60, 100, 0 } });
+        for (const int frames : { 256, 8192 })
+        {
+            EXPECT_LE (blockPeak<float> (in.effect, Outputs::firstLeftOut, frames), 30.0f);
+            EXPECT_LE (blockPeak<float> (in.effect, Outputs::twoOnOneBuffer, frames), 30.0f);
+            blockPeak<float> (in.effect, Outputs::none, frames);
+            blockPeak<double> (in.effect, Outputs::firstLeftOut, frames);
+            blockPeak<double> (in.effect, Outputs::none, frames);
+        }
+        in.stop();
+    }
+}
+
+// A host that closes an instance twice, and calls it again after the close through what it kept
+// of it (the pointer and the functions it read once): the second close and every later call go
+// nowhere, a take hands over nothing, and a block renders silence; other instances play on.
+TEST_F (HostileVst2, AnInstanceClosedTwiceAndCalledAfterItsCloseAnswersNothing)
+{
+    Instance other;
+    ASSERT_NE (other.effect, nullptr);
+    Instance in;
+    ASSERT_NE (in.effect, nullptr);
+    in.start (48000.0f, 256);
+    in.send ({ { 0x90, 60, 100, 0 } });
+    EXPECT_TRUE (in.process (256));
+
+    auto* effect = in.effect;
+    const auto dispatcher = effect->dispatcher;
+    const auto process = effect->processReplacing;
+    in.close();
+    EXPECT_EQ (dispatcher (effect, effClose, 0, 0, nullptr, 0.0f), 0);
+    void* data = nullptr;
+    EXPECT_EQ (dispatcher (effect, effGetChunk, 0, 0, &data, 0.0f), 0);
+    EXPECT_EQ (data, nullptr);
+    EXPECT_EQ (dispatcher (effect, effMainsChanged, 0, 1, nullptr, 0.0f), 0);
+    std::vector<float> left (256, 0.5f), right (256, 0.5f);
+    float* outputs[2] = { left.data(), right.data() };
+    process (effect, outputs, outputs, 256);
+    for (const auto* channel : { &left, &right })
+        EXPECT_TRUE (std::all_of (channel->begin(), channel->end(), [] (float x) { return x == 0.0f; })) << "not silence";
+    EXPECT_EQ (dispatcher (effect, effClose, 0, 0, nullptr, 0.0f), 0);
+
+    other.start (48000.0f, 256);
+    other.send ({ { 0x90, 60, 100, 0 } });
+    other.renderFor (0.1);
+    EXPECT_GT (other.peak, 0.01f);
+    other.stop();
 }
 
 // An empty system-exclusive dump with no data pointer is dropped before the plug-in's event
