@@ -333,10 +333,21 @@ VstIntPtr onMessageThread (AEffect* effect, bool closeEditorWindowsFirst, Reques
     return vantorRunAsMessageThread (effect->object, closeEditorWindowsFirst, request);
 }
 
-/** Whether this thread renders the blocks and runs no editor: the audio thread. */
+// Whether any thread of the process has run an editor: a host with a window thread of its own.
+std::atomic<bool> editorsRunSomewhere { false };
+
+void noteRunsEditor() noexcept
+{
+    runsEditor = true;
+    editorsRunSomewhere.store (true, std::memory_order_relaxed);
+}
+
+/** Whether this thread renders the blocks and runs no editor, while another thread runs them:
+    the audio thread. (A host that does all on one thread, an offline renderer say, has no other
+    thread to hear its updates on.) */
 bool rendersBlocksHere() noexcept
 {
-    return runsBlocks && ! runsEditor;
+    return runsBlocks && ! runsEditor && editorsRunSomewhere.load (std::memory_order_relaxed);
 }
 
 /** Whether this thread may be the message thread for the editor: not the audio thread, and not
@@ -622,7 +633,7 @@ VstIntPtr dispatchInsideHostCall (AEffect* effect, VstInt32 opcode, VstInt32 ind
 
         case effEditOpen:
             // The editor's windows close before the framework looks for modal components.
-            runsEditor = true;
+            noteRunsEditor();
             return onMessageThread (effect, true, [&]
                                     {
                                         vantorInstallEditorXErrorHandler();
@@ -631,7 +642,7 @@ VstIntPtr dispatchInsideHostCall (AEffect* effect, VstInt32 opcode, VstInt32 ind
                                     });
 
         case effEditClose:
-            runsEditor = true;
+            noteRunsEditor();
             return onMessageThread (effect, true, [&] { return closeEditorInsideHostCall (effect); });
 
         case effGetChunk:
@@ -642,7 +653,7 @@ VstIntPtr dispatchInsideHostCall (AEffect* effect, VstInt32 opcode, VstInt32 ind
 
         case effEditGetRect:
             // The framework makes the editor here already, and parks its message thread.
-            runsEditor = true;
+            noteRunsEditor();
             return onMessageThread (effect, false, [&]
                                     {
                                         idleStandIn.start (&standInPass);
@@ -653,7 +664,7 @@ VstIntPtr dispatchInsideHostCall (AEffect* effect, VstInt32 opcode, VstInt32 ind
             // Dispatched here rather than by the framework, whose idle call only returns once the
             // queue is empty: one call handles what waited as it began (see
             // vantorDispatchWaitingMessages).
-            runsEditor = true;
+            noteRunsEditor();
             idleStandIn.noteIdleCall();
             return onMessageThread (effect, false, []
                                     {
