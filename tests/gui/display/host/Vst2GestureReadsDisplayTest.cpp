@@ -130,8 +130,10 @@ TEST_P (GestureReads, InsideEachGestureCallbackTheHostReadsTheValueThatCallbackS
     // The host's audio thread reads the knob while the window thread is inside a beginning.
     std::atomic<bool> liveReadAsked { false };
     std::atomic<float> liveRead { -1.0f };
+    std::atomic<std::thread::id> audioThread {};
     b.beforeEachBlock ([&]
     {
+        audioThread = std::this_thread::get_id();
         if (liveReadAsked)
         {
             liveRead = parameterAsHost (b.effect, cutoff);
@@ -151,8 +153,11 @@ TEST_P (GestureReads, InsideEachGestureCallbackTheHostReadsTheValueThatCallbackS
         if (c.effect != b.effect || c.index != cutoff || c.opcode != audioMasterBeginEdit)
             return;
         liveRead = -1.0f;
-        liveReadAsked = true;
-        vantor::test::pollUntil ([&] { return ! liveReadAsked.load(); }, 5s, 1ms);
+        if (c.thread != audioThread.load())   // (a beginning on the audio thread fails elsewhere)
+        {
+            liveReadAsked = true;
+            vantor::test::pollUntil ([&] { return ! liveReadAsked.load(); }, 5s, 1ms);
+        }
         const std::lock_guard<std::mutex> lock (liveReadsLock);
         liveReadsInBeginnings.push_back (liveRead);
     });
