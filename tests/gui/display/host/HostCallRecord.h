@@ -17,6 +17,7 @@
 #include "gui/display/host/HostTopWindow.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -695,6 +696,10 @@ public:
                       {
                           {
                               const std::lock_guard<std::mutex> round (roundLock);
+                              const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+                              roundStarts[(size_t) (roundsStarted + 1) % roundStarts.size()] = now;
+                              lastRoundStart = now;
+                              ++roundsStarted;
                               for (auto* e : effects)
                                   dispatchAsHost (e, effEditIdle);
                           }
@@ -716,15 +721,26 @@ public:
     WindowThread& operator= (const WindowThread&) = delete;
 
     /** Runs `hand` once a round has ended, with the next round held back until the hand is done
-        and its events have had a moment to reach the editors' connections. (Well within the time
-        after which the guard's stand-in would run the editors in the host's place.) */
+        and its events have had a moment to reach the editors' connections. Returns whether that
+        round came soon enough to be sure it handled them: the guard's stand-in runs the editors
+        in the host's place once idle calls have been missing for 200 ms (a busy machine can
+        delay the round that long). */
     template <typename Hand>
-    void between (Hand&& hand)
+    bool between (Hand&& hand)
     {
         waitForRounds (1);
-        const std::lock_guard<std::mutex> held (roundLock);
-        hand();
-        std::this_thread::sleep_for (std::chrono::milliseconds (30));
+        std::int64_t heldAfter = 0;
+        long heldRound = 0;
+        {
+            const std::lock_guard<std::mutex> held (roundLock);
+            heldAfter = lastRoundStart;
+            heldRound = roundsStarted + 1;
+            hand();
+            std::this_thread::sleep_for (std::chrono::milliseconds (30));
+        }
+        vantor::test::pollUntil ([&] { return roundsStarted.load() >= heldRound; }, std::chrono::seconds (30), std::chrono::milliseconds (1));
+        const auto gap = std::chrono::steady_clock::duration (roundStarts[(size_t) heldRound % roundStarts.size()].load() - heldAfter);
+        return gap < std::chrono::milliseconds (180);
     }
 
     /** Waits (bounded) until `count` more rounds have ended. */
@@ -738,7 +754,9 @@ private:
     const std::vector<AEffect*> effects;
     std::mutex roundLock;
     std::atomic<bool> running { true };
-    std::atomic<long> rounds { 0 };
+    std::atomic<long> rounds { 0 }, roundsStarted { 0 };
+    std::atomic<std::int64_t> lastRoundStart { 0 };   // steady clock ticks
+    std::array<std::atomic<std::int64_t>, 64> roundStarts {};
     std::thread thread;
 };
 

@@ -15,6 +15,8 @@
 #include "gui/display/host/HostCallRecord.h"
 
 #include <atomic>
+#include <cmath>
+#include <limits>
 #include <chrono>
 #include <memory>
 #include <mutex>
@@ -152,8 +154,8 @@ TEST_P (GestureReads, InsideEachGestureCallbackTheHostReadsTheValueThatCallbackS
     {
         if (c.effect != b.effect || c.index != cutoff || c.opcode != audioMasterBeginEdit)
             return;
-        liveRead = -1.0f;
-        if (c.thread != audioThread.load())   // (a beginning on the audio thread fails elsewhere)
+        liveRead = std::numeric_limits<float>::quiet_NaN();   // (a beginning on the audio thread)
+        if (c.thread != audioThread.load())
         {
             liveReadAsked = true;
             vantor::test::pollUntil ([&] { return ! liveReadAsked.load(); }, 5s, 1ms);
@@ -162,19 +164,21 @@ TEST_P (GestureReads, InsideEachGestureCallbackTheHostReadsTheValueThatCallbackS
         liveReadsInBeginnings.push_back (liveRead);
     });
 
-    ParameterTexts texts;
-    int conclusive = 0;
-    const auto before = record.mark();
-    for (const auto drag : { Drag::once, Drag::begunAgainWhileTheEndWaits, Drag::once, Drag::begunAgainWhileTheEndWaits })
-    {
-        const bool again = drag == Drag::begunAgainWhileTheEndWaits;
-        SCOPED_TRACE (again ? "a drag, a release and a drag again in one idle call" : "a drag whose press and first moves come in one idle call");
+    // The host sets the knob mid-range once; the editor shows it some rounds later (on a loaded
+    // machine up to a few hundred milliseconds: a knob pressed before would start from where it
+    // was). The drags go down and up by turns, and keep it mid-range.
+    setParameterAsHost (b.effect, cutoff, 0.5f);
+    ASSERT_TRUE (window.waitForRounds (5));
+    std::this_thread::sleep_for (1s);
 
-        // The host sets the knob mid-range, and the editor shows it (on a loaded machine some
-        // rounds later: a knob pressed before would start from where it was).
-        setParameterAsHost (b.effect, cutoff, 0.5f);
-        ASSERT_TRUE (window.waitForRounds (3));
-        std::this_thread::sleep_for (250ms);
+    ParameterTexts texts;
+    int conclusive = 0, drag = 0;
+    const auto before = record.mark();
+    for (const auto kind : { Drag::once, Drag::begunAgainWhileTheEndWaits, Drag::once, Drag::begunAgainWhileTheEndWaits })
+    {
+        const bool again = kind == Drag::begunAgainWhileTheEndWaits;
+        const int down = drag++ % 2 == 0 ? 1 : -1;
+        SCOPED_TRACE (again ? "a drag, a release and a drag again in one idle call" : "a drag whose press and first moves come in one idle call");
         const float atPress = parameterAsHost (b.effect, cutoff);
         screen.movePointerTo (cutoffX - 3, cutoffY);
         std::this_thread::sleep_for (40ms);
@@ -183,32 +187,33 @@ TEST_P (GestureReads, InsideEachGestureCallbackTheHostReadsTheValueThatCallbackS
 
         const auto mark = record.mark();
         const auto readsBefore = liveReads().size();
-        window.between ([&]
+        const bool handledInTheRound = window.between ([&]
         {
             screen.setButton (true);
-            screen.movePointerTo (cutoffX, cutoffY + 4);
-            screen.movePointerTo (cutoffX, cutoffY + 8);
+            screen.movePointerTo (cutoffX, cutoffY + 4 * down);
+            screen.movePointerTo (cutoffX, cutoffY + 8 * down);
             if (again)
             {
-                // Let go, and pressed again 10 px lower: apart enough to be no double click.
-                // (Each step rests a little, as a hand does: a press the server stamps with its
-                // release's time is lost.)
+                // Let go, and pressed again 10 px on: apart enough to be no double click.
+                // (Each step rests a little, as a hand does: on a busy machine a press that
+                // follows its release within a few milliseconds is lost.)
+                std::this_thread::sleep_for (25ms);
                 screen.setButton (false);
-                std::this_thread::sleep_for (5ms);
-                screen.movePointerTo (cutoffX, cutoffY + 10);
-                std::this_thread::sleep_for (5ms);
+                std::this_thread::sleep_for (25ms);
+                screen.movePointerTo (cutoffX, cutoffY + 10 * down);
+                std::this_thread::sleep_for (25ms);
                 screen.setButton (true);
-                screen.movePointerTo (cutoffX, cutoffY + 14);
-                screen.movePointerTo (cutoffX, cutoffY + 18);
+                screen.movePointerTo (cutoffX, cutoffY + 14 * down);
+                screen.movePointerTo (cutoffX, cutoffY + 18 * down);
             }
         });
         // What the round told is heard; the value the plug-in holds now, before the hand goes on.
         ASSERT_TRUE (window.waitForRounds (2));
         const float live = parameterAsHost (b.effect, cutoff);
-        const int y = cutoffY + (again ? 18 : 8);
+        const int y = cutoffY + (again ? 18 : 8) * down;
         for (int step = 1; step <= 4; ++step)
         {
-            screen.movePointerTo (cutoffX, y + 6 * step);
+            screen.movePointerTo (cutoffX, y + 6 * step * down);
             std::this_thread::sleep_for (15ms);
         }
         screen.setButton (false);
@@ -236,8 +241,10 @@ TEST_P (GestureReads, InsideEachGestureCallbackTheHostReadsTheValueThatCallbackS
         ASSERT_EQ (reads.size() - readsBefore, (size_t) gestures);
         for (size_t r = readsBefore; r < reads.size(); ++r)
             if (const float read = reads[r]; read != live)
-                ADD_FAILURE() << "the audio thread read " << read << " while the window thread was inside a beginning, "
-                              << "where the plug-in held " << live;
+                ADD_FAILURE() << (std::isnan (read) ? "a beginning was told on the audio thread"
+                                                    : "the audio thread read " + std::to_string (read)
+                                                          + " while the window thread was inside a beginning, where the plug-in held "
+                                                          + std::to_string (live));
 
         // The press and the first moves (or the release and the second press) came in one call:
         // the case the test is for.
@@ -245,7 +252,7 @@ TEST_P (GestureReads, InsideEachGestureCallbackTheHostReadsTheValueThatCallbackS
         if (again ? heard[0].end->hostCall == heard[1].begin.hostCall
                   : ! firstGesture.values.empty() && firstGesture.values.front().hostCall == firstGesture.begin.hostCall)
             ++conclusive;
-        if (twoEditors)
+        if (twoEditors && handledInTheRound)
             EXPECT_TRUE (firstGesture.begin.inEffect == a.effect && firstGesture.begin.inCall == effEditIdle)
                 << "the press, handled in the idle call into the first editor, was heard in "
                 << (firstGesture.begin.inEffect == a.effect ? "another call into the first instance: " : "a call into another instance: ")

@@ -54,7 +54,6 @@ TEST_F (WaitingGestures, TwoDragsWaitingForOneHostCallAreHeardAsTwoWholeGestures
         const auto beforeSet = record.mark();
         if (hostSetsFirst)
             setParameterAsHost (in.effect, cutoff, 0.25f);
-        const auto call = record.mark();
         dispatchAsHost (in.effect, effGetProgram);
         EXPECT_TRUE (wholeGestures (in.effect, cutoff, mark, 2, ! hostSetsFirst));
         EXPECT_EQ (record.gesturesWithoutAValue (in.effect, cutoff, mark), hostSetsFirst ? 2 : 0)
@@ -69,7 +68,7 @@ TEST_F (WaitingGestures, TwoDragsWaitingForOneHostCallAreHeardAsTwoWholeGestures
             EXPECT_TRUE (lastValueIsThePlugInsOwn (in.effect, cutoff, mark));
         }
         std::set<std::uint64_t> hostCalls;
-        for (const auto& c : record.callsFrom (call))
+        for (const auto& c : record.callsFrom (beforeSet))
             if (c.effect == in.effect && c.index == cutoff)
                 hostCalls.insert (c.hostCall);
         EXPECT_EQ (hostCalls.size(), 1u) << "the two waiting drags were told in " << hostCalls.size() << " calls of the host's";
