@@ -17,6 +17,7 @@
 #include "gui/display/host/HostTopWindow.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -69,6 +70,12 @@ struct Callback
     int inCall;   // the host's innermost call on the thread it came on
     std::thread::id thread;
     audioMasterCallback via;   // the host's callback function that received it
+    AEffect* inEffect = nullptr;   // the instance of that innermost call (null: the entry call, or none)
+    std::uint64_t hostCall = 0;    // the host's outermost call on that thread, each its own number (0: none)
+    int nestedIn = 0;              // the host's callbacks on that thread it came inside of
+    bool read = false;             // what the host read inside it (see CallRecord::readInside):
+    float readValue = 0.0f;        //   getParameter of its parameter,
+    std::string readText;          //   and that parameter's display text
 };
 
 /** A parameter's gestures as the host heard them. */
@@ -104,9 +111,16 @@ public:
         hostThreads.erase (std::this_thread::get_id());
     }
 
-    void record (AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, float opt, audioMasterCallback via)
+    /** Records a callback that came `nestedIn` deep in the host's callbacks on this thread;
+        returns it as recorded, and where (see readBack). */
+    std::pair<Callback, size_t> record (AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, float opt,
+                                        audioMasterCallback via, int nestedIn = 0)
     {
         const int inCall = innermostCall();
+        const auto& inProgress = callsOnThisThread();
+        const Callback c { effect, opcode, index, value, opt, inCall, std::this_thread::get_id(), via,
+                           inProgress.empty() ? nullptr : inProgress.back().first,
+                           inProgress.empty() ? 0 : outermostCallOnThisThread(), nestedIn };
         const std::lock_guard<std::mutex> lock (mutex);
         const bool hostThread = hostThreads.count (std::this_thread::get_id()) > 0;
         if (! hostThread || inCall == noCall)
@@ -121,7 +135,35 @@ public:
         if (update && inCall != noCall && inCall != entryCall && (inCall < 0 || inCall == effProcessEvents))
             misplaced.push_back ("opcode " + std::to_string (opcode) + " in " + nameOfCall (inCall));
 
-        calls.push_back ({ effect, opcode, index, value, opt, inCall, std::this_thread::get_id(), via });
+        calls.push_back (c);
+        return { c, calls.size() - 1 };
+    }
+
+    /** From now on the host reads, inside every parameter callback of `effect` (a value, a
+        gesture's beginning or end), that parameter's value (getParameter) and its display text
+        (effGetParamDisplay), as hosts that record touch automation do, and keeps what it read
+        with the callback. Until forget(). */
+    void readInside (AEffect* effect)
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        readEffects.insert (effect);
+    }
+
+    bool readsInside (AEffect* effect)
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        return readEffects.count (effect) > 0;
+    }
+
+    /** Keeps what the host read inside the callback recorded at `position`. */
+    void readBack (size_t position, float value, std::string text)
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        if (position >= calls.size())
+            return;
+        calls[position].read = true;
+        calls[position].readValue = value;
+        calls[position].readText = std::move (text);
     }
 
     using Reaction = std::function<void (const Callback&)>;
@@ -309,12 +351,28 @@ public:
         return broken;
     }
 
+    /** The calls of the kind the plug-in keeps and tells (values, gestures, display and I/O
+        updates, size requests) that came inside another callback of the plug-in's on their thread
+        (from call `from` on): the host's calls from inside its callbacks tell nothing on their own. */
+    std::vector<std::string> toldInsideACallback (size_t from = 0)
+    {
+        std::vector<std::string> nested;
+        for (const auto& c : callsFrom (from))
+            if (c.nestedIn > 0
+                && (c.opcode == audioMasterAutomate || c.opcode == audioMasterBeginEdit || c.opcode == audioMasterEndEdit
+                    || c.opcode == audioMasterUpdateDisplay || c.opcode == audioMasterIOChanged || c.opcode == audioMasterSizeWindow))
+                nested.push_back ("opcode " + std::to_string (c.opcode) + " (index " + std::to_string (c.index) + ") inside "
+                                  + std::to_string (c.nestedIn) + " callback(s), in " + nameOfCall (c.inCall));
+        return nested;
+    }
+
     void forget()
     {
         const std::lock_guard<std::mutex> lock (mutex);
         strays.clear();
         misplaced.clear();
         calls.clear();
+        readEffects.clear();
     }
 
     /** The host's calls in progress on this thread, innermost last. */
@@ -322,6 +380,26 @@ public:
     {
         thread_local std::vector<std::pair<AEffect*, int>> inProgress;
         return inProgress;
+    }
+
+    /** The number of the host's outermost call in progress on this thread. */
+    static std::uint64_t& outermostCallOnThisThread()
+    {
+        thread_local std::uint64_t number = 0;
+        return number;
+    }
+
+    static std::uint64_t nextCallNumber()
+    {
+        static std::atomic<std::uint64_t> last { 0 };
+        return ++last;
+    }
+
+    /** How deep this thread is in the host's callbacks now. */
+    static int& callbackDepthOnThisThread()
+    {
+        thread_local int depth = 0;
+        return depth;
     }
 
     static int innermostCall()
@@ -345,6 +423,7 @@ private:
     std::vector<std::string> strays, misplaced;
     std::vector<Callback> calls;
     std::shared_ptr<const Reaction> reaction;
+    std::set<AEffect*> readEffects;
 };
 
 /** The host's callback's reaction for a scope (a test's), cleared as the scope ends. */
@@ -433,7 +512,13 @@ void joinWorker (const std::string& what, Fn&& fn)
 /** One call of the host's into an instance, on this thread. */
 struct InHostCall
 {
-    InHostCall (AEffect* effect, int call) { CallRecord::callsOnThisThread().emplace_back (effect, call); }
+    InHostCall (AEffect* effect, int call)
+    {
+        auto& inProgress = CallRecord::callsOnThisThread();
+        if (inProgress.empty())
+            CallRecord::outermostCallOnThisThread() = CallRecord::nextCallNumber();
+        inProgress.emplace_back (effect, call);
+    }
     ~InHostCall() { CallRecord::callsOnThisThread().pop_back(); }
 };
 
@@ -451,11 +536,31 @@ inline VstIntPtr answer (VstInt32 opcode, void* ptr)
     }
 }
 
-/** A callback of the host's, `via`: records the call, reacts to it and answers it. */
+/** A callback of the host's, `via`: records the call, reads what the test asked it to read
+    inside it (see CallRecord::readInside), reacts to it and answers it. */
 inline VstIntPtr hearAs (audioMasterCallback via, AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt)
 {
-    CallRecord::get().record (effect, opcode, index, value, opt, via);
-    CallRecord::get().react ({ effect, opcode, index, value, opt, CallRecord::innermostCall(), std::this_thread::get_id(), via });
+    auto& record = CallRecord::get();
+    auto& depth = CallRecord::callbackDepthOnThisThread();
+    const auto [heard, position] = record.record (effect, opcode, index, value, opt, via, depth);
+    ++depth;
+    const bool parameterCall = opcode == audioMasterAutomate || opcode == audioMasterBeginEdit || opcode == audioMasterEndEdit;
+    if (parameterCall && effect != nullptr && record.readsInside (effect))
+    {
+        float read = 0.0f;
+        char text[256] = {};
+        {
+            const InHostCall call (effect, getParameterCall);
+            read = effect->getParameter (effect, index);
+        }
+        {
+            const InHostCall call (effect, effGetParamDisplay);
+            effect->dispatcher (effect, effGetParamDisplay, index, 0, text, 0.0f);
+        }
+        record.readBack (position, read, text);
+    }
+    record.react (heard);
+    --depth;
     return answer (opcode, ptr);
 }
 
@@ -572,6 +677,102 @@ public:
 private:
     std::atomic<bool> running { true };
     std::thread thread;
+};
+
+/** The host's window thread: every `period` a round of idle calls, one to each of `effects` in
+    turn (a host with one event-loop thread for all its plug-in windows). The test can hold the
+    next round back while the hand acts (between): all the hand did then reaches the editors'
+    connections before that round, whose first call handles it at once, as a host's idle call
+    that comes late handles a quick hand's press and first moves together. */
+class WindowThread
+{
+public:
+    WindowThread (std::chrono::milliseconds period, std::vector<AEffect*> idled)
+        : effects (std::move (idled)),
+          thread ([this, period]
+                  {
+                      CallRecord::get().registerThisThread();
+                      while (running)
+                      {
+                          {
+                              const std::lock_guard<std::mutex> round (roundLock);
+                              const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+                              roundStarts[(size_t) (roundsStarted + 1) % roundStarts.size()] = now;
+                              lastRoundStart = now;
+                              ++roundsStarted;
+                              for (auto* e : effects)
+                                  dispatchAsHost (e, effEditIdle);
+                          }
+                          ++rounds;
+                          std::this_thread::sleep_for (period);
+                      }
+                      CallRecord::get().forgetThisThread();
+                  })
+    {
+    }
+
+    ~WindowThread()
+    {
+        running = false;
+        thread.join();
+    }
+
+    WindowThread (const WindowThread&) = delete;
+    WindowThread& operator= (const WindowThread&) = delete;
+
+    /** Runs `hand` once a round has ended, with the next round held back until the hand is done
+        and its events have had a moment to reach the editors' connections. Returns whether that
+        round came soon enough to be sure it handled them: the guard's stand-in runs the editors
+        in the host's place once idle calls have been missing for 200 ms (a busy machine can
+        delay the round that long). */
+    template <typename Hand>
+    bool between (Hand&& hand)
+    {
+        waitForRounds (1);
+        std::int64_t heldAfter = 0;
+        long heldRound = 0;
+        {
+            const std::lock_guard<std::mutex> held (roundLock);
+            heldAfter = lastRoundStart;
+            heldRound = roundsStarted + 1;
+            hand();
+            std::this_thread::sleep_for (std::chrono::milliseconds (30));
+        }
+        vantor::test::pollUntil ([&] { return roundsStarted.load() >= heldRound; }, std::chrono::seconds (30), std::chrono::milliseconds (1));
+        const auto gap = std::chrono::steady_clock::duration (roundStarts[(size_t) heldRound % roundStarts.size()].load() - heldAfter);
+        return gap < std::chrono::milliseconds (180);
+    }
+
+    /** Waits (bounded) until `count` more rounds have ended. */
+    bool waitForRounds (int count)
+    {
+        const auto target = rounds.load() + count;
+        return vantor::test::pollUntil ([&] { return rounds.load() >= target; }, std::chrono::seconds (30), std::chrono::milliseconds (1));
+    }
+
+private:
+    const std::vector<AEffect*> effects;
+    std::mutex roundLock;
+    std::atomic<bool> running { true };
+    std::atomic<long> rounds { 0 }, roundsStarted { 0 };
+    std::atomic<std::int64_t> lastRoundStart { 0 };   // steady clock ticks
+    std::array<std::atomic<std::int64_t>, 64> roundStarts {};
+    std::thread thread;
+};
+
+/** The display text of a parameter at a value, as the plug-in writes it: read from an instance of
+    its own, without an editor or a host of the record's, set to that value. */
+class ParameterTexts
+{
+public:
+    std::string of (int index, float value)
+    {
+        oracle.effect->setParameter (oracle.effect, index, value);
+        return oracle.text (effGetParamDisplay, index);
+    }
+
+private:
+    Instance oracle;
 };
 
 /** A temporary home with a preset library, set as HOME for the instances made in the test. */
