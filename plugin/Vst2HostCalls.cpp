@@ -113,18 +113,28 @@ struct Reach
     bool updates;
 };
 
+bool onTheBlockThread() { return guardHooks.rendersBlocksHere != nullptr && guardHooks.rendersBlocksHere(); }
+
 /** What a call of `kind` ending now may be told of what `madeHere` (this very call kept it, on
     this thread) or not (kept outside the host's calls: by the editor's events the stand-in ran,
     say). The thread that renders blocks hears no gesture's beginning or end, nor an update the
-    editor made; a dispatcher call there still hears the update it made itself (a host that does
-    everything on one thread sets a state there, and hears its display update). */
+    editor made; a dispatcher call there still hears the update it made itself (a host that sets
+    a state on its audio thread hears its display update). */
 Reach reachOf (Vst2HostCalls::CallKind kind, bool madeHere)
 {
     using Kind = Vst2HostCalls::CallKind;
-    const bool blockThread = guardHooks.rendersBlocksHere != nullptr && guardHooks.rendersBlocksHere();
-    if (kind == Kind::block || blockThread)
+    if (kind == Kind::block || onTheBlockThread())
         return { DeferredHostCalls::Reach::valuesOnly, kind == Kind::takesUpdates && madeHere };
     return { DeferredHostCalls::Reach::everything, kind == Kind::takesUpdates };
+}
+
+/** Whether a call of `kind` ending now tells what was kept for its instance outside the host's
+    calls. On the thread that renders blocks only the block does (values whose gesture's
+    beginning the host heard): a state take there tells nothing the editor made, not even a
+    value, as editor work has no place inside the audio thread's other calls. */
+bool tellsWhatWasKeptOutside (Vst2HostCalls::CallKind kind)
+{
+    return kind == Vst2HostCalls::CallKind::block || ! onTheBlockThread();
 }
 
 /** Tells the host of `record`'s instance `effect` one parameter call, standing for `value`: the
@@ -201,7 +211,7 @@ void tellAtCallsEnd (AEffect* effect, Vst2HostCalls::CallKind kind)
     // framework's own message thread, or the stand-in). What another thread's call kept is that
     // call's to tell, on its own thread, as it ends (the audio thread, say, never tells the
     // gestures the editor's idle call made).
-    if (effect != nullptr)
+    if (effect != nullptr && tellsWhatWasKeptOutside (kind))
         if (auto* own = Vst2InstanceRecord::recordOf (effect); own != nullptr && ! isNoted (own)
                                                                    && own->tellingAtTheirEnd.load (std::memory_order_acquire) == 0)
             tell (*own, reachOf (kind, false));
