@@ -32,6 +32,28 @@ std::string callsOfSince (AEffect* effect, size_t from)
     return text;
 }
 
+/** The process's threads once the framework's shared ones have started (with a first instance)
+    and that instance has gone again. */
+int threadsOnceTheFrameworkRuns()
+{
+    { PlayingInstance warmUp; }
+    return vantor::test::settledValue (threadCount, [] { std::this_thread::sleep_for (5ms); });
+}
+
+/** What a host can rely on once its close of `effect` has returned at call `closedAt` of the
+    record: nothing more of the instance reaches it (what a host thread or the framework still
+    had to tell would come within the wait), no gesture of parameter `index` the host heard from
+    call `from` on is broken (an end may be missing: not told at all), and the instance has gone,
+    the framework's threads with it, whichever thread finished the close. */
+void expectNothingAfterTheClose (AEffect* effect, int index, size_t from, size_t closedAt, int threadsBefore)
+{
+    auto& record = CallRecord::get();
+    std::this_thread::sleep_for (500ms);
+    EXPECT_EQ (callsOfSince (effect, closedAt), "") << "the host heard these of the instance after its close returned";
+    EXPECT_TRUE (record.brokenGesturesOf (effect, from, false).empty()) << record.gestureCallsOf (effect, index, from);
+    EXPECT_EQ (threadsSettleTo (threadsBefore), threadsBefore);
+}
+
 /** A signal one thread of the host's gives and another waits for, bounded. */
 class Signal
 {
@@ -150,8 +172,7 @@ TEST_P (CloseInsideItsOwnCallback, NothingOfTheInstanceReachesTheHostAfterItsClo
     auto& record = CallRecord::get();
     const auto inside = GetParam();
 
-    { PlayingInstance warmUp; }   // the framework's shared threads start with the first instance
-    const int threadsBefore = vantor::test::settledValue (threadCount, [] { std::this_thread::sleep_for (5ms); });
+    const int threadsBefore = threadsOnceTheFrameworkRuns();
 
     PlayingInstance in;
     ASSERT_NE (in.effect, nullptr);
@@ -208,13 +229,8 @@ TEST_P (CloseInsideItsOwnCallback, NothingOfTheInstanceReachesTheHostAfterItsClo
         returnsWithin (hangLimit(), "the host's window thread's last idle call", [&] { idle.reset(); });
     }
 
-    // What a host thread or the framework still had to tell would come now.
-    std::this_thread::sleep_for (500ms);
-    EXPECT_EQ (callsOfSince (effect, closedAt), "") << "the host heard these of the instance after its close returned";
-    EXPECT_TRUE (record.brokenGesturesOf (effect, mark, false).empty()) << record.gestureCallsOf (effect, cutoff, mark);
     in.effect = nullptr;   // gone with its close
-    // The close finished as the callback's call returned: the framework let go of its threads.
-    EXPECT_EQ (threadsSettleTo (threadsBefore), threadsBefore);
+    expectNothingAfterTheClose (effect, cutoff, mark, closedAt, threadsBefore);
     expectNoStrays();
 }
 
@@ -232,8 +248,7 @@ TEST_P (CloseWhileACallbackIsOut, NothingOfTheInstanceReachesTheHostAfterItsClos
     auto& record = CallRecord::get();
     const bool onTheAudioThread = GetParam() == OutOn::theAudioThread;
 
-    { PlayingInstance warmUp; }   // the framework's shared threads start with the first instance
-    const int threadsBefore = vantor::test::settledValue (threadCount, [] { std::this_thread::sleep_for (5ms); });
+    const int threadsBefore = threadsOnceTheFrameworkRuns();
 
     PlayingInstance in;
     ASSERT_NE (in.effect, nullptr);
@@ -305,13 +320,8 @@ TEST_P (CloseWhileACallbackIsOut, NothingOfTheInstanceReachesTheHostAfterItsClos
         audio.stop();
     }
 
-    std::this_thread::sleep_for (500ms);
-    EXPECT_EQ (callsOfSince (effect, closedAt), "") << "the host heard these of the instance after its close returned";
-    EXPECT_TRUE (record.brokenGesturesOf (effect, mark, false).empty()) << record.gestureCallsOf (effect, cutoff, mark);
     in.effect = nullptr;   // gone with its close
-    // The close handed over to the thread that was out is finished: the instance has gone, and
-    // with it the framework's threads.
-    EXPECT_EQ (threadsSettleTo (threadsBefore), threadsBefore);
+    expectNothingAfterTheClose (effect, cutoff, mark, closedAt, threadsBefore);
     expectNoStrays();
 }
 
