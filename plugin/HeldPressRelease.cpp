@@ -7,6 +7,8 @@
 #include "plugin/FrameworkXDisplay.h"
 #include "plugin/WindowUnderPointer.h"
 
+#include <algorithm>
+
 namespace
 {
 // While a press is held in the editor, how often the watch asks whether its window still shows.
@@ -16,8 +18,64 @@ constexpr int watchIntervalMs = 20;
 // control.
 constexpr int farAway = -100000;
 
+// Deeper than any host nests the window it lends: a walk up that goes further is lost.
+constexpr int maxDepth = 64;
+
 using FrameworkXDisplay::x;
 using FrameworkXDisplay::frameworkDisplay;
+
+//==============================================================================
+// The watches with a press held, and the framework's own way of taking the next event from its
+// connection, which the hook below stands in for while there are any.
+juce::Array<HeldPressRelease*>& pressWatches()
+{
+    static juce::Array<HeldPressRelease*> watches;
+    return watches;
+}
+
+juce::X11Symbols::XNextEvent frameworkNextEvent = nullptr;
+
+/** Takes the connection's next event as the framework does, and first ends the presses held in
+    a window that the event says has gone: the framework handles the event and everything after
+    it with the press ended. */
+int nextEventEndingPressesOfWindowsGone (::Display* display, XEvent* event)
+{
+    const auto takeNext = frameworkNextEvent;
+    const int result = takeNext (display, event);
+
+    ::Window gone = 0;
+    if (event->type == UnmapNotify)
+        gone = event->xunmap.window;
+    else if (event->type == DestroyNotify)
+        gone = event->xdestroywindow.window;
+    if (gone == 0 || pressWatches().isEmpty())
+        return result;
+
+    // The framework takes events holding its lock of the connection; the controls that hear
+    // the press end run as they do for any event, without it.
+    x().xUnlockDisplay (display);
+    for (auto* watch : juce::Array<HeldPressRelease*> (pressWatches()))
+        if (pressWatches().contains (watch))
+            watch->windowWentFromScreen ((unsigned long) gone);
+    x().xLockDisplay (display);
+    return result;
+}
+
+void hookEvents()
+{
+    auto& symbols = x();
+    if (symbols.xNextEvent == &nextEventEndingPressesOfWindowsGone)
+        return;
+    frameworkNextEvent = symbols.xNextEvent;
+    symbols.xNextEvent = &nextEventEndingPressesOfWindowsGone;
+}
+
+void unhookEvents()
+{
+    auto& symbols = x();
+    if (symbols.xNextEvent == &nextEventEndingPressesOfWindowsGone)
+        symbols.xNextEvent = frameworkNextEvent;
+}
 
 bool isInside (const juce::Component& editor, const juce::Component* c)
 {
@@ -93,12 +151,14 @@ HeldPressRelease::HeldPressRelease (juce::Component& e, std::function<void()> go
 HeldPressRelease::~HeldPressRelease()
 {
     stopTimer();
+    stopWatching();
     editor.removeMouseListener (this);
 }
 
 void HeldPressRelease::endPresses()
 {
     stopTimer();
+    stopWatching();
 
     // The editor's window, or any window of the framework's when the editor is in none: the
     // framework takes input only through a window.
@@ -128,7 +188,10 @@ bool HeldPressRelease::holdsPress() const
 void HeldPressRelease::mouseDown (const juce::MouseEvent&)
 {
     if (! isTimerRunning())
+    {
         startTimer (watchIntervalMs);
+        startWatching();
+    }
 }
 
 void HeldPressRelease::mouseDrag (const juce::MouseEvent& e)
@@ -141,6 +204,7 @@ void HeldPressRelease::timerCallback()
     if (! holdsPress())
     {
         stopTimer();
+        stopWatching();
         return;
     }
     if (windowShows())
@@ -149,6 +213,77 @@ void HeldPressRelease::timerCallback()
     endPresses();
     if (windowGone != nullptr)
         windowGone();
+}
+
+void HeldPressRelease::windowWentFromScreen (unsigned long window)
+{
+    if (std::find (watchedWindows.begin(), watchedWindows.end(), window) == watchedWindows.end() || ! holdsPress())
+        return;
+
+    endPresses();
+    if (windowGone != nullptr)
+        windowGone();
+}
+
+void HeldPressRelease::startWatching()
+{
+    auto* peer = editor.getPeer();
+    auto* display = frameworkDisplay();
+    if (peer == nullptr || display == nullptr)
+        return;
+
+    stopWatching();
+    const juce::XWindowSystemUtilities::ScopedXLock lock;
+
+    // The framework hears of its own window's going already; every window around it, up to the
+    // screen's, is asked to tell too. A window that goes meanwhile answers with an error, which
+    // the plug-in's handler drops while an editor is open.
+    auto w = (::Window) (juce::pointer_sized_uint) peer->getNativeHandle();
+    watchedWindows.push_back ((unsigned long) w);
+    for (int depth = 0; depth < maxDepth; ++depth)
+    {
+        ::Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (x().xQueryTree (display, w, &root, &parent, &children, &count) == 0)
+            break;
+        if (children != nullptr)
+            x().xFree (children);
+        if (parent == 0 || parent == root)
+            break;
+
+        w = parent;
+        watchedWindows.push_back ((unsigned long) w);
+        XWindowAttributes attributes {};
+        if (x().xGetWindowAttributes (display, w, &attributes) != 0 && (attributes.your_event_mask & StructureNotifyMask) == 0)
+        {
+            x().xSelectInput (display, w, attributes.your_event_mask | StructureNotifyMask);
+            structureAsked.push_back ((unsigned long) w);
+        }
+    }
+
+    pressWatches().addIfNotAlreadyThere (this);
+    hookEvents();
+}
+
+void HeldPressRelease::stopWatching()
+{
+    pressWatches().removeAllInstancesOf (this);
+    if (pressWatches().isEmpty())
+        unhookEvents();
+
+    auto* display = frameworkDisplay();
+    if (display != nullptr && ! structureAsked.empty())
+    {
+        const juce::XWindowSystemUtilities::ScopedXLock lock;
+        for (const auto w : structureAsked)
+        {
+            XWindowAttributes attributes {};
+            if (x().xGetWindowAttributes (display, (::Window) w, &attributes) != 0)
+                x().xSelectInput (display, (::Window) w, attributes.your_event_mask & ~StructureNotifyMask);
+        }
+    }
+    watchedWindows.clear();
+    structureAsked.clear();
 }
 
 bool HeldPressRelease::windowShows() const

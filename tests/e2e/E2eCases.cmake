@@ -480,8 +480,10 @@ elseif(CASE MATCHES "^editor_closes_with_([a-z_]+)(\\.host_window_first)?$")
     # the window is there, testing nothing. A wait that runs out fails the run.
     set(menu --click 281,14)
     # The browser with "Held" loaded from its row: Edit and Trash show only for a current preset.
-    # The next click waits until the menu bar shows the loaded preset's name.
-    set(held_loaded --click 931,14 --await-change 700,77 --click 700,77 --await-change 434,14)
+    # The browser shows its lists at once and their rows once it has read the library, which a
+    # busy machine takes long to do: the click waits for the row's text ("Held" at 660 to 698),
+    # not for the list. The next click waits until the menu bar shows the loaded preset's name.
+    set(held_loaded --click 931,14 --await-drawn 679,77 --click 700,77 --await-change 434,14)
     # After a click on a rack page's tab, the page's menu (the button at its top right).
     set(rack_menu --await-change 1188,528 --click 1188,528)
     # For the preset windows, a point of the last visit's picture that only the open window

@@ -12,6 +12,8 @@ struct EditorClick
         rightClick,
         menuClick,   // left click where a menu or window the clicks before opened covers the point
         awaitChange, // no click: the pixels at the point differ from those before the click before
+        awaitDrawn,  // no click: as awaitChange, and something is drawn there (a row's text, not
+                     // the bare ground of a list still being filled)
         awaitWindow  // no click: a new top-level window (e.g. a file chooser) has painted
     };
 
@@ -21,6 +23,6 @@ struct EditorClick
     bool clicks() const noexcept { return kind == Kind::click || kind == Kind::rightClick || kind == Kind::menuClick; }
 
     /** Waits before its click, or instead of one, until a point shows what the clicks before did. */
-    bool awaitsPoint() const noexcept { return kind == Kind::menuClick || kind == Kind::awaitChange; }
+    bool awaitsPoint() const noexcept { return kind == Kind::menuClick || kind == Kind::awaitChange || kind == Kind::awaitDrawn; }
 };
 } // namespace vantor::render

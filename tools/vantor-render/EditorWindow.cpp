@@ -461,12 +461,17 @@ EditorRect visitEditor (Vst2Plugin& plugin, const EditorVisit& visit)
             // A point that shows what the click before did (a menu it opened, a page it turned,
             // a preset it loaded) waits for it: on a loaded machine it comes late, and a click
             // made before would land on the editor beneath instead. It has come when the pixels
-            // there differ from those before the click before, and have stopped changing.
+            // there differ from those before the click before, and have stopped changing. A list
+            // can show its ground before its rows: a row is awaited where its text is drawn.
             auto openedAt = std::chrono::steady_clock::now();
             if (click.awaitsPoint())
             {
-                awaitSettledPixels (click.x, click.y, [&] (const auto& patch) { return patch != patchBeforeClick; },
-                                    "nothing the click before did showed");
+                const bool drawn = click.kind == Kind::awaitDrawn;
+                awaitSettledPixels (click.x, click.y, [&] (const auto& patch)
+                {
+                    return patch != patchBeforeClick
+                        && (! drawn || std::adjacent_find (patch.begin(), patch.end(), std::not_equal_to<>()) != patch.end());
+                }, drawn ? "nothing was drawn where the click before should show it" : "nothing the click before did showed");
                 openedAt = std::chrono::steady_clock::now();
             }
             if (click.kind == Kind::awaitWindow)

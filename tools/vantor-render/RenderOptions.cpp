@@ -107,13 +107,14 @@ RenderOptions parseRenderOptions (std::span<const std::string_view> args)
         else if (arg == "--preset-folder")            fileOf (o.presetFolder);
         else if (arg == "--editor-sessions")          o.editorSessions = parseNumber<int> (arg, valueOf(), 1, 100000);
         else if (arg == "--click" || arg == "--right-click" || arg == "--rotate-click" || arg == "--menu-click"
-                 || arg == "--await-change")
+                 || arg == "--await-change" || arg == "--await-drawn")
         {
             using Kind = EditorClick::Kind;
             const auto [x, y] = pointOf();
             const auto kind = arg == "--right-click" ? Kind::rightClick
                             : arg == "--menu-click" ? Kind::menuClick
                             : arg == "--await-change" ? Kind::awaitChange
+                            : arg == "--await-drawn" ? Kind::awaitDrawn
                                                       : Kind::click;
             (arg == "--rotate-click" ? o.rotateClicks : o.clicks).push_back ({ x, y, kind });
         }
@@ -271,6 +272,8 @@ Robustness
                        once it does (waits up to 30 s: a loaded machine opens menus late)
     --await-change X,Y wait (up to 30 s) until the pixels at X,Y differ from those before the
                        click before and have settled, e.g. a preset's name after its load
+    --await-drawn X,Y  the same, and the pixels there are not all of one colour: something is
+                       drawn at X,Y, e.g. a list row's text (a list can show before its rows)
     --await-window     wait (up to 30 s) until a top-level window that the click before opened
                        (e.g. a file chooser) shows and has painted
                        (a wait that runs out fails the run: what the clicks should open did not open;

@@ -18,6 +18,7 @@
 #include <fstream>
 #include <memory>
 #include <ostream>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -423,5 +424,256 @@ TEST_P (HeldPressAtClose, LeavesNothingBehindAndTheNextPressActsWhereItIsMade)
     b.close();
     if (a != nullptr)
         a->close();
+    expectNoStrays();
+}
+
+//==============================================================================
+// The host only hides A's window (at its own will, or at the window manager's close key) while
+// the musician holds a control of A, dragged from a value away from both ends of its range: a
+// jump to an end and a jump back to where the drag started both show. The hand then goes on over
+// no window, over B's editor or over another window of the host's, and lets go there or holds on.
+// The control keeps the value it had when the window went, and A's host hears nothing from then
+// on but the end of the gesture held.
+namespace
+{
+/** What the musician holds in A while its window is hidden. */
+enum class HeldControl
+{
+    knob,            // filter 1's cutoff
+    slider,          // oscillator 1's waveform balance
+    padPoint,        // the vector oscillator's XY pad point
+    twoThumbSlider   // the end thumb of the first step sequencer's start/end range
+};
+
+enum class HiddenBy { theHost, theWindowManagersCloseKey };
+enum class HandGoes { overNoWindow, overTheOtherEditor, overAHostWindow };
+enum class LetsGo { there, never };
+
+struct HiddenCase
+{
+    HeldControl held;
+    HiddenBy hiddenBy;
+    HandGoes goes;
+    LetsGo letsGo;
+};
+
+std::string nameOf (const HiddenCase& c)
+{
+    const char* held[] = { "Knob", "Slider", "PadPoint", "TwoThumbSlider" };
+    const char* hidden[] = { "HiddenByTheHost", "HiddenAtTheWindowManagersCloseKey" };
+    const char* goes[] = { "HandGoesOverNoWindow", "HandGoesOverTheOtherEditor", "HandGoesOverAHostWindow" };
+    return std::string (held[(int) c.held]) + hidden[(int) c.hiddenBy] + goes[(int) c.goes]
+         + (c.letsGo == LetsGo::there ? "AndLetsGo" : "AndHoldsOn");
+}
+
+void PrintTo (const HiddenCase& c, std::ostream* os) { *os << nameOf (c); }
+
+/** A control of the editor as the test holds it: the parameter it sets, where it starts (and
+    any other value that places it), the oscillator page that shows it, where the hand presses
+    it at that start, and the drag (in the tests' screen pixels) it is held after. */
+struct ControlUnderTest
+{
+    const char* parameter;
+    float start;
+    std::vector<std::pair<const char*, float>> alsoSet;
+    Point press;
+    int dragX, dragY;
+    bool toldAsGestures;   // the pad tells its position as values only
+    bool onStepSequencerPage = false;
+};
+
+ControlUnderTest controlFor (HeldControl held)
+{
+    switch (held)
+    {
+        case HeldControl::knob:
+            return { "Synth Filt1 CF", 0.5f, {}, cutoffKnob, 0, 18, true };
+        case HeldControl::slider:
+            // The slider's thumb sits at its middle at 0.5.
+            return { "Synth Osc1 W-Morph", 0.5f, {}, at (91, 310), -15, 0, true };
+        case HeldControl::padPoint:
+            return { "Vec XY Pad X Pos", 0.5f, { { "Osc Mode", vectorOscillatorMode } }, padPoint, 20, 0, false };
+        case HeldControl::twoThumbSlider:
+            // Steps 8 to 15 of 0 to 31: the end thumb sits at (925, 530) of the page.
+            return { "SSEQMENV1 End", 15.0f / 31.0f, { { "SSEQMENV1 Start", 8.0f / 31.0f } }, at (925, 530), -25, 0, true, true };
+    }
+    return {};
+}
+
+// Where the step sequencer's page opens in the bottom panel: the eye beside its source tile.
+const Point stepSequencerEye = at (598, 474);
+
+// Another window of the host's (a mixer, say), below B's editor.
+constexpr int hostWindowLeft = 800, hostWindowTop = 560;
+
+class HeldPressWhileHidden : public ::testing::TestWithParam<HiddenCase>, public HostCallsBase
+{
+protected:
+    void useEditorScale()
+    {
+        const auto file = std::filesystem::path (home.folder) / ".config/Vornik/VANTOR/VANTOR.ini";
+        std::filesystem::create_directories (file.parent_path());
+        std::ofstream (file) << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n<PROPERTIES>\n"
+                             << "  <VALUE name=\"window_scalefactor\" val=\"" << editorScale << "\"/>\n</PROPERTIES>\n";
+    }
+};
+
+const HiddenCase hiddenCases[] = {
+    { HeldControl::knob, HiddenBy::theWindowManagersCloseKey, HandGoes::overNoWindow, LetsGo::there },
+    { HeldControl::knob, HiddenBy::theHost, HandGoes::overNoWindow, LetsGo::there },
+    { HeldControl::knob, HiddenBy::theHost, HandGoes::overTheOtherEditor, LetsGo::never },
+    { HeldControl::knob, HiddenBy::theWindowManagersCloseKey, HandGoes::overAHostWindow, LetsGo::there },
+    { HeldControl::slider, HiddenBy::theHost, HandGoes::overNoWindow, LetsGo::there },
+    { HeldControl::slider, HiddenBy::theWindowManagersCloseKey, HandGoes::overTheOtherEditor, LetsGo::there },
+    { HeldControl::slider, HiddenBy::theHost, HandGoes::overAHostWindow, LetsGo::never },
+    { HeldControl::padPoint, HiddenBy::theWindowManagersCloseKey, HandGoes::overNoWindow, LetsGo::never },
+    { HeldControl::padPoint, HiddenBy::theHost, HandGoes::overTheOtherEditor, LetsGo::there },
+    { HeldControl::padPoint, HiddenBy::theHost, HandGoes::overAHostWindow, LetsGo::there },
+    { HeldControl::twoThumbSlider, HiddenBy::theHost, HandGoes::overNoWindow, LetsGo::there },
+    { HeldControl::twoThumbSlider, HiddenBy::theWindowManagersCloseKey, HandGoes::overTheOtherEditor, LetsGo::there },
+    { HeldControl::twoThumbSlider, HiddenBy::theWindowManagersCloseKey, HandGoes::overAHostWindow, LetsGo::never },
+};
+
+INSTANTIATE_TEST_SUITE_P (Controls, HeldPressWhileHidden, ::testing::ValuesIn (hiddenCases),
+                          [] (const auto& test) { return nameOf (test.param); });
+} // namespace
+
+TEST_P (HeldPressWhileHidden, TheControlKeepsItsValueAndTheHostHearsOnlyTheEnd)
+{
+    VANTOR_REQUIRE_CLICKS();
+    const auto c = GetParam();
+    const auto control = controlFor (c.held);
+    HostTopWindow aWindow ("held press host A", 0, 0), bWindow ("held press host B", secondHostLeft, 0),
+        hostWindow ("another window of the host", hostWindowLeft, hostWindowTop);
+    ASSERT_TRUE (shown (aWindow));
+    ASSERT_TRUE (shown (bWindow));
+    ASSERT_TRUE (shown (hostWindow));
+    struct HandLetsGo
+    {
+        HostTopWindow& screen;
+        ~HandLetsGo() { screen.setButton (false); }
+    } handLetsGo { bWindow };
+    useEditorScale();
+    prepareLibrary();
+    auto& record = CallRecord::get();
+
+    PlayingInstance a, b;
+    ASSERT_NE (a.effect, nullptr);
+    ASSERT_NE (b.effect, nullptr);
+    const int held = parameterNamed (a.effect, control.parameter);
+    ASSERT_GE (held, 0) << control.parameter;
+    for (auto* effect : { a.effect, b.effect })
+    {
+        setParameterAsHost (effect, held, control.start);
+        for (const auto& [name, value] : control.alsoSet)
+        {
+            const int index = parameterNamed (effect, name);
+            ASSERT_GE (index, 0) << name;
+            setParameterAsHost (effect, index, value);
+        }
+    }
+    ASSERT_TRUE (a.openEditor (aWindow, Idle::fromWindowThread, 15ms));
+    ASSERT_TRUE (b.openEditor (bWindow, Idle::fromWindowThread, 15ms));
+    if (control.onStepSequencerPage)
+    {
+        const auto before = aWindow.editorPicture();
+        aWindow.clickEditorAt (stepSequencerEye.x, stepSequencerEye.y);
+        ASSERT_TRUE (showsAChangeAround (aWindow, before, control.press, 6));
+        std::this_thread::sleep_for (300ms);
+    }
+
+    // The musician drags A's control and holds it; the drag handled, it holds still.
+    const auto beforeThePress = record.mark();
+    aWindow.dragEditor (control.press.x, control.press.y, control.dragX, control.dragY, 6, 15ms, false);
+    if (control.toldAsGestures)
+        ASSERT_TRUE (hostHeardABeginning (a.effect, held, beforeThePress));
+    else
+        ASSERT_TRUE (vantor::test::pollUntil ([&] { return record.countOf (a.effect, audioMasterAutomate, beforeThePress) > 0; }, 30s, 10ms))
+            << "the host heard nothing of the drag";
+    const float heldValue = vantor::test::settledValue ([&] { return parameterAsHost (a.effect, held); },
+                                                        [] { std::this_thread::sleep_for (20ms); }, 300ms);
+    ASSERT_NE (heldValue, control.start) << "the drag did not move the control";
+    const auto aWhenHidden = parametersAsHost (a.effect);
+    const auto bWhenHidden = parametersAsHost (b.effect);
+
+    // The host hides its window.
+    const auto hidden = record.mark();
+    std::set<int> gesturesBegun;
+    for (const auto& call : record.callsFrom (beforeThePress, hidden))
+        if (call.effect == a.effect && call.opcode == audioMasterBeginEdit)
+            gesturesBegun.insert (call.index);
+    if (c.hiddenBy == HiddenBy::theWindowManagersCloseKey)
+    {
+        aWindow.pressCloseKey();
+        ASSERT_TRUE (aWindow.closeAskedWithin (30s)) << "the window manager never asked the host to close its window";
+    }
+    aWindow.hide();
+    // The hand goes on with the button down, and lets go there or holds on.
+    switch (c.goes)
+    {
+        case HandGoes::overNoWindow:
+            bWindow.movePointerToScreen (noWindowX, noWindowY);
+            break;
+        case HandGoes::overTheOtherEditor:
+            for (const auto p : { Point { 20, 20 }, at (300, 300), control.press,
+                                  Point { control.press.x + control.dragX, control.press.y + control.dragY } })
+            {
+                bWindow.movePointerTo (p.x, p.y);
+                std::this_thread::sleep_for (30ms);
+            }
+            break;
+        case HandGoes::overAHostWindow:
+            hostWindow.movePointerTo (200, 150);
+            break;
+    }
+    std::this_thread::sleep_for (30ms);
+    if (c.letsGo == LetsGo::there)
+        bWindow.setButton (false);
+
+    // The press ends once the plug-in has seen the window gone, which the host hears as the
+    // gesture's end. (The pad tells none; a press of it left held shows below.)
+    if (control.toldAsGestures)
+        ASSERT_TRUE (hostHeardEnds (a.effect, held, hidden, 1));
+    else
+        std::this_thread::sleep_for (300ms);
+
+    // A's window shows again, and the hand rests over the held control with the button up: a
+    // press A still held would drag it there.
+    aWindow.show();
+    ASSERT_TRUE (shown (aWindow));
+    ASSERT_TRUE (vantor::test::pollUntil ([&] { return aWindow.editorPicture().nonBlackShare() > 0.5; }, 60s, 50ms));
+    bWindow.setButton (false);
+    for (const auto p : { Point { control.press.x + 30, control.press.y + 30 }, control.press })
+    {
+        aWindow.movePointerTo (p.x, p.y);
+        std::this_thread::sleep_for (50ms);
+    }
+    // Once the editor has handled all of that.
+    const auto settled = [&] (AEffect* effect) { return vantor::test::settledValue ([&] { return parametersAsHost (effect); },
+                                                                                    [] { std::this_thread::sleep_for (50ms); }, 500ms); };
+    const auto aNow = settled (a.effect);
+    const auto bNow = settled (b.effect);
+
+    EXPECT_EQ (aNow, aWhenHidden) << "A's values changed from the ones its window went with (" << control.parameter << " at "
+                                  << heldValue << ", from " << control.start << "):" << differences (aWhenHidden, aNow);
+    EXPECT_EQ (bNow, bWhenHidden) << "B's values changed:" << differences (bWhenHidden, bNow);
+    // A's host hears the end of each gesture the press began (a two-thumb slider's are both
+    // thumbs'), and nothing else.
+    std::string heard;
+    int ends = 0;
+    for (const int index : gesturesBegun)
+    {
+        ends += record.gesturesOf (a.effect, index, hidden).ends;
+        heard += " parameter " + std::to_string (index) + ":" + record.gestureCallsOf (a.effect, index, hidden) + ";";
+    }
+    EXPECT_EQ (ends, (int) gesturesBegun.size()) << "A's host heard of the held gestures after the window went:" << heard;
+    EXPECT_EQ (gestureCallsOf (a.effect, hidden), (int) gesturesBegun.size())
+        << "A's host heard more than the held gesture's end after its window went:" << heard;
+    EXPECT_EQ (gestureCallsOf (b.effect, beforeThePress), 0) << "B's host heard of it";
+
+    a.closeEditor();
+    b.closeEditor();
+    b.close();
+    a.close();
     expectNoStrays();
 }
