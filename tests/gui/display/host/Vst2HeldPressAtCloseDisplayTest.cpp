@@ -3,11 +3,13 @@
 // control of the first editor (A): a knob (with one button or two), the model box (its list open),
 // a name in that list, a switch, the vector pad's point, a modulation source being dragged. A's
 // editor goes: the host closes it, destroys its window first, only hides its window and keeps the
-// editor, hides it at the window manager's close key, closes the instance, or closes both editors
-// at once. The hand then moves over the other editor (B) with the button still down and lets go
-// there or over no window at all.
+// editor, hides it at the window manager's close key, closes the instance, closes both editors
+// at once, or (busy, sending no idle calls) destroys its window, the hand lets go over no window,
+// and then it closes the editor. The hand then moves over the other editor (B) with the button
+// still down and lets go there or over no window at all.
 // None of that may change a value of either instance or tell either host anything (beyond the
-// end of a knob's gesture, which the host hears as A's editor goes); the next drag in B moves B's
+// end of a knob's gesture, which the host hears as A's editor goes; a switch held does not click
+// as it goes); the hand's moves over B move nothing of B's; the next drag in B moves B's
 // knob and nothing else, and a drag in A's editor, opened or shown again, starts from the value
 // its knob shows. Real input through the X server into the built binary.
 #include "gui/display/DisplayRequirement.h"
@@ -48,7 +50,10 @@ enum class Closed
     hostOnlyHidesItsWindow,       // the editor stays
     byTheWindowManagersKey,       // Alt+F4: the window manager asks, the host hides its window
     withTheInstance,              // effClose with the editor open
-    withTheOtherEditorAtOnce      // the host closes both editors, one after the other
+    withTheOtherEditorAtOnce,     // the host closes both editors, one after the other
+    afterTheHandLetGoOfItsDestroyedWindow   // the host, busy, sends no idle calls while it destroys
+                                            // its window and the hand lets go over no window,
+                                            // then closes the editor: the release never reaches it
 };
 
 /** Where the hand lets go, after moving over B's editor with the button down. */
@@ -65,7 +70,8 @@ std::string nameOf (const Case& c)
 {
     const char* held[] = { "Knob", "KnobWithBothButtons", "ComboBox", "ComboBoxListEntry", "Button", "PadPoint", "SourceTile", "SourceTileOutOfEveryWindow" };
     const char* closed[] = { "ClosedByTheHost", "ClosedAfterTheHostDestroyedItsWindow", "HiddenByTheHost",
-                             "HiddenAtTheWindowManagersCloseKey", "ClosedWithTheInstance", "ClosedWithTheOtherEditorAtOnce" };
+                             "HiddenAtTheWindowManagersCloseKey", "ClosedWithTheInstance", "ClosedWithTheOtherEditorAtOnce",
+                             "ClosedAfterTheHandLetGoOfItsDestroyedWindow" };
     return std::string (held[(int) c.held]) + closed[(int) c.closed]
          + (c.letGo == LetGo::overTheOtherEditor ? "LetGoOverTheOtherEditor" : "LetGoOverNoWindow");
 }
@@ -73,6 +79,12 @@ std::string nameOf (const Case& c)
 void PrintTo (const Case& c, std::ostream* os) { *os << nameOf (c); }
 
 bool hides (Closed c) { return c == Closed::hostOnlyHidesItsWindow || c == Closed::byTheWindowManagersKey; }
+
+bool destroysTheWindow (Closed c) { return c == Closed::afterTheHostDestroyedItsWindow || c == Closed::afterTheHandLetGoOfItsDestroyedWindow; }
+
+/** Whether holding the control changes a value: the others leave every value as it was before
+    the press until the release, which the editor's going must not make. */
+bool holdingChangesValues (Held h) { return h == Held::knob || h == Held::knobWithBothButtons || h == Held::padPoint; }
 
 // Small enough for both editors side by side on the test screen (1600 x 1000), with a gap and
 // room below them where the hand is over no window.
@@ -96,9 +108,8 @@ const Point cutoffKnob = at (cutoffX, cutoffY), cutoffSlot = at (589, 331), mode
 /** The musician's drag of a knob that must move it by the same amount from any value. */
 constexpr int knobDragDown = 20, knobDragSteps = 5;
 
-class HeldPressAtClose : public ::testing::TestWithParam<Case>, public HostCallsBase
+struct ScaledEditors : public HostCallsBase
 {
-protected:
     /** Every editor of the test home opens at the tests' scale. */
     void useEditorScale()
     {
@@ -107,6 +118,10 @@ protected:
         std::ofstream (file) << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n<PROPERTIES>\n"
                              << "  <VALUE name=\"window_scalefactor\" val=\"" << editorScale << "\"/>\n</PROPERTIES>\n";
     }
+};
+
+class HeldPressAtClose : public ::testing::TestWithParam<Case>, public ScaledEditors
+{
 };
 
 /** Waits (bounded) until the editor in `window` shows, within `radius` of `p`, something else
@@ -245,6 +260,7 @@ const Case cases[] = {
     { Held::knob, Closed::byTheWindowManagersKey, LetGo::overNoWindow },
     { Held::knob, Closed::withTheInstance, LetGo::overNoWindow },
     { Held::knob, Closed::withTheOtherEditorAtOnce, LetGo::overNoWindow },
+    { Held::knob, Closed::afterTheHandLetGoOfItsDestroyedWindow, LetGo::overNoWindow },
     { Held::knobWithBothButtons, Closed::byTheHost, LetGo::overNoWindow },
     { Held::comboBox, Closed::byTheHost, LetGo::overNoWindow },
     { Held::comboBoxListEntry, Closed::byTheHost, LetGo::overNoWindow },
@@ -297,6 +313,7 @@ TEST_P (HeldPressAtClose, LeavesNothingBehindAndTheNextPressActsWhereItIsMade)
     const int unframed = aWindow->unframedWindowsShown();
 
     // The musician holds A's control, and A's editor goes.
+    const auto aBeforeThePress = parametersAsHost (a->effect);
     const auto beforeTheHold = record.mark();
     ASSERT_TRUE (holdIn (*aWindow, a->effect, c.held, cutoff, padX));
     switch (c.closed)
@@ -327,6 +344,15 @@ TEST_P (HeldPressAtClose, LeavesNothingBehindAndTheNextPressActsWhereItIsMade)
             dispatchAsHost (a->effect, effEditClose);
             dispatchAsHost (b.effect, effEditClose);
             break;
+        case Closed::afterTheHandLetGoOfItsDestroyedWindow:
+            a->stopIdleCalls();
+            b.stopIdleCalls();
+            aWindow->destroy();
+            bWindow->movePointerToScreen (noWindowX, noWindowY);
+            bWindow->setButton (false);
+            dispatchAsHost (a->effect, effEditClose);
+            b.startIdleCalls (15ms);
+            break;
     }
     if (hides (c.closed))
     {
@@ -341,12 +367,16 @@ TEST_P (HeldPressAtClose, LeavesNothingBehindAndTheNextPressActsWhereItIsMade)
     const auto afterClose = record.mark();
     const auto aAtClose = a != nullptr ? parametersAsHost (a->effect) : std::vector<float>();
     const auto bAtClose = parametersAsHost (b.effect);
+    if (a != nullptr && ! holdingChangesValues (c.held))
+        EXPECT_EQ (aAtClose, aBeforeThePress) << "A's values changed with the press as its editor went:"
+                                              << differences (aBeforeThePress, aAtClose);
 
-    // The hand goes on over B's editor with the button down, and lets go there or over no window.
+    // The hand goes on over B's editor with the button down (first over its knob, which a press
+    // the framework believed held would drag), and lets go there or over no window.
     const bool bOpen = c.closed != Closed::withTheOtherEditorAtOnce;
     if (bOpen)
     {
-        for (const auto p : { Point { 20, 20 }, at (300, 300), cutoffKnob, at (cutoffX, cutoffY + 40), cutoffSlot })
+        for (const auto p : { cutoffKnob, at (cutoffX, cutoffY + 40), Point { 20, 20 }, at (300, 300), cutoffSlot })
         {
             bWindow->movePointerTo (p.x, p.y);
             std::this_thread::sleep_for (30ms);
@@ -360,6 +390,12 @@ TEST_P (HeldPressAtClose, LeavesNothingBehindAndTheNextPressActsWhereItIsMade)
     if (c.held == Held::knobWithBothButtons)
         bWindow->setButton (false, 3);
     bWindow->setButton (false);
+    if (bOpen)
+    {
+        const auto bAfterTheHand = vantor::test::settledValue ([&] { return parametersAsHost (b.effect); },
+                                                               [] { std::this_thread::sleep_for (50ms); }, 500ms);
+        EXPECT_EQ (bAfterTheHand, bAtClose) << "B's values changed as the hand went over it:" << differences (bAtClose, bAfterTheHand);
+    }
 
     // The next press, in B: it moves B's knob, from the value it shows, and nothing else. (Its
     // end heard, the hand's earlier moves and its release have been handled too.)
@@ -395,7 +431,7 @@ TEST_P (HeldPressAtClose, LeavesNothingBehindAndTheNextPressActsWhereItIsMade)
     // its knob shows and moves it as far as the same drag moved B's.
     if (a != nullptr)
     {
-        if (c.closed == Closed::afterTheHostDestroyedItsWindow)
+        if (destroysTheWindow (c.closed))
         {
             aWindow = std::make_unique<HostTopWindow> ("held press host A again", 0, 0);
             ASSERT_TRUE (shown (*aWindow));
@@ -428,49 +464,56 @@ TEST_P (HeldPressAtClose, LeavesNothingBehindAndTheNextPressActsWhereItIsMade)
 }
 
 //==============================================================================
-// The host only hides A's window (at its own will, or at the window manager's close key) while
-// the musician holds a control of A, dragged from a value away from both ends of its range: a
-// jump to an end and a jump back to where the drag started both show. The hand then goes on over
-// no window, over B's editor or over another window of the host's, and lets go there or holds on.
-// The control keeps the value it had when the window went, and A's host hears nothing from then
-// on but the end of the gesture held.
+// The host only hides A's window (at its own will, or at the window manager's close key; or
+// hides it and shows it again at once) while the musician holds a control of A, dragged from a
+// value away from both ends of its range: a jump to an end and a jump back to where the drag
+// started both show. The hand goes on over no window, over B's editor or over another window of
+// the host's, and lets go there or holds on. The control keeps the value it had when the window
+// went, A's host hears nothing from then on but the end of the held gesture, and once A shows
+// again (or, closed while hidden, opens again) the next press in either editor acts where it is
+// made.
 namespace
 {
 /** What the musician holds in A while its window is hidden. */
 enum class HeldControl
 {
-    knob,            // filter 1's cutoff
-    slider,          // oscillator 1's waveform balance
-    padPoint,        // the vector oscillator's XY pad point
-    twoThumbSlider   // the end thumb of the first step sequencer's start/end range
+    knob,                     // filter 1's cutoff
+    knobWithBothButtons,      // the same, with the right button pressed as well
+    slider,                   // oscillator 1's waveform balance
+    padPoint,                 // the vector oscillator's XY pad point
+    twoThumbSlider,           // the end thumb of the first step sequencer's start/end range
+    comboBoxWithItsListOpen   // the oscillator section's model box: its list opens at the press
 };
 
-enum class HiddenBy { theHost, theWindowManagersCloseKey };
+enum class Hiding { byTheHost, atTheWindowManagersCloseKey, byTheHostAndShownAgainAtOnce };
 enum class HandGoes { overNoWindow, overTheOtherEditor, overAHostWindow };
 enum class LetsGo { there, never };
+enum class Then { shownAgain, closedWhileHiddenAndOpenedAgain };
 
 struct HiddenCase
 {
     HeldControl held;
-    HiddenBy hiddenBy;
+    Hiding hiding;
     HandGoes goes;
     LetsGo letsGo;
+    Then then = Then::shownAgain;
 };
 
 std::string nameOf (const HiddenCase& c)
 {
-    const char* held[] = { "Knob", "Slider", "PadPoint", "TwoThumbSlider" };
-    const char* hidden[] = { "HiddenByTheHost", "HiddenAtTheWindowManagersCloseKey" };
+    const char* held[] = { "Knob", "KnobWithBothButtons", "Slider", "PadPoint", "TwoThumbSlider", "ComboBoxWithItsListOpen" };
+    const char* hiding[] = { "HiddenByTheHost", "HiddenAtTheWindowManagersCloseKey", "HiddenAndShownAgainAtOnce" };
     const char* goes[] = { "HandGoesOverNoWindow", "HandGoesOverTheOtherEditor", "HandGoesOverAHostWindow" };
-    return std::string (held[(int) c.held]) + hidden[(int) c.hiddenBy] + goes[(int) c.goes]
-         + (c.letsGo == LetsGo::there ? "AndLetsGo" : "AndHoldsOn");
+    return std::string (held[(int) c.held]) + hiding[(int) c.hiding] + goes[(int) c.goes]
+         + (c.letsGo == LetsGo::there ? "AndLetsGo" : "AndHoldsOn")
+         + (c.then == Then::closedWhileHiddenAndOpenedAgain ? "ThenTheEditorClosesWhileHidden" : "");
 }
 
 void PrintTo (const HiddenCase& c, std::ostream* os) { *os << nameOf (c); }
 
 /** A control of the editor as the test holds it: the parameter it sets, where it starts (and
-    any other value that places it), the oscillator page that shows it, where the hand presses
-    it at that start, and the drag (in the tests' screen pixels) it is held after. */
+    other values that show it), where the hand presses it at that start, and the drag (in the
+    tests' screen pixels) it is held after. */
 struct ControlUnderTest
 {
     const char* parameter;
@@ -478,8 +521,9 @@ struct ControlUnderTest
     std::vector<std::pair<const char*, float>> alsoSet;
     Point press;
     int dragX, dragY;
-    bool toldAsGestures;   // the pad tells its position as values only
+    bool toldAsGestures;                 // the pad tells its position as values only
     bool onStepSequencerPage = false;
+    bool opensAList = false;
 };
 
 ControlUnderTest controlFor (HeldControl held)
@@ -487,6 +531,7 @@ ControlUnderTest controlFor (HeldControl held)
     switch (held)
     {
         case HeldControl::knob:
+        case HeldControl::knobWithBothButtons:
             return { "Synth Filt1 CF", 0.5f, {}, cutoffKnob, 0, 18, true };
         case HeldControl::slider:
             // The slider's thumb sits at its middle at 0.5.
@@ -496,6 +541,9 @@ ControlUnderTest controlFor (HeldControl held)
         case HeldControl::twoThumbSlider:
             // Steps 8 to 15 of 0 to 31: the end thumb sits at (925, 530) of the page.
             return { "SSEQMENV1 End", 15.0f / 31.0f, { { "SSEQMENV1 Start", 8.0f / 31.0f } }, at (925, 530), -25, 0, true, true };
+        case HeldControl::comboBoxWithItsListOpen:
+            // The third model of eight: the press only opens the list.
+            return { "Osc Mode", 2.0f / 7.0f, {}, modelBox, 0, 0, false, false, true };
     }
     return {};
 }
@@ -503,35 +551,73 @@ ControlUnderTest controlFor (HeldControl held)
 // Where the step sequencer's page opens in the bottom panel: the eye beside its source tile.
 const Point stepSequencerEye = at (598, 474);
 
+// Where the model box's list shows, below the box (the panel beside it lights up under the hand).
+const Point modelList = { modelBox.x, modelBox.y + at (0, 80).y };
+const int modelListRadius = at (0, 15).y;
+
 // Another window of the host's (a mixer, say), below B's editor.
 constexpr int hostWindowLeft = 800, hostWindowTop = 560;
 
-class HeldPressWhileHidden : public ::testing::TestWithParam<HiddenCase>, public HostCallsBase
+class HeldPressWhileHidden : public ::testing::TestWithParam<HiddenCase>, public ScaledEditors
 {
-protected:
-    void useEditorScale()
-    {
-        const auto file = std::filesystem::path (home.folder) / ".config/Vornik/VANTOR/VANTOR.ini";
-        std::filesystem::create_directories (file.parent_path());
-        std::ofstream (file) << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n<PROPERTIES>\n"
-                             << "  <VALUE name=\"window_scalefactor\" val=\"" << editorScale << "\"/>\n</PROPERTIES>\n";
-    }
 };
 
+/** Waits (bounded) until the editor in `window` shows, within `radius` of `p`, what it did in
+    `before`. */
+::testing::AssertionResult showsAsBeforeAround (HostTopWindow& window, const Picture& before, Point p, int radius)
+{
+    const int width = window.editorWidth();
+    int differing = 0;
+    const auto same = [&]
+    {
+        const auto now = window.editorPicture();
+        if (width <= 0 || now.pixels.size() != before.pixels.size())
+            return false;
+        const int height = (int) now.pixels.size() / width;
+        differing = 0;
+        for (int y = std::max (0, p.y - radius); y < std::min (height, p.y + radius); ++y)
+            for (int x = std::max (0, p.x - radius); x < std::min (width, p.x + radius); ++x)
+            {
+                const auto i = (size_t) (y * width + x);
+                differing += ((now.pixels[i] ^ before.pixels[i]) & 0xffffffu) != 0 ? 1 : 0;
+            }
+        return differing == 0;
+    };
+    if (vantor::test::pollUntil (same, 30s, 50ms))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the editor still showed something else around (" << p.x << ", " << p.y
+                                         << ") after 30 s (" << differing << " pixels)";
+}
+
+/** `after` is `before` but for parameter `except`. */
+::testing::AssertionResult onlyChanged (const std::vector<float>& before, const std::vector<float>& after, int except)
+{
+    auto expected = before;
+    if (except >= 0 && (size_t) except < expected.size() && (size_t) except < after.size())
+        expected[(size_t) except] = after[(size_t) except];
+    if (after == expected)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "values changed:" << differences (expected, after);
+}
+
 const HiddenCase hiddenCases[] = {
-    { HeldControl::knob, HiddenBy::theWindowManagersCloseKey, HandGoes::overNoWindow, LetsGo::there },
-    { HeldControl::knob, HiddenBy::theHost, HandGoes::overNoWindow, LetsGo::there },
-    { HeldControl::knob, HiddenBy::theHost, HandGoes::overTheOtherEditor, LetsGo::never },
-    { HeldControl::knob, HiddenBy::theWindowManagersCloseKey, HandGoes::overAHostWindow, LetsGo::there },
-    { HeldControl::slider, HiddenBy::theHost, HandGoes::overNoWindow, LetsGo::there },
-    { HeldControl::slider, HiddenBy::theWindowManagersCloseKey, HandGoes::overTheOtherEditor, LetsGo::there },
-    { HeldControl::slider, HiddenBy::theHost, HandGoes::overAHostWindow, LetsGo::never },
-    { HeldControl::padPoint, HiddenBy::theWindowManagersCloseKey, HandGoes::overNoWindow, LetsGo::never },
-    { HeldControl::padPoint, HiddenBy::theHost, HandGoes::overTheOtherEditor, LetsGo::there },
-    { HeldControl::padPoint, HiddenBy::theHost, HandGoes::overAHostWindow, LetsGo::there },
-    { HeldControl::twoThumbSlider, HiddenBy::theHost, HandGoes::overNoWindow, LetsGo::there },
-    { HeldControl::twoThumbSlider, HiddenBy::theWindowManagersCloseKey, HandGoes::overTheOtherEditor, LetsGo::there },
-    { HeldControl::twoThumbSlider, HiddenBy::theWindowManagersCloseKey, HandGoes::overAHostWindow, LetsGo::never },
+    { HeldControl::knob, Hiding::atTheWindowManagersCloseKey, HandGoes::overNoWindow, LetsGo::there },
+    { HeldControl::knob, Hiding::byTheHost, HandGoes::overTheOtherEditor, LetsGo::never },
+    { HeldControl::knob, Hiding::byTheHost, HandGoes::overAHostWindow, LetsGo::there },
+    { HeldControl::slider, Hiding::byTheHost, HandGoes::overNoWindow, LetsGo::never },
+    { HeldControl::slider, Hiding::atTheWindowManagersCloseKey, HandGoes::overTheOtherEditor, LetsGo::there },
+    { HeldControl::slider, Hiding::byTheHost, HandGoes::overAHostWindow, LetsGo::there },
+    { HeldControl::padPoint, Hiding::byTheHost, HandGoes::overNoWindow, LetsGo::there },
+    { HeldControl::padPoint, Hiding::atTheWindowManagersCloseKey, HandGoes::overTheOtherEditor, LetsGo::never },
+    { HeldControl::padPoint, Hiding::byTheHost, HandGoes::overAHostWindow, LetsGo::there },
+    { HeldControl::twoThumbSlider, Hiding::byTheHost, HandGoes::overNoWindow, LetsGo::there },
+    { HeldControl::twoThumbSlider, Hiding::byTheHost, HandGoes::overTheOtherEditor, LetsGo::there },
+    { HeldControl::twoThumbSlider, Hiding::atTheWindowManagersCloseKey, HandGoes::overAHostWindow, LetsGo::never },
+    // What else may come with it.
+    { HeldControl::knobWithBothButtons, Hiding::byTheHost, HandGoes::overTheOtherEditor, LetsGo::there },
+    { HeldControl::knob, Hiding::byTheHostAndShownAgainAtOnce, HandGoes::overTheOtherEditor, LetsGo::there },
+    { HeldControl::comboBoxWithItsListOpen, Hiding::byTheHost, HandGoes::overTheOtherEditor, LetsGo::there },
+    { HeldControl::knob, Hiding::byTheHost, HandGoes::overNoWindow, LetsGo::there, Then::closedWhileHiddenAndOpenedAgain },
 };
 
 INSTANTIATE_TEST_SUITE_P (Controls, HeldPressWhileHidden, ::testing::ValuesIn (hiddenCases),
@@ -543,6 +629,7 @@ TEST_P (HeldPressWhileHidden, TheControlKeepsItsValueAndTheHostHearsOnlyTheEnd)
     VANTOR_REQUIRE_CLICKS();
     const auto c = GetParam();
     const auto control = controlFor (c.held);
+    const bool bothButtons = c.held == HeldControl::knobWithBothButtons;
     HostTopWindow aWindow ("held press host A", 0, 0), bWindow ("held press host B", secondHostLeft, 0),
         hostWindow ("another window of the host", hostWindowLeft, hostWindowTop);
     ASSERT_TRUE (shown (aWindow));
@@ -551,7 +638,11 @@ TEST_P (HeldPressWhileHidden, TheControlKeepsItsValueAndTheHostHearsOnlyTheEnd)
     struct HandLetsGo
     {
         HostTopWindow& screen;
-        ~HandLetsGo() { screen.setButton (false); }
+        ~HandLetsGo()
+        {
+            screen.setButton (false, 3);
+            screen.setButton (false);
+        }
     } handLetsGo { bWindow };
     useEditorScale();
     prepareLibrary();
@@ -561,7 +652,9 @@ TEST_P (HeldPressWhileHidden, TheControlKeepsItsValueAndTheHostHearsOnlyTheEnd)
     ASSERT_NE (a.effect, nullptr);
     ASSERT_NE (b.effect, nullptr);
     const int held = parameterNamed (a.effect, control.parameter);
+    const int cutoff = parameterNamed (a.effect, "Synth Filt1 CF");
     ASSERT_GE (held, 0) << control.parameter;
+    ASSERT_GE (cutoff, 0);
     for (auto* effect : { a.effect, b.effect })
     {
         setParameterAsHost (effect, held, control.start);
@@ -584,15 +677,21 @@ TEST_P (HeldPressWhileHidden, TheControlKeepsItsValueAndTheHostHearsOnlyTheEnd)
 
     // The musician drags A's control and holds it; the drag handled, it holds still.
     const auto beforeThePress = record.mark();
+    const auto pictureBeforeThePress = aWindow.editorPicture();
     aWindow.dragEditor (control.press.x, control.press.y, control.dragX, control.dragY, 6, 15ms, false);
-    if (control.toldAsGestures)
+    if (control.opensAList)
+        ASSERT_TRUE (showsAChangeAround (aWindow, pictureBeforeThePress, modelList, modelListRadius));
+    else if (control.toldAsGestures)
         ASSERT_TRUE (hostHeardABeginning (a.effect, held, beforeThePress));
     else
         ASSERT_TRUE (vantor::test::pollUntil ([&] { return record.countOf (a.effect, audioMasterAutomate, beforeThePress) > 0; }, 30s, 10ms))
             << "the host heard nothing of the drag";
     const float heldValue = vantor::test::settledValue ([&] { return parameterAsHost (a.effect, held); },
                                                         [] { std::this_thread::sleep_for (20ms); }, 300ms);
-    ASSERT_NE (heldValue, control.start) << "the drag did not move the control";
+    if (! control.opensAList)
+        ASSERT_NE (heldValue, control.start) << "the drag did not move the control";
+    if (bothButtons)
+        aWindow.setButton (true, 3);
     const auto aWhenHidden = parametersAsHost (a.effect);
     const auto bWhenHidden = parametersAsHost (b.effect);
 
@@ -602,13 +701,16 @@ TEST_P (HeldPressWhileHidden, TheControlKeepsItsValueAndTheHostHearsOnlyTheEnd)
     for (const auto& call : record.callsFrom (beforeThePress, hidden))
         if (call.effect == a.effect && call.opcode == audioMasterBeginEdit)
             gesturesBegun.insert (call.index);
-    if (c.hiddenBy == HiddenBy::theWindowManagersCloseKey)
+    if (c.hiding == Hiding::atTheWindowManagersCloseKey)
     {
         aWindow.pressCloseKey();
         ASSERT_TRUE (aWindow.closeAskedWithin (30s)) << "the window manager never asked the host to close its window";
     }
     aWindow.hide();
-    // The hand goes on with the button down, and lets go there or holds on.
+    if (c.hiding == Hiding::byTheHostAndShownAgainAtOnce)
+        aWindow.show();
+
+    // The hand goes on at once with the button down, and lets go there or holds on.
     switch (c.goes)
     {
         case HandGoes::overNoWindow:
@@ -628,29 +730,41 @@ TEST_P (HeldPressWhileHidden, TheControlKeepsItsValueAndTheHostHearsOnlyTheEnd)
     }
     std::this_thread::sleep_for (30ms);
     if (c.letsGo == LetsGo::there)
+    {
+        if (bothButtons)
+            bWindow.setButton (false, 3);
         bWindow.setButton (false);
+    }
 
-    // The press ends once the plug-in has seen the window gone, which the host hears as the
-    // gesture's end. (The pad tells none; a press of it left held shows below.)
-    if (control.toldAsGestures)
-        ASSERT_TRUE (hostHeardEnds (a.effect, held, hidden, 1));
-    else
+    // The press has ended once the host has heard each held gesture's end. (The pad and the box
+    // tell none; a press of theirs left held shows below.)
+    for (const int index : gesturesBegun)
+        ASSERT_TRUE (hostHeardEnds (a.effect, index, hidden, 1)) << "parameter " << index;
+    if (gesturesBegun.empty())
         std::this_thread::sleep_for (300ms);
 
-    // A's window shows again, and the hand rests over the held control with the button up: a
-    // press A still held would drag it there.
+    if (c.then == Then::closedWhileHiddenAndOpenedAgain)
+        a.closeEditor();
+
+    // A's window shows again (its editor opened again where it closed), and the hand lets go and
+    // rests over the held control with the button up: a press A still held would drag it there.
     aWindow.show();
     ASSERT_TRUE (shown (aWindow));
-    ASSERT_TRUE (vantor::test::pollUntil ([&] { return aWindow.editorPicture().nonBlackShare() > 0.5; }, 60s, 50ms));
+    if (c.then == Then::closedWhileHiddenAndOpenedAgain)
+        ASSERT_TRUE (a.openEditor (aWindow, Idle::fromWindowThread, 15ms));
+    else
+        ASSERT_TRUE (vantor::test::pollUntil ([&] { return aWindow.editorPicture().nonBlackShare() > 0.5; }, 60s, 50ms));
+    bWindow.setButton (false, 3);
     bWindow.setButton (false);
     for (const auto p : { Point { control.press.x + 30, control.press.y + 30 }, control.press })
     {
         aWindow.movePointerTo (p.x, p.y);
         std::this_thread::sleep_for (50ms);
     }
-    // Once the editor has handled all of that.
-    const auto settled = [&] (AEffect* effect) { return vantor::test::settledValue ([&] { return parametersAsHost (effect); },
-                                                                                    [] { std::this_thread::sleep_for (50ms); }, 500ms); };
+    const auto settled = [&] (AEffect* effect)
+    {
+        return vantor::test::settledValue ([&] { return parametersAsHost (effect); }, [] { std::this_thread::sleep_for (50ms); }, 500ms);
+    };
     const auto aNow = settled (a.effect);
     const auto bNow = settled (b.effect);
 
@@ -660,16 +774,28 @@ TEST_P (HeldPressWhileHidden, TheControlKeepsItsValueAndTheHostHearsOnlyTheEnd)
     // A's host hears the end of each gesture the press began (a two-thumb slider's are both
     // thumbs'), and nothing else.
     std::string heard;
-    int ends = 0;
     for (const int index : gesturesBegun)
-    {
-        ends += record.gesturesOf (a.effect, index, hidden).ends;
         heard += " parameter " + std::to_string (index) + ":" + record.gestureCallsOf (a.effect, index, hidden) + ";";
-    }
-    EXPECT_EQ (ends, (int) gesturesBegun.size()) << "A's host heard of the held gestures after the window went:" << heard;
     EXPECT_EQ (gestureCallsOf (a.effect, hidden), (int) gesturesBegun.size())
-        << "A's host heard more than the held gesture's end after its window went:" << heard;
+        << "A's host heard more than the held gesture's end after its window went:" << heard
+        << " (" << gestureCallsOf (a.effect, hidden) << " calls)";
     EXPECT_EQ (gestureCallsOf (b.effect, beforeThePress), 0) << "B's host heard of it";
+    if (control.opensAList)
+        EXPECT_TRUE (showsAsBeforeAround (aWindow, pictureBeforeThePress, modelList, modelListRadius)) << "the model list stayed open";
+
+    // The next press in either editor moves the knob it is made on, from the value the knob
+    // shows, as far as the same drag moves the other's, and nothing else.
+    const auto beforeTheNextPresses = record.mark();
+    const float movedB = cutoffMovedByADrag (bWindow, b.effect, cutoff);
+    const float movedA = cutoffMovedByADrag (aWindow, a.effect, cutoff);
+    ASSERT_FALSE (std::isnan (movedB)) << "the drag in B reached its host as: " << record.gestureCallsOf (b.effect, cutoff, beforeTheNextPresses);
+    ASSERT_FALSE (std::isnan (movedA)) << "the drag in A reached its host as: " << record.gestureCallsOf (a.effect, cutoff, beforeTheNextPresses);
+    EXPECT_LT (movedB, 0.0f) << "B's knob did not move";
+    EXPECT_NEAR (movedA, movedB, 0.01f) << "A's knob moved otherwise than B's";
+    EXPECT_TRUE (onlyChanged (aWhenHidden, parametersAsHost (a.effect), cutoff)) << "A";
+    EXPECT_TRUE (onlyChanged (bWhenHidden, parametersAsHost (b.effect), cutoff)) << "B";
+    EXPECT_TRUE (wholeGestures (a.effect, cutoff, beforeTheNextPresses, 1));
+    EXPECT_TRUE (wholeGestures (b.effect, cutoff, beforeTheNextPresses, 1));
 
     a.closeEditor();
     b.closeEditor();
