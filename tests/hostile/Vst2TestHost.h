@@ -14,11 +14,14 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -318,6 +321,58 @@ struct Instance
         }
         send (offs);
     }
+};
+
+/** Ends the process with a failure when the step it watches does not end within its limit. A
+    thread stuck in a deadlock cannot be taken back, so nothing after it could run anyway. */
+class Watchdog
+{
+public:
+    explicit Watchdog (std::chrono::seconds limit) : limit (patience (limit)), thread ([this] { watch(); }) {}
+
+    ~Watchdog()
+    {
+        {
+            const std::lock_guard<std::mutex> lock (mutex);
+            finished = true;
+        }
+        changed.notify_one();
+        thread.join();
+    }
+
+    /** Names the step that follows, and gives it the whole limit. */
+    void step (std::string name)
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        current = std::move (name);
+        deadline = std::chrono::steady_clock::now() + limit;
+        changed.notify_one();
+    }
+
+private:
+    void watch()
+    {
+        std::unique_lock<std::mutex> lock (mutex);
+        while (! finished)
+        {
+            if (changed.wait_until (lock, deadline) == std::cv_status::timeout && ! finished
+                && std::chrono::steady_clock::now() >= deadline)
+            {
+                std::fprintf (stderr, "\nFAILED: \"%s\" did not end within %d s: the host would hang for good\n",
+                              current.c_str(), (int) limit.count());
+                std::fflush (stderr);
+                std::_Exit (1);
+            }
+        }
+    }
+
+    const std::chrono::seconds limit;
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::string current = "start";
+    std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::now() + limit;
+    bool finished = false;
+    std::thread thread;
 };
 
 /** Where two chunks (binary-wrapped XML text) part, shown as text. */
