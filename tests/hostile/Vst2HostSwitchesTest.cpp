@@ -8,6 +8,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -316,7 +317,8 @@ TEST_P (UnderTheHostsLock, TheHostsCallComesBackAndTheBlockFinishes)
     using namespace lockingHost;
     const auto lockedIn = std::get<0> (GetParam());
     const auto hostDoes = std::get<1> (GetParam());
-    const int rounds = raceRepetitions (100);
+    // (A close costs a new instance every round: under memcheck, seconds each.)
+    const int rounds = raceRepetitions (hostDoes == HostDoes::aClose && underMemcheck() ? 16 : 100);
     Watchdog watchdog (60s);
     lockingOpcode = lockedIn == LockedIn::theTimeInfo ? audioMasterGetTime : audioMasterGetCurrentProcessLevel;
     hostsMainThread = std::this_thread::get_id();
@@ -532,3 +534,62 @@ TEST (HostSwitches, TheAudioThreadDeletesNoInstanceClosedBesideItsBlock)
         << closeCost / 1000 << " us";
 }
 } // namespace
+
+//==============================================================================
+struct OddSwitches
+{
+    const char* name;
+    std::vector<std::array<double, 2>> calls;   // (opcode, value or rate)
+};
+
+class HostSwitchesOddly : public ::testing::TestWithParam<OddSwitches>
+{
+};
+
+INSTANTIATE_TEST_SUITE_P (HostSwitches, HostSwitchesOddly, ::testing::Values (
+    OddSwitches { "OnAsTwo", { { effMainsChanged, 2 } } },
+    OddSwitches { "OnAsMinusOne", { { effMainsChanged, -1 } } },
+    OddSwitches { "OnTwice", { { effMainsChanged, 1 }, { effMainsChanged, 1 } } },
+    OddSwitches { "OffTwice", { { effMainsChanged, 1 }, { effMainsChanged, 0 }, { effMainsChanged, 0 } } },
+    OddSwitches { "RateZero", { { effSetSampleRate, 0.0 }, { effMainsChanged, 1 } } },
+    OddSwitches { "RateNotANumber", { { effSetSampleRate, std::nan ("") }, { effMainsChanged, 1 } } },
+    OddSwitches { "NegativeBlockSize", { { effSetBlockSize, -64 }, { effMainsChanged, 1 } } },
+    OddSwitches { "HugeBlockSize", { { effSetBlockSize, 1 << 30 }, { effMainsChanged, 1 } } },
+    OddSwitches { "SwitchesBeforeTheOpen", { { effMainsChanged, 1 }, { effOpen, 0 }, { effMainsChanged, 1 } } }),
+    [] (const auto& test) { return std::string (test.param.name); });
+
+// Whatever a host switches, sets or asks for in what order (odd values, the same switch twice, a
+// rate of 0, a block size out of all measure, switches before its open), blocks of any length
+// stay finite and bounded, and the next sound switch makes the instance play normally. Calls after
+// the close go nowhere.
+TEST_P (HostSwitchesOddly, TheNextSoundSwitchPlaysNormally)
+{
+    // (The case before the open sends the open itself.)
+    Instance in (nullptr, &VSTCALLBACK_hostCallback, std::string (GetParam().name) != "SwitchesBeforeTheOpen");
+    ASSERT_NE (in.effect, nullptr);
+    AEffect* const effect = in.effect;
+
+    for (const auto& call : GetParam().calls)
+    {
+        const auto opcode = (int) call[0];
+        if (opcode == effSetSampleRate)
+            in.dispatch (opcode, 0, 0, nullptr, (float) call[1]);
+        else
+            in.dispatch (opcode, 0, (VstIntPtr) call[1]);
+        for (const int frames : { 0, 16, 512, 3000 })
+            EXPECT_TRUE (in.process (frames)) << frames << " frames";
+    }
+
+    in.dispatch (effMainsChanged, 0, 0);
+    in.start (48000.0f, 256);
+    in.send ({ { 0x90, 57, 100, 0 } });
+    in.peak = 0.0f;
+    for (int i = 0; i < 40; ++i)
+        ASSERT_TRUE (in.process (256));
+    EXPECT_GT (in.peak, 0.01f) << "the instance stayed silent after a sound switch";
+
+    const auto dispatcher = effect->dispatcher;
+    in.close();
+    EXPECT_EQ (dispatcher (effect, effMainsChanged, 0, 1, nullptr, 0.0f), 0);
+    EXPECT_EQ (dispatcher (effect, effSetSampleRate, 0, 0, nullptr, 44100.0f), 0);
+}

@@ -182,15 +182,15 @@ struct Instance
     float peak = 0.0f;
 
     /** Opened through `entryPoint`, or through the entry point hosts look up first, with
-        `host` as the host's callback. */
+        `host` as the host's callback; `open`: the host sends effOpen at once. */
     explicit Instance (AEffect* (*entryPoint) (audioMasterCallback) = nullptr,
-                       audioMasterCallback host = &VSTCALLBACK_hostCallback)
+                       audioMasterCallback host = &VSTCALLBACK_hostCallback, bool open = true)
     {
         if (entryPoint == nullptr)
             entryPoint = Library::get().entry;
         if (entryPoint != nullptr)
             effect = entryPoint (host);
-        if (effect != nullptr)
+        if (effect != nullptr && open)
             dispatch (effOpen);
     }
 

@@ -8,8 +8,11 @@
 #include "gui/display/DisplayRequirement.h"
 #include "gui/display/host/HostCallRecord.h"
 
+#include <time.h>
+
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -95,16 +98,32 @@ public:
                   const InHostCall call (effect, effProcessEvents);
                   dispatcher (effect, effProcessEvents, 0, 0, &none, 0.0f);
               }
-              const InHostCall call (effect, processCall);
-              float* outs[2] = { left.data(), right.data() };
-              process (effect, outs, outs, 256);
+              {
+                  const InHostCall call (effect, processCall);
+                  float* outs[2] = { left.data(), right.data() };
+                  process (effect, outs, outs, 256);
+              }
+              if (const auto at = callbackReturnedAt.exchange (-1); at >= 0)
+                  restOfBlock = threadCpuNanos() - at;
           }))
     {
     }
 
     void stop() { thread.reset(); }
 
+    /** CPU time this thread has used, in nanoseconds. */
+    static std::int64_t threadCpuNanos()
+    {
+        timespec t {};
+        clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+        return (std::int64_t) t.tv_sec * 1000000000 + t.tv_nsec;
+    }
+
     std::atomic<bool> closed { false };
+
+    // Set by a callback of the block as it returns (threadCpuNanos then); the CPU time the audio
+    // thread spent on the rest of that block, once it was back.
+    std::atomic<std::int64_t> callbackReturnedAt { -1 }, restOfBlock { -1 };
 
 private:
     AEffect* const effect;
@@ -239,6 +258,8 @@ TEST_P (CloseInsideItsOwnCallback, NothingOfTheInstanceReachesTheHostAfterItsClo
 // closes the instance. The close returns without waiting for that callback, and once the callback
 // has returned nothing more of the instance reaches the host from any thread, though a gesture's
 // end was still to tell. The instance goes all the same: the framework lets go of its threads.
+// The audio thread does not delete it: back from its callback, the rest of its block costs it a
+// small part of what a close costs.
 TEST_P (CloseWhileACallbackIsOut, NothingOfTheInstanceReachesTheHostAfterItsCloseReturned)
 {
     VANTOR_REQUIRE_CLICKS();
@@ -249,6 +270,14 @@ TEST_P (CloseWhileACallbackIsOut, NothingOfTheInstanceReachesTheHostAfterItsClos
     const bool onTheAudioThread = GetParam() == OutOn::theAudioThread;
 
     const int threadsBefore = threadsOnceTheFrameworkRuns();
+    std::int64_t closeCost = 0;
+    {
+        auto measured = std::make_unique<PlayingInstance>();
+        measured->stopAudio();
+        const auto before = AudioUntilClosed::threadCpuNanos();
+        measured.reset();
+        closeCost = AudioUntilClosed::threadCpuNanos() - before;
+    }
 
     PlayingInstance in;
     ASSERT_NE (in.effect, nullptr);
@@ -287,6 +316,8 @@ TEST_P (CloseWhileACallbackIsOut, NothingOfTheInstanceReachesTheHostAfterItsClos
                 return;
             out.give();
             EXPECT_TRUE (closeReturned.waitFor (hangLimit())) << "the close waited for the callback that was out";
+            if (audioCall)
+                audio.callbackReturnedAt = AudioUntilClosed::threadCpuNanos();
         });
 
         std::thread closer ([&]
@@ -323,6 +354,13 @@ TEST_P (CloseWhileACallbackIsOut, NothingOfTheInstanceReachesTheHostAfterItsClos
     in.effect = nullptr;   // gone with its close
     expectNothingAfterTheClose (effect, cutoff, mark, closedAt, threadsBefore);
     expectNoStrays();
+    if (onTheAudioThread)
+    {
+        EXPECT_GE (audio.restOfBlock.load(), 0) << "the block whose callback was out never came back";
+        EXPECT_LT (audio.restOfBlock.load(), closeCost / 4)
+            << "back from its callback, the audio thread spent " << audio.restOfBlock.load() / 1000
+            << " us of CPU on the rest of its block; a close costs " << closeCost / 1000 << " us";
+    }
 }
 
 // A host whose display-update handler answers every update with a state of its own (guarded
