@@ -707,9 +707,9 @@ TEST_F (HostThreads, StateTakesRacingASetAreEachWholeAndOneOfTheStatesSet)
         for (size_t s = 0; s < states.size(); ++s)
         {
             in.restore (states[s]);
-            ASSERT_EQ (in.chunk(), states[s]) << "state " << s << " is not written back as it was set";
+            ASSERT_TRUE (sameChunk (in.chunk(), states[s])) << "state " << s << " is not written back as it was set";
             settle();
-            ASSERT_EQ (in.chunk(), states[s]) << "state " << s << " changed as the editor showed it";
+            ASSERT_TRUE (sameChunk (in.chunk(), states[s])) << "state " << s << " changed as the editor showed it";
         }
 
         std::atomic<bool> stop { false };
