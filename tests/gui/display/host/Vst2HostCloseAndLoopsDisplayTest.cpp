@@ -161,8 +161,8 @@ struct HostCallbackLoops : ::testing::Test, HostCallsBase
 // The musician holds filter 1's cutoff knob down (a gesture the host heard begin, whose end is
 // still to come) while the host, from inside one of the instance's own callbacks (the gesture's
 // beginning, one of its values, or a display update after a state it set), closes the instance on
-// that very thread. The close returns, and from then on the host hears nothing of the instance:
-// the held gesture's end is told before the close returns, or not at all.
+// that very thread. The close ends the held gesture first: the host hears its end, nested in the
+// callback, before the close returns, and from then on nothing of the instance.
 TEST_P (CloseInsideItsOwnCallback, NothingOfTheInstanceReachesTheHostAfterItsCloseReturned)
 {
     VANTOR_REQUIRE_CLICKS();
@@ -230,6 +230,9 @@ TEST_P (CloseInsideItsOwnCallback, NothingOfTheInstanceReachesTheHostAfterItsClo
     }
 
     in.effect = nullptr;   // gone with its close
+    EXPECT_GT (record.gesturesOf (effect, cutoff, mark, closedAt).begins, 0) << "the host heard no beginning of the held knob";
+    for (const auto& open : record.brokenGesturesOf (effect, mark, true, closedAt))
+        ADD_FAILURE() << "when the close returned, " << open << ":" << record.gestureCallsOf (effect, cutoff, mark);
     expectNothingAfterTheClose (effect, cutoff, mark, closedAt, threadsBefore);
     expectNoStrays();
 }
