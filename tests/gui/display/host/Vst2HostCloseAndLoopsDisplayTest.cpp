@@ -3,8 +3,9 @@
 // (a host frees what it keeps for the instance then), whether it closed the instance from inside
 // one of that instance's own callbacks or from another thread while a callback was out; and a
 // host that answers every callback with something new (a state set in its display-update handler,
-// a value set in its value handler) gets its call back. Every call that could hang runs under a
-// watchdog, which turns a hang into a failure that names it.
+// a value set in its value handler, its own event loop run there while the hand drags) gets its
+// call back. Every call that could hang runs under a watchdog, which turns a hang into a failure
+// that names it.
 #include "gui/display/DisplayRequirement.h"
 #include "gui/display/host/HostCallRecord.h"
 
