@@ -209,9 +209,9 @@ TEST_P (GestureReads, InsideEachGestureCallbackTheHostReadsTheValueThatCallbackS
         const bool handledInTheRound = window.between ([&]
         {
             // A window manager that focuses on click holds the pointer at each press until it has
-            // answered it, and the X server drops a release or a press made meanwhile: so the
-            // hand goes on from a press once the server has taken what followed it. (On a busy
-            // machine the answer takes up to a second.)
+            // answered it (on a busy machine up to a second), and the X server drops a release
+            // and the next press that the hand makes meanwhile, with moves between: so the hand
+            // lets go only once the server has taken its moves after the press.
             screen.setButton (true);
             screen.movePointerTo (cutoffX, cutoffY + 4 * down);
             screen.movePointerTo (cutoffX, cutoffY + 8 * down);
