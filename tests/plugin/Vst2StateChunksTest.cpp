@@ -51,6 +51,26 @@ TEST (Vst2StateChunks, ANestedTakeGetsAChunkOfItsOwnUntilTheThreadsNextOutermost
     EXPECT_EQ (chunks.chunksHeld(), 1u);
 }
 
+// A host that changes something in each of several callbacks of one take and takes the state
+// again every time (an undo snapshot per change) reads every nested chunk once the outer take
+// has returned: none lets go of the one before it.
+TEST (Vst2StateChunks, NestedTakesOfDifferentStatesEachKeepTheirChunk)
+{
+    Vst2StateChunks chunks;
+    const auto t0 = Clock::now();
+    const auto& outer = take (chunks, "state as taken", true, t0);
+    const auto& first = take (chunks, "after the host's first change", false, t0);
+    const auto& second = take (chunks, "after the host's second change", false, t0);
+    const auto& third = take (chunks, "after the host's third change", false, t0);
+
+    // (Counted before any chunk is read: one let go of is freed memory.)
+    ASSERT_EQ (chunks.chunksHeld(), 4u) << "a nested take let go of a chunk the host still holds";
+    EXPECT_EQ (text (outer), "state as taken");
+    EXPECT_EQ (text (first), "after the host's first change");
+    EXPECT_EQ (text (second), "after the host's second change");
+    EXPECT_EQ (text (third), "after the host's third change");
+}
+
 TEST (Vst2StateChunks, ThreadsTakingAnUnchangedStateShareOneChunk)
 {
     Vst2StateChunks chunks;
