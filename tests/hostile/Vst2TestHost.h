@@ -380,7 +380,11 @@ inline ::testing::AssertionResult sameChunk (const std::vector<char>& a, const s
 {
     if (a == b)
         return ::testing::AssertionSuccess();
+    // Past a header of the same kind (its size field differs whenever the lengths do) to the
+    // text where the two part.
     size_t at = 0;
+    if (a.size() > 8 && b.size() > 8 && std::equal (a.begin(), a.begin() + 4, b.begin()))
+        at = 8;
     while (at < a.size() && at < b.size() && a[at] == b[at])
         ++at;
     auto around = [at] (const std::vector<char>& c)
