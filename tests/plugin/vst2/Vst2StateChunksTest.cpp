@@ -2,7 +2,7 @@
 // stays bounded: a chunk never changes once handed over, a take nested in another's callback
 // gets one of its own, a thread's chunks go at its next outermost take, an ended thread's some
 // ten seconds after it was first seen gone, and all of them at the close.
-#include "plugin/Vst2StateChunks.h"
+#include "plugin/vst2/Vst2StateChunks.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "plugin/DeferredHostCalls.h"
-#include "plugin/Vst2BlockPath.h"
-#include "plugin/Vst2StateChunks.h"
+#include "plugin/vst2/DeferredHostCalls.h"
+#include "plugin/vst2/Vst2BlockPath.h"
+#include "plugin/vst2/Vst2StateChunks.h"
 
 #include "pluginterfaces/vst2.x/aeffectx.h"
 

@@ -1,4 +1,4 @@
-#include "plugin/Vst2BlockPath.h"
+#include "plugin/vst2/Vst2BlockPath.h"
 
 #include <gtest/gtest.h>
 

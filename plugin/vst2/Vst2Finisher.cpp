@@ -1,4 +1,4 @@
-#include "plugin/Vst2Finisher.h"
+#include "plugin/vst2/Vst2Finisher.h"
 
 #include <dlfcn.h>
 

@@ -1,11 +1,11 @@
-#include "plugin/Vst2DispatchGuard.h"
+#include "plugin/vst2/Vst2DispatchGuard.h"
 #include "plugin/HostReportMute.h"
-#include "plugin/IdleStandIn.h"
-#include "plugin/MessageThreadLock.h"
-#include "plugin/Vst2Finisher.h"
-#include "plugin/Vst2HostCalls.h"
-#include "plugin/Vst2InstanceRecords.h"
-#include "plugin/Vst2RequestFilter.h"
+#include "plugin/vst2/IdleStandIn.h"
+#include "plugin/vst2/MessageThreadLock.h"
+#include "plugin/vst2/Vst2Finisher.h"
+#include "plugin/vst2/Vst2HostCalls.h"
+#include "plugin/vst2/Vst2InstanceRecords.h"
+#include "plugin/vst2/Vst2RequestFilter.h"
 
 #include <algorithm>
 #include <atomic>

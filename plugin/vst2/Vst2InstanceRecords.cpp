@@ -1,4 +1,4 @@
-#include "plugin/Vst2InstanceRecords.h"
+#include "plugin/vst2/Vst2InstanceRecords.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,6 +1,6 @@
-#include "plugin/Vst2HostCalls.h"
+#include "plugin/vst2/Vst2HostCalls.h"
 #include "plugin/HostReportMute.h"
-#include "plugin/Vst2InstanceRecords.h"
+#include "plugin/vst2/Vst2InstanceRecords.h"
 
 #include <algorithm>
 #include <array>
