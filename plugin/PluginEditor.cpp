@@ -10,7 +10,7 @@
 #include "gui/fx/ZuRackFx_MainPanel.h"
 #include "gui/browser/ZuSaveAsWndw.h"
 #include "gui/foundation/DesktopWorkArea.h"
-#include "plugin/WindowUnderPointer.h"
+#include "plugin/hostwindow/WindowUnderPointer.h"
 #include "plugin/PresetFileIO.h"
 #include "model/ZuFilePath.h"
 #include "model/ZuTextGuard.h"

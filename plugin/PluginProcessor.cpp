@@ -25,6 +25,9 @@ constexpr double initialHostBpm = 5.123456789;   // matches no host tempo, so th
 constexpr int maxNoteId = 16382;         // note ids run 1..16,382, then 0
 constexpr int maxDeferredEvents = 1024;  // events of skipped blocks kept besides note-offs
 constexpr int presetRestoreDelayMs = 60; // a preset load restores this long after it was asked for
+// The largest block the engine prepares for: a host's block size past it (a mistake, up to two
+// billion) would ask for gigabytes; longer blocks are rendered in stretches of this many.
+constexpr int maxPreparedBlockSize = 1 << 15;
 
 // Processor timer ids.
 enum TimerId
@@ -630,7 +633,7 @@ void VantorAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock
     if (! (sampleRate > 0.0) || ! std::isfinite (sampleRate))
         return;
 
-    const auto maxBlock = (juce::uint32) juce::jmax (1, samplesPerBlock);
+    const auto maxBlock = (juce::uint32) juce::jlimit (1, maxPreparedBlockSize, samplesPerBlock);
 
     // The constructor's 1000 Hz and 8 samples are only a sentinel: a host that asks for
     // exactly those still gets a full first preparation.

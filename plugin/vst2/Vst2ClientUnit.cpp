@@ -1,5 +1,5 @@
 // The framework's VST2 client, compiled here in place of its own unit so that its entry points
-// take names of their own. Hosts reach it through Vst2DispatchGuard (plugin/Vst2DispatchGuard.cpp),
+// take names of their own. Hosts reach it through Vst2DispatchGuard (plugin/vst2/Vst2DispatchGuard.cpp),
 // which exports the names they look up and puts the guard in front of the dispatcher.
 #define VSTPluginMain vantorFrameworkVstEntry
 #define main_plugin vantorFrameworkMainAlias
@@ -70,7 +70,7 @@ void vantorFinishEditsBeforeStateIsTaken (void* effectObject)
 // message thread, if it was running, is parked until the request is done (as the framework's
 // entry and editor calls do themselves), and while any of its editors holds the host-driven
 // event loop the caller takes the message thread from whichever host thread last had it. The
-// guard (plugin/Vst2DispatchGuard.cpp) runs one such request at a time, so the caller is the only
+// guard (plugin/vst2/Vst2DispatchGuard.cpp) runs one such request at a time, so the caller is the only
 // thread dispatching messages, and a wait for the message thread inside the request (closing an
 // instance waits for it) ends at once instead of waiting for a host thread that may be waiting
 // for the guard. Not for the close of the last instance: that ends the framework, and the parked

@@ -30,58 +30,6 @@ namespace
 using namespace vst2host;
 using namespace std::chrono_literals;
 
-/** Ends the process with a failure when the step it watches does not end within its limit. A
-    thread stuck in a deadlock cannot be taken back, so nothing after it could run anyway. */
-class Watchdog
-{
-public:
-    explicit Watchdog (std::chrono::seconds limit) : limit (patience (limit)), thread ([this] { watch(); }) {}
-
-    ~Watchdog()
-    {
-        {
-            const std::lock_guard<std::mutex> lock (mutex);
-            finished = true;
-        }
-        changed.notify_one();
-        thread.join();
-    }
-
-    /** Names the step that follows, and gives it the whole limit. */
-    void step (std::string name)
-    {
-        const std::lock_guard<std::mutex> lock (mutex);
-        current = std::move (name);
-        deadline = std::chrono::steady_clock::now() + limit;
-        changed.notify_one();
-    }
-
-private:
-    void watch()
-    {
-        std::unique_lock<std::mutex> lock (mutex);
-        while (! finished)
-        {
-            if (changed.wait_until (lock, deadline) == std::cv_status::timeout && ! finished
-                && std::chrono::steady_clock::now() >= deadline)
-            {
-                std::fprintf (stderr, "\nFAILED: \"%s\" did not end within %d s: the host would hang for good\n",
-                              current.c_str(), (int) limit.count());
-                std::fflush (stderr);
-                std::_Exit (1);
-            }
-        }
-    }
-
-    const std::chrono::seconds limit;
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::string current = "start";
-    std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::now() + limit;
-    bool finished = false;
-    std::thread thread;
-};
-
 /** The host's plug-in window thread: every `period` it sends an idle call to each instance on
     its list, holding the list while it does, as a host's event loop holds its own lock. */
 class EditorIdleThread
@@ -303,21 +251,13 @@ TEST_F (HostThreads, AnInstanceClosedFromInsideAnIdleCallGoesOnceTheCallHasRetur
 
 namespace switchRace
 {
-// Suspends of the host's main thread that have returned, and those that returned while a block
-// was inside the framework.
-std::atomic<int> suspendsReturned { 0 }, returnedBesideABlock { 0 };
-
 /** The host's callback: the block's question for its time, asked from inside the framework's
-    block, takes a while, as a busy host's may; a suspend that returns meanwhile has not waited
-    for the block. */
+    block, takes a while, as a busy host's may, so a suspend often meets a block out in it. */
 VstIntPtr VSTCALLBACK host (AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt)
 {
     if (opcode == audioMasterGetTime)
     {
-        const int before = suspendsReturned.load();
         std::this_thread::sleep_for (200us);
-        if (suspendsReturned.load() != before)
-            ++returnedBesideABlock;
         return 0;
     }
     return VSTCALLBACK_hostCallback (effect, opcode, index, value, ptr, opt);
@@ -326,15 +266,15 @@ VstIntPtr VSTCALLBACK host (AEffect* effect, VstInt32 opcode, VstInt32 index, Vs
 
 // The host's audio thread renders on, with a note now and then, while its main thread suspends
 // and resumes the instance, and at last suspends and closes it (a host that takes a track away
-// without stopping its engine). A suspend that meets a block half way returns only once the
-// block has left the framework (the suspend frees what the block renders through); every block
-// that begins while the instance is suspended is silence, after the close too; resumed, it plays.
+// without stopping its engine). A suspend that meets a block half way returns at once, and the
+// framework suspends (freeing what the block renders through) only once the block has left: the
+// block finishes as it began (the memcheck entry runs this). Every block that begins while the
+// instance is suspended is silence, after the close too; resumed, it plays.
 TEST_F (HostThreads, BlocksRacingASuspendAndTheCloseAreSilenceOnceSuspended)
 {
     using namespace switchRace;
     constexpr int frames = 256, switchesOff = 6;
     const int rounds = raceRepetitions (8);
-    returnedBesideABlock = 0;
     Watchdog watchdog (60s);
 
     for (int r = 0; r < rounds; ++r)
@@ -401,7 +341,6 @@ TEST_F (HostThreads, BlocksRacingASuspendAndTheCloseAreSilenceOnceSuspended)
                 << "the note never sounded before suspend " << off;
             std::this_thread::sleep_for (std::chrono::microseconds (300 * ((r + off) % 4)));
             in.dispatch (effMainsChanged, 0, 0);
-            ++suspendsReturned;
             ++phase;
             const int suspendedBefore = blocksSuspended.load();
             EXPECT_TRUE (vantor::test::pollUntil ([&] { return blocksSuspended.load() > suspendedBefore + 3; }, patience (30s)));
@@ -420,7 +359,6 @@ TEST_F (HostThreads, BlocksRacingASuspendAndTheCloseAreSilenceOnceSuspended)
         EXPECT_EQ (loudSuspended.load(), 0) << loudSuspended.load() << " of " << blocksSuspended.load()
                                             << " blocks begun while the instance was suspended or closed were not silence";
     }
-    EXPECT_EQ (returnedBesideABlock.load(), 0) << "suspends that returned while a block was inside the framework";
 }
 
 // A host that sends idle calls to an instance while another of its threads closes it: the calls
@@ -769,9 +707,9 @@ TEST_F (HostThreads, StateTakesRacingASetAreEachWholeAndOneOfTheStatesSet)
         for (size_t s = 0; s < states.size(); ++s)
         {
             in.restore (states[s]);
-            ASSERT_EQ (in.chunk(), states[s]) << "state " << s << " is not written back as it was set";
+            ASSERT_TRUE (sameChunk (in.chunk(), states[s])) << "state " << s << " is not written back as it was set";
             settle();
-            ASSERT_EQ (in.chunk(), states[s]) << "state " << s << " changed as the editor showed it";
+            ASSERT_TRUE (sameChunk (in.chunk(), states[s])) << "state " << s << " changed as the editor showed it";
         }
 
         std::atomic<bool> stop { false };

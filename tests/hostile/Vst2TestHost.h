@@ -14,11 +14,14 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -179,15 +182,15 @@ struct Instance
     float peak = 0.0f;
 
     /** Opened through `entryPoint`, or through the entry point hosts look up first, with
-        `host` as the host's callback. */
+        `host` as the host's callback; `open`: the host sends effOpen at once. */
     explicit Instance (AEffect* (*entryPoint) (audioMasterCallback) = nullptr,
-                       audioMasterCallback host = &VSTCALLBACK_hostCallback)
+                       audioMasterCallback host = &VSTCALLBACK_hostCallback, bool open = true)
     {
         if (entryPoint == nullptr)
             entryPoint = Library::get().entry;
         if (entryPoint != nullptr)
             effect = entryPoint (host);
-        if (effect != nullptr)
+        if (effect != nullptr && open)
             dispatch (effOpen);
     }
 
@@ -320,12 +323,68 @@ struct Instance
     }
 };
 
+/** Ends the process with a failure when the step it watches does not end within its limit. A
+    thread stuck in a deadlock cannot be taken back, so nothing after it could run anyway. */
+class Watchdog
+{
+public:
+    explicit Watchdog (std::chrono::seconds limit) : limit (patience (limit)), thread ([this] { watch(); }) {}
+
+    ~Watchdog()
+    {
+        {
+            const std::lock_guard<std::mutex> lock (mutex);
+            finished = true;
+        }
+        changed.notify_one();
+        thread.join();
+    }
+
+    /** Names the step that follows, and gives it the whole limit. */
+    void step (std::string name)
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        current = std::move (name);
+        deadline = std::chrono::steady_clock::now() + limit;
+        changed.notify_one();
+    }
+
+private:
+    void watch()
+    {
+        std::unique_lock<std::mutex> lock (mutex);
+        while (! finished)
+        {
+            if (changed.wait_until (lock, deadline) == std::cv_status::timeout && ! finished
+                && std::chrono::steady_clock::now() >= deadline)
+            {
+                std::fprintf (stderr, "\nFAILED: \"%s\" did not end within %d s: the host would hang for good\n",
+                              current.c_str(), (int) limit.count());
+                std::fflush (stderr);
+                std::_Exit (1);
+            }
+        }
+    }
+
+    const std::chrono::seconds limit;
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::string current = "start";
+    std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::now() + limit;
+    bool finished = false;
+    std::thread thread;
+};
+
 /** Where two chunks (binary-wrapped XML text) part, shown as text. */
 inline ::testing::AssertionResult sameChunk (const std::vector<char>& a, const std::vector<char>& b)
 {
     if (a == b)
         return ::testing::AssertionSuccess();
+    // Past a header of the same kind (its size field differs whenever the lengths do) to the
+    // text where the two part.
     size_t at = 0;
+    if (a.size() > 8 && b.size() > 8 && std::equal (a.begin(), a.begin() + 4, b.begin()))
+        at = 8;
     while (at < a.size() && at < b.size() && a[at] == b[at])
         ++at;
     auto around = [at] (const std::vector<char>& c)

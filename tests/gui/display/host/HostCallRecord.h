@@ -332,17 +332,18 @@ public:
         return without;
     }
 
-    /** Every parameter of `effect` whose gestures are not whole (from call `from` on). */
-    std::vector<std::string> brokenGesturesOf (AEffect* effect, size_t from = 0, bool endsRequired = true)
+    /** Every parameter of `effect` whose gestures are not whole (from call `from` on, up to call
+        `to`). */
+    std::vector<std::string> brokenGesturesOf (AEffect* effect, size_t from = 0, bool endsRequired = true, size_t to = SIZE_MAX)
     {
         std::set<int> touched;
-        for (const auto& c : callsFrom (from))
+        for (const auto& c : callsFrom (from, to))
             if (c.effect == effect && (c.opcode == audioMasterBeginEdit || c.opcode == audioMasterEndEdit))
                 touched.insert (c.index);
         std::vector<std::string> broken;
         for (const int index : touched)
         {
-            const auto g = gesturesOf (effect, index, from);
+            const auto g = gesturesOf (effect, index, from, to);
             for (const auto& p : g.problems)
                 broken.push_back ("parameter " + std::to_string (index) + ": " + p);
             if (endsRequired && g.open)

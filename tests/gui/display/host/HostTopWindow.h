@@ -328,6 +328,33 @@ public:
 #endif
     }
 
+    /** Waits (bounded) until the X server has taken the hand's input as far as the pointer at a
+        point of the editor with the left button held (or not). A window manager that holds the
+        pointer at a press into a window it manages (to focus that window first) passes the press
+        and everything after it on only once it has answered, which on a busy machine takes up to
+        a second: until then the editor has none of it. */
+    ::testing::AssertionResult handTakenAt (int x, int y, bool buttonDown, std::chrono::milliseconds limit)
+    {
+        using namespace std::chrono_literals;
+        const auto root = DefaultRootWindow (display);
+        int wantX = 0, wantY = 0, rootX = 0, rootY = 0, winX = 0, winY = 0;
+        ::Window child = 0, rootReturn = 0;
+        unsigned int mask = 0;
+        XTranslateCoordinates (display, editorOrigin(), root, x, y, &wantX, &wantY, &child);
+        const auto end = std::chrono::steady_clock::now() + limit;
+        for (;;)
+        {
+            XQueryPointer (display, root, &rootReturn, &child, &rootX, &rootY, &winX, &winY, &mask);
+            if (rootX == wantX && rootY == wantY && ((mask & Button1Mask) != 0) == buttonDown)
+                return ::testing::AssertionSuccess();
+            if (std::chrono::steady_clock::now() >= end)
+                return ::testing::AssertionFailure() << "the X server still had the pointer at (" << rootX - wantX + x << ", "
+                                                     << rootY - wantY + y << ") of the editor, button " << ((mask & Button1Mask) != 0 ? "down" : "up")
+                                                     << ", after " << limit.count() << " ms";
+            std::this_thread::sleep_for (2ms);
+        }
+    }
+
     /** The hand's pointer brought to a point of the screen. */
     void movePointerToScreen (int x, int y)
     {

@@ -11,7 +11,10 @@
 // in a window thread that stalls for 300 ms now and then (the guard's stand-in runs the editor
 // meanwhile; the hand acts in the stalls), or, for a host that never idles, always in the
 // stand-in; that host's GUI thread calls the plug-in every 100 ms, and its audio thread may
-// take the state every few blocks.
+// take the state every few blocks. A take there is no block: the values the editor made outside
+// the host's calls come with the blocks, never inside the take. That host's hand drags slowly,
+// so that its gestures stay open across several of its GUI thread's calls and their values wait
+// for the audio thread meanwhile.
 #include "gui/display/DisplayRequirement.h"
 #include "gui/display/host/HostCallRecord.h"
 
@@ -91,6 +94,7 @@ TEST_P (BlockThreadCalls, NoGestureUpdateOrSizeRequestIsToldOnTheAudioThread)
     auto& record = CallRecord::get();
     const auto host = GetParam();
     const bool idles = host == Host::idlesEvery15ms || host == Host::windowThreadStalls;
+    const bool takes = host == Host::neverIdlesAndTakesTheStateOnTheAudioThread;
 
     PlayingInstance in;
     ASSERT_NE (in.effect, nullptr);
@@ -107,7 +111,7 @@ TEST_P (BlockThreadCalls, NoGestureUpdateOrSizeRequestIsToldOnTheAudioThread)
             const std::lock_guard<std::mutex> lock (audioThreadLock);
             audioThread = std::this_thread::get_id();
         }
-        if (host == Host::neverIdlesAndTakesTheStateOnTheAudioThread && ++blocks % 3 == 0)
+        if (takes && ++blocks % 3 == 0)
             returnsWithin (hangLimit(), "the audio thread's state take", [&] { stateAsHost (in.effect); });
     });
 
@@ -139,7 +143,7 @@ TEST_P (BlockThreadCalls, NoGestureUpdateOrSizeRequestIsToldOnTheAudioThread)
     const auto mark = record.mark();
     for (int d = 0; d < drags; ++d)
     {
-        act ([&] { screen.dragEditor (cutoffX, cutoffY, 0, d % 2 == 0 ? 40 : -30, 4, 8ms); });
+        act ([&] { screen.dragEditor (cutoffX, cutoffY, 0, d % 2 == 0 ? 40 : -30, takes ? 8 : 4, takes ? 30ms : 8ms); });
         std::this_thread::sleep_for (450ms);   // the next press is no double click
     }
     const auto lockedBefore = record.displayUpdatesOf (in.effect, mark);
@@ -161,6 +165,22 @@ TEST_P (BlockThreadCalls, NoGestureUpdateOrSizeRequestIsToldOnTheAudioThread)
             if (onTheAudioThread++ < 5)
                 listed += "\n  opcode " + std::to_string (c.opcode) + " (index " + std::to_string (c.index) + ") in " + nameOfCall (c.inCall);
     EXPECT_EQ (onTheAudioThread, 0) << "gestures, updates or size requests told on the audio thread:" << listed;
+
+    if (takes)
+    {
+        int withBlocks = 0, inTakes = 0;
+        std::string inTake;
+        for (const auto& c : record.callsFrom (mark))
+        {
+            if (c.effect != in.effect || c.thread != audioThread)
+                continue;
+            if (c.inCall == effGetChunk && inTakes++ < 5)
+                inTake += "\n  opcode " + std::to_string (c.opcode) + " (index " + std::to_string (c.index) + ")";
+            withBlocks += c.opcode == audioMasterAutomate && (c.inCall == processCall || c.inCall == effProcessEvents) ? 1 : 0;
+        }
+        EXPECT_EQ (inTakes, 0) << "the audio thread's state takes told what the editor made outside the host's calls:" << inTake;
+        EXPECT_GT (withBlocks, 0) << "no value of the drags waited for the audio thread: the takes had nothing to tell";
+    }
 
     EXPECT_TRUE (wholeGestures (in.effect, cutoff, mark, drags));
     for (const auto& outside : valuesOutsideGestures (in.effect, cutoff, mark))

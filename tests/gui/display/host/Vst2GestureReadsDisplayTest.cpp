@@ -59,6 +59,7 @@ INSTANTIATE_TEST_SUITE_P (Hosts, GestureReads,
 struct HeardGesture
 {
     Callback begin;
+    size_t beginAt;   // its place in the record
     std::vector<Callback> values;
     std::optional<Callback> end;
 };
@@ -68,12 +69,14 @@ struct HeardGesture
 std::vector<HeardGesture> gesturesHeard (AEffect* effect, int index, size_t from)
 {
     std::vector<HeardGesture> heard;
-    for (const auto& c : CallRecord::get().callsFrom (from))
+    const auto calls = CallRecord::get().callsFrom (from);
+    for (size_t i = 0; i < calls.size(); ++i)
     {
+        const auto& c = calls[i];
         if (c.effect != effect || c.index != index)
             continue;
         if (c.opcode == audioMasterBeginEdit)
-            heard.push_back ({ c, {}, std::nullopt });
+            heard.push_back ({ c, from + i, {}, std::nullopt });
         else if (! heard.empty() && ! heard.back().end.has_value() && c.opcode == audioMasterAutomate)
             heard.back().values.push_back (c);
         else if (! heard.empty() && ! heard.back().end.has_value() && c.opcode == audioMasterEndEdit)
@@ -91,6 +94,20 @@ std::vector<HeardGesture> gesturesHeard (AEffect* effect, int index, size_t from
         return ::testing::AssertionFailure() << "inside " << what << " the host read " << c.readValue << " (\"" << c.readText
                                              << "\"), where it stands for " << expected << " (\"" << expectedText << "\")";
     return ::testing::AssertionSuccess();
+}
+
+/** The value the plug-in held while the host was inside `gesture`'s beginning, as the host heard
+    it: the last value of the parameter told after it in the same call of the host's (each is told
+    as the plug-in holds it then), or, with none there, `pressed`, the value the beginning stands
+    for. */
+float valueHeldInside (const HeardGesture& gesture, float pressed)
+{
+    float held = pressed;
+    for (const auto& c : CallRecord::get().callsFrom (gesture.beginAt + 1))
+        if (c.effect == gesture.begin.effect && c.index == gesture.begin.index && c.opcode == audioMasterAutomate
+            && c.thread == gesture.begin.thread && c.hostCall == gesture.begin.hostCall)
+            held = c.opt;
+    return held;
 }
 
 enum class Drag { once, begunAgainWhileTheEndWaits };
@@ -187,16 +204,24 @@ TEST_P (GestureReads, InsideEachGestureCallbackTheHostReadsTheValueThatCallbackS
 
         const auto mark = record.mark();
         const auto readsBefore = liveReads().size();
+        const int y = cutoffY + (again ? 18 : 8) * down;
+        auto taken = ::testing::AssertionSuccess();
         const bool handledInTheRound = window.between ([&]
         {
+            // A window manager that focuses on click holds the pointer at each press until it has
+            // answered it (on a busy machine up to a second), and the X server drops a release
+            // and the next press that the hand makes meanwhile, with moves between: so the hand
+            // lets go only once the server has taken its moves after the press.
             screen.setButton (true);
             screen.movePointerTo (cutoffX, cutoffY + 4 * down);
             screen.movePointerTo (cutoffX, cutoffY + 8 * down);
             if (again)
             {
-                // Let go, and pressed again 10 px on: apart enough to be no double click.
-                // (Each step rests a little, as a hand does: on a busy machine a press that
-                // follows its release within a few milliseconds is lost.)
+                // Let go, and pressed again 10 px on: apart enough to be no double click. Each
+                // step rests a little, as a hand does.
+                taken = screen.handTakenAt (cutoffX, cutoffY + 8 * down, true, 10s);
+                if (! taken)
+                    return;
                 std::this_thread::sleep_for (25ms);
                 screen.setButton (false);
                 std::this_thread::sleep_for (25ms);
@@ -206,11 +231,12 @@ TEST_P (GestureReads, InsideEachGestureCallbackTheHostReadsTheValueThatCallbackS
                 screen.movePointerTo (cutoffX, cutoffY + 14 * down);
                 screen.movePointerTo (cutoffX, cutoffY + 18 * down);
             }
+            // The round waits until the editor's connection has all of it.
+            taken = screen.handTakenAt (cutoffX, y, true, 10s);
         });
-        // What the round told is heard; the value the plug-in holds now, before the hand goes on.
+        ASSERT_TRUE (taken);
+        // What the round told is heard before the hand goes on.
         ASSERT_TRUE (window.waitForRounds (2));
-        const float live = parameterAsHost (b.effect, cutoff);
-        const int y = cutoffY + (again ? 18 : 8) * down;
         for (int step = 1; step <= 4; ++step)
         {
             screen.movePointerTo (cutoffX, y + 6 * step * down);
@@ -236,17 +262,17 @@ TEST_P (GestureReads, InsideEachGestureCallbackTheHostReadsTheValueThatCallbackS
                 EXPECT_TRUE (readInside (v, v.opt, texts.of (cutoff, v.opt), "a value callback"));
             const float last = gesture.values.empty() ? pressed : gesture.values.back().opt;
             EXPECT_TRUE (readInside (*gesture.end, last, texts.of (cutoff, last), "the end"));
-        }
-        // (Where the stand-in ran some of the hand's events, the round may have told less, and
-        // the host heard the rest later, after other moves: the plug-in held another value then.)
-        const auto reads = liveReads();
-        ASSERT_EQ (reads.size() - readsBefore, (size_t) gestures);
-        for (size_t r = readsBefore; r < reads.size() && handledInTheRound; ++r)
-            if (const float read = reads[r]; read != live)
+
+            // Outside the callback, the audio thread read what the plug-in held then.
+            const auto reads = liveReads();
+            ASSERT_EQ (reads.size() - readsBefore, (size_t) gestures);
+            const float read = reads[readsBefore + g], held = valueHeldInside (gesture, pressed);
+            if (read != held)
                 ADD_FAILURE() << (std::isnan (read) ? "a beginning was told on the audio thread"
                                                     : "the audio thread read " + std::to_string (read)
                                                           + " while the window thread was inside a beginning, where the plug-in held "
-                                                          + std::to_string (live));
+                                                          + std::to_string (held));
+        }
 
         // The press and the first moves (or the release and the second press) came in one call:
         // the case the test is for.

@@ -803,3 +803,112 @@ TEST_P (HeldPressWhileHidden, TheControlKeepsItsValueAndTheHostHearsOnlyTheEnd)
     a.close();
     expectNoStrays();
 }
+
+namespace
+{
+struct HeldPressInAHiddenPanel : ::testing::Test, ScaledEditors
+{
+};
+} // namespace
+
+// The host keeps A's editor in a panel of its own inside its window (a tab, say), and hides that
+// panel and shows it again while its window thread is between two rounds of idle calls, with the
+// musician holding A's knob. No code of the editor runs meanwhile, so when it next runs the panel
+// shows as before and a look at the window finds nothing amiss: only the X server's news of the
+// unmap, taken from the connection in its order, tells the editor its press lost its window. The
+// press ends there; the hand's moves over B with the button still down move nothing of either,
+// and A's host hears the held gesture's end and nothing else. (Where the next round came late, the
+// plug-in's stand-in may have run the editor while the panel was hidden: the hand tries again.)
+TEST_F (HeldPressInAHiddenPanel, HiddenAndShownAgainBetweenTwoIdleCallsTheKnobLetsGo)
+{
+    VANTOR_REQUIRE_CLICKS();
+    HostTopWindow aWindow ("held press host A", 0, 0), bWindow ("held press host B", secondHostLeft, 0);
+    ASSERT_TRUE (shown (aWindow));
+    ASSERT_TRUE (shown (bWindow));
+    struct HandLetsGo
+    {
+        HostTopWindow& screen;
+        ~HandLetsGo() { screen.setButton (false); }
+    } handLetsGo { bWindow };
+    useEditorScale();
+    prepareLibrary();
+    auto& record = CallRecord::get();
+
+    PlayingInstance a, b;
+    ASSERT_NE (a.effect, nullptr);
+    ASSERT_NE (b.effect, nullptr);
+    const int cutoff = parameterNamed (a.effect, "Synth Filt1 CF");
+    ASSERT_GE (cutoff, 0);
+    for (auto* effect : { a.effect, b.effect })
+        setParameterAsHost (effect, cutoff, 0.5f);
+
+    // A's editor in the host's panel, which fills the host's window.
+    ERect* rect = nullptr;
+    dispatchAsHost (a.effect, effEditGetRect, 0, 0, &rect);
+    ASSERT_NE (rect, nullptr);
+    const int width = rect->right - rect->left, height = rect->bottom - rect->top;
+    aWindow.resize (width, height);
+    const auto panel = XCreateSimpleWindow (aWindow.display, aWindow.window, 0, 0, (unsigned) width, (unsigned) height, 0, 0, 0);
+    XMapWindow (aWindow.display, panel);
+    XSync (aWindow.display, False);
+    ASSERT_EQ (dispatchAsHost (a.effect, effEditOpen, 0, 0, reinterpret_cast<void*> (panel)), 1);
+    ASSERT_TRUE (b.openEditor (bWindow, Idle::never));
+    auto window = std::make_unique<WindowThread> (15ms, std::vector<AEffect*> { a.effect, b.effect });
+    ASSERT_TRUE (vantor::test::pollUntil ([&] { return aWindow.editorPicture().nonBlackShare() > 0.5; }, 60s, 50ms));
+    std::this_thread::sleep_for (300ms);
+
+    bool conclusive = false;
+    for (int attempt = 1; attempt <= 3 && ! conclusive; ++attempt)
+    {
+        SCOPED_TRACE ("attempt " + std::to_string (attempt));
+        const auto beforeThePress = record.mark();
+        aWindow.dragEditor (cutoffKnob.x, cutoffKnob.y, 0, 18, 6, 15ms, false);
+        ASSERT_TRUE (hostHeardABeginning (a.effect, cutoff, beforeThePress));
+        const float held = vantor::test::settledValue ([&] { return parameterAsHost (a.effect, cutoff); },
+                                                       [] { std::this_thread::sleep_for (20ms); }, 300ms);
+        const auto aWhenHidden = parametersAsHost (a.effect);
+        const auto bWhenHidden = parametersAsHost (b.effect);
+
+        const auto hidden = record.mark();
+        conclusive = window->between ([&]
+        {
+            XUnmapWindow (aWindow.display, panel);
+            XSync (aWindow.display, False);
+            XMapWindow (aWindow.display, panel);
+            XSync (aWindow.display, False);
+        });
+
+        // The hand goes on over B's editor with the button down, and lets go there.
+        for (const auto p : { Point { 20, 20 }, at (300, 300), Point { cutoffKnob.x, cutoffKnob.y - 30 } })
+        {
+            bWindow.movePointerTo (p.x, p.y);
+            std::this_thread::sleep_for (30ms);
+        }
+        bWindow.setButton (false);
+        ASSERT_TRUE (hostHeardEnds (a.effect, cutoff, hidden, 1));
+        const auto settled = [&] (AEffect* effect)
+        {
+            return vantor::test::settledValue ([&] { return parametersAsHost (effect); }, [] { std::this_thread::sleep_for (50ms); }, 500ms);
+        };
+        const auto aNow = settled (a.effect);
+        const auto bNow = settled (b.effect);
+        EXPECT_TRUE (aNow == aWhenHidden) << "A's knob, held at " << held << " as its panel went, followed the hand over B:"
+                                          << differences (aWhenHidden, aNow);
+        EXPECT_TRUE (bNow == bWhenHidden) << "B's values changed:" << differences (bWhenHidden, bNow);
+        EXPECT_EQ (gestureCallsOf (a.effect, hidden), 1) << "A's host heard more than the held gesture's end after its panel went:"
+                                                         << record.gestureCallsOf (a.effect, cutoff, hidden);
+        EXPECT_EQ (gestureCallsOf (b.effect, hidden), 0) << "B's host heard of it";
+        std::this_thread::sleep_for (450ms);   // the next press is no double click
+    }
+    EXPECT_TRUE (conclusive) << "the host's window thread never came back within 180 ms of a round: the stand-in may have run "
+                                "the editor while the panel was hidden each time";
+
+    window.reset();
+    a.closeEditor();
+    b.closeEditor();
+    XDestroyWindow (aWindow.display, panel);
+    XSync (aWindow.display, False);
+    b.close();
+    a.close();
+    expectNoStrays();
+}

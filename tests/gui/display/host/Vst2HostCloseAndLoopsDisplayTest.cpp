@@ -3,15 +3,22 @@
 // (a host frees what it keeps for the instance then), whether it closed the instance from inside
 // one of that instance's own callbacks or from another thread while a callback was out; and a
 // host that answers every callback with something new (a state set in its display-update handler,
-// a value set in its value handler) gets its call back. Every call that could hang runs under a
-// watchdog, which turns a hang into a failure that names it.
+// a value set in its value handler, its own event loop run there while the hand drags) gets its
+// call back. Every call that could hang runs under a watchdog, which turns a hang into a failure
+// that names it.
 #include "gui/display/DisplayRequirement.h"
 #include "gui/display/host/HostCallRecord.h"
 
+#include <time.h>
+
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -95,16 +102,32 @@ public:
                   const InHostCall call (effect, effProcessEvents);
                   dispatcher (effect, effProcessEvents, 0, 0, &none, 0.0f);
               }
-              const InHostCall call (effect, processCall);
-              float* outs[2] = { left.data(), right.data() };
-              process (effect, outs, outs, 256);
+              {
+                  const InHostCall call (effect, processCall);
+                  float* outs[2] = { left.data(), right.data() };
+                  process (effect, outs, outs, 256);
+              }
+              if (const auto at = callbackReturnedAt.exchange (-1); at >= 0)
+                  restOfBlock = threadCpuNanos() - at;
           }))
     {
     }
 
     void stop() { thread.reset(); }
 
+    /** CPU time this thread has used, in nanoseconds. */
+    static std::int64_t threadCpuNanos()
+    {
+        timespec t {};
+        clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+        return (std::int64_t) t.tv_sec * 1000000000 + t.tv_nsec;
+    }
+
     std::atomic<bool> closed { false };
+
+    // Set by a callback of the block as it returns (threadCpuNanos then); the CPU time the audio
+    // thread spent on the rest of that block, once it was back.
+    std::atomic<std::int64_t> callbackReturnedAt { -1 }, restOfBlock { -1 };
 
 private:
     AEffect* const effect;
@@ -161,8 +184,8 @@ struct HostCallbackLoops : ::testing::Test, HostCallsBase
 // The musician holds filter 1's cutoff knob down (a gesture the host heard begin, whose end is
 // still to come) while the host, from inside one of the instance's own callbacks (the gesture's
 // beginning, one of its values, or a display update after a state it set), closes the instance on
-// that very thread. The close returns, and from then on the host hears nothing of the instance:
-// the held gesture's end is told before the close returns, or not at all.
+// that very thread. The close ends the held gesture first: the host hears its end, nested in the
+// callback, before the close returns, and from then on nothing of the instance.
 TEST_P (CloseInsideItsOwnCallback, NothingOfTheInstanceReachesTheHostAfterItsCloseReturned)
 {
     VANTOR_REQUIRE_CLICKS();
@@ -230,6 +253,9 @@ TEST_P (CloseInsideItsOwnCallback, NothingOfTheInstanceReachesTheHostAfterItsClo
     }
 
     in.effect = nullptr;   // gone with its close
+    EXPECT_GT (record.gesturesOf (effect, cutoff, mark, closedAt).begins, 0) << "the host heard no beginning of the held knob";
+    for (const auto& open : record.brokenGesturesOf (effect, mark, true, closedAt))
+        ADD_FAILURE() << "when the close returned, " << open << ":" << record.gestureCallsOf (effect, cutoff, mark);
     expectNothingAfterTheClose (effect, cutoff, mark, closedAt, threadsBefore);
     expectNoStrays();
 }
@@ -239,6 +265,8 @@ TEST_P (CloseInsideItsOwnCallback, NothingOfTheInstanceReachesTheHostAfterItsClo
 // closes the instance. The close returns without waiting for that callback, and once the callback
 // has returned nothing more of the instance reaches the host from any thread, though a gesture's
 // end was still to tell. The instance goes all the same: the framework lets go of its threads.
+// The audio thread does not delete it: back from its callback, the rest of its block costs it a
+// small part of what a close costs.
 TEST_P (CloseWhileACallbackIsOut, NothingOfTheInstanceReachesTheHostAfterItsCloseReturned)
 {
     VANTOR_REQUIRE_CLICKS();
@@ -249,6 +277,14 @@ TEST_P (CloseWhileACallbackIsOut, NothingOfTheInstanceReachesTheHostAfterItsClos
     const bool onTheAudioThread = GetParam() == OutOn::theAudioThread;
 
     const int threadsBefore = threadsOnceTheFrameworkRuns();
+    std::int64_t closeCost = 0;
+    {
+        auto measured = std::make_unique<PlayingInstance>();
+        measured->stopAudio();
+        const auto before = AudioUntilClosed::threadCpuNanos();
+        measured.reset();
+        closeCost = AudioUntilClosed::threadCpuNanos() - before;
+    }
 
     PlayingInstance in;
     ASSERT_NE (in.effect, nullptr);
@@ -287,6 +323,8 @@ TEST_P (CloseWhileACallbackIsOut, NothingOfTheInstanceReachesTheHostAfterItsClos
                 return;
             out.give();
             EXPECT_TRUE (closeReturned.waitFor (hangLimit())) << "the close waited for the callback that was out";
+            if (audioCall)
+                audio.callbackReturnedAt = AudioUntilClosed::threadCpuNanos();
         });
 
         std::thread closer ([&]
@@ -323,6 +361,13 @@ TEST_P (CloseWhileACallbackIsOut, NothingOfTheInstanceReachesTheHostAfterItsClos
     in.effect = nullptr;   // gone with its close
     expectNothingAfterTheClose (effect, cutoff, mark, closedAt, threadsBefore);
     expectNoStrays();
+    if (onTheAudioThread)
+    {
+        EXPECT_GE (audio.restOfBlock.load(), 0) << "the block whose callback was out never came back";
+        EXPECT_LT (audio.restOfBlock.load(), closeCost / 4)
+            << "back from its callback, the audio thread spent " << audio.restOfBlock.load() / 1000
+            << " us of CPU on the rest of its block; a close costs " << closeCost / 1000 << " us";
+    }
 }
 
 // A host whose display-update handler answers every update with a state of its own (guarded
@@ -410,6 +455,126 @@ TEST_F (HostCallbackLoops, AHostThatSetsParametersInEveryValueCallbackGetsItsCal
     }
     EXPECT_GT (answered.load(), 0);
     EXPECT_TRUE (wholeGestures (effect, cutoff, mark, 2, false));
+    in.close();
+    expectNoStrays();
+}
+
+// A host whose value handler runs its own event loop (it idles the editor from inside the
+// callback, as a host that keeps its windows alive while it records), while the musician goes on
+// dragging: each such idle makes the editor's next move a value, whose callback runs the loop
+// again, for as long as the hand moves. The plug-in tells what the handler's idles made within
+// the same call, a few rounds of it at least, and then lets the call return: the rest waits for
+// the host's next idle call, which goes on with it.
+TEST_F (HostCallbackLoops, AHostThatRunsItsEventLoopInEveryValueCallbackGetsItsCallsBack)
+{
+    VANTOR_REQUIRE_CLICKS();
+    HostTopWindow screen ("event loop test host");
+    // The hand as the window thread moves it, through a connection of its own (one connection
+    // serves one thread), from a window out of the editor's way.
+    HostTopWindow windowThreadsHand ("event loop test host's other window", 1200, 900);
+    ASSERT_TRUE (shown (screen));
+    prepareLibrary();
+    auto& record = CallRecord::get();
+
+    PlayingInstance in;
+    ASSERT_NE (in.effect, nullptr);
+    AEffect* const effect = in.effect;
+    const auto dispatcher = effect->dispatcher;
+    const int cutoff = parameterNamed (effect, "Synth Filt1 CF");
+    ASSERT_GE (cutoff, 0);
+    setParameterAsHost (effect, cutoff, 0.5f);
+    in.stopAudio();   // every value reaches the host on the window thread
+    ASSERT_TRUE (in.openEditor (screen, Idle::never));
+    const auto idleCall = [&]
+    {
+        const InHostCall hostCall (effect, effEditIdle);
+        dispatcher (effect, effEditIdle, 0, 0, nullptr, 0.0f);
+    };
+    auto idle = std::make_unique<HostThread> (15ms, [&]
+                                              { returnsWithin (hangLimit(), "an idle call whose values the host answers with its event loop", idleCall); });
+    std::this_thread::sleep_for (300ms);
+
+    int knobX = 0, knobY = 0;
+    ::Window child = 0;
+    XTranslateCoordinates (screen.display, screen.window, DefaultRootWindow (screen.display), cutoffX, cutoffY, &knobX, &knobY, &child);
+
+    // The knob's value as the host reads it outside its callbacks (inside one it reads the value
+    // that callback stands for).
+    const auto valueNow = [&]
+    {
+        float value = 0.0f;
+        joinWorker ("a read of the knob", [&] { value = parameterAsHost (effect, cutoff); });
+        return value;
+    };
+
+    // The handler's idles, each with the host's call it was made in; one the plug-in's stand-in
+    // may have run the move of (the value changed before the handler's idle) proves nothing.
+    struct Link
+    {
+        std::uint64_t call;
+        bool conclusive;
+    };
+    constexpr int moves = 100;
+    std::vector<Link> links;
+    std::atomic<int> linked { 0 };
+    std::atomic<bool> stuck { false };
+    const auto mark = record.mark();
+    {
+        const ScopedReaction reaction ([&] (const Callback& c)
+        {
+            if (c.effect != effect || c.opcode != audioMasterAutomate || c.index != cutoff || linked >= moves || stuck)
+                return;
+            // A pixel on, down and up by turns of twenty, so that the knob never reaches an end.
+            const int n = (int) links.size() + 1, offset = n % 40 < 20 ? n % 40 : 40 - n % 40;
+            const float before = valueNow();
+            windowThreadsHand.movePointerToScreen (knobX, knobY + 4 + offset);
+            float after = before;
+            stuck = ! vantor::test::pollUntil ([&]
+            {
+                idleCall();
+                after = valueNow();
+                return after != before;
+            }, 10s, 1ms);
+            links.push_back ({ c.hostCall, before == c.opt });
+            ++linked;
+        });
+
+        // Pressed and moved a little, and held: the first value the host hears starts the loop.
+        screen.dragEditor (cutoffX, cutoffY, 0, 4, 2, 15ms, false);
+        EXPECT_TRUE (vantor::test::pollUntil ([&] { return linked >= moves || stuck; }, 120s, 10ms))
+            << "the host's event loop ran " << linked << " times";
+        screen.setButton (false);
+        ASSERT_FALSE (stuck.load()) << "the editor never took a move of the hand's inside the host's callback";
+        ASSERT_TRUE (hostHeardEnds (effect, cutoff, mark, 1));
+        returnsWithin (hangLimit(), "the host's window thread's last idle call", [&] { idle.reset(); });
+    }
+
+    std::map<std::uint64_t, int> linksIn, valuesIn;
+    std::set<std::uint64_t> inconclusive;
+    for (const auto& link : links)
+    {
+        ++linksIn[link.call];
+        if (! link.conclusive)
+            inconclusive.insert (link.call);
+    }
+    for (const auto& c : record.callsFrom (mark))
+        if (c.effect == effect && c.index == cutoff && c.opcode == audioMasterAutomate)
+            ++valuesIn[c.hostCall];
+
+    int checked = 0;
+    for (const auto& [call, made] : linksIn)
+    {
+        EXPECT_LE (valuesIn[call], 32) << "one idle call told the host " << valuesIn[call]
+                                       << " values that its callbacks made: it returns only once the hand stops";
+        if (inconclusive.count (call) > 0)
+            continue;
+        ++checked;
+        EXPECT_GE (valuesIn[call], std::min (made, 8) + 1)
+            << "the host's event loop ran " << made << " times inside one idle call, and the host heard only " << valuesIn[call]
+            << " values in that call: what its callbacks made waited for a later call";
+    }
+    EXPECT_GT (checked, 0) << "the plug-in's stand-in took every move the host's event loop waited for";
+    EXPECT_TRUE (wholeGestures (effect, cutoff, mark, 1));
     in.close();
     expectNoStrays();
 }

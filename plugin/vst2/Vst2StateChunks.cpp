@@ -1,4 +1,4 @@
-#include "plugin/Vst2StateChunks.h"
+#include "plugin/vst2/Vst2StateChunks.h"
 
 #include <sys/syscall.h>
 #include <unistd.h>

@@ -2,7 +2,7 @@
 // stays bounded: a chunk never changes once handed over, a take nested in another's callback
 // gets one of its own, a thread's chunks go at its next outermost take, an ended thread's some
 // ten seconds after it was first seen gone, and all of them at the close.
-#include "plugin/Vst2StateChunks.h"
+#include "plugin/vst2/Vst2StateChunks.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +49,26 @@ TEST (Vst2StateChunks, ANestedTakeGetsAChunkOfItsOwnUntilTheThreadsNextOutermost
     const auto& next = take (chunks, "the next state", true, t0);
     EXPECT_EQ (text (next), "the next state");
     EXPECT_EQ (chunks.chunksHeld(), 1u);
+}
+
+// A host that changes something in each of several callbacks of one take and takes the state
+// again every time (an undo snapshot per change) reads every nested chunk once the outer take
+// has returned: none lets go of the one before it.
+TEST (Vst2StateChunks, NestedTakesOfDifferentStatesEachKeepTheirChunk)
+{
+    Vst2StateChunks chunks;
+    const auto t0 = Clock::now();
+    const auto& outer = take (chunks, "state as taken", true, t0);
+    const auto& first = take (chunks, "after the host's first change", false, t0);
+    const auto& second = take (chunks, "after the host's second change", false, t0);
+    const auto& third = take (chunks, "after the host's third change", false, t0);
+
+    // (Counted before any chunk is read: one let go of is freed memory.)
+    ASSERT_EQ (chunks.chunksHeld(), 4u) << "a nested take let go of a chunk the host still holds";
+    EXPECT_EQ (text (outer), "state as taken");
+    EXPECT_EQ (text (first), "after the host's first change");
+    EXPECT_EQ (text (second), "after the host's second change");
+    EXPECT_EQ (text (third), "after the host's third change");
 }
 
 TEST (Vst2StateChunks, ThreadsTakingAnUnchangedStateShareOneChunk)

@@ -3,9 +3,9 @@
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "plugin/HeldPressRelease.h"
-#include "plugin/FrameworkXDisplay.h"
-#include "plugin/WindowUnderPointer.h"
+#include "plugin/hostwindow/HeldPressRelease.h"
+#include "plugin/hostwindow/FrameworkXDisplay.h"
+#include "plugin/hostwindow/WindowUnderPointer.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // A corner drag cannot make the editor larger than the screen leaves it: the work area less the
 // room for a host's toolbar and a title bar, the rule a "Resize" step follows.
 #include "plugin/PluginEditor.h"
-#include "plugin/ScreenFitConstrainer.h"
+#include "plugin/hostwindow/ScreenFitConstrainer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "plugin/DeferredHostCalls.h"
-#include "plugin/Vst2BlockPath.h"
-#include "plugin/Vst2StateChunks.h"
+#include "plugin/vst2/DeferredHostCalls.h"
+#include "plugin/vst2/Vst2BlockPath.h"
+#include "plugin/vst2/Vst2StateChunks.h"
 
 #include "pluginterfaces/vst2.x/aeffectx.h"
 
@@ -17,7 +17,9 @@
     close of an instance waits until the count is zero before the framework deletes it; a call
     that comes once the close has begun goes nowhere. A call is never counted while it is out in
     the host's callback (see Vst2HostCalls), so a close that the host's callback waits for is not
-    held up by it.
+    held up by it. Blocks and event lists are counted only as they enter the block path (see
+    Vst2BlockPath), since a block asks the host its time from inside the framework: the close
+    waits for no block, and the instance goes once the blocks in its path have left.
 
     One record per instance, in a list that only grows (records of closed instances are used
     again), so a call finds its record without a lock and without allocating: it raises the
@@ -50,10 +52,15 @@ struct Vst2InstanceRecord
     /** The state chunks handed to the host (under the guard's turn). */
     Vst2StateChunks states;
 
-    /** A close of the instance waits for the thread telling its calls to the host (which may be
-        out in the host's callback, waiting for the closing thread): that thread finishes the
-        close as its telling ends (see Vst2HostCalls). */
-    std::atomic<bool> closeWaitsForTeller { false };
+    /** What the host asked of the instance that a thread of the plug-in's own finishes, once
+        what stood in the way has gone (see Vst2Finisher): a switch that met a block in the path,
+        and a close whose instance a block, a thread telling its calls (which may be out in the
+        host's callback, waiting for the closing thread) or a call on the closing thread itself
+        still uses. `closeEndsEditor`: that close has not yet closed the editor and ended the
+        gestures. */
+    std::atomic<bool> switchWaits { false };
+    std::atomic<bool> closeWaits { false };
+    std::atomic<bool> closeEndsEditor { false };
 
     /** Calls of the host's, on any threads, that kept calls for this instance and tell them as
         they end (see Vst2HostCalls): what they kept is theirs to tell, on their own thread. */

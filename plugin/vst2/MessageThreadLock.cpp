@@ -1,4 +1,4 @@
-#include "plugin/MessageThreadLock.h"
+#include "plugin/vst2/MessageThreadLock.h"
 
 bool MessageThreadLock::takeAtOnce (std::thread::id me)
 {

@@ -1,4 +1,4 @@
-#include "plugin/Vst2RequestFilter.h"
+#include "plugin/vst2/Vst2RequestFilter.h"
 
 #include <cstddef>
 

@@ -1,4 +1,4 @@
-#include "plugin/ClickFocusKeeper.h"
+#include "plugin/hostwindow/ClickFocusKeeper.h"
 
 ClickFocusKeeper::ClickFocusKeeper (juce::Component& e) : editor (e)
 {

@@ -3,8 +3,8 @@
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "plugin/WindowUnderPointer.h"
-#include "plugin/FrameworkXDisplay.h"
+#include "plugin/hostwindow/WindowUnderPointer.h"
+#include "plugin/hostwindow/FrameworkXDisplay.h"
 
 namespace
 {

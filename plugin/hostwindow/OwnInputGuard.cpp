@@ -1,4 +1,4 @@
-#include "plugin/OwnInputGuard.h"
+#include "plugin/hostwindow/OwnInputGuard.h"
 
 OwnInputGuard::OwnInputGuard (juce::Component& e, std::function<void()> close)
     : editor (e), closeOthers (std::move (close))

@@ -35,7 +35,8 @@ struct Vst2InstanceRecord;
     The framework's questions want their answer at once: the host's version is asked as the entry
     call begins, before the guard takes anything, and answered from there; the others (the
     block's time and its MIDI out, the process level) are asked of the host where this thread is
-    inside a call of the host's and does not hold the turn, and get the plainest answer elsewhere.
+    inside a call of the host's and holds neither the turn nor an instance's switch, and get the
+    plainest answer elsewhere.
     The block's time and MIDI out are asked from inside the framework's block, under its callback
     lock, as every plug-in of the framework asks them: a block cannot wait for its time.
 
@@ -97,8 +98,9 @@ public:
 
     /** Tells `record`'s waiting parameter calls (the last gestures' ends of an instance that
         closes, whose values were dropped) and returns true; or, when another thread is telling
-        them, returns false and leaves the rest of the close to that thread, which may be out in
-        the host's callback waiting for this one: it finishes the close once its telling ends. */
+        them (it may be out in the host's callback waiting for this one), returns false: the
+        rest of the close waits until that telling has ended. Either way nothing of the instance
+        reaches the host once this has returned. */
     static bool tellBeforeCloseOrHandOver (AEffect* effect, Vst2InstanceRecord& record);
 
     /** Whether this thread is inside one of the plug-in's calls to its host now (the host may
@@ -126,17 +128,17 @@ public:
 
     /** What the guard does for this unit (set by the first entry call, before any instance
         exists; later calls change nothing):
-          - whether this thread holds the message-thread turn;
+          - whether this thread holds something a host's callback may wait for (the
+            message-thread turn, an instance's switch): the framework's questions are answered
+            plainly there, without asking the host;
           - whether this thread renders blocks (and runs no editor);
           - tells the editor's waiting size request of `effect` (the host's answer needs the
-            message thread), where this thread may; with the telling mark of the record held;
-          - finishes the close of the instance of `record` handed to this thread. */
+            message thread), where this thread may; with the telling mark of the record held. */
     struct GuardHooks
     {
-        bool (*turnHeldHere)() = nullptr;
+        bool (*holdsWhatTheHostMayWaitFor)() = nullptr;
         bool (*rendersBlocksHere)() = nullptr;
         void (*tellEditorSize)(AEffect* effect, Vst2InstanceRecord& record) = nullptr;
-        void (*finishHandedOverClose)(Vst2InstanceRecord& record) = nullptr;
     };
     static void setGuardHooks (const GuardHooks& hooks) noexcept;
 

@@ -1,10 +1,11 @@
-#include "plugin/Vst2DispatchGuard.h"
+#include "plugin/vst2/Vst2DispatchGuard.h"
 #include "plugin/HostReportMute.h"
-#include "plugin/IdleStandIn.h"
-#include "plugin/MessageThreadLock.h"
-#include "plugin/Vst2HostCalls.h"
-#include "plugin/Vst2InstanceRecords.h"
-#include "plugin/Vst2RequestFilter.h"
+#include "plugin/vst2/IdleStandIn.h"
+#include "plugin/vst2/MessageThreadLock.h"
+#include "plugin/vst2/Vst2Finisher.h"
+#include "plugin/vst2/Vst2HostCalls.h"
+#include "plugin/vst2/Vst2InstanceRecords.h"
+#include "plugin/vst2/Vst2RequestFilter.h"
 
 #include <algorithm>
 #include <atomic>
@@ -76,7 +77,13 @@ VstIntPtr forward (AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr v
 // editor's events, its timers or a preset load of the message thread.
 MessageThreadLock messageThreadTurn;
 
-bool turnHeldHere() { return messageThreadTurn.heldByThisThread(); }
+// Switches of an instance this thread is bringing the framework to (see settleSwitches).
+thread_local int switchesSettledHere = 0;
+
+/** Whether this thread holds something a host's callback may wait for: the turn, or the
+    framework of an instance it switches (a close on another thread waits for the switch). The
+    framework's questions get their plainest answer here, and the host is not asked. */
+bool holdsWhatTheHostMayWaitFor() { return messageThreadTurn.heldByThisThread() || switchesSettledHere > 0; }
 
 // Instances made and not yet closed (changed under the turn): the editor's X error handler goes
 // when the last one closes, before the host can unload the library that holds it.
@@ -135,56 +142,106 @@ thread_local int blocksOnThisThread = 0;
 // a block that finds its instance closing and reads nothing of it.
 std::atomic<int> outputChannels { 0 };
 
-/** A block or event list of the host's, in `call`'s instance's block path if it is open (see
-    Vst2BlockPath). */
+void runDeferredClosesOnceOutermost();
+
+/** A block or event list of the host's, in its instance's block path if it is open (see
+    Vst2BlockPath). Counted on the instance only to enter: in the path the block keeps the
+    instance, and a close waits for no block (the block may be out in the host's callback,
+    waiting for the thread that closes). */
 class InBlockPath
 {
 public:
-    explicit InBlockPath (const InstanceCall& call) noexcept
-        : path (call.entered() && call.instance()->blockPath.enter() ? &call.instance()->blockPath : nullptr)
+    explicit InBlockPath (AEffect* effect) noexcept
     {
-        if (path != nullptr)
+        const InstanceCall call (effect);
+        if (call.entered() && call.instance()->blockPath.enter())
+        {
+            path = &call.instance()->blockPath;
             ++blocksOnThisThread;
+        }
     }
 
     ~InBlockPath()
     {
         if (path == nullptr)
             return;
-        --blocksOnThisThread;
         path->leave();
+        if (--blocksOnThisThread == 0)
+            runDeferredClosesOnceOutermost();
     }
 
     bool entered() const noexcept { return path != nullptr; }
+    Vst2BlockPath& blockPath() const noexcept { return *path; }
 
     InBlockPath (const InBlockPath&) = delete;
     InBlockPath& operator= (const InBlockPath&) = delete;
 
 private:
-    Vst2BlockPath* const path;
+    Vst2BlockPath* path = nullptr;
 };
 
-/** The host switches `effect` on or off (effMainsChanged). The framework's suspend frees the
-    channel tables its block renders through, its resume builds them anew, and a block it gets
-    before any resume resumes it on the audio thread: so the block path closes first and the
-    switch waits for the blocks in it, and only a resume opens it again, once the framework is
-    ready. A switch from inside a block on this thread (from a callback the block made to the
-    host) would free what that block still renders through, and wait for it for good: it is not
-    heard. */
-VstIntPtr switchOnOrOff (AEffect* effect, VstInt32 index, VstIntPtr value, void* ptr, float opt)
+/** The framework's switches of one instance, as its dispatcher takes them. */
+class FrameworkSwitches final : public Vst2BlockPath::Framework
 {
-    const InstanceCall call (effect);
-    if (! call.entered() || blocksOnThisThread > 0)
-        return 0;
-    auto& path = call.instance()->blockPath;
-    path.closeAndWait();
-    const auto result = forward (effect, effMainsChanged, index, value, ptr, opt);
-    if (value != 0)
+public:
+    explicit FrameworkSwitches (AEffect* e) noexcept : effect (e) {}
+
+    void switchOn (bool on) override { forward (effect, effMainsChanged, 0, on ? 1 : 0, nullptr, 0.0f); }
+    void setSampleRate (float rate) override { forward (effect, effSetSampleRate, 0, 0, nullptr, rate); }
+    void setBlockSize (VstIntPtr frames) override { forward (effect, effSetBlockSize, 0, frames, nullptr, 0.0f); }
+
+private:
+    AEffect* const effect;
+};
+
+/** Brings the framework of `record`'s live instance `effect` to what its host asked, here if
+    nothing stands in the way (see Vst2BlockPath::settle); a switch that meets a block in the
+    path is left to the finisher, which makes it once the block has left. Never waits, and asks
+    the host nothing meanwhile (a close on another thread may wait for this). Returns whether
+    this thread resumed the framework. */
+bool settleSwitches (AEffect* effect, Vst2InstanceRecord& record)
+{
+    FrameworkSwitches framework (effect);
+    bool resumedHere = false;
+    ++switchesSettledHere;
+    const auto settled = record.blockPath.settle (framework, resumedHere);
+    --switchesSettledHere;
+    if (settled == Vst2BlockPath::Settled::waitsForBlocks)
     {
-        path.makeStandIns (outputChannels.load (std::memory_order_relaxed));
-        path.openAgain();
+        record.switchWaits.store (true);
+        Vst2Finisher::wake();
     }
-    return result;
+    return resumedHere;
+}
+
+/** The host switches `effect` on or off (effMainsChanged), or sets its rate (effSetSampleRate)
+    or block size (effSetBlockSize). A switch closes the instance's block path at once (a block
+    of an instance switched off renders silence), and the framework is brought to what the host
+    asked one switch at a time, by this thread or the one at it already; never beside a block,
+    and never waiting for one: a block may be out in the host's callback, waiting for a lock the
+    host holds while it switches. Also from inside a block of this or another instance on this
+    thread: that block's own switch waits for the block to leave, and is made then. A resume made
+    here tells the host that the instance wants MIDI (as the framework's own does) once nothing
+    is held. */
+VstIntPtr switchCall (AEffect* effect, VstInt32 opcode, VstIntPtr value, float opt)
+{
+    bool resumedHere = false;
+    {
+        const InstanceCall call (effect);
+        if (! call.entered())
+            return 0;
+        auto& path = call.instance()->blockPath;
+        if (opcode == effMainsChanged)
+            path.hostSwitches (value);
+        else if (opcode == effSetSampleRate)
+            path.hostSetsSampleRate (opt);
+        else
+            path.hostSetsBlockSize (value);
+        resumedHere = settleSwitches (effect, *call.instance());
+    }
+    if (resumedHere)
+        Vst2HostCalls::callHost (effect, audioMasterWantMidi, 0, 1, nullptr, 0.0f);
+    return 0;
 }
 
 // Output channels a block hands the framework at most (the plug-in has two).
@@ -232,15 +289,14 @@ void renderBlock (AEffect* effect, Sample** inputs, Sample** outputs, VstInt32 s
                   const std::atomic<FrameworkProcess>& framework)
 {
     const HostCall hostCall (CallKind::block, effect);
-    const InstanceCall call (effect);
-    if (call.entered())
+    if (InstanceCall (effect).entered())
         runsBlocks = true;
     if (outputs == nullptr)
         return;
 
-    const InBlockPath block (call);
+    const InBlockPath block (effect);
     Sample* channels[maxOutputChannels] {};
-    if (! block.entered() || ! channelsForFramework (call.instance()->blockPath, outputs, sampleFrames, channels))
+    if (! block.entered() || ! channelsForFramework (block.blockPath(), outputs, sampleFrames, channels))
     {
         renderSilence (outputs, sampleFrames);
         return;
@@ -251,7 +307,8 @@ void renderBlock (AEffect* effect, Sample** inputs, Sample** outputs, VstInt32 s
 // Closes a host asked for from inside a call of the guard on this thread (from a callback the
 // framework made to it inside the block, say): done once the outermost call on the thread has
 // returned, never under the feet of the code that called the host, and never waiting for a count
-// that the thread itself holds. (Kept process-wide under the turn, with a plain count per thread:
+// that the thread itself holds. On a thread that renders blocks the finisher does it instead: the
+// audio thread deletes nothing. (Kept process-wide under the turn, with a plain count per thread:
 // a thread-local object with a destructor would keep the library from unloading while the host's
 // threads live.)
 struct DeferredClose
@@ -265,9 +322,24 @@ thread_local int deferredClosesOfThisThread = 0;
 
 VstIntPtr closeWhenCallsEnded (AEffect* effect, Vst2InstanceRecord* record);
 
+/** The rest of `record`'s close is the finisher's: it waits for no call, block or telling on the
+    instance, and `endsEditor`, for the close of the editor and the end of its gestures too. The
+    host heard the close return already, and hears nothing of the instance any more. */
+void handCloseToFinisher (Vst2InstanceRecord& record, bool endsEditor)
+{
+    record.closeEndsEditor.store (endsEditor);
+    record.closeWaits.store (true);
+    Vst2Finisher::wake();
+}
+
+bool insideACallHere() noexcept
+{
+    return guardedCallDepth > 0 || InstanceCall::depthOnThisThread() > 0 || blocksOnThisThread > 0;
+}
+
 void runDeferredClosesOnceOutermost()
 {
-    if (guardedCallDepth > 0 || InstanceCall::depthOnThisThread() > 0)
+    if (insideACallHere())
         return;
     while (deferredClosesOfThisThread > 0)
     {
@@ -285,7 +357,10 @@ void runDeferredClosesOnceOutermost()
             deferredCloses.erase (mine);
             --deferredClosesOfThisThread;
         }
-        closeWhenCallsEnded (next.effect, next.record);
+        if (runsBlocks && next.record != nullptr)
+            handCloseToFinisher (*next.record, true);
+        else
+            closeWhenCallsEnded (next.effect, next.record);
     }
 }
 
@@ -519,13 +594,61 @@ VstIntPtr finishClose (AEffect* effect, Vst2InstanceRecord* record)
     return result;
 }
 
-/** The close of an instance handed to this thread, which was telling its calls (see
-    Vst2HostCalls::tellBeforeCloseOrHandOver). */
-void finishHandedOverClose (Vst2InstanceRecord& record)
+//==============================================================================
+/** A switch of `record`'s instance that met a block, once the block has left: made now, on the
+    finisher's thread (see settleSwitches). True once nothing of it waits. */
+bool finishWaitingSwitch (Vst2InstanceRecord& record)
 {
+    if (record.blockPath.blocksIn())
+        return false;
+    record.switchWaits.store (false);   // (set again by a settle that meets a block again)
+    auto* effect = record.effect.load();
+    const InstanceCall call (effect);
+    if (! call.entered() || call.instance() != &record)
+        return true;   // closed meanwhile: nothing to switch
+    settleSwitches (effect, record);
+    return ! record.switchWaits.load();
+}
+
+/** A close handed to the finisher, once no counted call, block or telling is left on its
+    instance: the editor's close and its gestures' ends where the close left them (kept, and told
+    to nobody), then the framework deletes the instance. True once done. */
+bool finishWaitingClose (Vst2InstanceRecord& record)
+{
+    if (record.inFlight.load() > 0 || record.blockPath.blocksIn() || ! record.deferred.startTelling())
+        return false;
+    record.deferred.clear();
+    record.deferred.endTelling();
+    record.closeWaits.store (false);
+
     auto* effect = const_cast<AEffect*> (record.madeFor.load (std::memory_order_acquire));
-    if (effect != nullptr && Vst2HostCalls::tellBeforeCloseOrHandOver (effect, record))
-        finishClose (effect, &record);
+    if (effect == nullptr)
+        return true;
+    if (record.closeEndsEditor.exchange (false))
+    {
+        const GuardedCall call;
+        const std::lock_guard<MessageThreadLock> turn (messageThreadTurn);
+        vantorRunAsMessageThread (effect->object, true, [&] { return forward (effect, effEditClose, 0, 0, nullptr, 0.0f); });
+        record.deferred.hostSets (-1);
+        endOpenGestures (record, effect);
+        record.deferred.clear();
+    }
+    finishClose (effect, &record);
+    return true;
+}
+
+/** The finisher's pass: what waits on every instance. True while anything still waits. */
+bool finisherPass()
+{
+    bool waits = false;
+    Vst2InstanceRecord::forEachRecord ([&waits] (Vst2InstanceRecord& record)
+    {
+        if (record.switchWaits.load() && ! finishWaitingSwitch (record))
+            waits = true;
+        if (record.closeWaits.load() && ! finishWaitingClose (record))
+            waits = true;
+    });
+    return waits;
 }
 
 /** The framework's close, once no counted call is left on the instance. */
@@ -551,10 +674,17 @@ VstIntPtr closeWhenCallsEnded (AEffect* effect, Vst2InstanceRecord* record)
     }
 
     // The host hears the ends with nothing held, before the instance goes. A thread telling the
-    // instance's calls meanwhile may be out in the host's callback, waiting for this one: it
-    // finishes the close (see Vst2HostCalls), and the instance goes as its call returns.
-    if (record != nullptr && ! Vst2HostCalls::tellBeforeCloseOrHandOver (effect, *record))
+    // instance's calls meanwhile may be out in the host's callback, waiting for this one, and a
+    // block may be out in the host's callback too (its time), waiting for a lock the host holds
+    // while it closes: the finisher finishes the close once they have left, and the host's close
+    // returns now.
+    if (record == nullptr)
+        return finishClose (effect, record);
+    if (! Vst2HostCalls::tellBeforeCloseOrHandOver (effect, *record) || record->blockPath.blocksIn())
+    {
+        handCloseToFinisher (*record, false);
         return 1;
+    }
     return finishClose (effect, record);
 }
 
@@ -563,7 +693,7 @@ VstIntPtr close (AEffect* effect)
     // A host may close an instance with its editor open: what the musician started in it is
     // finished and told first, as when the host closes the editor, while the instance still
     // takes calls. (Not from inside another call on this thread: that code still runs.)
-    if (guardedCallDepth == 0 && InstanceCall::depthOnThisThread() == 0)
+    if (! insideACallHere())
     {
         onMessageThread (effect, true, [&] { return closeEditorInsideHostCall (effect); });
         Vst2HostCalls::tellWhatWaits (effect);
@@ -577,16 +707,19 @@ VstIntPtr close (AEffect* effect)
             return 0;   // closed already
         liveInstances.erase (found);
 
-        // From here on no new call enters the instance.
+        // From here on no new call or block enters the instance.
         record = Vst2InstanceRecord::recordOf (effect);
         if (record != nullptr)
+        {
             record->effect.store (nullptr);
+            record->blockPath.shut();
+        }
 
-        // From inside another call on this thread: the code that called the host still runs on
-        // this instance (or on the framework's message loop); the close waits until it has returned.
-        // The host's close returns now, so nothing of the instance reaches the host after it:
-        // the ends of its gestures are not told.
-        if (guardedCallDepth > 0 || InstanceCall::depthOnThisThread() > 0)
+        // From inside another call or a block on this thread: the code that called the host still
+        // runs on this instance (or on the framework's message loop); the close waits until it
+        // has returned. The host's close returns now, so nothing of the instance reaches the host
+        // after it: the ends of its gestures are not told.
+        if (insideACallHere())
         {
             deferredCloses.push_back ({ std::this_thread::get_id(), effect, record });
             ++deferredClosesOfThisThread;
@@ -620,11 +753,10 @@ VstIntPtr dispatchInsideHostCall (AEffect* effect, VstInt32 opcode, VstInt32 ind
         {
             // Events for a switched-off instance go nowhere: the framework's resume drops what
             // waits for the next block anyway, and none would come to play them meanwhile.
-            const InstanceCall call (effect);
-            if (ptr == nullptr || ! call.entered())
+            if (ptr == nullptr || ! InstanceCall (effect).entered())
                 return 0;
             runsBlocks = true;
-            const InBlockPath events (call);
+            const InBlockPath events (effect);
             if (! events.entered())
                 return 0;
             return Vst2RequestFilter::forwardEvents (frameworkDispatcher.load (std::memory_order_acquire), effect, index,
@@ -679,16 +811,9 @@ VstIntPtr dispatchInsideHostCall (AEffect* effect, VstInt32 opcode, VstInt32 ind
             break;
 
         case effMainsChanged:
-            return switchOnOrOff (effect, index, value, ptr, opt);
-
+        case effSetSampleRate:
         case effSetBlockSize:
-        {
-            const InstanceCall call (effect);
-            if (! call.entered())
-                return 0;
-            call.instance()->blockPath.hostSetsBlockSize (value);
-            return forwardRequest();
-        }
+            return switchCall (effect, opcode, value, opt);
 
         case effClose:
             return close (effect);
@@ -809,7 +934,8 @@ extern "C" __attribute__ ((visibility ("default"))) AEffect* VSTPluginMain (audi
         return nullptr;
 
     InstanceCall::whenOutermostCallEnds (&runDeferredClosesOnceOutermost);
-    Vst2HostCalls::setGuardHooks ({ &turnHeldHere, &rendersBlocksHere, &tellEditorSize, &finishHandedOverClose });
+    Vst2HostCalls::setGuardHooks ({ &holdsWhatTheHostMayWaitFor, &rendersBlocksHere, &tellEditorSize });
+    Vst2Finisher::setPass (&finisherPass);
 
     // The host's version is asked now, with nothing held: the framework asks for it under the turn.
     const Vst2HostCalls::EntryCall entry (host);

@@ -1,4 +1,4 @@
-#include "plugin/DeferredHostCalls.h"
+#include "plugin/vst2/DeferredHostCalls.h"
 
 #include <cstring>
 

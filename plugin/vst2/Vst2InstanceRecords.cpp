@@ -1,4 +1,4 @@
-#include "plugin/Vst2InstanceRecords.h"
+#include "plugin/vst2/Vst2InstanceRecords.h"
 
 #include <algorithm>
 #include <chrono>
@@ -39,6 +39,7 @@ Vst2InstanceRecord* Vst2InstanceRecord::claim (AEffect* effect, audioMasterCallb
     record->deferred.reset (effect->numParams);
     record->closedToHost.store (false);
     record->blockPath.reset();
+    record->blockPath.setOutputChannels (effect->numOutputs);
     record->host.store (host, std::memory_order_release);
     record->madeFor.store (effect, std::memory_order_release);
     record->inUse = true;
@@ -81,7 +82,9 @@ void Vst2InstanceRecord::release()
     // The host hears nothing of an instance it closed: what waited is dropped with it.
     deferred.clear();
     states.clear();
-    closeWaitsForTeller.store (false);
+    switchWaits.store (false);
+    closeWaits.store (false);
+    closeEndsEditor.store (false);
     madeFor.store (nullptr, std::memory_order_release);
     inUse = false;
 }

@@ -1,7 +1,7 @@
 // The turn to be the framework's message thread: handed over in the order asked, so a thread that
 // takes it back to back cannot keep a waiting editor call out; a try never queues; the holder
 // takes it again at once.
-#include "plugin/MessageThreadLock.h"
+#include "plugin/vst2/MessageThreadLock.h"
 #include "tests/PollUntil.h"
 
 #include <gtest/gtest.h>

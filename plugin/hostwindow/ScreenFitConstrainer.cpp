@@ -1,4 +1,4 @@
-#include "plugin/ScreenFitConstrainer.h"
+#include "plugin/hostwindow/ScreenFitConstrainer.h"
 
 ScreenFitConstrainer::ScreenFitConstrainer (std::function<juce::Rectangle<int>()> largest)
     : largestSize (std::move (largest))

@@ -14,10 +14,15 @@ extern "C" AEffect* vantorFrameworkVstEntry (audioMasterCallback host);
         closing instances, opening, closing, sizing and idling editors, the host's display
         scale; every take and set of the state takes it too;
       - every call into an instance is counted on it while it runs, with no lock, and an
-        instance's close waits until none is left (Vst2InstanceRecords);
+        instance's close waits until none is left (Vst2InstanceRecords); blocks only while they
+        enter the block path;
       - blocks and their events reach the framework only while the host has the instance
-        switched on, and a switch waits for the block it meets (Vst2BlockPath): a block of an
-        instance switched off, before its first resume or after a suspend, renders silence;
+        switched on (Vst2BlockPath): a block of an instance switched off, before its first resume
+        or after a suspend, renders silence. The host's switches reach the framework one at a
+        time and never beside a block, and none waits for a block (which may be out in the
+        host's callback, waiting for a lock the switching thread holds): what meets a block, and
+        a close whose instance a block or another thread still uses, is finished by a thread of
+        the plug-in's own once they have left (Vst2Finisher), never on the audio thread;
       - a host that sends no idle calls gets a stand-in for them (IdleStandIn);
       - the plug-in calls its host only from a thread inside a call of the host's, once that call
         holds nothing, every gesture whole (Vst2HostCalls: each call of the host's is a HostCall,

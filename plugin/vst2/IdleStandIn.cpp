@@ -1,4 +1,4 @@
-#include "plugin/IdleStandIn.h"
+#include "plugin/vst2/IdleStandIn.h"
 
 IdleStandIn::~IdleStandIn()
 {

@@ -1,6 +1,6 @@
-#include "plugin/Vst2HostCalls.h"
+#include "plugin/vst2/Vst2HostCalls.h"
 #include "plugin/HostReportMute.h"
-#include "plugin/Vst2InstanceRecords.h"
+#include "plugin/vst2/Vst2InstanceRecords.h"
 
 #include <algorithm>
 #include <array>
@@ -177,15 +177,6 @@ void tellHeld (AEffect* effect, Vst2InstanceRecord& record, Reach reach)
         guardHooks.tellEditorSize (effect, record);
 }
 
-/** Ends this thread's telling of `record`, and finishes a close of its instance that another
-    thread handed over meanwhile. */
-void endTelling (Vst2InstanceRecord& record)
-{
-    record.deferred.endTelling();
-    if (record.closeWaitsForTeller.load (std::memory_order_acquire) && guardHooks.finishHandedOverClose != nullptr)
-        guardHooks.finishHandedOverClose (record);
-}
-
 /** Tells `record`'s waiting calls as far as `reach` goes, unless another thread tells them (it
     goes on until nothing waits). */
 void tell (Vst2InstanceRecord& record, Reach reach)
@@ -198,7 +189,7 @@ void tell (Vst2InstanceRecord& record, Reach reach)
     // thread holding it meanwhile). A record let go of is for nobody.
     if (auto* effect = const_cast<AEffect*> (record.madeFor.load (std::memory_order_acquire)))
         tellHeld (effect, record, reach);
-    endTelling (record);
+    record.deferred.endTelling();
 }
 
 /** What the outermost call of the host's on this thread tells as it ends: what the thread kept
@@ -334,8 +325,8 @@ VstIntPtr VSTCALLBACK Vst2HostCalls::guardedHost (AEffect* effect, VstInt32 opco
     if (opcode == audioMasterVersion)
         return entryHostVersion != 0 ? entryHostVersion : kVstVersion;
 
-    const bool turnHeld = guardHooks.turnHeldHere != nullptr && guardHooks.turnHeldHere();
-    if (hostCallDepth > 0 && ! turnHeld)
+    const bool held = guardHooks.holdsWhatTheHostMayWaitFor != nullptr && guardHooks.holdsWhatTheHostMayWaitFor();
+    if (hostCallDepth > 0 && ! held)
         return callHost (effect, opcode, index, value, ptr, opt);
     return DeferredHostCalls::plainAnswer (opcode, ptr);
 }
@@ -348,13 +339,11 @@ void Vst2HostCalls::tellWhatWaits (AEffect* effect)
 
 bool Vst2HostCalls::tellBeforeCloseOrHandOver (AEffect* effect, Vst2InstanceRecord& record)
 {
-    // The mark for the teller first, then the try: a teller that ends its telling after this
-    // finds the mark and finishes the close; one that ended before left the telling free.
     // Either way the host's close returns now. Made from inside one of the callbacks this very
     // thread tells, the close tells the ends of the gestures the host heard begin first, nested
     // in that callback; another thread's telling may be out in the host's callback, waiting for
-    // this one: what it still had to tell is not told at all.
-    record.closeWaitsForTeller.store (true, std::memory_order_release);
+    // this one: what it still had to tell is not told at all. The close is finished once the
+    // telling has ended (by the guard's finisher).
     if (! record.deferred.startTelling())
     {
         if (record.deferred.tellingOnThisThread())
@@ -369,13 +358,6 @@ bool Vst2HostCalls::tellBeforeCloseOrHandOver (AEffect* effect, Vst2InstanceReco
                                                       valueOf);
             record.deferred.clear();
         }
-        closeToHost (record);
-        return false;
-    }
-    if (! record.closeWaitsForTeller.exchange (false, std::memory_order_acq_rel))
-    {
-        // Another thread took the close between the two steps: it is its to finish.
-        record.deferred.endTelling();
         closeToHost (record);
         return false;
     }

@@ -1,7 +1,7 @@
 // What an instance keeps for its host's next call, and what the host then hears: every gesture
 // whole (one beginning, the newest value, one end), one update of each kind, and nothing after
 // the instance has let go of it.
-#include "plugin/DeferredHostCalls.h"
+#include "plugin/vst2/DeferredHostCalls.h"
 
 #include <gtest/gtest.h>
 
