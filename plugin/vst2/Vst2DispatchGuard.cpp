@@ -154,7 +154,8 @@ public:
     explicit InBlockPath (AEffect* effect) noexcept
     {
         const InstanceCall call (effect);
-        if (call.entered() && call.instance()->blockPath.enter())
+        live = call.entered();
+        if (live && call.instance()->blockPath.enter())
         {
             path = &call.instance()->blockPath;
             ++blocksOnThisThread;
@@ -170,6 +171,8 @@ public:
             runDeferredClosesOnceOutermost();
     }
 
+    /** Whether the instance was live (not closing or closed) as the block came. */
+    bool instanceLive() const noexcept { return live; }
     bool entered() const noexcept { return path != nullptr; }
     Vst2BlockPath& blockPath() const noexcept { return *path; }
 
@@ -178,6 +181,7 @@ public:
 
 private:
     Vst2BlockPath* path = nullptr;
+    bool live = false;
 };
 
 /** The framework's switches of one instance, as its dispatcher takes them. */
@@ -289,12 +293,16 @@ void renderBlock (AEffect* effect, Sample** inputs, Sample** outputs, VstInt32 s
                   const std::atomic<FrameworkProcess>& framework)
 {
     const HostCall hostCall (CallKind::block, effect);
-    if (InstanceCall (effect).entered())
-        runsBlocks = true;
     if (outputs == nullptr)
+    {
+        if (InstanceCall (effect).entered())
+            runsBlocks = true;
         return;
+    }
 
     const InBlockPath block (effect);
+    if (block.instanceLive())
+        runsBlocks = true;
     Sample* channels[maxOutputChannels] {};
     if (! block.entered() || ! channelsForFramework (block.blockPath(), outputs, sampleFrames, channels))
     {
@@ -753,10 +761,12 @@ VstIntPtr dispatchInsideHostCall (AEffect* effect, VstInt32 opcode, VstInt32 ind
         {
             // Events for a switched-off instance go nowhere: the framework's resume drops what
             // waits for the next block anyway, and none would come to play them meanwhile.
-            if (ptr == nullptr || ! InstanceCall (effect).entered())
+            if (ptr == nullptr)
+                return 0;
+            const InBlockPath events (effect);
+            if (! events.instanceLive())
                 return 0;
             runsBlocks = true;
-            const InBlockPath events (effect);
             if (! events.entered())
                 return 0;
             return Vst2RequestFilter::forwardEvents (frameworkDispatcher.load (std::memory_order_acquire), effect, index,
